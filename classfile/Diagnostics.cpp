@@ -1,0 +1,81 @@
+#include "Diagnostics.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace {
+
+void WriteStdout(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void WriteStderr(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+CDiagnostics::Sink& CurrentSink()
+{
+    static CDiagnostics::Sink sink = WriteStdout;
+    return sink;
+}
+
+} // namespace
+
+void CDiagnostics::SetSink(Sink sink)
+{
+    CurrentSink() = std::move(sink);
+}
+
+void CDiagnostics::SetStdout()
+{
+    CurrentSink() = WriteStdout;
+}
+
+void CDiagnostics::SetStderr()
+{
+    CurrentSink() = WriteStderr;
+}
+
+bool CDiagnostics::Enabled()
+{
+    return static_cast<bool>(CurrentSink());
+}
+
+void CDiagnostics::Write(std::string_view text)
+{
+    if (auto& sink = CurrentSink())
+        sink(text);
+}
+
+void CDiagnostics::Printf(const char* format, ...)
+{
+    auto& sink = CurrentSink();
+    if (!sink)
+        return;
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length > 0) {
+        std::string text(static_cast<std::size_t>(length), '\0');
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
+        sink(text);
+    }
+    va_end(args);
+}
+
+CDiagnostics::CScope::CScope(Sink sink) : m_previous(std::move(CurrentSink()))
+{
+    CurrentSink() = std::move(sink);
+}
+
+CDiagnostics::CScope::~CScope()
+{
+    CurrentSink() = std::move(m_previous);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+// The one sink for the decoder's diagnostic lines. It starts out writing to
+// standard output; tests capture it, and the command line silences it or sends
+// it to standard error. Texts arrive as formatted, line ends included.
+class CDiagnostics
+{
+public:
+    using Sink = std::function<void(std::string_view text)>;
+
+    // An empty sink discards everything (and formatting is skipped).
+    static void SetSink(Sink sink);
+    static void SetStdout();
+    static void SetStderr();
+    static bool Enabled();
+
+    static void Write(std::string_view text);
+    static void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+    // Sends the diagnostics to a sink for the life of the object, then restores the previous one.
+    class CScope
+    {
+    public:
+        explicit CScope(Sink sink);
+        ~CScope();
+        CScope(const CScope&) = delete;
+        CScope& operator=(const CScope&) = delete;
+
+    private:
+        Sink m_previous;
+    };
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "JavaMember.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Access flags, field types and method signatures as they read in Java source.
+// fullNames off shortens names from the package java.lang (java.lang.String
+// becomes String; java.lang.reflect.Method becomes reflect.Method).
+
+// The words of the set flags, in a fixed order, separated by one blank; empty for none.
+std::string AccessFlagsText(std::uint32_t flags);
+
+// Reads one field descriptor at pos and moves pos past it; stops at the end of the
+// text where a ";" is missing. An unknown descriptor character gives an empty type.
+std::string DescriptorToType(std::string_view descriptor, std::size_t& pos, bool fullNames);
+
+// One line of Java for a field ("public static final int MAX") or a method
+// ("public static void main (String[])"; one leading blank when it has no modifiers).
+std::string MemberSignature(const CJavaMember& member, bool fullNames);

@@ -1,0 +1,95 @@
+#include "PrintCommand.h"
+
+#include "JavaClass.h"
+#include "JavaText.h"
+#include "ModifiedUtf8.h"
+
+namespace {
+
+void AppendLine(std::string& out, const char* label, const std::string& text)
+{
+    out += label;
+    if (!text.empty()) {
+        out += ' ';
+        out += text;
+    }
+    out += '\n';
+}
+
+} // namespace
+
+CPrintCommand::CPrintCommand(bool fullNames, std::FILE* out, std::FILE* err)
+    : m_bFullNames(fullNames), m_out(out), m_err(err)
+{
+}
+
+std::string CPrintCommand::FormatBlock(const CJavaClass& javaClass, bool fullNames)
+{
+    std::string block;
+    block.reserve(256 + 48 * javaClass.m_members.size());
+    AppendLine(block, "Class Name:", ModifiedUtf8ToUtf8(javaClass.m_thisName));
+    AppendLine(block, "Super Class:", ModifiedUtf8ToUtf8(javaClass.m_superName));
+    AppendLine(block, "Class Size:", std::to_string(javaClass.m_fileSize) + " bytes");
+    AppendLine(block, "Access:", AccessFlagsText(javaClass.m_accessFlags));
+    AppendLine(block, "Version:",
+               std::to_string(javaClass.m_majorVersion) + "." + std::to_string(javaClass.m_minorVersion));
+    block += "Interfaces:\n";
+    for (const auto& name : javaClass.m_interfaces) {
+        block += "  ";
+        block += ModifiedUtf8ToUtf8(name);
+        block += '\n';
+    }
+    block += "Members:\n";
+    for (const auto& member : javaClass.m_members) {
+        block += "  ";
+        block += ModifiedUtf8ToUtf8(MemberSignature(member, fullNames));
+        block += '\n';
+    }
+    return block;
+}
+
+int CPrintCommand::Run(const std::vector<std::string>& files)
+{
+    bool clean = true;
+    for (const auto& path : files)
+        clean = PrintFile(path) && clean;
+    std::fflush(m_out);
+    return clean ? 0 : 1;
+}
+
+bool CPrintCommand::PrintFile(const std::string& path)
+{
+    CJavaClass javaClass;
+    std::string reason;
+    if (!javaClass.LoadImage(path, &reason)) {
+        Complain(path, reason);
+        return false;
+    }
+    if (!javaClass.HasMagic()) {
+        Complain(path, "not a class file");
+        return false;
+    }
+    javaClass.Parse();
+    WriteBlock(FormatBlock(javaClass, m_bFullNames));
+    if (javaClass.StoppedEarly()) {
+        Complain(path, "damaged class file, stopped at byte " + std::to_string(javaClass.m_stopOffset) + ": " +
+                           javaClass.m_stopReason);
+        return false;
+    }
+    return true;
+}
+
+void CPrintCommand::WriteBlock(const std::string& block)
+{
+    if (m_bWroteBlock)
+        std::fputc('\n', m_out);
+    std::fwrite(block.data(), 1, block.size(), m_out);
+    m_bWroteBlock = true;
+}
+
+void CPrintCommand::Complain(const std::string& path, const std::string& message)
+{
+    // Keeps the blocks and the complaints in the order they happened on a shared terminal.
+    std::fflush(m_out);
+    std::fprintf(m_err, "tessarin: %s: %s\n", path.c_str(), message.c_str());
+}
