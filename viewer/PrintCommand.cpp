@@ -1,5 +1,7 @@
 #include "PrintCommand.h"
 
+#include "ArchivePath.h"
+#include "ClassArchive.h"
 #include "JavaClass.h"
 #include "JavaText.h"
 #include "ModifiedUtf8.h"
@@ -52,9 +54,18 @@ int CPrintCommand::Run(const std::vector<std::string>& files)
 {
     bool clean = true;
     for (const auto& path : files)
-        clean = PrintFile(path) && clean;
+        clean = PrintPath(path) && clean;
     std::fflush(m_out);
     return clean ? 0 : 1;
+}
+
+bool CPrintCommand::PrintPath(const std::string& path)
+{
+    if (const auto inArchive = CArchivePath::Split(path))
+        return PrintEntry(path, *inArchive);
+    if (CArchivePath::LooksLikeArchive(path))
+        return PrintArchive(path);
+    return PrintFile(path);
 }
 
 bool CPrintCommand::PrintFile(const std::string& path)
@@ -65,6 +76,52 @@ bool CPrintCommand::PrintFile(const std::string& path)
         Complain(path, reason);
         return false;
     }
+    return PrintClass(path, javaClass);
+}
+
+bool CPrintCommand::PrintArchive(const std::string& path)
+{
+    CClassArchive archive;
+    std::string reason;
+    if (!archive.Open(path, &reason)) {
+        Complain(path, reason);
+        return false;
+    }
+    // One damaged entry does not hide the others.
+    bool clean = true;
+    for (const auto& entry : archive.ClassEntries())
+        clean = PrintArchiveEntry(archive, CArchivePath{path, entry}) && clean;
+    return clean;
+}
+
+bool CPrintCommand::PrintEntry(const std::string& path, const CArchivePath& inArchive)
+{
+    CClassArchive archive;
+    std::string reason;
+    if (!archive.Open(inArchive.m_archive, &reason)) {
+        Complain(path, reason);
+        return false;
+    }
+    return PrintArchiveEntry(archive, inArchive);
+}
+
+bool CPrintCommand::PrintArchiveEntry(CClassArchive& archive, const CArchivePath& inArchive)
+{
+    const std::string shown = inArchive.Text();
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!archive.ReadEntry(inArchive.m_entry, bytes, &reason)) {
+        Complain(shown, reason);
+        return false;
+    }
+    CJavaClass javaClass;
+    // The archive's bound keeps every entry far below what an image can hold.
+    javaClass.LoadBuffer(std::move(bytes));
+    return PrintClass(shown, javaClass);
+}
+
+bool CPrintCommand::PrintClass(const std::string& path, CJavaClass& javaClass)
+{
     if (!javaClass.HasMagic()) {
         Complain(path, "not a class file");
         return false;

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+class CArchivePath;
+class CClassArchive;
 class CJavaClass;
 
-// `tessarin --print`: each file as one block of text, without a window.
+// `tessarin --print`: each file as one block of text, without a window. An
+// archive prints every class entry in archive order; ARCHIVE!/ENTRY prints one.
 class CPrintCommand
 {
 public:
@@ -19,8 +22,13 @@ public:
     static std::string FormatBlock(const CJavaClass& javaClass, bool fullNames);
 
 private:
-    // False when the file could not be printed cleanly; the message is already written.
+    // Each returns false when something could not be printed cleanly; the message is already written.
+    bool PrintPath(const std::string& path);
     bool PrintFile(const std::string& path);
+    bool PrintArchive(const std::string& path);
+    bool PrintEntry(const std::string& path, const CArchivePath& inArchive);
+    bool PrintArchiveEntry(CClassArchive& archive, const CArchivePath& inArchive);
+    bool PrintClass(const std::string& path, CJavaClass& javaClass);
     void WriteBlock(const std::string& block);
     void Complain(const std::string& path, const std::string& message);
 

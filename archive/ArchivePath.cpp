@@ -1,0 +1,53 @@
+#include "ArchivePath.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr std::string_view kSeparator = "!/";
+
+bool IsRegularFile(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+} // namespace
+
+std::optional<CArchivePath> CArchivePath::Split(const std::string& path)
+{
+    if (IsRegularFile(path))
+        return std::nullopt;
+    for (std::size_t pos = path.find(kSeparator); pos != std::string::npos; pos = path.find(kSeparator, pos + 1)) {
+        std::string archive = path.substr(0, pos);
+        if (!archive.empty() && IsRegularFile(archive))
+            return CArchivePath{std::move(archive), path.substr(pos + kSeparator.size())};
+    }
+    return std::nullopt;
+}
+
+bool CArchivePath::LooksLikeArchive(const std::string& path)
+{
+    static constexpr std::array<std::string_view, 5> kExtensions = {".jar", ".war", ".ear", ".zip", ".jmod"};
+    return std::any_of(kExtensions.begin(), kExtensions.end(), [&](std::string_view ext) {
+        if (path.size() <= ext.size())
+            return false;
+        return std::equal(ext.begin(), ext.end(), path.end() - static_cast<std::ptrdiff_t>(ext.size()),
+                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    });
+}
+
+std::string CArchivePath::Text() const
+{
+    return m_archive + std::string(kSeparator) + m_entry;
+}
+
+std::string CArchivePath::EntryFileName() const
+{
+    const std::size_t slash = m_entry.rfind('/');
+    return slash == std::string::npos ? m_entry : m_entry.substr(slash + 1);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// A class inside an archive, named as jar: URLs do: ARCHIVE!/ENTRY, e.g.
+// /home/u/lib/guava.jar!/com/google/common/base/Joiner.class.
+class CArchivePath
+{
+public:
+    // Splits path at the first "!/" whose left part is an existing regular file.
+    // Nothing when path itself is an existing file (a file may have "!/" in its
+    // path) or no such "!/" exists; the caller then treats it as a plain file.
+    static std::optional<CArchivePath> Split(const std::string& path);
+
+    // True when path ends in .jar, .war, .ear, .zip or .jmod, ignoring case.
+    static bool LooksLikeArchive(const std::string& path);
+
+    // ARCHIVE!/ENTRY.
+    std::string Text() const;
+    // The entry's last component, e.g. "Joiner.class", for window titles.
+    std::string EntryFileName() const;
+
+    std::string m_archive;
+    std::string m_entry;  // the entry's name inside the archive, no leading '/'
+};
