@@ -1,0 +1,47 @@
+// libFuzzer entry: every input is decoded as a class file and everything the
+// viewer would show about it is put into words.
+#include "Diagnostics.h"
+#include "JavaClass.h"
+#include "JavaText.h"
+#include "ModifiedUtf8.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Consumes a text so that the sanitizers see every byte of it read.
+std::size_t g_sink = 0;
+
+void Use(const std::string& text)
+{
+    for (const char c : text)
+        g_sink += static_cast<unsigned char>(c);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // Nothing is written, but the diagnostic texts are still formatted, so their paths are covered too.
+    static const CDiagnostics::CScope quiet([](std::string_view text) { g_sink += text.size(); });
+
+    CJavaClass javaClass;
+    if (!javaClass.LoadBuffer(std::vector<std::uint8_t>(data, data + size)))
+        return 0;
+    javaClass.Parse();
+
+    Use(AccessFlagsText(javaClass.m_accessFlags));
+    Use(ModifiedUtf8ToUtf8(javaClass.m_thisName));
+    Use(ModifiedUtf8ToUtf8(javaClass.m_superName));
+    for (const auto& name : javaClass.m_interfaces)
+        Use(ModifiedUtf8ToUtf8(name));
+    for (const auto& member : javaClass.m_members) {
+        Use(ModifiedUtf8ToUtf8(member.m_name));
+        Use(ModifiedUtf8ToUtf8(MemberSignature(member, true)));
+        Use(ModifiedUtf8ToUtf8(MemberSignature(member, false)));
+    }
+    return 0;
+}
