@@ -12,7 +12,7 @@ scripts/deps.sh build fuzz
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_BUILD_TESTS=OFF \
-  -DTESSARIN_BUILD_FUZZ=ON -DTESSARIN_BUILD_VIEWER=OFF -DTESSARIN_WERROR=$werror >/dev/null
+  -DTESSARIN_BUILD_FUZZ=ON -DTESSARIN_SANITIZE=address,undefined -DTESSARIN_WERROR=$werror >/dev/null
 cmake --build "$build" --target tessarin_fuzz
 
 fuzzer=$build/fuzz/tessarin_fuzz
