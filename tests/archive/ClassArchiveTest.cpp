@@ -1,0 +1,225 @@
+#include "ClassArchive.h"
+#include "TestFiles.h"
+#include "ZipMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class ClassArchiveTest : public CTempDirTest
+{
+};
+
+TEST_F(ClassArchiveTest, ListsClassEntriesInArchiveOrder)
+{
+    CClassArchive archive;
+    std::string reason;
+    ASSERT_TRUE(archive.Open(MakeJar("lib.jar"), &reason)) << reason;
+    EXPECT_EQ(archive.ClassEntries(), JarClassEntries());
+}
+
+TEST_F(ClassArchiveTest, ReadsStoredAndDeflatedEntriesExactly)
+{
+    CClassArchive archive;
+    ASSERT_TRUE(archive.Open(MakeJar("lib.jar")));
+    Bytes bytes;
+    std::string reason;
+    ASSERT_TRUE(archive.ReadEntry("org/example/Simple.class", bytes, &reason)) << reason;
+    EXPECT_EQ(bytes, Fixture("Simple.class"));
+    ASSERT_TRUE(archive.ReadEntry("org/example/shapes/Shape.class", bytes, &reason)) << reason;
+    EXPECT_EQ(bytes, Fixture("Shape.class"));
+
+    EXPECT_FALSE(archive.ReadEntry("org/example/Missing.class", bytes, &reason));
+    EXPECT_EQ(reason, "no such entry");
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(ClassArchiveTest, OpensJmodBehindItsHeader)
+{
+    const auto zipPath = MakeJar("lib.zip");
+    Bytes image = {'J', 'M', 0x01, 0x00};
+    const Bytes zipImage = CZipMaker::ReadFile(zipPath);
+    image.insert(image.end(), zipImage.begin(), zipImage.end());
+    CZipMaker::WriteFile(m_dir / "lib.jmod", image);
+
+    CClassArchive archive;
+    std::string reason;
+    ASSERT_TRUE(archive.Open(m_dir / "lib.jmod", &reason)) << reason;
+    EXPECT_EQ(archive.ClassEntries(), JarClassEntries());
+    Bytes bytes;
+    ASSERT_TRUE(archive.ReadEntry("a/Outer$Inner.class", bytes, &reason)) << reason;
+    EXPECT_EQ(bytes, Fixture("Outer$Inner.class"));
+}
+
+// Archives that must not open, each with what the user is told.
+struct OpenCase {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+    const char* message;
+};
+
+void PrintTo(const OpenCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class BrokenArchiveTest : public ClassArchiveTest, public ::testing::WithParamInterface<OpenCase>
+{
+};
+
+TEST_P(BrokenArchiveTest, RefusesToOpen)
+{
+    const auto path = MakeJar("broken.jar");
+    Bytes image = CZipMaker::ReadFile(path);
+    GetParam().damage(image);
+    CZipMaker::WriteFile(path, image);
+
+    CClassArchive archive;
+    std::string reason;
+    EXPECT_FALSE(archive.Open(path, &reason));
+    EXPECT_EQ(reason, GetParam().message);
+    EXPECT_FALSE(archive.IsOpen());
+    EXPECT_TRUE(archive.ClassEntries().empty());
+}
+
+const char* const kNotZip = "not a zip archive (end of central directory not found)";
+const char* const kBroken = "broken archive: central directory inconsistent";
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, BrokenArchiveTest,
+    ::testing::Values(
+        OpenCase{"Empty", [](Bytes& image) { image.clear(); }, kNotZip},
+        OpenCase{"ClassFile", [](Bytes& image) { image = Fixture("Simple.class"); }, kNotZip},
+        OpenCase{"TruncatedInHalf", [](Bytes& image) { image.resize(image.size() / 2); }, kNotZip},
+        OpenCase{"EndRecordCut", [](Bytes& image) { image.resize(image.size() - 4); }, kNotZip},
+        OpenCase{"CentralDirectoryPastEnd",
+                 [](Bytes& image) { CZipMaker::PutU4(image, CZipMaker::FindEnd(image) + 16, 0x7fff0000); }, kBroken},
+        OpenCase{"CentralDirectoryTooLarge",
+                 [](Bytes& image) { CZipMaker::PutU4(image, CZipMaker::FindEnd(image) + 12, 0x7fff0000); }, kBroken},
+        OpenCase{"EntryCountTooLarge",
+                 [](Bytes& image) {
+                     const std::size_t end = CZipMaker::FindEnd(image);
+                     image[end + 8] = image[end + 10] = 0xff;
+                     image[end + 9] = image[end + 11] = 0xff;
+                 },
+                 kBroken}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClassArchiveTest, MissingFileOrFolderSaysWhatTheSystemSays)
+{
+    CClassArchive archive;
+    std::string reason;
+    EXPECT_FALSE(archive.Open(m_dir / "absent.jar", &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_FALSE(archive.Open(m_dir, &reason));
+    EXPECT_EQ(reason, "Is a directory");
+}
+
+// Entries that must not be read, each with what the user is told.
+struct EntryCase {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+    const char* message;
+};
+
+void PrintTo(const EntryCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DamagedEntryTest : public ClassArchiveTest, public ::testing::WithParamInterface<EntryCase>
+{
+};
+
+TEST_P(DamagedEntryTest, RefusesTheEntryAndKeepsTheOthers)
+{
+    const auto path = MakeJar("damaged.jar");
+    Bytes image = CZipMaker::ReadFile(path);
+    GetParam().damage(image);
+    CZipMaker::WriteFile(path, image);
+
+    CClassArchive archive;
+    std::string reason;
+    ASSERT_TRUE(archive.Open(path, &reason)) << reason;
+    Bytes bytes;
+    EXPECT_FALSE(archive.ReadEntry("org/example/Simple.class", bytes, &reason));
+    EXPECT_EQ(reason, GetParam().message);
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_TRUE(archive.ReadEntry("a/Outer$Inner.class", bytes, &reason)) << reason;
+    EXPECT_EQ(bytes, Fixture("Outer$Inner.class"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, DamagedEntryTest,
+    ::testing::Values(
+        EntryCase{"ClaimsHugeSize",
+                  [](Bytes& image) { CZipMaker::SetSize(image, "org/example/Simple.class", 0xfffffff0); },
+                  "entry too large (over 64 MiB inflated)"},
+        EntryCase{"BadCompressedData",
+                  [](Bytes& image) {
+                      const auto place = CZipMaker::Find(image, "org/example/Simple.class");
+                      for (std::size_t i = 0; i < place.compressedSize; i += 3)
+                          image[place.data + i] ^= 0x5a;
+                  },
+                  "corrupt entry: bad compressed data"},
+        EntryCase{"WrongCrc",
+                  [](Bytes& image) {
+                      const auto place = CZipMaker::Find(image, "org/example/Simple.class");
+                      CZipMaker::PutU4(image, place.central + 16, 0x12345678);
+                      CZipMaker::PutU4(image, place.local + 14, 0x12345678);
+                  },
+                  "corrupt entry: CRC mismatch"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Zeros deflate a thousandfold: a small archive whose entry inflates past the bound.
+class ZipBombTest : public CTempDirTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_bomb = new Bytes;
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessarin-bomb-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        const std::filesystem::path path = std::filesystem::path(pattern) / "bomb.jar";
+        CZipMaker::Write(path, {{"Bomb.class", Bytes(CClassArchive::kMaxEntrySize + 1024)},
+                                {"Simple.class", Fixture("Simple.class")}});
+        *s_bomb = CZipMaker::ReadFile(path);
+        std::filesystem::remove_all(pattern);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_bomb;
+        s_bomb = nullptr;
+    }
+
+    static Bytes* s_bomb;
+};
+
+Bytes* ZipBombTest::s_bomb = nullptr;
+
+TEST_F(ZipBombTest, RefusedWhetherItsSizeIsTruthfulOrNot)
+{
+    ASSERT_LT(s_bomb->size(), 1u << 20);
+    for (const bool lie : {false, true}) {
+        SCOPED_TRACE(lie ? "declared size 361" : "declared size true");
+        Bytes image = *s_bomb;
+        if (lie)
+            CZipMaker::SetSize(image, "Bomb.class", 361);
+        CZipMaker::WriteFile(m_dir / "bomb.jar", image);
+
+        CClassArchive archive;
+        std::string reason;
+        ASSERT_TRUE(archive.Open(m_dir / "bomb.jar", &reason)) << reason;
+        Bytes bytes;
+        EXPECT_FALSE(archive.ReadEntry("Bomb.class", bytes, &reason));
+        EXPECT_EQ(reason, "entry too large (over 64 MiB inflated)");
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_TRUE(archive.ReadEntry("Simple.class", bytes, &reason)) << reason;
+    }
+}
+
+} // namespace

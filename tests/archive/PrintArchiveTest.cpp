@@ -1,0 +1,142 @@
+#include "TestFiles.h"
+#include "ZipMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class PrintArchiveTest : public CTempDirTest
+{
+protected:
+    // Runs the built tessarin with args, each single-quoted for the shell.
+    RunResult Run(const std::vector<std::string>& args)
+    {
+        std::string command = std::string("'") + TESSARIN_BINARY + "'";
+        for (const auto& arg : args)
+            command += " '" + arg + "'";
+        const auto outPath = m_dir / "out.txt";
+        const auto errPath = m_dir / "err.txt";
+        command += " >'" + outPath.string() + "' 2>'" + errPath.string() + "'";
+        const int status = std::system(command.c_str());
+        RunResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = Slurp(outPath);
+        result.err = Slurp(errPath);
+        return result;
+    }
+
+    static std::string Slurp(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static std::string FixturePath(const std::string& name)
+    {
+        return (std::filesystem::path(TESSARIN_FIXTURES_DIR) / name).string();
+    }
+};
+
+TEST_F(PrintArchiveTest, ArchivePrintsEveryClassEntryAsItsFileWould)
+{
+    const std::string jar = MakeJar("lib.jar").string();
+    const RunResult archive = Run({"--print", jar});
+    const RunResult files = Run({"--print", FixturePath("Simple.class"), FixturePath("Shape.class"),
+                                 FixturePath("Outer$Inner.class"), FixturePath("module-info.class")});
+    EXPECT_EQ(archive.exitCode, 0);
+    EXPECT_EQ(archive.err, "");
+    ASSERT_EQ(files.exitCode, 0);
+    EXPECT_EQ(archive.out, files.out);
+}
+
+TEST_F(PrintArchiveTest, JmodPrintsLikeTheZipInside)
+{
+    const auto zipPath = MakeJar("lib.zip");
+    std::vector<std::uint8_t> image = {'J', 'M', 0x01, 0x00};
+    const auto zipImage = CZipMaker::ReadFile(zipPath);
+    image.insert(image.end(), zipImage.begin(), zipImage.end());
+    CZipMaker::WriteFile(m_dir / "lib.jmod", image);
+
+    const RunResult jmod = Run({"--print", (m_dir / "lib.jmod").string()});
+    const RunResult zip = Run({"--print", zipPath.string()});
+    EXPECT_EQ(jmod.exitCode, 0);
+    EXPECT_EQ(jmod.err, "");
+    EXPECT_EQ(jmod.out, zip.out);
+    EXPECT_NE(jmod.out, "");
+}
+
+TEST_F(PrintArchiveTest, EntryPathPrintsOneEntry)
+{
+    const std::string jar = MakeJar("lib.jar").string();
+    const RunResult entry = Run({"--short-names", "--print", jar + "!/a/Outer$Inner.class"});
+    const RunResult file = Run({"--short-names", "--print", FixturePath("Outer$Inner.class")});
+    EXPECT_EQ(entry.exitCode, 0);
+    EXPECT_EQ(entry.err, "");
+    EXPECT_EQ(entry.out, file.out);
+
+    const RunResult missing = Run({"--print", jar + "!/a/Nope.class"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "tessarin: " + jar + "!/a/Nope.class: no such entry\n");
+}
+
+TEST_F(PrintArchiveTest, PlainFileWithSeparatorInItsPathPrintsAsAFile)
+{
+    std::filesystem::create_directories(m_dir / "v1!");
+    const auto path = m_dir / "v1!" / "Simple.class";
+    std::filesystem::copy_file(FixturePath("Simple.class"), path);
+    const RunResult copy = Run({"--print", path.string()});
+    const RunResult original = Run({"--print", FixturePath("Simple.class")});
+    EXPECT_EQ(copy.exitCode, 0);
+    EXPECT_EQ(copy.out, original.out);
+}
+
+TEST_F(PrintArchiveTest, DamagedEntriesAreNamedAndTheRunGoesOn)
+{
+    const auto path = m_dir / "mixed.jar";
+    CZipMaker::Write(path, {{"p/Simple.class", Fixture("Simple.class")},
+                            {"p/Broken.class", Fixture("Shape.class")},
+                            {"p/Text.class", {'h', 'e', 'l', 'l', 'o'}},
+                            {"p/Outer.class", Fixture("Outer.class")}});
+    auto image = CZipMaker::ReadFile(path);
+    const auto broken = CZipMaker::Find(image, "p/Broken.class");
+    for (std::size_t i = 0; i < broken.compressedSize; i += 3)
+        image[broken.data + i] ^= 0x5a;
+    CZipMaker::WriteFile(path, image);
+
+    const std::string jar = path.string();
+    const RunResult run = Run({"--print", jar});
+    const RunResult good = Run({"--print", FixturePath("Simple.class"), FixturePath("Outer.class")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, good.out);
+    EXPECT_EQ(run.err, "tessarin: " + jar + "!/p/Broken.class: corrupt entry: bad compressed data\n"
+                       "tessarin: " + jar + "!/p/Text.class: not a class file\n");
+}
+
+TEST_F(PrintArchiveTest, BrokenArchiveIsOneMessage)
+{
+    const std::string jar = MakeJar("cut.jar").string();
+    auto image = CZipMaker::ReadFile(jar);
+    image.resize(image.size() / 2);
+    CZipMaker::WriteFile(jar, image);
+
+    const RunResult run = Run({"--print", jar, FixturePath("Simple.class")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, Run({"--print", FixturePath("Simple.class")}).out);
+    EXPECT_EQ(run.err, "tessarin: " + jar + ": not a zip archive (end of central directory not found)\n");
+}
+
+} // namespace
