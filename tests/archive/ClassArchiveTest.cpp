@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"Empty", [](Bytes& image) { image.clear(); }, kNotZip},
         OpenCase{"ClassFile", [](Bytes& image) { image = Fixture("Simple.class"); }, kNotZip},
         OpenCase{"TruncatedInHalf", [](Bytes& image) { image.resize(image.size() / 2); }, kNotZip},
-        OpenCase{"EndRecordCut", [](Bytes& image) { image.resize(image.size() - 4); }, kNotZip},
+        OpenCase{"EndRecordCut", [](Bytes& image) { image.erase(image.end() - 4, image.end()); }, kNotZip},
         OpenCase{"CentralDirectoryPastEnd",
                  [](Bytes& image) { CZipMaker::PutU4(image, CZipMaker::FindEnd(image) + 16, 0x7fff0000); }, kBroken},
         OpenCase{"CentralDirectoryTooLarge",
