@@ -54,6 +54,19 @@ CCommandLine CCommandLine::Parse(const std::vector<std::string>& args)
     return line;
 }
 
+bool CCommandLine::NamesOwnOption(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--")
+            return false;
+        if (arg == "--print" || arg == "--short-names" || arg == "--diagnostics" || arg == "--help" || arg == "-h" ||
+            arg == "--version")
+            return true;
+    }
+    return false;
+}
+
 std::string CCommandLine::HelpText()
 {
     return "Usage: tessarin [FILE]\n"

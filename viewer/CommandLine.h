@@ -13,6 +13,10 @@ public:
     // argv without the Qt switches; window mode leaves those for QApplication.
     static CCommandLine Parse(const std::vector<std::string>& args);
 
+    // True when an argument before "--" is one of this program's own options.
+    // Without one the arguments go to the window, where Qt takes its switches first.
+    static bool NamesOwnOption(const std::vector<std::string>& args);
+
     static std::string HelpText();
     static constexpr const char* kVersionText = "tessarin 1.0\n";
 

@@ -11,6 +11,9 @@ int RunWindow(int argc, char** argv);
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv, argv + argc);
+    // Qt's own switches would read as unknown options here; the window sorts them out.
+    if (!CCommandLine::NamesOwnOption(args))
+        return RunWindow(argc, argv);
     const CCommandLine line = CCommandLine::Parse(args);
     switch (line.m_mode) {
     case CCommandLine::modeHelp:

@@ -1,0 +1,37 @@
+#include "AboutDlg.h"
+
+#include "DialogUnits.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("IDD_ABOUTBOX"));
+    setWindowTitle(QStringLiteral("About tessarin"));
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+    const CDialogUnits du(font);
+    setFixedSize(du.X(238), du.Y(73));
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(QPixmap(QStringLiteral(":/mainframe.xpm")));
+    icon->setGeometry(du.X(11), du.Y(17), 32, 32);
+
+    auto* version = new QLabel(QStringLiteral("tessarin Version 1.0"), this);
+    version->setGeometry(du.Rect(40, 10, 119, 8));
+    auto* maker = new QLabel(QStringLiteral("Copyright (C) 2026 Vantrel"), this);
+    maker->setGeometry(du.Rect(40, 25, 119, 8));
+    auto* note = new QLabel(QStringLiteral("For more information about tessarin, visit\n"
+                                           "https://tessarin.example.com/"),
+                            this);
+    note->setGeometry(du.Rect(41, 40, 185, 18));
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_pOk = new QPushButton(QStringLiteral("OK"), this);
+    m_pOk->setGeometry(du.Rect(178, 7, 32, 14));
+    m_pOk->setDefault(true);
+    connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "CommandHandler.h"
+
+#include <QString>
+#include <vector>
+
+class CBaseView;
+class COneDocumentTemplate;
+
+// The data side of the window: a path, a title and the views that show it.
+// Derived documents read their file in OnOpenDocument and never write it.
+class CBaseDocument : public CCommandHandler
+{
+public:
+    CBaseDocument() = default;
+    virtual ~CBaseDocument() = default;
+    CBaseDocument(const CBaseDocument&) = delete;
+    CBaseDocument& operator=(const CBaseDocument&) = delete;
+
+    // The new-document step of the template: the path becomes empty and the
+    // title "Untitled". False keeps the document as it was.
+    virtual bool OnNewDocument();
+    // Reads path into the document. False when it cannot be read; then what the
+    // document held stays, and pReason (when given) says why in the system's words.
+    virtual bool OnOpenDocument(const QString& path, QString* pReason) = 0;
+    // A line for the status bar after a successful open, e.g. that the file is damaged; empty when all is well.
+    virtual QString OpenNotice() const { return {}; }
+
+    // Also makes the title the file name of path.
+    void SetPathName(const QString& path);
+    const QString& GetPathName() const { return m_strPathName; }
+    void SetTitle(const QString& title) { m_strTitle = title; }
+    const QString& GetTitle() const { return m_strTitle; }
+
+    void AddView(CBaseView* view);
+    void RemoveView(CBaseView* view);
+    const std::vector<CBaseView*>& Views() const { return m_views; }
+    // Calls OnUpdate of every view except sender.
+    void UpdateAllViews(CBaseView* sender, int hint);
+
+    void SetDocTemplate(COneDocumentTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
+    COneDocumentTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    // Puts text in the frame's message pane; does nothing before the document has a template.
+    void ShowMessage(const QString& text) const;
+
+private:
+    QString m_strPathName;
+    QString m_strTitle;
+    std::vector<CBaseView*> m_views;
+    COneDocumentTemplate* m_pDocTemplate = nullptr;
+};

@@ -1,0 +1,111 @@
+#include "BaseFrame.h"
+
+#include "BaseView.h"
+#include "CommandPrompts.h"
+
+#include <QAction>
+#include <QStatusBar>
+
+CBaseFrame::CBaseFrame(QWidget* parent) : QMainWindow(parent) {}
+
+void CBaseFrame::SetView(CBaseView* view)
+{
+    m_pView = view;
+    setCentralWidget(view->Widget());
+}
+
+QAction* CBaseFrame::Command(int id, const QString& text, const QKeySequence& shortcut)
+{
+    if (QAction* existing = FindCommand(id))
+        return existing;
+    auto* action = new QAction(text, this);
+    action->setStatusTip(CCommandPrompts::StatusTip(id));
+    const QString tip = CCommandPrompts::ToolTip(id);
+    if (!tip.isEmpty())
+        action->setToolTip(tip);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+    }
+    connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    addAction(action);
+    m_commands.emplace(id, action);
+    return action;
+}
+
+QAction* CBaseFrame::FindCommand(int id) const
+{
+    const auto found = m_commands.find(id);
+    return found == m_commands.end() ? nullptr : found->second;
+}
+
+bool CBaseFrame::RouteCommand(int id)
+{
+    // A command disabled since its menu was drawn does not run.
+    if (QAction* action = FindCommand(id)) {
+        UpdateCommandStates();
+        if (!action->isEnabled())
+            return false;
+    }
+    std::vector<CCommandHandler*> chain;
+    if (m_pView)
+        chain.push_back(m_pView);
+    chain.insert(chain.end(), m_handlers.begin(), m_handlers.end());
+    bool handled = false;
+    for (CCommandHandler* handler : chain) {
+        if (handler->OnCommand(id)) {
+            handled = true;
+            break;
+        }
+    }
+    UpdateCommandStates();
+    return handled;
+}
+
+void CBaseFrame::UpdateCommandStates()
+{
+    std::vector<CCommandHandler*> chain;
+    if (m_pView)
+        chain.push_back(m_pView);
+    chain.insert(chain.end(), m_handlers.begin(), m_handlers.end());
+    for (const auto& [id, action] : m_commands) {
+        CCommandState state;
+        bool claimed = false;
+        for (CCommandHandler* handler : chain) {
+            if (handler->OnUpdateCommand(id, state)) {
+                claimed = true;
+                break;
+            }
+        }
+        action->setEnabled(claimed && state.m_bEnabled);
+        if (action->isCheckable())
+            action->setChecked(claimed && state.m_bChecked);
+    }
+}
+
+void CBaseFrame::SetMessageText(const QString& text)
+{
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
+}
+
+QString CBaseFrame::MessageText() const
+{
+    return statusBar()->currentMessage();
+}
+
+void CBaseFrame::UpdateFrameTitle(const QString& documentTitle, const QString& appTitle)
+{
+    setWindowTitle(documentTitle.isEmpty() ? appTitle : documentTitle + QStringLiteral(" - ") + appTitle);
+}
+
+void CBaseFrame::ActivateFrame()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CommandHandler.h"
+
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <vector>
+
+class CBaseView;
+class QAction;
+
+// The main window around one view. It owns one action per command id and sends
+// every triggered command along the handler chain; before a menu opens and
+// after every command it asks the chain which commands are enabled and checked.
+class CBaseFrame : public QMainWindow, public CCommandHandler
+{
+    Q_OBJECT
+
+public:
+    explicit CBaseFrame(QWidget* parent = nullptr);
+
+    // Makes the view's widget the client area and puts the view first in the chain.
+    virtual void SetView(CBaseView* view);
+    CBaseView* GetView() const { return m_pView; }
+    // The handlers after the view, in the order they are asked.
+    void SetHandlers(std::vector<CCommandHandler*> handlers) { m_handlers = std::move(handlers); }
+
+    // The action of id, with its prompt as status tip and tooltip; created on first use.
+    QAction* Command(int id, const QString& text = {}, const QKeySequence& shortcut = {});
+    // Null when the frame has no action for id.
+    QAction* FindCommand(int id) const;
+
+    // False when no handler claims id.
+    bool RouteCommand(int id);
+    // Sets every action enabled and checked as the handlers say; unclaimed ones are disabled.
+    void UpdateCommandStates();
+
+    // The message pane: text stays until the next prompt or message; empty text shows the idle text.
+    virtual void SetMessageText(const QString& text);
+    virtual QString MessageText() const;
+    // "Title - Application".
+    virtual void UpdateFrameTitle(const QString& documentTitle, const QString& appTitle);
+    // Shows the window and brings it forward.
+    virtual void ActivateFrame();
+    virtual void OnRecentFilesChanged(const QStringList& paths) { (void)paths; }
+
+private:
+    CBaseView* m_pView = nullptr;
+    std::vector<CCommandHandler*> m_handlers;
+    std::map<int, QAction*> m_commands;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+// The command ids of the menus, accelerators and toolbar. The values are the
+// ones the prompts table and the settings of earlier versions refer to.
+enum CommandId : int {
+    ID_VIEW_FULLNAMES = 32771,
+    ID_FILE_RELOAD = 32772,
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_FILE_MRU_FILE1 = 57616,
+    ID_FILE_MRU_FILE2 = 57617,
+    ID_FILE_MRU_FILE3 = 57618,
+    ID_FILE_MRU_FILE4 = 57619,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+};

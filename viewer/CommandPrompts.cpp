@@ -1,0 +1,51 @@
+#include "CommandPrompts.h"
+
+#include "CommandId.h"
+
+namespace {
+
+struct PromptEntry {
+    int id;
+    const char* text;
+};
+
+constexpr PromptEntry kPrompts[] = {
+    {ID_VIEW_FULLNAMES, "View/Hide the full class names\nHide names"},
+    {ID_FILE_RELOAD, "Reload the current class\nReload"},
+    {ID_FILE_MRU_FILE1, "Open this class"},
+    {ID_FILE_MRU_FILE2, "Open this class"},
+    {ID_FILE_MRU_FILE3, "Open this class"},
+    {ID_FILE_MRU_FILE4, "Open this class"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_PRINT, "Print the active document\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
+    {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
+    {ID_APP_EXIT, "Quit the application\nExit"},
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+};
+
+} // namespace
+
+QString CCommandPrompts::Prompt(int id)
+{
+    for (const auto& entry : kPrompts) {
+        if (entry.id == id)
+            return QString::fromUtf8(entry.text);
+    }
+    return {};
+}
+
+QString CCommandPrompts::StatusTip(int id)
+{
+    const QString prompt = Prompt(id);
+    return prompt.left(prompt.indexOf(u'\n'));
+}
+
+QString CCommandPrompts::ToolTip(int id)
+{
+    const QString prompt = Prompt(id);
+    const qsizetype cut = prompt.indexOf(u'\n');
+    return cut < 0 ? QString() : prompt.mid(cut + 1);
+}

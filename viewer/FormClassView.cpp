@@ -1,0 +1,271 @@
+#include "FormClassView.h"
+
+#include "CommandId.h"
+#include "DialogUnits.h"
+#include "JavaClass.h"
+#include "JavaText.h"
+#include "MemberListModel.h"
+#include "ModifiedUtf8.h"
+#include "Profile.h"
+#include "TessarinDoc.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeView>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kInitialColumnWidth = 450;
+constexpr int kMinColumnWidth = 200;
+// Room for the icon and the margins beside the text.
+constexpr int kColumnExtra = 28;
+
+QString FromClassText(const std::string& text)
+{
+    return QString::fromUtf8(ModifiedUtf8ToUtf8(text));
+}
+
+// The form's own font, with the system's sans serif where it is missing.
+QFont FormFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace
+
+CFormClassView::CFormClassView(CTessarinDoc* document, QWidget* parent)
+    : QScrollArea(parent), CBaseView(document), m_bFullNames(CProfile::GetInt(Settings::kFullNames))
+{
+    BuildForm();
+}
+
+CFormClassView::~CFormClassView() = default;
+
+CTessarinDoc* CFormClassView::GetDocument() const
+{
+    return static_cast<CTessarinDoc*>(CBaseView::GetDocument());
+}
+
+void CFormClassView::BuildForm()
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("IDD_FORMCLASSVIEW"));
+    form->setFont(FormFont());
+    const CDialogUnits du(form->font());
+    form->setFixedSize(du.X(353), du.Y(241));
+
+    // Group boxes first, so the controls they frame lie above them.
+    auto* thisClass = new QGroupBox(QStringLiteral("This class"), form);
+    thisClass->setGeometry(du.Rect(8, 7, 204, 64));
+    auto* interfaces = new QGroupBox(QStringLiteral("Interfaces"), form);
+    interfaces->setGeometry(du.Rect(219, 7, 128, 64));
+
+    auto* icon = new QLabel(form);
+    icon->setPixmap(QPixmap(QStringLiteral(":/mainframe.xpm")));
+    icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    icon->setGeometry(du.X(19), du.Y(31), qMax(du.X(18), 32), qMax(du.Y(20), 32));
+
+    const auto addLabel = [&](const char* text, int x, int y, int w, int h) {
+        auto* label = new QLabel(QString::fromUtf8(text), form);
+        label->setGeometry(du.Rect(x, y, w, h));
+        return label;
+    };
+    const auto addText = [&](const char* name, int y) {
+        auto* label = new QLabel(form);
+        label->setObjectName(QString::fromUtf8(name));
+        label->setGeometry(du.Rect(95, y, 110, 8));
+        // Selectable, so a name can be copied out of the header.
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    };
+    addLabel("Class Name:", 45, 16, 40, 8);
+    m_ctlClassName = addText("IDC_CLASSNAME", 16);
+    addLabel("Super Class:", 45, 26, 40, 8);
+    m_ctlSuperClass = addText("IDC_SUPERCLASS", 26);
+    addLabel("Class Size:", 45, 36, 35, 8);
+    m_ctlClassSize = addText("IDC_CLASSSIZE", 36);
+    addLabel("Access:", 45, 46, 26, 8);
+    m_ctlAccess = addText("IDC_ACCESS", 46);
+    addLabel("Version:", 45, 56, 26, 8);
+    m_ctlVersion = addText("IDC_VERSION", 56);
+
+    m_ctlInterfaces = new QListWidget(form);
+    m_ctlInterfaces->setObjectName(QStringLiteral("IDC_INTERFACES"));
+    m_ctlInterfaces->setGeometry(du.Rect(224, 19, 118, 46));
+    m_ctlInterfaces->setSelectionMode(QAbstractItemView::NoSelection);
+    m_ctlInterfaces->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_ctlInterfaces->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_ctlInterfaces->setUniformItemSizes(true);
+
+    m_imageList.Create();
+    m_pMemberModel = new CMemberListModel(m_imageList, this);
+    m_ctlMembers = new QTreeView(form);
+    m_ctlMembers->setObjectName(QStringLiteral("IDC_MEMBERS"));
+    m_ctlMembers->setGeometry(du.Rect(7, 75, 342, 164));
+    m_ctlMembers->setModel(m_pMemberModel);
+    m_ctlMembers->setRootIsDecorated(false);
+    m_ctlMembers->setItemsExpandable(false);
+    m_ctlMembers->setUniformRowHeights(true);
+    m_ctlMembers->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ctlMembers->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_ctlMembers->setIconSize(QSize(CMemberIcons::kSize, CMemberIcons::kSize));
+    m_ctlMembers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_ctlMembers->setTextElideMode(Qt::ElideNone);
+    m_ctlMembers->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView* header = m_ctlMembers->header();
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setSortIndicatorShown(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->resizeSection(0, kInitialColumnWidth);
+    connect(header, &QHeaderView::sectionClicked, this, &CFormClassView::OnColumnClick);
+    connect(m_ctlMembers, &QTreeView::doubleClicked, this, &CFormClassView::OnDblClk);
+
+    setWidget(form);
+    setFocusProxy(m_ctlMembers);
+}
+
+void CFormClassView::ReadHeaderTexts()
+{
+    const CJavaClass* record = GetDocument()->m_pClass.get();
+    if (!record)
+        return;
+    m_strClassName = FromClassText(record->m_thisName);
+    m_strSuperClass = FromClassText(record->m_superName);
+    m_strClassSize = QStringLiteral("%1 bytes").arg(record->m_fileSize);
+    m_strAccess = QString::fromUtf8(AccessFlagsText(record->m_accessFlags));
+    m_strVersion = QStringLiteral("%1.%2").arg(record->m_majorVersion).arg(record->m_minorVersion);
+}
+
+void CFormClassView::DoDataExchange()
+{
+    m_ctlClassName->setText(m_strClassName);
+    m_ctlSuperClass->setText(m_strSuperClass);
+    m_ctlClassSize->setText(m_strClassSize);
+    m_ctlAccess->setText(m_strAccess);
+    m_ctlVersion->setText(m_strVersion);
+}
+
+void CFormClassView::OnInitialUpdate()
+{
+    ReadHeaderTexts();
+    DoDataExchange();
+    CBaseView::OnInitialUpdate();
+    if (!m_bListReady) {
+        // The first update's width is not kept: the column starts at its fixed width.
+        m_bListReady = 1;
+        m_ctlMembers->header()->resizeSection(0, kInitialColumnWidth);
+    }
+}
+
+void CFormClassView::OnUpdate(CBaseView* sender, int hint)
+{
+    (void)sender;
+    const CJavaClass* record = GetDocument()->m_pClass.get();
+    if (!record)
+        return;
+    if (hint == CTessarinDoc::hintRecordReplaced) {
+        ReadHeaderTexts();
+        DoDataExchange();
+    }
+
+    m_pMemberModel->Clear();
+    m_ctlInterfaces->clear();
+
+    // Sorted as a list box sorts: ignoring case first.
+    QStringList interfaces;
+    interfaces.reserve(static_cast<qsizetype>(record->m_interfaces.size()));
+    for (const auto& name : record->m_interfaces)
+        interfaces.append(FromClassText(name));
+    std::stable_sort(interfaces.begin(), interfaces.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    m_ctlInterfaces->addItems(interfaces);
+
+    // Every entry goes in at the top, so the list reads in reverse record order:
+    // built back to front here and handed over at once.
+    const QFontMetrics metrics(m_ctlMembers->font());
+    const bool fullNames = m_bFullNames != 0;
+    std::vector<CMemberListModel::Entry> entries(record->m_members.size());
+    int widest = 0;
+    std::size_t slot = entries.size();
+    for (const CJavaMember& member : record->m_members) {
+        CMemberListModel::Entry& entry = entries[--slot];
+        entry.m_pMember = &member;
+        entry.m_image = CMemberIcons::ImageIndex(member);
+        entry.m_text = FromClassText(MemberSignature(member, fullNames));
+        widest = std::max(widest, metrics.horizontalAdvance(entry.m_text));
+    }
+    m_pMemberModel->SetEntries(record, std::move(entries));
+
+    const int width = widest + kColumnExtra;
+    m_ctlMembers->header()->resizeSection(0, width > kMinColumnWidth ? width : kMinColumnWidth);
+}
+
+void CFormClassView::OnColumnClick(int column)
+{
+    if (column != 0)
+        return;
+    // Rows must never point into a record the document no longer holds.
+    if (m_pMemberModel->Record() != GetDocument()->m_pClass.get()) {
+        OnUpdate(nullptr, CTessarinDoc::hintNone);
+        if (m_pMemberModel->Record() != GetDocument()->m_pClass.get())
+            m_pMemberModel->Clear();
+    }
+    m_pMemberModel->SortEntries(&CFormClassView::CompareByName);
+}
+
+void CFormClassView::OnDblClk(const QModelIndex& index)
+{
+    // A member has nothing more to show than its line.
+    (void)index;
+}
+
+int CFormClassView::CompareByName(const CJavaMember& a, const CJavaMember& b)
+{
+    const std::size_t common = std::min(a.m_name.size(), b.m_name.size());
+    // memcmp compares as unsigned char.
+    const int byBytes = common ? std::memcmp(a.m_name.data(), b.m_name.data(), common) : 0;
+    if (byBytes != 0)
+        return byBytes < 0 ? -1 : 1;
+    if (a.m_name.size() == b.m_name.size())
+        return 0;
+    return a.m_name.size() < b.m_name.size() ? -1 : 1;
+}
+
+void CFormClassView::OnViewFullNames()
+{
+    m_bFullNames = m_bFullNames ? 0 : 1;
+    CProfile::WriteInt(Settings::kFullNames, m_bFullNames);
+    OnUpdate(nullptr, CTessarinDoc::hintNone);
+}
+
+bool CFormClassView::OnCommand(int id)
+{
+    if (id != ID_VIEW_FULLNAMES)
+        return false;
+    OnViewFullNames();
+    return true;
+}
+
+bool CFormClassView::OnUpdateCommand(int id, CCommandState& state)
+{
+    if (id != ID_VIEW_FULLNAMES)
+        return false;
+    state.m_bChecked = m_bFullNames != 0;
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "BaseView.h"
+#include "MemberIcons.h"
+
+#include <QScrollArea>
+#include <QString>
+
+class CJavaMember;
+class CMemberListModel;
+class CTessarinDoc;
+class QLabel;
+class QListWidget;
+class QModelIndex;
+class QTreeView;
+
+// The only view: a form with the class header, the interfaces and every field
+// and method as a line of Java. It owns the Full names switch. The form keeps
+// its size and scrolls when the window is smaller.
+class CFormClassView : public QScrollArea, public CBaseView
+{
+    Q_OBJECT
+
+public:
+    CFormClassView(CTessarinDoc* document, QWidget* parent = nullptr);
+    ~CFormClassView() override;
+
+    CTessarinDoc* GetDocument() const;
+    QWidget* Widget() override { return this; }
+
+    // Header texts from the record (kept when there is none), into the
+    // controls, then the lists; the member column starts at 450 pixels.
+    void OnInitialUpdate() override;
+    // Rebuilds both lists from the record; does nothing without one. After a
+    // Reload (hint CTessarinDoc::hintRecordReplaced) the header texts too.
+    void OnUpdate(CBaseView* sender, int hint) override;
+    // Moves the five header texts into their controls.
+    void DoDataExchange();
+
+    // Sorts the member list ascending by CompareByName.
+    void OnColumnClick(int column);
+    void OnDblClk(const QModelIndex& index);
+    void OnViewFullNames();
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CCommandState& state) override;
+
+    // Sign of the byte-wise (unsigned, case-sensitive) difference of the names: <init> before Main before add.
+    static int CompareByName(const CJavaMember& a, const CJavaMember& b);
+
+    int m_bFullNames;
+    CMemberIcons m_imageList;
+    int m_bListReady = 0;
+    QListWidget* m_ctlInterfaces;
+    QTreeView* m_ctlMembers;
+    CMemberListModel* m_pMemberModel;
+    QString m_strSuperClass;
+    QString m_strClassName;
+    QString m_strClassSize;
+    QString m_strAccess;
+    QString m_strVersion;
+
+    QLabel* m_ctlClassName;
+    QLabel* m_ctlSuperClass;
+    QLabel* m_ctlClassSize;
+    QLabel* m_ctlAccess;
+    QLabel* m_ctlVersion;
+
+private:
+    void BuildForm();
+    void ReadHeaderTexts();
+};

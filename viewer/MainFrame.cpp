@@ -1,0 +1,212 @@
+#include "MainFrame.h"
+
+#include "CommandId.h"
+#include "KeyboardLocks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWindow>
+
+namespace {
+
+constexpr int kWidth = 550;
+constexpr int kHeight = 500;
+constexpr int kRecentIds[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4};
+
+QString EscapeMnemonic(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : CBaseFrame(parent)
+{
+    setObjectName(QStringLiteral("CMainFrame"));
+    resize(kWidth, kHeight);
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/mainframe.xpm"))));
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    UpdateIndicators();
+    qApp->installEventFilter(this);
+}
+
+void CMainFrame::CreateActions()
+{
+    Command(ID_FILE_NEW, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    Command(ID_FILE_OPEN, QStringLiteral("&Open...\tCtrl+O"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    Command(ID_FILE_RELOAD, QStringLiteral("&Reload\tCtrl+R"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    Command(ID_FILE_PRINT, QStringLiteral("&Print...\tCtrl+P"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Command(ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"));
+    Command(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."));
+    for (const int id : kRecentIds)
+        Command(id, QStringLiteral("Recent File"));
+    Command(ID_APP_EXIT, QStringLiteral("E&xit"));
+    Command(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"))->setCheckable(true);
+    Command(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"))->setCheckable(true);
+    Command(ID_VIEW_FULLNAMES, QStringLiteral("&Full names"))->setCheckable(true);
+    Command(ID_APP_ABOUT, QStringLiteral("&About tessarin..."));
+
+    const QPixmap strip(QStringLiteral(":/toolbar.xpm"));
+    QPixmap open = strip.copy(0, 0, 16, 15);
+    open.setMask(open.createMaskFromColor(Qt::white));
+    QPixmap about = strip.copy(16, 0, 16, 15);
+    about.setMask(about.createMaskFromColor(Qt::white));
+    FindCommand(ID_FILE_OPEN)->setIcon(QIcon(open));
+    FindCommand(ID_APP_ABOUT)->setIcon(QIcon(about));
+    // The pictures belong to the toolbar; the menus show text only.
+    FindCommand(ID_FILE_OPEN)->setIconVisibleInMenu(false);
+    FindCommand(ID_APP_ABOUT)->setIconVisibleInMenu(false);
+}
+
+void CMainFrame::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(FindCommand(ID_FILE_OPEN));
+    file->addAction(FindCommand(ID_FILE_RELOAD));
+    file->addSeparator();
+    file->addAction(FindCommand(ID_FILE_PRINT));
+    file->addAction(FindCommand(ID_FILE_PRINT_PREVIEW));
+    file->addAction(FindCommand(ID_FILE_PRINT_SETUP));
+    file->addSeparator();
+    for (const int id : kRecentIds)
+        file->addAction(FindCommand(id));
+    file->addSeparator();
+    file->addAction(FindCommand(ID_APP_EXIT));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(FindCommand(ID_VIEW_TOOLBAR));
+    view->addAction(FindCommand(ID_VIEW_STATUS_BAR));
+    view->addSeparator();
+    view->addAction(FindCommand(ID_VIEW_FULLNAMES));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(FindCommand(ID_APP_ABOUT));
+
+    for (QMenu* menu : {file, view, help})
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_pToolBar = new QToolBar(this);
+    m_pToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
+    m_pToolBar->setWindowTitle(QStringLiteral("Toolbar"));
+    m_pToolBar->setIconSize(QSize(16, 15));
+    m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_pToolBar->setMovable(true);
+    m_pToolBar->setFloatable(true);
+    m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_pToolBar->addAction(FindCommand(ID_FILE_OPEN));
+    m_pToolBar->addSeparator();
+    m_pToolBar->addAction(FindCommand(ID_APP_ABOUT));
+    // The View menu's check mark follows the toolbar, also when it is closed while floating.
+    connect(m_pToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandStates);
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
+    m_pMessagePane = new QLabel(QStringLiteral("Ready"), bar);
+    bar->addWidget(m_pMessagePane, 1);
+    const char* names[] = {"CAP", "NUM", "SCRL"};
+    for (std::size_t i = 0; i < m_indicators.size(); ++i) {
+        auto* pane = new QLabel(QString::fromLatin1(names[i]), bar);
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 10);
+        bar->addPermanentWidget(pane);
+        m_indicators[i] = pane;
+    }
+}
+
+QString CMainFrame::MessageText() const
+{
+    const QString message = statusBar()->currentMessage();
+    return message.isEmpty() ? m_pMessagePane->text() : message;
+}
+
+void CMainFrame::OnRecentFilesChanged(const QStringList& paths)
+{
+    for (std::size_t i = 0; i < std::size(kRecentIds); ++i) {
+        QAction* action = FindCommand(kRecentIds[i]);
+        const auto index = static_cast<qsizetype>(i);
+        if (index < paths.size()) {
+            action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(EscapeMnemonic(QDir::toNativeSeparators(paths.at(index)))));
+            action->setVisible(true);
+        } else {
+            // With no recent file the first entry stays as a disabled placeholder.
+            action->setText(QStringLiteral("Recent File"));
+            action->setVisible(i == 0 && paths.isEmpty());
+        }
+    }
+    UpdateCommandStates();
+}
+
+bool CMainFrame::OnCommand(int id)
+{
+    switch (id) {
+    case ID_VIEW_TOOLBAR:
+        m_pToolBar->setVisible(m_pToolBar->isHidden());
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        statusBar()->setVisible(statusBar()->isHidden());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::OnUpdateCommand(int id, CCommandState& state)
+{
+    switch (id) {
+    case ID_VIEW_TOOLBAR:
+        state.m_bChecked = !m_pToolBar->isHidden();
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        state.m_bChecked = !statusBar()->isHidden();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    const std::optional<CKeyboardLocks> locks = CKeyboardLocks::Read();
+    m_bIndicatorsReadable = locks.has_value();
+    const bool on[] = {locks && locks->m_bCapsLock, locks && locks->m_bNumLock, locks && locks->m_bScrollLock};
+    for (std::size_t i = 0; i < m_indicators.size(); ++i)
+        m_indicators[i]->setEnabled(on[i]);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // The lock keys change with key presses; another program may have changed them while we were away.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (watched == static_cast<QObject*>(windowHandle()) || watched == this)
+            UpdateIndicators();
+        break;
+    case QEvent::ApplicationActivate:
+    case QEvent::WindowActivate:
+        UpdateIndicators();
+        break;
+    default:
+        break;
+    }
+    return CBaseFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "BaseFrame.h"
+
+#include <array>
+
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// The frame window: menu bar, a dockable toolbar and the status bar around the class view.
+class CMainFrame : public CBaseFrame
+{
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+
+    QString MessageText() const override;
+    void OnRecentFilesChanged(const QStringList& paths) override;
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CCommandState& state) override;
+
+    // Lights the lock-key indicators from the keyboard, or dims them all where it cannot be read.
+    void UpdateIndicators();
+
+    QToolBar* m_pToolBar = nullptr;
+    QLabel* m_pMessagePane = nullptr;
+    std::array<QLabel*, 3> m_indicators{};  // Caps Lock, Num Lock, Scroll Lock
+    bool m_bIndicatorsReadable = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+};

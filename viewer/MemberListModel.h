@@ -1,0 +1,51 @@
+#pragma once
+
+#include "MemberIcons.h"
+
+#include <QAbstractListModel>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class CJavaClass;
+class CJavaMember;
+
+// The rows of the member list: one signature text and icon per member of one
+// record. Rows are handed over in one piece, so a refresh of tens of thousands
+// of members costs one reset and no per-row work in the view.
+class CMemberListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    // Item data of a row: the member it shows, as a pointer into the record.
+    static constexpr int MemberRole = Qt::UserRole;
+
+    struct Entry {
+        const CJavaMember* m_pMember;
+        QString m_text;
+        int m_image;
+    };
+    using Compare = std::function<int(const CJavaMember& a, const CJavaMember& b)>;
+
+    explicit CMemberListModel(const CMemberIcons& icons, QObject* parent = nullptr);
+
+    // Shows entries, which refer to members of record.
+    void SetEntries(const CJavaClass* record, std::vector<Entry> entries);
+    void Clear();
+    // The record the rows refer to; null when there are none.
+    const CJavaClass* Record() const { return m_pRecord; }
+    const std::vector<Entry>& Entries() const { return m_entries; }
+
+    // Ascending by compare; rows with equal keys keep their order.
+    void SortEntries(const Compare& compare);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const CMemberIcons& m_icons;
+    const CJavaClass* m_pRecord = nullptr;
+    std::vector<Entry> m_entries;
+};

@@ -1,0 +1,31 @@
+#include "CommandLine.h"
+#include "TessarinApp.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The window mode of main(): Qt takes its own switches (-platform, -style...)
+// out of the arguments first; what is left is at most one path.
+int RunWindow(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(CTessarinApp::kAppTitle));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+
+    std::vector<std::string> args;
+    for (const QString& arg : QApplication::arguments())
+        args.push_back(arg.toLocal8Bit().toStdString());
+    const CCommandLine line = CCommandLine::Parse(args);
+    if (line.m_mode == CCommandLine::modeUsageError) {
+        std::fprintf(stderr, "tessarin: %s\nTry 'tessarin --help' for more information.\n", line.m_error.c_str());
+        return 2;
+    }
+
+    CTessarinApp app;
+    const QString path = line.m_files.empty() ? QString() : QString::fromLocal8Bit(line.m_files.front().c_str());
+    if (!app.InitInstance(path))
+        return 1;
+    return application.exec();
+}

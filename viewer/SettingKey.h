@@ -1,0 +1,27 @@
+#pragma once
+
+// One stored setting: its section, its name and the value it has until written.
+// Every setting of the viewer is declared here and nowhere else.
+class CSettingKey
+{
+public:
+    const char* m_section;
+    const char* m_name;
+    int m_default;
+};
+
+namespace Settings {
+
+// Where the settings live: ~/.config/Vantrel/tessarin.conf on Linux.
+inline constexpr const char* kMaker = "Vantrel";
+inline constexpr const char* kApplication = "tessarin";
+
+// 1 = java.lang names in full.
+inline constexpr CSettingKey kFullNames{"Settings", "FullNames", 1};
+
+// The recent-file list: File1 (newest) to File4, paths as text.
+inline constexpr const char* kRecentFileSection = "Recent File List";
+inline constexpr const char* kRecentFileEntry = "File%1";
+inline constexpr int kRecentFileCount = 4;
+
+} // namespace Settings

@@ -1,0 +1,164 @@
+#include "TessarinApp.h"
+
+#include "AboutDlg.h"
+#include "BaseDocument.h"
+#include "BaseFrame.h"
+#include "CommandId.h"
+#include "FormClassView.h"
+#include "MainFrame.h"
+#include "OneDocumentTemplate.h"
+#include "SettingKey.h"
+#include "TessarinDoc.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <cstdio>
+
+namespace {
+
+constexpr int kRecentIds[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4};
+
+// The index of a recent-file command, or -1.
+int RecentIndex(int id)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kRecentIds)); ++i) {
+        if (kRecentIds[i] == id)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+CTessarinApp::CTessarinApp() = default;
+
+CTessarinApp::~CTessarinApp() = default;
+
+bool CTessarinApp::InitInstance(const QString& path)
+{
+    // Settings live under the maker and application names of the settings table;
+    // the recent-file list has room for four paths.
+    m_pDocTemplate = std::make_unique<COneDocumentTemplate>(
+        QString::fromUtf8(kAppTitle), [] { return std::make_unique<CTessarinDoc>(); },
+        [] { return new CMainFrame; },
+        [](CBaseDocument* document, QWidget* parent) -> CBaseView* {
+            return new CFormClassView(static_cast<CTessarinDoc*>(document), parent);
+        },
+        Settings::kRecentFileCount);
+    m_pDocTemplate->SetAppHandler(this);
+    m_pDocTemplate->LoadRecentFiles();
+
+    if (path.isEmpty())
+        return m_pDocTemplate->NewDocument();
+    QString reason;
+    if (!m_pDocTemplate->OpenDocumentFile(path, &reason)) {
+        ReportStartupFailure(QStringLiteral("tessarin: %1: %2").arg(QDir::toNativeSeparators(path), reason));
+        m_pDocTemplate->CloseFrame();
+        return false;
+    }
+    return true;
+}
+
+void CTessarinApp::OnFileNew()
+{
+    m_pDocTemplate->NewDocument();
+}
+
+void CTessarinApp::OnFileOpen()
+{
+    const QString path = RunOpenDialog();
+    if (!path.isEmpty())
+        m_pDocTemplate->OpenDocumentFile(path);
+}
+
+void CTessarinApp::OnFilePrintSetup()
+{
+    RunPrintSetup();
+}
+
+void CTessarinApp::OnAppAbout()
+{
+    RunAboutBox();
+}
+
+bool CTessarinApp::OnCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_NEW:
+        OnFileNew();
+        return true;
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        return true;
+    case ID_FILE_PRINT_SETUP:
+        OnFilePrintSetup();
+        return true;
+    case ID_APP_ABOUT:
+        OnAppAbout();
+        return true;
+    case ID_APP_EXIT:
+        m_pDocTemplate->CloseFrame();
+        return true;
+    default:
+        break;
+    }
+    const int recent = RecentIndex(id);
+    if (recent < 0)
+        return false;
+    const QStringList& paths = m_pDocTemplate->RecentFiles().Paths();
+    if (recent < paths.size()) {
+        // A copy: a successful open reorders the list.
+        const QString path = paths.at(recent);
+        m_pDocTemplate->OpenDocumentFile(path);
+    }
+    return true;
+}
+
+bool CTessarinApp::OnUpdateCommand(int id, CCommandState& state)
+{
+    switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_PRINT_SETUP:
+    case ID_APP_ABOUT:
+    case ID_APP_EXIT:
+        return true;
+    default:
+        break;
+    }
+    const int recent = RecentIndex(id);
+    if (recent < 0)
+        return false;
+    state.m_bEnabled = recent < m_pDocTemplate->RecentFiles().Paths().size();
+    return true;
+}
+
+QString CTessarinApp::RunOpenDialog()
+{
+    const QString shown = m_pDocTemplate->Document() ? m_pDocTemplate->Document()->GetPathName() : QString();
+    const QString folder = shown.isEmpty() ? QDir::currentPath() : QFileInfo(shown).absolutePath();
+    return QFileDialog::getOpenFileName(m_pDocTemplate->Frame(), QStringLiteral("Open"), folder,
+                                        QString::fromUtf8(kOpenFilter));
+}
+
+void CTessarinApp::RunAboutBox()
+{
+    CAboutDlg dialog(m_pDocTemplate->Frame());
+    dialog.exec();
+}
+
+void CTessarinApp::RunPrintSetup()
+{
+    if (!m_pPrinter)
+        m_pPrinter = std::make_unique<QPrinter>();
+    QPageSetupDialog dialog(m_pPrinter.get(), m_pDocTemplate->Frame());
+    dialog.exec();
+}
+
+void CTessarinApp::ReportStartupFailure(const QString& line)
+{
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CommandHandler.h"
+
+#include <QString>
+#include <memory>
+
+class COneDocumentTemplate;
+class QPrinter;
+
+// The application: start-up, the one document template and the commands that
+// belong to no document (New, Open, the recent files, Print Setup, About, Exit).
+// The dialogs and the start-up complaint are virtual, so tests can stand in for them.
+class CTessarinApp : public CCommandHandler
+{
+public:
+    static constexpr const char* kAppTitle = "tessarin";
+    static constexpr const char* kOpenFilter = "Java Class (*.class);;All Files (*.*)";
+
+    CTessarinApp();
+    ~CTessarinApp() override;
+    CTessarinApp(const CTessarinApp&) = delete;
+    CTessarinApp& operator=(const CTessarinApp&) = delete;
+
+    // Sets up the settings, the recent-file list and the template, then opens
+    // path (or an empty document when it is empty) and shows the window. False
+    // when path cannot be opened: the complaint is reported and no window shows.
+    bool InitInstance(const QString& path);
+
+    COneDocumentTemplate* DocTemplate() const { return m_pDocTemplate.get(); }
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnAppAbout();
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CCommandState& state) override;
+
+protected:
+    // The path chosen in the open dialog; empty when cancelled.
+    virtual QString RunOpenDialog();
+    virtual void RunAboutBox();
+    virtual void RunPrintSetup();
+    // "tessarin: PATH: REASON" on standard error.
+    virtual void ReportStartupFailure(const QString& line);
+
+private:
+    std::unique_ptr<COneDocumentTemplate> m_pDocTemplate;
+    std::unique_ptr<QPrinter> m_pPrinter;  // made on first Print Setup; keeps its choices until exit
+};
