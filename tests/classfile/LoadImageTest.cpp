@@ -1,0 +1,76 @@
+#include "Fixtures.h"
+#include "JavaClass.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class LoadImageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("tessarin-load-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    void ExpectFresh(const CJavaClass& c)
+    {
+        EXPECT_EQ(c.m_fileSize, 0);
+        EXPECT_TRUE(c.m_image.empty());
+        EXPECT_TRUE(c.m_thisName.empty());
+        EXPECT_TRUE(c.m_members.empty());
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(LoadImageTest, MissingPathFailsWithTheSystemReason)
+{
+    CJavaClass c;
+    std::string reason;
+    EXPECT_FALSE(c.LoadImage((m_dir / "absent.class").string(), &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+    ExpectFresh(c);
+}
+
+TEST_F(LoadImageTest, DirectoryFails)
+{
+    CJavaClass c;
+    std::string reason;
+    EXPECT_FALSE(c.LoadImage(m_dir.string(), &reason));
+    EXPECT_EQ(reason, "Is a directory");
+    ExpectFresh(c);
+}
+
+TEST_F(LoadImageTest, EmptyFileLoadsWithSizeZero)
+{
+    const auto path = m_dir / "empty.class";
+    std::ofstream(path).close();
+    CJavaClass c;
+    ASSERT_TRUE(c.LoadImage(path.string()));
+    EXPECT_EQ(c.m_fileSize, 0);
+    c.Parse();
+    EXPECT_FALSE(c.StoppedEarly());
+    ExpectFresh(c);
+}
+
+TEST_F(LoadImageTest, FixtureLoadsWhole)
+{
+    const auto bytes = ReadFixture("Simple.class");
+    ASSERT_FALSE(bytes.empty());
+    CJavaClass c;
+    ASSERT_TRUE(c.LoadImage(FixturePath("Simple.class")));
+    EXPECT_EQ(c.m_image, bytes);
+    EXPECT_EQ(c.m_fileSize, static_cast<std::int32_t>(bytes.size()));
+    EXPECT_TRUE(c.HasMagic());
+}
+
+} // namespace
