@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Times `tessarin --print` over every class file of the JDK's java.base module
+# against `javap -p` on the same files and against a reader that only opens and
+# reads them (the floor). Each is one process over all files, run interleaved
+# in the same session; the figure is the median wall time of RUNS runs.
+# Usage: bench/print_jdk.sh [build-dir] [runs]   (defaults: build-c-bench, 7)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build-c-bench}")
+runs=${2:-7}
+jmod_file=${JMOD:-/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod}
+jdk_bin=$(dirname "$(dirname "$jmod_file")")/bin
+
+tessarin=$build/viewer/tessarin
+floor=$build/bench/tessarin_read_floor
+for tool in "$tessarin" "$floor"; do
+  [ -x "$tool" ] || { echo "print_jdk.sh: $tool missing; build with -DTESSARIN_BUILD_BENCH=ON" >&2; exit 1; }
+done
+
+module=$build/jdk/java.base
+if [ ! -d "$module/classes" ]; then
+  rm -rf "$module"
+  mkdir -p "$module"
+  "$jdk_bin/jmod" extract --dir "$module" "$jmod_file"
+fi
+cd "$module/classes"
+mapfile -t files < <(find . -name '*.class' | sort)
+bytes=$(cat "${files[@]}" | wc -c)
+echo "java.base: ${#files[@]} class files, $bytes bytes; nproc $(nproc); runs $runs"
+
+# Paths are relative, so all of them fit on one command line (ARG_MAX $(getconf ARG_MAX)).
+status=0
+"$tessarin" --print "${files[@]}" >/dev/null || status=$?
+[ $status -eq 0 ] || echo "note: tessarin --print exited with $status (some file printed with a complaint)"
+
+names=(floor tessarin javap)
+run_floor() { "$floor" "${files[@]}" >/dev/null; }
+run_tessarin() { "$tessarin" --print "${files[@]}" >/dev/null || true; }
+run_javap() { "$jdk_bin/javap" -p "${files[@]}" >/dev/null 2>&1 || true; }
+
+declare -A times
+for name in "${names[@]}"; do "run_$name"; done  # warm the page cache
+for ((i = 0; i < runs; i++)); do
+  for name in "${names[@]}"; do
+    start=$EPOCHREALTIME
+    "run_$name"
+    end=$EPOCHREALTIME
+    times[$name]+="$(( (${end/./} - ${start/./}) / 1000 )) "
+  done
+done
+
+median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
+declare -A med
+for name in "${names[@]}"; do
+  med[$name]=$(echo "${times[$name]}" | median)
+  printf '%-9s median %6s ms   (runs: %s)\n' "$name" "${med[$name]}" "${times[$name]}"
+done
+awk -v t="${med[tessarin]}" -v f="${med[floor]}" -v j="${med[javap]}" \
+  'BEGIN { printf "tessarin / floor = %.2f   javap / tessarin = %.1f\n", t / f, j / t }'
