@@ -1,0 +1,49 @@
+#include "ModifiedUtf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct SText {
+    const char* name;
+    std::string stored;
+    std::string utf8;
+};
+
+void PrintTo(const SText& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ModifiedUtf8Test : public testing::TestWithParam<SText>
+{
+};
+
+TEST_P(ModifiedUtf8Test, GivesStandardUtf8)
+{
+    EXPECT_EQ(ModifiedUtf8ToUtf8(GetParam().stored), GetParam().utf8);
+}
+
+const std::string kFffd = "\xEF\xBF\xBD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ModifiedUtf8Test,
+    testing::Values(
+        SText{"Ascii", "java/lang/Object", "java/lang/Object"}, SText{"Empty", "", ""},
+        SText{"TwoAndThreeBytes", "gr\xC3\xB6\xC3\x9F" "e \xE5\x90\x8D", "gr\xC3\xB6\xC3\x9F" "e \xE5\x90\x8D"},
+        // U+1D465 is stored as the surrogates D835 DC65, three bytes each.
+        SText{"SurrogatePair", "a\xED\xA0\xB5\xED\xB1\xA5z", "a\xF0\x9D\x91\xA5z"},
+        SText{"NulAsTwoBytes", std::string("a\xC0\x80z"), std::string("a\0z", 3)},
+        SText{"LoneHighSurrogate", "\xED\xA0\xB5z", kFffd + "z"},
+        SText{"HighSurrogateAtTheEnd", "a\xED\xA0\xB5", "a" + kFffd},
+        SText{"LoneLowSurrogate", "\xED\xB1\xA5", kFffd},
+        SText{"StrayContinuation", "a\x80z", "a" + kFffd + "z"},
+        SText{"CutSequence", "a\xE5\x90", "a" + kFffd + kFffd},
+        SText{"OverlongSlash", "\xC0\xAF", kFffd + kFffd},
+        // Standard UTF-8 four-byte forms do not occur in class files.
+        SText{"FourByteForm", "\xF0\x9D\x91\xA5", kFffd + kFffd + kFffd + kFffd}),
+    [](const testing::TestParamInfo<SText>& info) { return std::string(info.param.name); });
+
+} // namespace
