@@ -95,6 +95,8 @@ void CClassArchive::Close()
     m_archive = nullptr;
     m_path.clear();
     m_classEntries.clear();
+    m_inflateBudget = 0;
+    m_charged.clear();
 }
 
 bool CClassArchive::Open(const std::string& path, std::string* pReason)
@@ -118,6 +120,10 @@ bool CClassArchive::Open(const std::string& path, std::string* pReason)
         if (!std::filesystem::is_regular_file(status))
             return Fail(pReason, "Not a regular file");
         headSize = std::fread(head.data(), 1, head.size(), file.get());
+        const std::uint64_t fileSize = std::filesystem::file_size(path, ec);
+        if (ec)
+            return Fail(pReason, ec.message());
+        m_inflateBudget = kMaxEntrySize + kMaxTotalRatio * fileSize;
     }
     const bool jmod = headSize == head.size() && std::equal(head.begin(), head.end(), kJmodMagic.begin());
 
@@ -142,6 +148,7 @@ bool CClassArchive::Open(const std::string& path, std::string* pReason)
     m_archive = archive;
     m_path = path;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    m_charged.assign(static_cast<std::size_t>(count), false);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
         // A directory's name ends in '/', so it never ends in ".class".
@@ -175,25 +182,44 @@ bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& by
     if (!file)
         return Fail(pReason, Describe(zip_get_error(m_archive)));
 
-    // The declared size only sizes the first allocation; the bound below is what holds.
-    if (stat.valid & ZIP_STAT_SIZE)
-        bytes.reserve(static_cast<std::size_t>(stat.size));
+    // Neither more than the header declares nor more than the bounds allow;
+    // an entry read before does not count against the archive's budget again.
+    const bool sized = stat.valid & ZIP_STAT_SIZE;
+    std::uint64_t limit = sized ? stat.size : kMaxEntrySize;
+    const bool charged = index < m_charged.size() && m_charged[index];
+    const bool overBudget = !charged && limit > m_inflateBudget;
+    if (overBudget)
+        limit = m_inflateBudget;
+    bytes.reserve(static_cast<std::size_t>(limit));
+
     std::array<std::uint8_t, 64 * 1024> chunk;
     for (;;) {
         const zip_int64_t read = zip_fread(file.get(), chunk.data(), chunk.size());
         if (read < 0) {
-            std::string reason = Describe(zip_file_get_error(file.get()));
+            const zip_error_t* error = zip_file_get_error(file.get());
+            std::string reason = Describe(error);
             bytes.clear();
             return Fail(pReason, reason);
         }
         if (read == 0)
             break;
-        if (static_cast<std::uint64_t>(read) > kMaxEntrySize - bytes.size()) {
+        if (static_cast<std::uint64_t>(read) > limit - bytes.size()) {
             bytes.clear();
             bytes.shrink_to_fit();
-            return Fail(pReason, TooLarge());
+            if (overBudget)
+                return Fail(pReason, "refused: the archive inflates to over " + std::to_string(kMaxTotalRatio) +
+                                         " times its size (a zip bomb?)");
+            return Fail(pReason, sized ? "corrupt entry: more data than its header declares" : TooLarge());
         }
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + read);
+    }
+    if (sized && bytes.size() != stat.size) {
+        bytes.clear();
+        return Fail(pReason, "corrupt entry: less data than its header declares");
+    }
+    if (!charged && index < m_charged.size()) {
+        m_charged[index] = true;
+        m_inflateBudget -= bytes.size();
     }
     return true;
 }

@@ -15,6 +15,10 @@ class CClassArchive
 public:
     // A class file is far below this; anything larger is refused as hostile.
     static constexpr std::uint64_t kMaxEntrySize = std::uint64_t{64} << 20;
+    // Entries that share their compressed data can each stay below the entry
+    // bound and still inflate without end; all entries read from one archive
+    // together may inflate to kMaxEntrySize plus this many times its file size.
+    static constexpr std::uint64_t kMaxTotalRatio = 100;
 
     CClassArchive();
     ~CClassArchive();
@@ -36,8 +40,9 @@ public:
 
     // Reads the inflated bytes of the entry called name (any entry, not only
     // class entries). False, with bytes empty and pReason set, for "no such
-    // entry", an entry too large, a corrupt entry (CRC or inflate error), an
-    // encrypted or unsupported one, or a read error.
+    // entry", an entry too large, a corrupt entry (CRC or inflate error, or more
+    // or less data than its header declares), an encrypted or unsupported one,
+    // an archive that inflates past its total bound, or a read error.
     bool ReadEntry(const std::string& name, std::vector<std::uint8_t>& bytes, std::string* pReason = nullptr);
 
 private:
@@ -46,4 +51,6 @@ private:
     zip* m_archive = nullptr;
     std::string m_path;
     std::vector<std::string> m_classEntries;
+    std::uint64_t m_inflateBudget = 0;
+    std::vector<bool> m_charged;  // by entry index: already counted against the budget
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -159,6 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"ClaimsHugeSize",
                   [](Bytes& image) { CZipMaker::SetSize(image, "org/example/Simple.class", 0xfffffff0); },
                   "entry too large (over 64 MiB inflated)"},
+        EntryCase{"ClaimsLessThanItHas",
+                  [](Bytes& image) { CZipMaker::SetSize(image, "org/example/Simple.class", 100); },
+                  "corrupt entry: more data than its header declares"},
+        EntryCase{"ClaimsMoreThanItHas",
+                  [](Bytes& image) { CZipMaker::SetSize(image, "org/example/Simple.class", 400); },
+                  "corrupt entry: less data than its header declares"},
         EntryCase{"BadCompressedData",
                   [](Bytes& image) {
                       const auto place = CZipMaker::Find(image, "org/example/Simple.class");
@@ -216,10 +223,55 @@ TEST_F(ZipBombTest, RefusedWhetherItsSizeIsTruthfulOrNot)
         ASSERT_TRUE(archive.Open(m_dir / "bomb.jar", &reason)) << reason;
         Bytes bytes;
         EXPECT_FALSE(archive.ReadEntry("Bomb.class", bytes, &reason));
-        EXPECT_EQ(reason, "entry too large (over 64 MiB inflated)");
+        EXPECT_EQ(reason, lie ? "corrupt entry: more data than its header declares"
+                              : "entry too large (over 64 MiB inflated)");
         EXPECT_TRUE(bytes.empty());
         EXPECT_TRUE(archive.ReadEntry("Simple.class", bytes, &reason)) << reason;
     }
+}
+
+// Many central records pointing at one local entry: each is within the entry
+// bound, together they would inflate far beyond what the archive holds.
+TEST_F(ZipBombTest, OverlappingEntriesStopAtTheArchiveBudget)
+{
+    constexpr int kCopies = 64;
+    constexpr std::uint32_t kEntrySize = 8u << 20;
+    std::vector<CZipMaker::Entry> entries = {{"B00.class", Bytes(kEntrySize)}};
+    for (int i = 1; i < kCopies; ++i)
+        entries.push_back({"B" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".class", {0}});
+    const auto path = m_dir / "overlap.jar";
+    CZipMaker::Write(path, entries);
+    Bytes image = CZipMaker::ReadFile(path);
+    const auto first = CZipMaker::Find(image, "B00.class");
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const auto copy = CZipMaker::Find(image, entries[i].name);
+        // Method, times, CRC and both sizes; then the local header offset.
+        std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(first.central + 10), 18,
+                    image.begin() + static_cast<std::ptrdiff_t>(copy.central + 10));
+        CZipMaker::PutU4(image, copy.central + 42, static_cast<std::uint32_t>(first.local));
+    }
+    CZipMaker::WriteFile(path, image);
+
+    CClassArchive archive;
+    std::string reason;
+    ASSERT_TRUE(archive.Open(path, &reason)) << reason;
+    ASSERT_EQ(archive.ClassEntries().size(), entries.size());
+    Bytes bytes;
+    std::uint64_t inflated = 0;
+    int refused = 0;
+    for (const auto& name : archive.ClassEntries()) {
+        if (archive.ReadEntry(name, bytes, &reason)) {
+            inflated += bytes.size();
+        } else {
+            EXPECT_EQ(reason, "refused: the archive inflates to over 100 times its size (a zip bomb?)");
+            ++refused;
+        }
+    }
+    EXPECT_LE(inflated, CClassArchive::kMaxEntrySize + 100 * image.size());
+    EXPECT_GT(inflated, 0u);
+    EXPECT_GT(refused, kCopies / 2);
+    // An entry read before is not charged again.
+    EXPECT_TRUE(archive.ReadEntry("B00.class", bytes, &reason)) << reason;
 }
 
 } // namespace
