@@ -77,7 +77,10 @@ void CFormClassView::BuildForm()
 
     const auto addLabel = [&](const char* text, int x, int y, int w, int h) {
         auto* label = new QLabel(QString::fromUtf8(text), form);
-        label->setGeometry(du.Rect(x, y, w, h));
+        // Where the system's font is wider than the form's, the caption grows rather than being cut.
+        QRect place = du.Rect(x, y, w, h);
+        place.setWidth(qMax(place.width(), label->sizeHint().width()));
+        label->setGeometry(place);
         return label;
     };
     const auto addText = [&](const char* name, int y) {

@@ -1,0 +1,147 @@
+#include "CommandPrompts.h"
+#include "FormClassView.h"
+#include "JavaMember.h"
+#include "MemberIcons.h"
+#include "OneDocumentTemplate.h"
+#include "RecentFileList.h"
+#include "ViewerTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+// The pieces of the window that need no window: the image rule, the name order,
+// the recent-file list, prompts and path spelling.
+class ViewerPartsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void imageIndex_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("access");
+        QTest::addColumn<int>("image");
+        QTest::newRow("package method") << int(kindMethod) << 0x0000 << 0;
+        QTest::newRow("private method") << int(kindMethod) << 0x0002 << 1;
+        QTest::newRow("protected native method") << int(kindMethod) << 0x0104 << 2;
+        QTest::newRow("public static method") << int(kindMethod) << 0x0009 << 3;
+        QTest::newRow("public and private: public wins") << int(kindMethod) << 0x0003 << 3;
+        QTest::newRow("private and protected: protected wins") << int(kindMethod) << 0x0006 << 2;
+        QTest::newRow("package field") << int(kindField) << 0x0010 << 4;
+        QTest::newRow("private field") << int(kindField) << 0x0002 << 5;
+        QTest::newRow("protected field") << int(kindField) << 0x0004 << 6;
+        QTest::newRow("public final field") << int(kindField) << 0x0011 << 7;
+    }
+    void imageIndex()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, access);
+        QFETCH(int, image);
+        const CJavaMember member(static_cast<MemberKind>(kind), "m", static_cast<std::uint16_t>(access), "I");
+        QCOMPARE(CMemberIcons::ImageIndex(member), image);
+    }
+
+    void iconStripHasEightMaskedImages()
+    {
+        CMemberIcons icons;
+        QVERIFY(icons.Create());
+        for (int i = 0; i < CMemberIcons::kCount; ++i) {
+            const QImage image = icons.Icon(i).pixmap(16, 16).toImage();
+            QCOMPARE(image.size(), QSize(16, 16));
+            // White is the mask: the corners are transparent, the diamond's centre is not.
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+            QVERIFY(qAlpha(image.pixel(9, 7)) > 0);
+        }
+        QVERIFY(icons.Icon(8).isNull());
+    }
+
+    void compareByName_data()
+    {
+        QTest::addColumn<QByteArray>("a");
+        QTest::addColumn<QByteArray>("b");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("constructor before letters") << QByteArray("<init>") << QByteArray("a") << -1;
+        QTest::newRow("static initialiser before constructor") << QByteArray("<clinit>") << QByteArray("<init>") << -1;
+        QTest::newRow("upper case before lower case") << QByteArray("Main") << QByteArray("add") << -1;
+        QTest::newRow("prefix first") << QByteArray("run") << QByteArray("runAll") << -1;
+        QTest::newRow("equal") << QByteArray("run") << QByteArray("run") << 0;
+        QTest::newRow("bytes above 0x7f after ASCII") << QByteArray("gr\xc3\xb6") << QByteArray("grz") << 1;
+    }
+    void compareByName()
+    {
+        QFETCH(QByteArray, a);
+        QFETCH(QByteArray, b);
+        QFETCH(int, sign);
+        const CJavaMember first(kindMethod, a.toStdString(), 0, "()V");
+        const CJavaMember second(kindMethod, b.toStdString(), 0, "()V");
+        QCOMPARE(CFormClassView::CompareByName(first, second), sign);
+        QCOMPARE(CFormClassView::CompareByName(second, first), -sign);
+    }
+
+    void recentFilesAdded_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("first") << QStringList{} << "/a" << QStringList{"/a"};
+        QTest::newRow("newest first") << QStringList{"/a", "/b"} << "/c" << QStringList{"/c", "/a", "/b"};
+        QTest::newRow("again moves to the front") << QStringList{"/a", "/b", "/c"} << "/c"
+                                                  << QStringList{"/c", "/a", "/b"};
+        QTest::newRow("fifth drops the oldest") << QStringList{"/d", "/c", "/b", "/a"} << "/e"
+                                                << QStringList{"/e", "/d", "/c", "/b"};
+        QTest::newRow("case matters") << QStringList{"/x/A.class"} << "/x/a.class"
+                                      << QStringList{"/x/a.class", "/x/A.class"};
+    }
+    void recentFilesAdded()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, path);
+        QFETCH(QStringList, after);
+        QCOMPARE(CRecentFileList::Added(before, path, 4), after);
+    }
+
+    void recentFilesRoundTripThroughSettings()
+    {
+        const CTestSettings settings;
+        CRecentFileList list(4);
+        list.ReadList();
+        QVERIFY(list.Paths().isEmpty());
+        for (const char* path : {"/1", "/2", "/3", "/4", "/5"})
+            list.Add(QString::fromUtf8(path));
+        list.WriteList();
+
+        QSettings stored(settings.Folder() + QStringLiteral("/Vantrel/tessarin.conf"), QSettings::IniFormat);
+        QCOMPARE(stored.value("Recent File List/File1").toString(), QStringLiteral("/5"));
+        QCOMPARE(stored.value("Recent File List/File4").toString(), QStringLiteral("/2"));
+        QVERIFY(!stored.contains("Recent File List/File5"));
+        CRecentFileList again(4);
+        again.ReadList();
+        QCOMPARE(again.Paths(), (QStringList{"/5", "/4", "/3", "/2"}));
+    }
+
+    void promptsSplitIntoStatusTipAndToolTip()
+    {
+        QCOMPARE(CCommandPrompts::StatusTip(32772), QStringLiteral("Reload the current class"));
+        QCOMPARE(CCommandPrompts::ToolTip(32772), QStringLiteral("Reload"));
+        QCOMPARE(CCommandPrompts::StatusTip(57616), QStringLiteral("Open this class"));
+        QCOMPARE(CCommandPrompts::ToolTip(57616), QString());
+    }
+
+    void canonicalPathJoinsSpellingsButKeepsCase()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(Fixture("Simple.class"), dir.filePath("Simple.class")));
+        QVERIFY(QFile::link(dir.filePath("Simple.class"), dir.filePath("Link.class")));
+        const QString canonical = COneDocumentTemplate::CanonicalPath(dir.filePath("Simple.class"));
+        QCOMPARE(COneDocumentTemplate::CanonicalPath(dir.path() + "/.//Simple.class"), canonical);
+        QCOMPARE(COneDocumentTemplate::CanonicalPath(dir.filePath("Link.class")), canonical);
+        QVERIFY(COneDocumentTemplate::CanonicalPath(dir.filePath("simple.class")) != canonical);
+        // A missing file still gets one absolute spelling, for the message.
+        QCOMPARE(COneDocumentTemplate::CanonicalPath(dir.path() + "/x/../Gone.class"),
+                 QDir::cleanPath(QFileInfo(dir.filePath("Gone.class")).absoluteFilePath()));
+    }
+};
+
+QTEST_MAIN(ViewerPartsTest)
+#include "ViewerPartsTest.moc"

@@ -1,0 +1,439 @@
+#include "AboutDlg.h"
+#include "CommandId.h"
+#include "Diagnostics.h"
+#include "FormClassView.h"
+#include "JavaClass.h"
+#include "MainFrame.h"
+#include "MemberListModel.h"
+#include "OneDocumentTemplate.h"
+#include "TessarinApp.h"
+#include "TessarinDoc.h"
+#include "ViewerTestSupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeView>
+#include <memory>
+
+namespace {
+
+// The application with its dialogs and its start-up complaint replaced by records of what was asked.
+class CTestApp : public CTessarinApp
+{
+public:
+    QStringList m_openAnswers;
+    int m_aboutShown = 0;
+    int m_printSetupShown = 0;
+    QString m_failure;
+
+    CMainFrame* Frame() const { return static_cast<CMainFrame*>(DocTemplate()->Frame()); }
+    CFormClassView* View() const { return static_cast<CFormClassView*>(DocTemplate()->View()); }
+    CTessarinDoc* Doc() const { return static_cast<CTessarinDoc*>(DocTemplate()->Document()); }
+    bool Open(const QString& path) { return DocTemplate()->OpenDocumentFile(path); }
+    bool Run(int id) { return Frame()->RouteCommand(id); }
+    QAction* Action(int id) const
+    {
+        Frame()->UpdateCommandStates();
+        return Frame()->FindCommand(id);
+    }
+
+    QStringList MemberTexts() const
+    {
+        QStringList texts;
+        for (const auto& entry : View()->m_pMemberModel->Entries())
+            texts.append(entry.m_text);
+        return texts;
+    }
+    QList<int> MemberImages() const
+    {
+        QList<int> images;
+        for (const auto& entry : View()->m_pMemberModel->Entries())
+            images.append(entry.m_image);
+        return images;
+    }
+    QStringList Interfaces() const
+    {
+        QStringList names;
+        for (int i = 0; i < View()->m_ctlInterfaces->count(); ++i)
+            names.append(View()->m_ctlInterfaces->item(i)->text());
+        return names;
+    }
+    QStringList HeaderTexts() const
+    {
+        const CFormClassView* view = View();
+        return {view->m_ctlClassName->text(), view->m_ctlSuperClass->text(), view->m_ctlClassSize->text(),
+                view->m_ctlAccess->text(), view->m_ctlVersion->text()};
+    }
+    int ColumnWidth() const { return View()->m_ctlMembers->header()->sectionSize(0); }
+    QString Message() const { return Frame()->MessageText(); }
+
+protected:
+    QString RunOpenDialog() override { return m_openAnswers.isEmpty() ? QString() : m_openAnswers.takeFirst(); }
+    void RunAboutBox() override { ++m_aboutShown; }
+    void RunPrintSetup() override { ++m_printSetupShown; }
+    void ReportStartupFailure(const QString& line) override { m_failure = line; }
+};
+
+const QStringList kSimpleHeader{"Simple", "java.lang.Object", "361 bytes", "public", "61.0"};
+const QStringList kSimpleInterfaces{"java.io.Serializable", "java.lang.Cloneable", "java.lang.Runnable"};
+const QStringList kSimpleMembers{"public void run ()", "public void <init> ()", "java.lang.String b", "int a"};
+
+// Copies fixtures into a folder of their own, so a test can change them on disk.
+class CScratch
+{
+public:
+    QString Copy(const char* fixture, const QString& name)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        if (!QFile::copy(Fixture(fixture), path))
+            qFatal("cannot copy fixture %s", fixture);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+class ViewerWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The decoder's diagnostic lines are not what these tests look at.
+    void initTestCase() { m_quiet = std::make_unique<CDiagnostics::CScope>(CDiagnostics::Sink{}); }
+    void init() { m_settings = std::make_unique<CTestSettings>(); }
+    void cleanup() { m_settings.reset(); }
+
+    void startsEmptyWithoutFile()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance({}));
+        QVERIFY(app.Frame()->isVisible());
+        QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Untitled - tessarin"));
+        QCOMPARE(app.Frame()->size(), QSize(550, 500));
+        QCOMPARE(app.HeaderTexts(), QStringList(5, QString()));
+        QCOMPARE(app.View()->m_ctlInterfaces->count(), 0);
+        QCOMPARE(app.View()->m_pMemberModel->rowCount(), 0);
+        QCOMPARE(app.View()->m_pMemberModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Name"));
+        QCOMPARE(app.ColumnWidth(), 450);
+        QCOMPARE(app.Message(), QStringLiteral("Ready"));
+        // First run: Full names on, no recent file, so the placeholder is shown disabled.
+        QVERIFY(app.Action(ID_VIEW_FULLNAMES)->isChecked());
+        QAction* placeholder = app.Action(ID_FILE_MRU_FILE1);
+        QVERIFY(placeholder->isVisible());
+        QCOMPARE(placeholder->text(), QStringLiteral("Recent File"));
+        QVERIFY(!placeholder->isEnabled());
+        QVERIFY(!app.Action(ID_FILE_MRU_FILE2)->isVisible());
+    }
+
+    void startsWithFileShowingIt()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Simple.class")));
+        QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Simple.class - tessarin"));
+        QCOMPARE(app.HeaderTexts(), kSimpleHeader);
+        QCOMPARE(app.Interfaces(), kSimpleInterfaces);
+        QCOMPARE(app.MemberTexts(), kSimpleMembers);
+        QCOMPARE(app.MemberImages(), (QList<int>{3, 3, 4, 4}));
+        // The first update's width is not kept.
+        QCOMPARE(app.ColumnWidth(), 450);
+
+        app.View()->OnColumnClick(0);
+        QCOMPARE(app.MemberTexts(),
+                 (QStringList{"public void <init> ()", "int a", "java.lang.String b", "public void run ()"}));
+        // Only one order: a second click sorts the same way.
+        app.View()->OnColumnClick(0);
+        QCOMPARE(app.MemberTexts().first(), QStringLiteral("public void <init> ()"));
+    }
+
+    void headerClickSortsThroughTheList()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Simple.class")));
+        QHeaderView* header = app.View()->m_ctlMembers->header();
+        QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionSize(0) / 2, header->height() / 2));
+        QCOMPARE(app.MemberTexts().first(), QStringLiteral("public void <init> ()"));
+        QCOMPARE(app.MemberTexts().last(), QStringLiteral("public void run ()"));
+    }
+
+    void startupWithMissingFileEndsWithReason()
+    {
+        CScratch scratch;
+        CTestApp app;
+        const QString missing = scratch.Path("Gone.class");
+        QVERIFY(!app.InitInstance(missing));
+        QCOMPARE(app.m_failure, QStringLiteral("tessarin: %1: No such file or directory").arg(missing));
+        QVERIFY(!app.Frame()->isVisible());
+    }
+
+    void columnWidthRule()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance({}));
+        QVERIFY(app.Open(Fixture("Members.class")));
+        const QFontMetrics metrics(app.View()->m_ctlMembers->font());
+        int widest = 0;
+        for (const QString& text : app.MemberTexts())
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        QCOMPARE(app.ColumnWidth(), qMax(widest + 28, 200));
+        // Short signatures never give less than 200.
+        QVERIFY(app.Open(Fixture("Outer$Nested.class")));
+        QCOMPARE(app.ColumnWidth(), 200);
+    }
+
+    void namesShowAsWritten()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Unicode.class")));
+        const QStringList texts = app.MemberTexts();
+        QVERIFY2(texts.contains(QStringLiteral("public int größe")), qPrintable(texts.join(" | ")));
+        QVERIFY(texts.contains(QStringLiteral("public java.lang.String 名前")));
+        QVERIFY(texts.contains(QStringLiteral("public double 𝑥")));
+    }
+
+    void fullNamesToggleIsSavedAndRestored()
+    {
+        {
+            CTestApp app;
+            QVERIFY(app.InitInstance(Fixture("Simple.class")));
+            QVERIFY(app.Run(ID_VIEW_FULLNAMES));
+            QVERIFY(!app.Action(ID_VIEW_FULLNAMES)->isChecked());
+            QCOMPARE(app.MemberTexts(),
+                     (QStringList{"public void run ()", "public void <init> ()", "String b", "int a"}));
+            // The super class is a name, not a type text: it stays in full.
+            QCOMPARE(app.HeaderTexts().at(1), QStringLiteral("java.lang.Object"));
+            QCOMPARE(QSettings("Vantrel", "tessarin").value("Settings/FullNames").toInt(), 0);
+        }
+        CTestApp again;
+        QVERIFY(again.InitInstance(Fixture("Simple.class")));
+        QCOMPARE(again.View()->m_bFullNames, 0);
+        QVERIFY(again.MemberTexts().contains(QStringLiteral("String b")));
+        QVERIFY(again.Run(ID_VIEW_FULLNAMES));
+        QCOMPARE(QSettings("Vantrel", "tessarin").value("Settings/FullNames").toInt(), 1);
+        QVERIFY(again.MemberTexts().contains(QStringLiteral("java.lang.String b")));
+    }
+
+    void reloadShowsTheFileAsItIsNow()
+    {
+        CScratch scratch;
+        const QString path = scratch.Copy("Simple.class", "Swap.class");
+        CTestApp app;
+        QVERIFY(app.InitInstance(path));
+        scratch.Copy("Point.class", "Swap.class");
+        QVERIFY(app.Run(ID_FILE_RELOAD));
+
+        CJavaClass point;
+        QVERIFY(point.LoadImage(Fixture("Point.class").toStdString()));
+        point.Parse();
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("Point"));
+        QCOMPARE(app.HeaderTexts().at(2), QStringLiteral("%1 bytes").arg(point.m_fileSize));
+        QCOMPARE(app.MemberTexts().size(), static_cast<qsizetype>(point.m_members.size()));
+        QCOMPARE(app.Interfaces().size(), static_cast<qsizetype>(point.m_interfaces.size()));
+        QCOMPARE(app.Message(), QStringLiteral("Ready"));
+        QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Swap.class - tessarin"));
+    }
+
+    void failedReloadKeepsEverything()
+    {
+        CScratch scratch;
+        const QString path = scratch.Copy("Simple.class", "Gone.class");
+        CTestApp app;
+        QVERIFY(app.InitInstance(path));
+        const CJavaClass* record = app.Doc()->m_pClass.get();
+        QVERIFY(QFile::remove(path));
+        QVERIFY(app.Run(ID_FILE_RELOAD));
+
+        QCOMPARE(app.Doc()->m_pClass.get(), record);
+        QCOMPARE(app.HeaderTexts(), kSimpleHeader);
+        QCOMPARE(app.Interfaces(), kSimpleInterfaces);
+        QCOMPARE(app.MemberTexts(), kSimpleMembers);
+        QCOMPARE(app.Message(), QStringLiteral("Cannot open %1: No such file or directory").arg(path));
+        // The entries still belong to the record on show, so sorting is safe.
+        app.View()->OnColumnClick(0);
+        QCOMPARE(app.MemberTexts().first(), QStringLiteral("public void <init> ()"));
+    }
+
+    void failedOpenKeepsEverything()
+    {
+        CScratch scratch;
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Simple.class")));
+        const QStringList recent = app.DocTemplate()->RecentFiles().Paths();
+        app.m_openAnswers = {scratch.Path("Missing.class")};
+        QVERIFY(app.Run(ID_FILE_OPEN));
+
+        QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Simple.class - tessarin"));
+        QCOMPARE(app.HeaderTexts(), kSimpleHeader);
+        QCOMPARE(app.MemberTexts(), kSimpleMembers);
+        QCOMPARE(app.DocTemplate()->RecentFiles().Paths(), recent);
+        QCOMPARE(app.Message(),
+                 QStringLiteral("Cannot open %1: No such file or directory").arg(scratch.Path("Missing.class")));
+    }
+
+    void damagedAndForeignFilesSayWhatTheyAre()
+    {
+        CScratch scratch;
+        QFile members(Fixture("Members.class"));
+        QVERIFY(members.open(QIODevice::ReadOnly));
+        QFile cut(scratch.Path("Cut.class"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        const QByteArray whole = members.readAll();
+        // Cut inside the methods: the header and the pool are whole.
+        cut.write(whole.left(whole.size() - 30));
+        cut.close();
+        QFile text(scratch.Path("Notes.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a class\n");
+        text.close();
+
+        CTestApp app;
+        QVERIFY(app.InitInstance(cut.fileName()));
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("Members"));
+        QCOMPARE(app.HeaderTexts().at(2), QStringLiteral("%1 bytes").arg(whole.size() - 30));
+        QVERIFY(!app.MemberTexts().isEmpty());
+        QVERIFY2(app.Message().startsWith(QStringLiteral("Cut.class is damaged: showing what was decoded before byte ")),
+                 qPrintable(app.Message()));
+
+        QVERIFY(app.Open(text.fileName()));
+        QCOMPARE(app.HeaderTexts().at(2), QStringLiteral("12 bytes"));
+        QCOMPARE(app.MemberTexts(), QStringList());
+        QCOMPARE(app.Message(), QStringLiteral("Notes.txt is not a class file"));
+    }
+
+    void recentFilesAfterFiveOpens()
+    {
+        CScratch scratch;
+        QStringList paths;
+        for (const char* name : {"Simple.class", "Point.class", "Color.class", "Shape.class", "Lambdas.class"})
+            paths.append(scratch.Copy(name, QString::fromUtf8(name)));
+        {
+            CTestApp app;
+            QVERIFY(app.InitInstance({}));
+            for (const QString& path : paths)
+                QVERIFY(app.Open(path));
+            const int ids[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4};
+            for (int i = 0; i < 4; ++i) {
+                QAction* entry = app.Action(ids[i]);
+                QVERIFY(entry->isVisible());
+                QVERIFY(entry->isEnabled());
+                QCOMPARE(entry->text(), QStringLiteral("&%1 %2").arg(i + 1).arg(paths.at(4 - i)));
+                QCOMPARE(entry->statusTip(), QStringLiteral("Open this class"));
+            }
+            // An entry opens its file and moves to the top.
+            QVERIFY(app.Run(ID_FILE_MRU_FILE4));
+            QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("Point"));
+        }
+        QSettings stored("Vantrel", "tessarin");
+        stored.beginGroup("Recent File List");
+        QCOMPARE(stored.childKeys(), (QStringList{"File1", "File2", "File3", "File4"}));
+        QCOMPARE(stored.value("File1").toString(), paths.at(1));
+        QCOMPARE(stored.value("File2").toString(), paths.at(4));
+        QCOMPARE(stored.value("File4").toString(), paths.at(2));
+    }
+
+    void samePathOpenedTwiceReadsNothing()
+    {
+        CScratch scratch;
+        const QString path = scratch.Copy("Simple.class", "Same.class");
+        CTestApp app;
+        QVERIFY(app.InitInstance(path));
+        scratch.Copy("Point.class", "Same.class");
+        // Another spelling of the same file is the same document.
+        QVERIFY(app.Open(QFileInfo(path).absolutePath() + QStringLiteral("/./Same.class")));
+        QCOMPARE(app.HeaderTexts(), kSimpleHeader);
+        QCOMPARE(app.MemberTexts(), kSimpleMembers);
+        QCOMPARE(app.DocTemplate()->RecentFiles().Paths().size(), 1);
+    }
+
+    void commandAvailability()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance({}));
+        QVERIFY(!app.Action(ID_FILE_RELOAD)->isEnabled());
+        QVERIFY(!app.Run(ID_FILE_RELOAD));
+        QVERIFY(app.Open(Fixture("Simple.class")));
+        QVERIFY(app.Action(ID_FILE_RELOAD)->isEnabled());
+        QCOMPARE(app.Action(ID_FILE_RELOAD)->toolTip(), QStringLiteral("Reload"));
+        QCOMPARE(app.Action(ID_FILE_RELOAD)->statusTip(), QStringLiteral("Reload the current class"));
+        for (const int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW}) {
+            QVERIFY(!app.Action(id)->isEnabled());
+            QVERIFY(!app.Run(id));
+        }
+        QCOMPARE(app.Action(ID_FILE_PRINT)->text(), QStringLiteral("&Print...\tCtrl+P"));
+        for (const int id : {ID_FILE_OPEN, ID_FILE_PRINT_SETUP, ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR,
+                             ID_VIEW_FULLNAMES, ID_APP_ABOUT, ID_FILE_NEW})
+            QVERIFY2(app.Action(id)->isEnabled(), qPrintable(QString::number(id)));
+        QCOMPARE(app.Action(ID_FILE_NEW)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+
+        QVERIFY(app.Run(ID_FILE_PRINT_SETUP));
+        QVERIFY(app.Run(ID_APP_ABOUT));
+        QCOMPARE(app.m_printSetupShown, 1);
+        QCOMPARE(app.m_aboutShown, 1);
+
+        // New keeps the class on show, under "Untitled", with nothing to reload.
+        QVERIFY(app.Run(ID_FILE_NEW));
+        QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Untitled - tessarin"));
+        QCOMPARE(app.HeaderTexts(), kSimpleHeader);
+        QVERIFY(!app.Action(ID_FILE_RELOAD)->isEnabled());
+    }
+
+    void toolbarAndStatusBarToggles()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance({}));
+        for (const int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+            QVERIFY(app.Action(id)->isChecked());
+            app.Action(id)->trigger();
+            QVERIFY(!app.Action(id)->isChecked());
+        }
+        QVERIFY(app.Frame()->m_pToolBar->isHidden());
+        QVERIFY(app.Frame()->statusBar()->isHidden());
+        app.Action(ID_VIEW_TOOLBAR)->trigger();
+        QVERIFY(app.Action(ID_VIEW_TOOLBAR)->isChecked());
+        QVERIFY(!app.Frame()->m_pToolBar->isHidden());
+
+        const QList<QAction*> buttons = app.Frame()->m_pToolBar->actions();
+        QCOMPARE(buttons.size(), 3);
+        QCOMPARE(buttons.at(0), app.Frame()->FindCommand(ID_FILE_OPEN));
+        QVERIFY(buttons.at(1)->isSeparator());
+        QCOMPARE(buttons.at(2), app.Frame()->FindCommand(ID_APP_ABOUT));
+    }
+
+    void aboutBoxTexts()
+    {
+        CAboutDlg dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("About tessarin"));
+        QStringList texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts.append(label->text());
+        QVERIFY(texts.contains(QStringLiteral("tessarin Version 1.0")));
+        QVERIFY(texts.join('\n').contains(QStringLiteral("Vantrel")));
+        QVERIFY(texts.join('\n').contains(QStringLiteral("https://tessarin.example.com/")));
+        QVERIFY(dialog.m_pOk->isDefault());
+        dialog.show();
+        dialog.m_pOk->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+private:
+    std::unique_ptr<CDiagnostics::CScope> m_quiet;
+    std::unique_ptr<CTestSettings> m_settings;
+};
+
+QTEST_MAIN(ViewerWindowTest)
+#include "ViewerWindowTest.moc"
