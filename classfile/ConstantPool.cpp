@@ -15,31 +15,14 @@ void CConstantPool::Reserve(int slots)
         m_slots.reserve(static_cast<std::size_t>(slots));
 }
 
-int CConstantPool::Add(std::size_t pos)
-{
-    if (Count() >= kMaxSlots)
-        return -1;
-    m_slots.push_back(pos);
-    return Count() - 1;
-}
-
-std::size_t CConstantPool::GetEntry(long index) const
-{
-    if (index <= 0 || index >= Count())
-        return kNoEntry;
-    return m_slots[static_cast<std::size_t>(index)];
-}
-
-std::uint8_t CConstantPool::GetTag(std::size_t pos) const
-{
-    return pos < m_image.size() ? m_image[pos] : 0;
-}
-
 std::size_t CConstantPool::EntrySize(int index) const
 {
     const std::size_t pos = GetEntry(index);
-    if (pos == kNoEntry)
-        return 0;
+    return pos == kNoEntry ? 0 : EntrySizeAt(pos);
+}
+
+std::size_t CConstantPool::EntrySizeAt(std::size_t pos) const
+{
     const std::uint8_t tag = GetTag(pos);
     switch (tag) {
     case tagUtf8:
@@ -83,9 +66,8 @@ bool CConstantPool::Utf8View(std::size_t pos, std::string_view& text) const
     return true;
 }
 
-bool CConstantPool::CopyUtf8(std::size_t pos, std::string& out) const
+bool CConstantPool::CheckedUtf8(std::size_t pos, std::string_view& text) const
 {
-    std::string_view text;
     if (!Utf8View(pos, text)) {
         CDiagnostics::Write("Error with UTF8\n");
         return false;
@@ -95,7 +77,24 @@ bool CConstantPool::CopyUtf8(std::size_t pos, std::string& out) const
             if (static_cast<unsigned char>(c) & 0x80)
                 CDiagnostics::Write("O!! Not a single byte Utf8!\n");
     }
+    return true;
+}
+
+bool CConstantPool::CopyUtf8(std::size_t pos, std::string& out) const
+{
+    std::string_view text;
+    if (!CheckedUtf8(pos, text))
+        return false;
     out.assign(text);
+    return true;
+}
+
+bool CConstantPool::GetUtf8View(long index, std::string_view& out) const
+{
+    std::string_view text;
+    if (!CheckedUtf8(GetEntry(index), text))
+        return false;
+    out = text;
     return true;
 }
 

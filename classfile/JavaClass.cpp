@@ -158,8 +158,18 @@ void CJavaClass::Parse()
     CByteCursor cur(m_image);
     CConstantPool pool(m_image);
     // Every name lookup writes here, and only when it succeeds: after a failed
-    // lookup whoever takes the scratch text gets the previous one.
-    std::string scratch;
+    // lookup whoever takes the scratch text gets the previous one. It refers into
+    // the image, or into `dotted` for a class name, so a member's strings are
+    // copied once, straight into the member.
+    std::string_view scratch;
+    std::string dotted;
+    auto lookUpClassName = [&](long index) {
+        // A class lookup edits the previous text when it fails half way, so it works on a copy.
+        if (scratch.data() != dotted.data())
+            dotted.assign(scratch);
+        pool.GetClassName(index, dotted);
+        scratch = dotted;
+    };
 
     // True (and the record says where) when the last read ran past the image.
     auto ranOut = [&](const Place& place) {
@@ -190,7 +200,7 @@ void CJavaClass::Parse()
             Stop(pos, "the file ends inside constant " + std::to_string(index));
             return;
         }
-        const std::size_t size = pool.EntrySize(index);
+        const std::size_t size = pool.EntrySizeAt(pos);
         const std::uint8_t tag = pool.GetTag(pos);
         if (size == 0) {
             // Nothing after an entry of unknown length can be located.
@@ -217,15 +227,15 @@ void CJavaClass::Parse()
     const std::uint16_t thisIndex = cur.ReadU2();
     if (ranOut({"the this_class index"}))
         return;
-    pool.GetClassName(thisIndex, scratch);
+    lookUpClassName(thisIndex);
     m_thisName = scratch;
 
     const std::uint16_t superIndex = cur.ReadU2();
     if (ranOut({"the super_class index"}))
         return;
-    pool.GetClassName(superIndex, scratch);
+    lookUpClassName(superIndex);
     // Index 0 means no super class (java.lang.Object, module-info).
-    m_superName = superIndex == 0 ? std::string() : scratch;
+    m_superName = superIndex == 0 ? std::string() : std::string(scratch);
 
     const std::uint16_t interfaceCount = cur.ReadU2();
     if (ranOut({"the interface count"}))
@@ -235,8 +245,8 @@ void CJavaClass::Parse()
         const std::uint16_t index = cur.ReadU2();
         if (ranOut({"interface", static_cast<long>(i), "index"}))
             return;
-        pool.GetClassName(index, scratch);
-        m_interfaces.push_back(scratch);
+        lookUpClassName(index);
+        m_interfaces.emplace_back(scratch);
     }
 
     // Skips the attribute table of a member or of the class; false when it stopped the parse.
@@ -278,15 +288,15 @@ void CJavaClass::Parse()
             const std::uint16_t nameIndex = cur.ReadU2();
             if (ranOut({what, n, "header"}))
                 return false;
-            pool.GetUtf8(nameIndex, scratch);
-            std::string name = scratch;
+            pool.GetUtf8View(nameIndex, scratch);
+            std::string name(scratch);
             if (kind == kindMethod)
-                CDiagnostics::Printf("Method = %s", scratch.c_str());
+                CDiagnostics::Printf("Method = %s", name.c_str());
             const std::uint16_t descriptorIndex = cur.ReadU2();
             if (ranOut({what, n, "descriptor index"}))
                 return false;
-            pool.GetUtf8(descriptorIndex, scratch);
-            m_members.emplace_back(kind, std::move(name), flags, scratch);
+            pool.GetUtf8View(descriptorIndex, scratch);
+            m_members.emplace_back(kind, std::move(name), flags, std::string(scratch));
             if (!skipAttributes({what, n}))
                 return false;
         }
