@@ -1,0 +1,65 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SLine {
+    std::vector<std::string> args;  // without argv[0]
+    CCommandLine::Mode mode;
+    std::vector<std::string> files;
+    bool shortNames;
+    bool diagnostics;
+    std::string error;
+};
+
+void PrintTo(const SLine& row, std::ostream* out)
+{
+    for (const auto& arg : row.args)
+        *out << arg << ' ';
+}
+
+class CommandLineTest : public testing::TestWithParam<SLine>
+{
+};
+
+TEST_P(CommandLineTest, Parses)
+{
+    const SLine& row = GetParam();
+    std::vector<std::string> args{"tessarin"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const CCommandLine line = CCommandLine::Parse(args);
+    EXPECT_EQ(line.m_mode, row.mode);
+    EXPECT_EQ(line.m_files, row.files);
+    EXPECT_EQ(line.m_bShortNames, row.shortNames);
+    EXPECT_EQ(line.m_bDiagnostics, row.diagnostics);
+    EXPECT_EQ(line.m_error, row.error);
+}
+
+using L = CCommandLine;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineTest,
+    testing::Values(
+        SLine{{}, L::modeWindow, {}, false, false, ""},
+        SLine{{"A.class"}, L::modeWindow, {"A.class"}, false, false, ""},
+        SLine{{"A.class", "B.class"}, L::modeUsageError, {"A.class", "B.class"}, false, false,
+              "the window opens one FILE at a time (use --print for several)"},
+        SLine{{"--print", "A.class", "B.class"}, L::modePrint, {"A.class", "B.class"}, false, false, ""},
+        SLine{{"A.class", "--short-names", "--print", "--diagnostics"}, L::modePrint, {"A.class"}, true, true, ""},
+        // After "--" and for "-" itself, a leading dash is part of a file name.
+        SLine{{"--print", "--", "-A.class", "--help"}, L::modePrint, {"-A.class", "--help"}, false, false, ""},
+        SLine{{"--print", "-"}, L::modePrint, {"-"}, false, false, ""},
+        SLine{{"--print"}, L::modeUsageError, {}, false, false, "--print needs at least one FILE"},
+        SLine{{"--short-names", "A.class"}, L::modeUsageError, {"A.class"}, true, false,
+              "--short-names goes with --print"},
+        SLine{{"--print", "--bogus", "A.class"}, L::modeUsageError, {}, false, false, "unknown option '--bogus'"},
+        SLine{{"--print", "--help"}, L::modeHelp, {}, false, false, ""},
+        SLine{{"-h"}, L::modeHelp, {}, false, false, ""},
+        SLine{{"--version", "A.class"}, L::modeVersion, {"A.class"}, false, false, ""}),
+    [](const testing::TestParamInfo<SLine>& info) { return "row" + std::to_string(info.index); });
+
+} // namespace

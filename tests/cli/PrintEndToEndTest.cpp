@@ -1,0 +1,188 @@
+#include "CommandLine.h"
+#include "Fixtures.h"
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// In args and expected texts, {F} stands for the fixtures folder and {T} for a
+// temporary folder holding: cut.class (Simple.class without its last 20 bytes),
+// empty.class, and notes.txt (a text file).
+const std::string kSimple = "Class Name: Simple\n"
+                            "Super Class: java.lang.Object\n"
+                            "Class Size: 361 bytes\n"
+                            "Access: public\n"
+                            "Version: 61.0\n"
+                            "Interfaces:\n"
+                            "  java.lang.Runnable\n"
+                            "  java.io.Serializable\n"
+                            "  java.lang.Cloneable\n"
+                            "Members:\n"
+                            "  int a\n"
+                            "  java.lang.String b\n"
+                            "  public void <init> ()\n"
+                            "  public void run ()\n";
+
+// Empty header texts leave the label alone, without a trailing blank.
+const std::string kModuleInfo = "Class Name: module-info\n"
+                                "Super Class:\n"
+                                "Class Size: 223 bytes\n"
+                                "Access:\n"
+                                "Version: 61.0\n"
+                                "Interfaces:\n"
+                                "Members:\n";
+
+// Checked against javap -p; java.lang names shortened, interface names never are.
+const std::string kMembersShort = "Class Name: Members\n"
+                                  "Super Class: java.lang.Object\n"
+                                  "Class Size: 1697 bytes\n"
+                                  "Access: public\n"
+                                  "Version: 61.0\n"
+                                  "Interfaces:\n"
+                                  "  java.lang.Comparable\n"
+                                  "  java.io.Serializable\n"
+                                  "Members:\n"
+                                  "  private static final long serialVersionUID\n"
+                                  "  public static final double RATIO\n"
+                                  "  public int publicCount\n"
+                                  "  private String privateName\n"
+                                  "  protected long[] protectedTimes\n"
+                                  "  char packageLetter\n"
+                                  "  static boolean shared\n"
+                                  "  final byte fixed\n"
+                                  "  volatile short flag\n"
+                                  "  transient float cache\n"
+                                  "  Object[][] grid\n"
+                                  "  java.util.List names\n"
+                                  "  public void <init> ()\n"
+                                  "  private void <init> (int)\n"
+                                  "  public static void main (String[])\n"
+                                  "  private boolean put (int,Object)\n"
+                                  "  protected final void done ()\n"
+                                  "   void packageMethod (double,float)\n"
+                                  "  public synchronized void locked ()\n"
+                                  "  public native int nativeCall (long)\n"
+                                  "  static int sum (int[])\n"
+                                  "  public int compareTo (Members)\n"
+                                  "   String[] old ()\n"
+                                  "  public int compareTo (Object)\n";
+
+// Names leave the decoder in modified UTF-8 and reach the terminal as UTF-8.
+const std::string kUnicodeShort = "Class Name: Unicode\n"
+                                  "Super Class: java.lang.Object\n"
+                                  "Class Size: 343 bytes\n"
+                                  "Access: public\n"
+                                  "Version: 61.0\n"
+                                  "Interfaces:\n"
+                                  "Members:\n"
+                                  "  public int gr\xC3\xB6\xC3\x9F" "e\n"
+                                  "  public String \xE5\x90\x8D\xE5\x89\x8D\n"
+                                  "  public double \xF0\x9D\x91\xA5\n"
+                                  "  public void <init> ()\n"
+                                  "  public void gr\xC3\xBC\xC3\x9F" "en (String)\n";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+        text.replace(pos, from.size(), to);
+    return text;
+}
+
+std::string Cut(const std::string& block, const std::string& size)
+{
+    return Replace(block, "Class Size: 361 bytes", "Class Size: " + size + " bytes");
+}
+
+struct SRun {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const SRun& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const std::string kTryHelp = "Try 'tessarin --help' for more information.\n";
+
+const SRun kRuns[] = {
+    {"OneClass", {"--print", "{F}/Simple.class"}, 0, kSimple, ""},
+    {"TwoClassesOneEmptyLineApart", {"--print", "{F}/Simple.class", "{F}/module-info.class"}, 0,
+     kSimple + "\n" + kModuleInfo, ""},
+    {"ShortNames", {"--print", "--short-names", "{F}/Members.class", "{F}/Unicode.class"}, 0,
+     kMembersShort + "\n" + kUnicodeShort, ""},
+    {"ModernVersion", {"--print", "{F}/Simple-jdk25.class"}, 0, Replace(kSimple, "61.0", "69.0"), ""},
+    // Diagnostics go to standard error; standard output holds only the blocks.
+    {"Diagnostics", {"--print", "--diagnostics", "{F}/Simple.class"}, 0, kSimple,
+     "Methods = 2\nMethod = <init>Method = run"},
+    {"MissingFileThenNext", {"--print", "{T}/absent.class", "{F}/Simple.class"}, 1, kSimple,
+     "tessarin: {T}/absent.class: No such file or directory\n"},
+    {"Directory", {"--print", "{T}"}, 1, "", "tessarin: {T}: Is a directory\n"},
+    {"NotAClassFile", {"--print", "{T}/notes.txt", "{T}/empty.class"}, 1, "",
+     "tessarin: {T}/notes.txt: not a class file\ntessarin: {T}/empty.class: not a class file\n"},
+    // A damaged class still shows what was decoded, then says where it stopped.
+    {"TruncatedClass", {"--print", "{T}/cut.class", "{F}/Simple.class"}, 1, Cut(kSimple, "341") + "\n" + kSimple,
+     "tessarin: {T}/cut.class: damaged class file, stopped at byte 320: attribute 0 of method 1 runs past the end "
+     "of the file\n"},
+    {"PrintWithoutFiles", {"--print"}, 2, "", "tessarin: --print needs at least one FILE\n" + kTryHelp},
+    {"UnknownOption", {"--print", "--bogus", "{F}/Simple.class"}, 2, "",
+     "tessarin: unknown option '--bogus'\n" + kTryHelp},
+    {"ShortNamesWithoutPrint", {"--short-names", "{F}/Simple.class"}, 2, "",
+     "tessarin: --short-names goes with --print\n" + kTryHelp},
+    {"Help", {"--help"}, 0, CCommandLine::HelpText(), ""},
+    {"Version", {"--version"}, 0, "tessarin 1.0\n", ""},
+};
+
+class PrintEndToEndTest : public testing::TestWithParam<SRun>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::filesystem::temp_directory_path() / ("tessarin-cli-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(s_dir);
+        const auto simple = ReadFixture("Simple.class");
+        ASSERT_EQ(simple.size(), 361u);
+        std::ofstream(s_dir / "cut.class", std::ios::binary)
+            .write(reinterpret_cast<const char*>(simple.data()), static_cast<std::streamsize>(simple.size() - 20));
+        std::ofstream(s_dir / "empty.class").close();
+        std::ofstream(s_dir / "notes.txt") << "Not a class.\n";
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
+
+    static std::string Expand(const std::string& text)
+    {
+        return Replace(Replace(text, "{F}", TESSARIN_FIXTURES_DIR), "{T}", s_dir.string());
+    }
+
+    static std::filesystem::path s_dir;
+};
+
+std::filesystem::path PrintEndToEndTest::s_dir;
+
+TEST_P(PrintEndToEndTest, WritesExactly)
+{
+    const SRun& row = GetParam();
+    std::vector<std::string> args;
+    for (const auto& arg : row.args)
+        args.push_back(Expand(arg));
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+    EXPECT_EQ(run.exitCode, row.exitCode);
+    EXPECT_EQ(run.out, Expand(row.out));
+    EXPECT_EQ(run.err, Expand(row.err));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PrintEndToEndTest, testing::ValuesIn(kRuns),
+                         [](const testing::TestParamInfo<SRun>& info) { return std::string(info.param.name); });
+
+} // namespace

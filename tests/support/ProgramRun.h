@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The outcome of running a program to its end.
+struct SProgramRun {
+    int exitCode = -1;  // -1 when it could not be started or did not exit normally
+    std::string out;    // everything it wrote to standard output
+    std::string err;    // everything it wrote to standard error
+};
+
+// Runs the program at path with args (argv[0] is path), standard input empty,
+// both outputs collected in full (through temporary files, so neither can block).
+SProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args);
