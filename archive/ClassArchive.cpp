@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +44,8 @@ std::string Describe(const zip_error_t* error)
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD:
         return "entry is encrypted";
+    case ZIP_ER_EOF:
+        return "corrupt entry: its data runs past the end of the archive";
     case ZIP_ER_MEMORY:
         return "out of memory";
     case ZIP_ER_OPEN:
@@ -107,6 +110,7 @@ bool CClassArchive::Open(const std::string& path, std::string* pReason)
     // same words as for a plain class file, and a .jmod shows its header.
     std::array<unsigned char, kJmodMagic.size()> head{};
     std::size_t headSize = 0;
+    std::uint64_t budget = 0;
     {
         std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
         if (!file)
@@ -123,7 +127,8 @@ bool CClassArchive::Open(const std::string& path, std::string* pReason)
         const std::uint64_t fileSize = std::filesystem::file_size(path, ec);
         if (ec)
             return Fail(pReason, ec.message());
-        m_inflateBudget = kMaxEntrySize + kMaxTotalRatio * fileSize;
+        constexpr std::uint64_t kLargest = (UINT64_MAX - kMaxEntrySize) / kMaxTotalRatio;
+        budget = kMaxEntrySize + kMaxTotalRatio * std::min(fileSize, kLargest);
     }
     const bool jmod = headSize == head.size() && std::equal(head.begin(), head.end(), kJmodMagic.begin());
 
@@ -147,6 +152,7 @@ bool CClassArchive::Open(const std::string& path, std::string* pReason)
 
     m_archive = archive;
     m_path = path;
+    m_inflateBudget = budget;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     m_charged.assign(static_cast<std::size_t>(count), false);
     for (zip_int64_t i = 0; i < count; ++i) {

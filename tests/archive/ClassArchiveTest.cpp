@@ -125,6 +125,7 @@ struct EntryCase {
     const char* name;
     std::function<void(Bytes&)> damage;
     const char* message;
+    const char* entry = "org/example/Simple.class";
 };
 
 void PrintTo(const EntryCase& row, std::ostream* out)
@@ -147,7 +148,7 @@ TEST_P(DamagedEntryTest, RefusesTheEntryAndKeepsTheOthers)
     std::string reason;
     ASSERT_TRUE(archive.Open(path, &reason)) << reason;
     Bytes bytes;
-    EXPECT_FALSE(archive.ReadEntry("org/example/Simple.class", bytes, &reason));
+    EXPECT_FALSE(archive.ReadEntry(GetParam().entry, bytes, &reason));
     EXPECT_EQ(reason, GetParam().message);
     EXPECT_TRUE(bytes.empty());
     ASSERT_TRUE(archive.ReadEntry("a/Outer$Inner.class", bytes, &reason)) << reason;
@@ -166,6 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"ClaimsMoreThanItHas",
                   [](Bytes& image) { CZipMaker::SetSize(image, "org/example/Simple.class", 400); },
                   "corrupt entry: less data than its header declares"},
+        EntryCase{"DataPastTheEnd",
+                  [](Bytes& image) {
+                      // A stored entry: only its sizes say where its data ends.
+                      const auto place = CZipMaker::Find(image, "org/example/shapes/Shape.class");
+                      for (const std::size_t field : {place.central + 20, place.central + 24, place.local + 18,
+                                                      place.local + 22})
+                          CZipMaker::PutU4(image, field, 1u << 20);
+                  },
+                  "corrupt entry: its data runs past the end of the archive", "org/example/shapes/Shape.class"},
         EntryCase{"BadCompressedData",
                   [](Bytes& image) {
                       const auto place = CZipMaker::Find(image, "org/example/Simple.class");
