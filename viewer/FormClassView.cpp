@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QTreeView>
 #include <algorithm>
+#include <array>
+#include <numeric>
 #include <cstring>
 
 namespace {
@@ -24,6 +26,7 @@ constexpr int kInitialColumnWidth = 450;
 constexpr int kMinColumnWidth = 200;
 // Room for the icon and the margins beside the text.
 constexpr int kColumnExtra = 28;
+constexpr std::size_t kExactlyMeasured = 64;
 
 QString FromClassText(const std::string& text)
 {
@@ -37,6 +40,35 @@ QFont FormFont()
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
+
+// Shaping every signature to measure it costs more than the rest of a refresh
+// together. The sum of cached character advances is the width but for kerning,
+// so it picks the few texts worth measuring exactly.
+class CTextWidthEstimate
+{
+public:
+    explicit CTextWidthEstimate(const QFont& font) : m_metrics(font) { m_advances.fill(-1); }
+
+    int Estimate(const QString& text)
+    {
+        int width = 0;
+        for (const QChar c : text) {
+            const char16_t code = c.unicode();
+            if (code >= m_advances.size())
+                return m_metrics.horizontalAdvance(text);
+            int& advance = m_advances[code];
+            if (advance < 0)
+                advance = m_metrics.horizontalAdvance(c);
+            width += advance;
+        }
+        return width;
+    }
+    int Exact(const QString& text) const { return m_metrics.horizontalAdvance(text); }
+
+private:
+    QFontMetrics m_metrics;
+    std::array<int, 128> m_advances;
+};
 
 } // namespace
 
@@ -201,18 +233,27 @@ void CFormClassView::OnUpdate(CBaseView* sender, int hint)
 
     // Every entry goes in at the top, so the list reads in reverse record order:
     // built back to front here and handed over at once.
-    const QFontMetrics metrics(m_ctlMembers->font());
+    CTextWidthEstimate measure(m_ctlMembers->font());
     const bool fullNames = m_bFullNames != 0;
     std::vector<CMemberListModel::Entry> entries(record->m_members.size());
-    int widest = 0;
+    std::vector<int> estimates(entries.size());
     std::size_t slot = entries.size();
     for (const CJavaMember& member : record->m_members) {
         CMemberListModel::Entry& entry = entries[--slot];
         entry.m_pMember = &member;
         entry.m_image = CMemberIcons::ImageIndex(member);
         entry.m_text = FromClassText(MemberSignature(member, fullNames));
-        widest = std::max(widest, metrics.horizontalAdvance(entry.m_text));
+        estimates[slot] = measure.Estimate(entry.m_text);
     }
+    // The widest few by estimate are measured exactly; kerning cannot reorder texts further apart than that.
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const std::size_t checked = std::min(order.size(), kExactlyMeasured);
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(checked), order.end(),
+                      [&estimates](std::size_t a, std::size_t b) { return estimates[a] > estimates[b]; });
+    int widest = 0;
+    for (std::size_t i = 0; i < checked; ++i)
+        widest = std::max(widest, measure.Exact(entries[order[i]].m_text));
     m_pMemberModel->SetEntries(record, std::move(entries));
 
     const int width = widest + kColumnExtra;
