@@ -53,11 +53,8 @@ bool CJavaClass::LoadImage(const std::string& path, std::string* pReason)
     m_image.clear();
     m_image.shrink_to_fit();
 
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return Fail(pReason, errno);
-
-    // Only a regular file has a length to read; a directory or a pipe is refused.
+    // Only a regular file has a length to read; a directory or a pipe is refused,
+    // and before it is opened, since opening a named pipe waits for a writer.
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec)
@@ -69,6 +66,9 @@ bool CJavaClass::LoadImage(const std::string& path, std::string* pReason)
             *pReason = "Not a regular file";
         return false;
     }
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return Fail(pReason, errno);
     const std::uint64_t length = std::filesystem::file_size(path, ec);
     if (ec)
         return Fail(pReason, ec.value());
