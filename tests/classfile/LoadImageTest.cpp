@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,6 +49,18 @@ TEST_F(LoadImageTest, DirectoryFails)
     std::string reason;
     EXPECT_FALSE(c.LoadImage(m_dir.string(), &reason));
     EXPECT_EQ(reason, "Is a directory");
+    ExpectFresh(c);
+}
+
+// Opening a named pipe would wait for a writer; it is refused before that.
+TEST_F(LoadImageTest, NamedPipeFailsWithoutWaiting)
+{
+    const auto path = m_dir / "pipe.class";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    CJavaClass c;
+    std::string reason;
+    EXPECT_FALSE(c.LoadImage(path.string(), &reason));
+    EXPECT_EQ(reason, "Not a regular file");
     ExpectFresh(c);
 }
 
