@@ -20,6 +20,8 @@ constexpr PromptEntry kPrompts[] = {
     {ID_FILE_PRINT, "Print the active document\nPrint"},
     {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
     {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
+    {ID_EDIT_COPY, "Copy the selected member or header text to the clipboard\nCopy"},
+    {ID_EDIT_FIND, "Show only the members that contain the text typed\nFilter members"},
     {ID_APP_EXIT, "Quit the application\nExit"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},

@@ -1,5 +1,6 @@
 #include "FormClassView.h"
 
+#include "BaseFrame.h"
 #include "CommandId.h"
 #include "DialogUnits.h"
 #include "JavaClass.h"
@@ -9,11 +10,15 @@
 #include "Profile.h"
 #include "TessarinDoc.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QTreeView>
 #include <algorithm>
 #include <array>
@@ -28,7 +33,7 @@ constexpr int kMinColumnWidth = 200;
 constexpr int kColumnExtra = 28;
 constexpr std::size_t kExactlyMeasured = 64;
 
-QString FromClassText(const std::string& text)
+QString FromClassText(std::string_view text)
 {
     return QString::fromUtf8(ModifiedUtf8ToUtf8(text));
 }
@@ -121,6 +126,8 @@ void CFormClassView::BuildForm()
         label->setGeometry(du.Rect(95, y, 110, 8));
         // Selectable, so a name can be copied out of the header.
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Focus on click, so Copy knows the selection is the one meant.
+        label->setFocusPolicy(Qt::ClickFocus);
         label->setTextFormat(Qt::PlainText);
         return label;
     };
@@ -168,6 +175,10 @@ void CFormClassView::BuildForm()
     header->resizeSection(0, kInitialColumnWidth);
     connect(header, &QHeaderView::sectionClicked, this, &CFormClassView::OnColumnClick);
     connect(m_ctlMembers, &QTreeView::doubleClicked, this, &CFormClassView::OnDblClk);
+    m_ctlMembers->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ctlMembers, &QWidget::customContextMenuRequested, this, &CFormClassView::OnMemberContextMenu);
+    connect(m_ctlMembers->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &CFormClassView::UpdateFrameCommands);
 
     setWidget(form);
     setFocusProxy(m_ctlMembers);
@@ -298,18 +309,88 @@ void CFormClassView::OnViewFullNames()
     OnUpdate(nullptr, CTessarinDoc::hintNone);
 }
 
+void CFormClassView::SetMemberFilter(const QString& text)
+{
+    const QModelIndex current = m_ctlMembers->currentIndex();
+    const CMemberListModel::Entry* entry = current.isValid() ? m_pMemberModel->EntryAt(current.row()) : nullptr;
+    const CJavaMember* member = entry ? entry->m_pMember : nullptr;
+    m_pMemberModel->SetFilter(text);
+    const int row = member ? m_pMemberModel->RowOf(member) : -1;
+    if (row >= 0) {
+        m_ctlMembers->setCurrentIndex(m_pMemberModel->index(row));
+        m_ctlMembers->scrollTo(m_pMemberModel->index(row));
+    }
+    UpdateFrameCommands();
+}
+
+QString CFormClassView::CopyText() const
+{
+    if (const auto* label = qobject_cast<const QLabel*>(QApplication::focusWidget())) {
+        if (isAncestorOf(label) && label->hasSelectedText())
+            return label->selectedText();
+    }
+    const QModelIndex current = m_ctlMembers->currentIndex();
+    if (!current.isValid() || !m_ctlMembers->selectionModel()->isSelected(current))
+        return {};
+    const CMemberListModel::Entry* entry = m_pMemberModel->EntryAt(current.row());
+    return entry ? entry->m_text : QString();
+}
+
+void CFormClassView::OnEditCopy()
+{
+    const QString text = CopyText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void CFormClassView::OnMemberContextMenu(const QPoint& pos)
+{
+    const QModelIndex at = m_ctlMembers->indexAt(pos);
+    if (!at.isValid())
+        return;
+    m_ctlMembers->setCurrentIndex(at);
+    auto* frame = dynamic_cast<CBaseFrame*>(window());
+    QAction* copy = frame ? frame->FindCommand(ID_EDIT_COPY) : nullptr;
+    if (!copy)
+        return;
+    if (!m_pMemberMenu) {
+        m_pMemberMenu = new QMenu(this);
+        m_pMemberMenu->addAction(copy);
+    }
+    frame->UpdateCommandStates();
+    m_pMemberMenu->popup(m_ctlMembers->viewport()->mapToGlobal(pos));
+}
+
+void CFormClassView::UpdateFrameCommands()
+{
+    if (auto* frame = dynamic_cast<CBaseFrame*>(window()))
+        frame->UpdateCommandStates();
+}
+
 bool CFormClassView::OnCommand(int id)
 {
-    if (id != ID_VIEW_FULLNAMES)
+    switch (id) {
+    case ID_VIEW_FULLNAMES:
+        OnViewFullNames();
+        return true;
+    case ID_EDIT_COPY:
+        OnEditCopy();
+        return true;
+    default:
         return false;
-    OnViewFullNames();
-    return true;
+    }
 }
 
 bool CFormClassView::OnUpdateCommand(int id, CCommandState& state)
 {
-    if (id != ID_VIEW_FULLNAMES)
+    switch (id) {
+    case ID_VIEW_FULLNAMES:
+        state.m_bChecked = m_bFullNames != 0;
+        return true;
+    case ID_EDIT_COPY:
+        state.m_bEnabled = !CopyText().isEmpty();
+        return true;
+    default:
         return false;
-    state.m_bChecked = m_bFullNames != 0;
-    return true;
+    }
 }

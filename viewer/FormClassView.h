@@ -11,7 +11,9 @@ class CMemberListModel;
 class CTessarinDoc;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QModelIndex;
+class QPoint;
 class QTreeView;
 
 // The only view: a form with the class header, the interfaces and every field
@@ -41,6 +43,15 @@ public:
     void OnColumnClick(int column);
     void OnDblClk(const QModelIndex& index);
     void OnViewFullNames();
+    // Shows only the members whose line contains text, ignoring case; the current member stays current when shown.
+    void SetMemberFilter(const QString& text);
+    // Puts CopyText() on the clipboard.
+    void OnEditCopy();
+    // The text selected in a header field that has the focus, else the current
+    // member's line as shown; empty when there is neither.
+    QString CopyText() const;
+    // The member list's menu at pos (viewport coordinates): Copy, for the member there.
+    void OnMemberContextMenu(const QPoint& pos);
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CCommandState& state) override;
 
@@ -53,6 +64,7 @@ public:
     QListWidget* m_ctlInterfaces;
     QTreeView* m_ctlMembers;
     CMemberListModel* m_pMemberModel;
+    QMenu* m_pMemberMenu = nullptr;  // made on first use
     QString m_strSuperClass;
     QString m_strClassName;
     QString m_strClassSize;
@@ -68,4 +80,6 @@ public:
 private:
     void BuildForm();
     void ReadHeaderTexts();
+    // Enabling Copy follows the current member.
+    void UpdateFrameCommands();
 };

@@ -1,6 +1,8 @@
 #include "MainFrame.h"
 
 #include "CommandId.h"
+#include "CommandPrompts.h"
+#include "FormClassView.h"
 #include "KeyboardLocks.h"
 
 #include <QAction>
@@ -8,9 +10,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
@@ -52,6 +56,8 @@ void CMainFrame::CreateActions()
     for (const int id : kRecentIds)
         Command(id, QStringLiteral("Recent File"));
     Command(ID_APP_EXIT, QStringLiteral("E&xit"));
+    Command(ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    Command(ID_EDIT_FIND, QStringLiteral("&Filter Members\tCtrl+F"), QKeySequence(Qt::CTRL | Qt::Key_F));
     Command(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"))->setCheckable(true);
     Command(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"))->setCheckable(true);
     Command(ID_VIEW_FULLNAMES, QStringLiteral("&Full names"))->setCheckable(true);
@@ -84,6 +90,11 @@ void CMainFrame::CreateMenus()
     file->addSeparator();
     file->addAction(FindCommand(ID_APP_EXIT));
 
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(FindCommand(ID_EDIT_COPY));
+    edit->addSeparator();
+    edit->addAction(FindCommand(ID_EDIT_FIND));
+
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(FindCommand(ID_VIEW_TOOLBAR));
     view->addAction(FindCommand(ID_VIEW_STATUS_BAR));
@@ -93,7 +104,7 @@ void CMainFrame::CreateMenus()
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(FindCommand(ID_APP_ABOUT));
 
-    for (QMenu* menu : {file, view, help})
+    for (QMenu* menu : {file, edit, view, help})
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
 }
 
@@ -110,6 +121,24 @@ void CMainFrame::CreateToolBar()
     m_pToolBar->addAction(FindCommand(ID_FILE_OPEN));
     m_pToolBar->addSeparator();
     m_pToolBar->addAction(FindCommand(ID_APP_ABOUT));
+
+    auto* gap = new QWidget(m_pToolBar);
+    gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pToolBar->addWidget(gap);
+    m_pFilter = new QLineEdit(m_pToolBar);
+    m_pFilter->setObjectName(QStringLiteral("IDC_FILTER"));
+    m_pFilter->setPlaceholderText(QStringLiteral("Filter members"));
+    m_pFilter->setToolTip(QStringLiteral("Filter members (Ctrl+F)"));
+    m_pFilter->setStatusTip(CCommandPrompts::StatusTip(ID_EDIT_FIND));
+    m_pFilter->setClearButtonEnabled(true);
+    m_pFilter->setMaximumWidth(m_pFilter->fontMetrics().averageCharWidth() * 28);
+    // A file dropped on the field opens like one dropped anywhere else.
+    m_pFilter->setAcceptDrops(false);
+    m_pToolBar->addWidget(m_pFilter);
+    connect(m_pFilter, &QLineEdit::textChanged, this, &CMainFrame::OnFilterChanged);
+    m_pClearFilter = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_pClearFilter->setEnabled(false);
+    connect(m_pClearFilter, &QShortcut::activated, m_pFilter, &QLineEdit::clear);
     // The View menu's check mark follows the toolbar, also when it is closed while floating.
     connect(m_pToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandStates);
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
@@ -155,9 +184,22 @@ void CMainFrame::OnRecentFilesChanged(const QStringList& paths)
     UpdateCommandStates();
 }
 
+void CMainFrame::OnFilterChanged(const QString& text)
+{
+    m_pClearFilter->setEnabled(!text.isEmpty());
+    if (auto* view = dynamic_cast<CFormClassView*>(GetView()))
+        view->SetMemberFilter(text);
+}
+
 bool CMainFrame::OnCommand(int id)
 {
     switch (id) {
+    case ID_EDIT_FIND:
+        if (m_pToolBar->isHidden())
+            m_pToolBar->show();
+        m_pFilter->setFocus(Qt::ShortcutFocusReason);
+        m_pFilter->selectAll();
+        return true;
     case ID_VIEW_TOOLBAR:
         m_pToolBar->setVisible(m_pToolBar->isHidden());
         return true;
@@ -172,6 +214,8 @@ bool CMainFrame::OnCommand(int id)
 bool CMainFrame::OnUpdateCommand(int id, CCommandState& state)
 {
     switch (id) {
+    case ID_EDIT_FIND:
+        return true;
     case ID_VIEW_TOOLBAR:
         state.m_bChecked = !m_pToolBar->isHidden();
         return true;

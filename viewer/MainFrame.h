@@ -5,7 +5,9 @@
 #include <array>
 
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QShortcut;
 class QToolBar;
 
 // The frame window: menu bar, a dockable toolbar and the status bar around the class view.
@@ -25,6 +27,9 @@ public:
     void UpdateIndicators();
 
     QToolBar* m_pToolBar = nullptr;
+    // At the right of the toolbar: narrows the member list to what was typed.
+    QLineEdit* m_pFilter = nullptr;
+    QShortcut* m_pClearFilter = nullptr;  // Escape, while there is something to clear
     QLabel* m_pMessagePane = nullptr;
     std::array<QLabel*, 3> m_indicators{};  // Caps Lock, Num Lock, Scroll Lock
     bool m_bIndicatorsReadable = false;
@@ -37,4 +42,5 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    void OnFilterChanged(const QString& text);
 };

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -408,10 +409,12 @@ private slots:
         QVERIFY(!app.Frame()->m_pToolBar->isHidden());
 
         const QList<QAction*> buttons = app.Frame()->m_pToolBar->actions();
-        QCOMPARE(buttons.size(), 3);
+        QCOMPARE(buttons.size(), 5);
         QCOMPARE(buttons.at(0), app.Frame()->FindCommand(ID_FILE_OPEN));
         QVERIFY(buttons.at(1)->isSeparator());
         QCOMPARE(buttons.at(2), app.Frame()->FindCommand(ID_APP_ABOUT));
+        // Then a gap that pushes the filter field to the right end.
+        QCOMPARE(app.Frame()->m_pToolBar->widgetForAction(buttons.at(4)), app.Frame()->m_pFilter);
     }
 
     void aboutBoxTexts()
