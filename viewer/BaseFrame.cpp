@@ -1,12 +1,50 @@
 #include "BaseFrame.h"
 
+#include "BaseDocument.h"
 #include "BaseView.h"
 #include "CommandPrompts.h"
+#include "OneDocumentTemplate.h"
 
 #include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
 
-CBaseFrame::CBaseFrame(QWidget* parent) : QMainWindow(parent) {}
+CBaseFrame::CBaseFrame(QWidget* parent) : QMainWindow(parent)
+{
+    setAcceptDrops(true);
+}
+
+QString CBaseFrame::DroppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+void CBaseFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CBaseFrame::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    COneDocumentTemplate* docTemplate =
+        m_pView && m_pView->GetDocument() ? m_pView->GetDocument()->GetDocTemplate() : nullptr;
+    if (path.isEmpty() || !docTemplate)
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over: an archive's chooser must not keep the dragging program waiting.
+    QTimer::singleShot(0, this, [docTemplate, path] { docTemplate->OpenDocumentFile(path); });
+}
 
 void CBaseFrame::SetView(CBaseView* view)
 {

@@ -11,6 +11,9 @@
 
 class CBaseView;
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 
 // The main window around one view. It owns one action per command id and sends
 // every triggered command along the handler chain; before a menu opens and
@@ -46,6 +49,14 @@ public:
     // Shows the window and brings it forward.
     virtual void ActivateFrame();
     virtual void OnRecentFilesChanged(const QStringList& paths) { (void)paths; }
+
+    // The first local file among the dropped URLs; empty when there is none.
+    static QString DroppedFile(const QMimeData* data);
+
+protected:
+    // A file dropped on the window opens as File > Open would open it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     CBaseView* m_pView = nullptr;

@@ -1,6 +1,7 @@
 #include "TessarinApp.h"
 
 #include "AboutDlg.h"
+#include "ArchiveEntryDlg.h"
 #include "BaseDocument.h"
 #include "BaseFrame.h"
 #include "CommandId.h"
@@ -49,12 +50,17 @@ bool CTessarinApp::InitInstance(const QString& path)
         },
         Settings::kRecentFileCount);
     m_pDocTemplate->SetAppHandler(this);
+    m_pDocTemplate->SetEntryChooser(
+        [this](const QString& archive, const QStringList& entries) { return ChooseArchiveEntry(archive, entries); });
     m_pDocTemplate->LoadRecentFiles();
 
     if (path.isEmpty())
         return m_pDocTemplate->NewDocument();
     QString reason;
     if (!m_pDocTemplate->OpenDocumentFile(path, &reason)) {
+        // Cancelling the chooser of an archive is no failure: the window starts empty.
+        if (reason.isEmpty())
+            return m_pDocTemplate->NewDocument();
         ReportStartupFailure(QStringLiteral("tessarin: %1: %2").arg(QDir::toNativeSeparators(path), reason));
         m_pDocTemplate->CloseFrame();
         return false;
@@ -142,6 +148,12 @@ QString CTessarinApp::RunOpenDialog()
     const QString folder = shown.isEmpty() ? QDir::currentPath() : QFileInfo(shown).absolutePath();
     return QFileDialog::getOpenFileName(m_pDocTemplate->Frame(), QStringLiteral("Open"), folder,
                                         QString::fromUtf8(kOpenFilter));
+}
+
+QString CTessarinApp::ChooseArchiveEntry(const QString& archive, const QStringList& entries)
+{
+    CArchiveEntryDlg dialog(archive, entries, m_pDocTemplate->Frame());
+    return dialog.exec() == QDialog::Accepted ? dialog.SelectedEntry() : QString();
 }
 
 void CTessarinApp::RunAboutBox()

@@ -15,7 +15,8 @@ class CTessarinApp : public CCommandHandler
 {
 public:
     static constexpr const char* kAppTitle = "tessarin";
-    static constexpr const char* kOpenFilter = "Java Class (*.class);;All Files (*.*)";
+    static constexpr const char* kOpenFilter =
+        "Java Class (*.class);;All Files (*.*);;Java Archive (*.jar;*.war;*.ear;*.zip;*.jmod)";
 
     CTessarinApp();
     ~CTessarinApp() override;
@@ -23,8 +24,9 @@ public:
     CTessarinApp& operator=(const CTessarinApp&) = delete;
 
     // Sets up the settings, the recent-file list and the template, then opens
-    // path (or an empty document when it is empty) and shows the window. False
-    // when path cannot be opened: the complaint is reported and no window shows.
+    // path (or an empty document when it is empty, or the archive's chooser
+    // was cancelled) and shows the window. False when path cannot be opened:
+    // the complaint is reported and no window shows.
     bool InitInstance(const QString& path);
 
     COneDocumentTemplate* DocTemplate() const { return m_pDocTemplate.get(); }
@@ -39,6 +41,8 @@ public:
 protected:
     // The path chosen in the open dialog; empty when cancelled.
     virtual QString RunOpenDialog();
+    // The class entry picked from the archive's entries; empty when cancelled.
+    virtual QString ChooseArchiveEntry(const QString& archive, const QStringList& entries);
     virtual void RunAboutBox();
     virtual void RunPrintSetup();
     // "tessarin: PATH: REASON" on standard error.

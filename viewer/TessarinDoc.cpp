@@ -1,5 +1,7 @@
 #include "TessarinDoc.h"
 
+#include "ArchivePath.h"
+#include "ClassArchive.h"
 #include "CommandId.h"
 #include "JavaClass.h"
 
@@ -14,8 +16,19 @@ CTessarinDoc::~CTessarinDoc() = default;
 bool CTessarinDoc::OnOpenDocument(const QString& path, QString* pReason)
 {
     auto fresh = std::make_unique<CJavaClass>();
+    const std::string native = QFile::encodeName(path).toStdString();
     std::string reason;
-    if (!fresh->LoadImage(QFile::encodeName(path).toStdString(), &reason)) {
+    bool loaded = false;
+    if (const auto inArchive = CArchivePath::Split(native)) {
+        CClassArchive archive;
+        std::vector<std::uint8_t> bytes;
+        // The archive holds every entry far below what an image can hold.
+        loaded = archive.Open(inArchive->m_archive, &reason) && archive.ReadEntry(inArchive->m_entry, bytes, &reason) &&
+                 fresh->LoadBuffer(std::move(bytes));
+    } else {
+        loaded = fresh->LoadImage(native, &reason);
+    }
+    if (!loaded) {
         if (pReason)
             *pReason = QString::fromLocal8Bit(reason.c_str());
         return false;

@@ -17,7 +17,8 @@ public:
     CTessarinDoc();
     ~CTessarinDoc() override;
 
-    // The record is replaced only when the new file could be read, so a failed
+    // Reads a class file, or with ARCHIVE!/ENTRY a class inside an archive. The
+    // record is replaced only when the new file could be read, so a failed
     // open keeps the class on show and everything that refers to it.
     bool OnOpenDocument(const QString& path, QString* pReason) override;
     QString OpenNotice() const override;
