@@ -1,9 +1,22 @@
 #pragma once
 
+#include "FormClassView.h"
+#include "MainFrame.h"
+#include "MemberListModel.h"
+#include "OneDocumentTemplate.h"
+#include "TessarinApp.h"
+#include "TessarinDoc.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 // Points QSettings at a fresh folder, so no test sees the user's settings or another test's.
 class CTestSettings
@@ -24,3 +37,97 @@ inline QString Fixture(const char* name)
 {
     return QStringLiteral(TESSARIN_FIXTURES_DIR "/") + QString::fromUtf8(name);
 }
+
+// The application with its dialogs and its start-up complaint replaced by records of what was asked.
+class CTestApp : public CTessarinApp
+{
+public:
+    QStringList m_openAnswers;
+    QStringList m_entryAnswers;  // empty: the chooser is cancelled
+    QStringList m_chooserArchives;
+    QList<QStringList> m_chooserEntries;
+    int m_aboutShown = 0;
+    int m_printSetupShown = 0;
+    QString m_failure;
+
+    CMainFrame* Frame() const { return static_cast<CMainFrame*>(DocTemplate()->Frame()); }
+    CFormClassView* View() const { return static_cast<CFormClassView*>(DocTemplate()->View()); }
+    CTessarinDoc* Doc() const { return static_cast<CTessarinDoc*>(DocTemplate()->Document()); }
+    bool Open(const QString& path) { return DocTemplate()->OpenDocumentFile(path); }
+    bool Run(int id) { return Frame()->RouteCommand(id); }
+    QAction* Action(int id) const
+    {
+        Frame()->UpdateCommandStates();
+        return Frame()->FindCommand(id);
+    }
+
+    QStringList MemberTexts() const
+    {
+        QStringList texts;
+        for (const auto& entry : View()->m_pMemberModel->Entries())
+            texts.append(entry.m_text);
+        return texts;
+    }
+    // The rows the list shows, top to bottom.
+    QStringList ShownTexts() const
+    {
+        QStringList texts;
+        const CMemberListModel* model = View()->m_pMemberModel;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts.append(model->data(model->index(row), Qt::DisplayRole).toString());
+        return texts;
+    }
+    QList<int> MemberImages() const
+    {
+        QList<int> images;
+        for (const auto& entry : View()->m_pMemberModel->Entries())
+            images.append(entry.m_image);
+        return images;
+    }
+    QStringList Interfaces() const
+    {
+        QStringList names;
+        for (int i = 0; i < View()->m_ctlInterfaces->count(); ++i)
+            names.append(View()->m_ctlInterfaces->item(i)->text());
+        return names;
+    }
+    QStringList HeaderTexts() const
+    {
+        const CFormClassView* view = View();
+        return {view->m_ctlClassName->text(), view->m_ctlSuperClass->text(), view->m_ctlClassSize->text(),
+                view->m_ctlAccess->text(), view->m_ctlVersion->text()};
+    }
+    int ColumnWidth() const { return View()->m_ctlMembers->header()->sectionSize(0); }
+    QString Message() const { return Frame()->MessageText(); }
+
+protected:
+    QString RunOpenDialog() override { return m_openAnswers.isEmpty() ? QString() : m_openAnswers.takeFirst(); }
+    QString ChooseArchiveEntry(const QString& archive, const QStringList& entries) override
+    {
+        m_chooserArchives.append(archive);
+        m_chooserEntries.append(entries);
+        return m_entryAnswers.isEmpty() ? QString() : m_entryAnswers.takeFirst();
+    }
+    void RunAboutBox() override { ++m_aboutShown; }
+    void RunPrintSetup() override { ++m_printSetupShown; }
+    void ReportStartupFailure(const QString& line) override { m_failure = line; }
+};
+
+// Copies fixtures into a folder of their own, so a test can change them on disk.
+class CScratch
+{
+public:
+    QString Copy(const char* fixture, const QString& name)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        if (!QFile::copy(Fixture(fixture), path))
+            qFatal("cannot copy fixture %s", fixture);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};

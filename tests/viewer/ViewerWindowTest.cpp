@@ -11,6 +11,8 @@
 #include "ViewerTestSupport.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,85 +28,9 @@
 
 namespace {
 
-// The application with its dialogs and its start-up complaint replaced by records of what was asked.
-class CTestApp : public CTessarinApp
-{
-public:
-    QStringList m_openAnswers;
-    int m_aboutShown = 0;
-    int m_printSetupShown = 0;
-    QString m_failure;
-
-    CMainFrame* Frame() const { return static_cast<CMainFrame*>(DocTemplate()->Frame()); }
-    CFormClassView* View() const { return static_cast<CFormClassView*>(DocTemplate()->View()); }
-    CTessarinDoc* Doc() const { return static_cast<CTessarinDoc*>(DocTemplate()->Document()); }
-    bool Open(const QString& path) { return DocTemplate()->OpenDocumentFile(path); }
-    bool Run(int id) { return Frame()->RouteCommand(id); }
-    QAction* Action(int id) const
-    {
-        Frame()->UpdateCommandStates();
-        return Frame()->FindCommand(id);
-    }
-
-    QStringList MemberTexts() const
-    {
-        QStringList texts;
-        for (const auto& entry : View()->m_pMemberModel->Entries())
-            texts.append(entry.m_text);
-        return texts;
-    }
-    QList<int> MemberImages() const
-    {
-        QList<int> images;
-        for (const auto& entry : View()->m_pMemberModel->Entries())
-            images.append(entry.m_image);
-        return images;
-    }
-    QStringList Interfaces() const
-    {
-        QStringList names;
-        for (int i = 0; i < View()->m_ctlInterfaces->count(); ++i)
-            names.append(View()->m_ctlInterfaces->item(i)->text());
-        return names;
-    }
-    QStringList HeaderTexts() const
-    {
-        const CFormClassView* view = View();
-        return {view->m_ctlClassName->text(), view->m_ctlSuperClass->text(), view->m_ctlClassSize->text(),
-                view->m_ctlAccess->text(), view->m_ctlVersion->text()};
-    }
-    int ColumnWidth() const { return View()->m_ctlMembers->header()->sectionSize(0); }
-    QString Message() const { return Frame()->MessageText(); }
-
-protected:
-    QString RunOpenDialog() override { return m_openAnswers.isEmpty() ? QString() : m_openAnswers.takeFirst(); }
-    void RunAboutBox() override { ++m_aboutShown; }
-    void RunPrintSetup() override { ++m_printSetupShown; }
-    void ReportStartupFailure(const QString& line) override { m_failure = line; }
-};
-
 const QStringList kSimpleHeader{"Simple", "java.lang.Object", "361 bytes", "public", "61.0"};
 const QStringList kSimpleInterfaces{"java.io.Serializable", "java.lang.Cloneable", "java.lang.Runnable"};
 const QStringList kSimpleMembers{"public void run ()", "public void <init> ()", "java.lang.String b", "int a"};
-
-// Copies fixtures into a folder of their own, so a test can change them on disk.
-class CScratch
-{
-public:
-    QString Copy(const char* fixture, const QString& name)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile::remove(path);
-        if (!QFile::copy(Fixture(fixture), path))
-            qFatal("cannot copy fixture %s", fixture);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        return path;
-    }
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 } // namespace
 
@@ -415,6 +341,82 @@ private slots:
         QCOMPARE(buttons.at(2), app.Frame()->FindCommand(ID_APP_ABOUT));
         // Then a gap that pushes the filter field to the right end.
         QCOMPARE(app.Frame()->m_pToolBar->widgetForAction(buttons.at(4)), app.Frame()->m_pFilter);
+    }
+
+    void copyPutsTheLineAsShownOnTheClipboard()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Simple.class")));
+        app.Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app.Frame()));
+        QTreeView* members = app.View()->m_ctlMembers;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("before"));
+        // Nothing selected: nothing to copy.
+        QVERIFY(!app.Action(ID_EDIT_COPY)->isEnabled());
+        QCOMPARE(app.Action(ID_EDIT_COPY)->text(), QStringLiteral("&Copy\tCtrl+C"));
+
+        members->setFocus();
+        members->setCurrentIndex(app.View()->m_pMemberModel->index(2));
+        QTest::keyClick(members, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("java.lang.String b"));
+
+        // The context menu copies the member under the mouse, as the list shows it now.
+        QVERIFY(app.Run(ID_VIEW_FULLNAMES));
+        const QRect row = members->visualRect(app.View()->m_pMemberModel->index(2));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(), members->viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(members->viewport(), &menuEvent);
+        QVERIFY(app.View()->m_pMemberMenu && app.View()->m_pMemberMenu->isVisible());
+        const QList<QAction*> items = app.View()->m_pMemberMenu->actions();
+        QCOMPARE(items.size(), 1);
+        QVERIFY(items.first()->isEnabled());
+        items.first()->trigger();
+        app.View()->m_pMemberMenu->hide();
+        QCOMPARE(clipboard->text(), QStringLiteral("String b"));
+
+        // A header text selected with the mouse is what Copy takes.
+        QLabel* name = app.View()->m_ctlClassName;
+        QVERIFY(name->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QTest::mouseClick(name, Qt::LeftButton);
+        name->setSelection(0, 3);
+        QVERIFY(app.Run(ID_EDIT_COPY));
+        QCOMPARE(clipboard->text(), QStringLiteral("Sim"));
+    }
+
+    void filterNarrowsTheListAndKeepsSortingAndFullNames()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Simple.class")));
+        app.Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app.Frame()));
+        QLineEdit* filter = app.Frame()->m_pFilter;
+        QCOMPARE(filter->placeholderText(), QStringLiteral("Filter members"));
+
+        QTest::keyClick(app.View()->m_ctlMembers, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(filter->hasFocus());
+        QTest::keyClicks(filter, QStringLiteral("VOID"));
+        QCOMPARE(app.ShownTexts(), (QStringList{"public void run ()", "public void <init> ()"}));
+        app.View()->OnColumnClick(0);
+        QCOMPARE(app.ShownTexts(), (QStringList{"public void <init> ()", "public void run ()"}));
+
+        // The filter reads the lines as shown: with short names "java.lang" is in none of them.
+        filter->setText(QStringLiteral("java.lang"));
+        QCOMPARE(app.ShownTexts(), QStringList{"java.lang.String b"});
+        QVERIFY(app.Run(ID_VIEW_FULLNAMES));
+        QCOMPARE(app.ShownTexts(), QStringList());
+        QVERIFY(app.Run(ID_VIEW_FULLNAMES));
+        QCOMPARE(app.ShownTexts(), QStringList{"java.lang.String b"});
+
+        // Escape clears it, and every member shows again.
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QCOMPARE(filter->text(), QString());
+        QCOMPARE(app.ShownTexts(), kSimpleMembers);
+        // Sorted while filtered, the whole list is sorted.
+        filter->setText(QStringLiteral("a"));
+        app.View()->OnColumnClick(0);
+        filter->clear();
+        QCOMPARE(app.ShownTexts(),
+                 (QStringList{"public void <init> ()", "int a", "java.lang.String b", "public void run ()"}));
     }
 
     void aboutBoxTexts()
