@@ -7,21 +7,47 @@
 // The one bounded reader every read of a class image goes through. A read that
 // would pass the end fails, returns 0 and leaves the cursor where it was; the
 // first failure is sticky, so a run of reads can be checked once at the end.
+// Everything is inline: the decoder calls it for every field of every entry.
 class CByteCursor
 {
 public:
     CByteCursor() = default;
-    explicit CByteCursor(std::span<const std::uint8_t> bytes, std::size_t pos = 0);
+    // A cursor placed past the end has failed already.
+    explicit CByteCursor(std::span<const std::uint8_t> bytes, std::size_t pos = 0) : m_bytes(bytes), m_pos(pos)
+    {
+        if (pos > bytes.size()) {
+            m_pos = bytes.size();
+            m_failPos = pos;
+            m_failed = true;
+        }
+    }
 
     std::uint8_t ReadU1() { return Read<std::uint8_t>(); }
     std::uint16_t ReadU2() { return Read<std::uint16_t>(); }
     std::uint32_t ReadU4() { return Read<std::uint32_t>(); }
 
     // Moves on by n bytes; fails (and stays) when fewer than n are left.
-    bool Skip(std::uint64_t n);
+    bool Skip(std::uint64_t n)
+    {
+        if (m_failed || !Fits(m_pos, n)) {
+            Fail();
+            return false;
+        }
+        m_pos += static_cast<std::size_t>(n);
+        return true;
+    }
 
     // The n bytes at the cursor, moving past them; empty and failed when short.
-    std::span<const std::uint8_t> ReadBytes(std::size_t n);
+    std::span<const std::uint8_t> ReadBytes(std::size_t n)
+    {
+        if (m_failed || !Fits(m_pos, n)) {
+            Fail();
+            return {};
+        }
+        const auto bytes = m_bytes.subspan(m_pos, n);
+        m_pos += n;
+        return bytes;
+    }
 
     bool Ok() const { return !m_failed; }
     std::size_t Pos() const { return m_pos; }
@@ -50,7 +76,13 @@ private:
         return value;
     }
 
-    void Fail();
+    void Fail()
+    {
+        if (!m_failed) {
+            m_failed = true;
+            m_failPos = m_pos;
+        }
+    }
 
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_pos = 0;

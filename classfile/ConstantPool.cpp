@@ -6,7 +6,7 @@
 CConstantPool::CConstantPool(std::span<const std::uint8_t> image) : m_image(image)
 {
     // Index 0 is never a pool entry.
-    m_slots.push_back(kNoEntry);
+    m_slots.push_back(kNoSlot);
 }
 
 void CConstantPool::Reserve(int slots)
@@ -15,69 +15,52 @@ void CConstantPool::Reserve(int slots)
         m_slots.reserve(static_cast<std::size_t>(slots));
 }
 
-std::size_t CConstantPool::EntrySize(int index) const
+CConstantPool::SWalk CConstantPool::Walk(std::size_t pos, int poolCount)
 {
-    const std::size_t pos = GetEntry(index);
-    return pos == kNoEntry ? 0 : EntrySizeAt(pos);
+    m_slots.reserve(static_cast<std::size_t>(poolCount > 1 ? poolCount : 1));
+    const std::size_t size = m_image.size();
+    SWalk walk;
+    while (Count() < poolCount) {
+        walk.index = Count();
+        m_slots.push_back(static_cast<std::uint32_t>(pos));
+        walk.pos = pos;
+        if (pos >= size) {
+            walk.ok = false;
+            return walk;
+        }
+        const std::uint8_t tag = m_image[pos];
+        const std::size_t entry = EntrySizeAt(pos);
+        if (entry == 0 || entry > size - pos) {
+            walk.ok = false;
+            walk.unknownTag = entry == 0;
+            return walk;
+        }
+        pos += entry;
+        // Long and Double take two pool slots; the second is unusable.
+        if ((tag == tagLong || tag == tagDouble) && Count() < poolCount)
+            m_slots.push_back(kNoSlot);
+    }
+    walk.pos = pos;
+    return walk;
 }
 
-std::size_t CConstantPool::EntrySizeAt(std::size_t pos) const
+std::size_t CConstantPool::UnknownTag(std::uint8_t tag) const
 {
-    const std::uint8_t tag = GetTag(pos);
-    switch (tag) {
-    case tagUtf8:
-        return 3 + CByteCursor(m_image, pos + 1).ReadU2();
-    case tagClass:
-    case tagString:
-    case tagMethodType:
-    case tagModule:
-    case tagPackage:
-        return 3;
-    case tagMethodHandle:
-        return 4;
-    case tagInteger:
-    case tagFloat:
-    case tagFieldref:
-    case tagMethodref:
-    case tagInterfaceMethodref:
-    case tagNameAndType:
-    case tagDynamic:
-    case tagInvokeDynamic:
-        return 5;
-    case tagLong:
-    case tagDouble:
-        return 9;
-    default:
-        CDiagnostics::Printf("Unknown type: %x\n", static_cast<unsigned>(tag));
-        return 0;
-    }
+    CDiagnostics::Printf("Unknown type: %x\n", static_cast<unsigned>(tag));
+    return 0;
 }
 
-bool CConstantPool::Utf8View(std::size_t pos, std::string_view& text) const
+bool CConstantPool::BadUtf8() const
 {
-    if (pos == kNoEntry || GetTag(pos) != tagUtf8)
-        return false;
-    CByteCursor cursor(m_image, pos + 1);
-    const std::uint16_t length = cursor.ReadU2();
-    const auto bytes = cursor.ReadBytes(length);
-    if (!cursor.Ok())
-        return false;
-    text = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return true;
+    CDiagnostics::Write("Error with UTF8\n");
+    return false;
 }
 
-bool CConstantPool::CheckedUtf8(std::size_t pos, std::string_view& text) const
+void CConstantPool::ReportWideBytes(std::string_view text) const
 {
-    if (!Utf8View(pos, text)) {
-        CDiagnostics::Write("Error with UTF8\n");
-        return false;
-    }
-    if (CDiagnostics::Enabled()) {
-        for (const char c : text)
-            if (static_cast<unsigned char>(c) & 0x80)
-                CDiagnostics::Write("O!! Not a single byte Utf8!\n");
-    }
-    return true;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) & 0x80)
+            CDiagnostics::Write("O!! Not a single byte Utf8!\n");
 }
 
 bool CConstantPool::CopyUtf8(std::size_t pos, std::string& out) const
@@ -89,18 +72,17 @@ bool CConstantPool::CopyUtf8(std::size_t pos, std::string& out) const
     return true;
 }
 
-bool CConstantPool::GetUtf8View(long index, std::string_view& out) const
-{
-    std::string_view text;
-    if (!CheckedUtf8(GetEntry(index), text))
-        return false;
-    out = text;
-    return true;
-}
-
 bool CConstantPool::GetUtf8(long index, std::string& out) const
 {
     return CopyUtf8(GetEntry(index), out);
+}
+
+std::size_t CConstantPool::ClassNamePos(long index) const
+{
+    const std::size_t pos = GetEntry(index);
+    if (pos == kNoEntry || GetTag(pos) != tagClass)
+        return kNoEntry;
+    return GetEntry(CByteCursor(m_image, pos + 1).ReadU2());
 }
 
 bool CConstantPool::GetClassName(long index, std::string& out) const

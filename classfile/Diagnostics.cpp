@@ -25,24 +25,25 @@ CDiagnostics::Sink& CurrentSink()
 
 } // namespace
 
-void CDiagnostics::SetSink(Sink sink)
+void CDiagnostics::Install(Sink sink)
 {
     CurrentSink() = std::move(sink);
+    s_bEnabled = static_cast<bool>(CurrentSink());
+}
+
+void CDiagnostics::SetSink(Sink sink)
+{
+    Install(std::move(sink));
 }
 
 void CDiagnostics::SetStdout()
 {
-    CurrentSink() = WriteStdout;
+    Install(WriteStdout);
 }
 
 void CDiagnostics::SetStderr()
 {
-    CurrentSink() = WriteStderr;
-}
-
-bool CDiagnostics::Enabled()
-{
-    return static_cast<bool>(CurrentSink());
+    Install(WriteStderr);
 }
 
 void CDiagnostics::Write(std::string_view text)
@@ -70,12 +71,12 @@ void CDiagnostics::Printf(const char* format, ...)
     va_end(args);
 }
 
-CDiagnostics::CScope::CScope(Sink sink) : m_previous(std::move(CurrentSink()))
+CDiagnostics::CScope::CScope(Sink sink) : m_previous(CurrentSink())
 {
-    CurrentSink() = std::move(sink);
+    Install(std::move(sink));
 }
 
 CDiagnostics::CScope::~CScope()
 {
-    CurrentSink() = std::move(m_previous);
+    Install(std::move(m_previous));
 }

@@ -15,7 +15,8 @@ public:
     static void SetSink(Sink sink);
     static void SetStdout();
     static void SetStderr();
-    static bool Enabled();
+    // Asked before every text is built, so it costs no call.
+    static bool Enabled() { return s_bEnabled; }
 
     static void Write(std::string_view text);
     static void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -32,4 +33,8 @@ public:
     private:
         Sink m_previous;
     };
+
+private:
+    static void Install(Sink sink);
+    static inline bool s_bEnabled = true;
 };

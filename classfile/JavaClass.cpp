@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <unordered_map>
 
 namespace {
 
@@ -48,8 +49,16 @@ struct Place {
 
 } // namespace
 
+void CJavaClass::ForgetDecoded()
+{
+    m_members.clear();
+    m_interfaces.clear();
+    m_texts.clear();
+}
+
 bool CJavaClass::LoadImage(const std::string& path, std::string* pReason)
 {
+    ForgetDecoded();
     m_image.clear();
     m_image.shrink_to_fit();
 
@@ -69,9 +78,13 @@ bool CJavaClass::LoadImage(const std::string& path, std::string* pReason)
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return Fail(pReason, errno);
-    const std::uint64_t length = std::filesystem::file_size(path, ec);
-    if (ec)
-        return Fail(pReason, ec.value());
+    // Sized through the open file: one system call fewer than asking the file system again.
+    if (std::fseek(file.get(), 0, SEEK_END) != 0)
+        return Fail(pReason, errno);
+    const long end = std::ftell(file.get());
+    if (end < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
+        return Fail(pReason, errno);
+    const auto length = static_cast<std::uint64_t>(end);
     if (length > kMaxImage)
         return Fail(pReason, EFBIG);
 
@@ -88,6 +101,8 @@ bool CJavaClass::LoadBuffer(std::vector<std::uint8_t> bytes)
 {
     if (bytes.size() > kMaxImage)
         return false;
+    // Whatever was decoded refers into the old image.
+    ForgetDecoded();
     m_image = std::move(bytes);
     m_fileSize = static_cast<std::int32_t>(m_image.size());
     return true;
@@ -159,16 +174,50 @@ void CJavaClass::Parse()
     CConstantPool pool(m_image);
     // Every name lookup writes here, and only when it succeeds: after a failed
     // lookup whoever takes the scratch text gets the previous one. It refers into
-    // the image, or into `dotted` for a class name, so a member's strings are
-    // copied once, straight into the member.
+    // the image, or into m_texts for a class name, so nothing is copied per member.
     std::string_view scratch;
     std::string dotted;
+    // A Utf8 entry's position -> its dotted text in m_texts: a file that names one long
+    // class many times keeps it once, and (without diagnostics) looks it up once. Most
+    // classes name a handful, which a short list finds faster than a hash table.
+    std::vector<std::pair<std::size_t, std::string_view>> classNames;
+    std::unordered_map<std::size_t, std::string_view> manyClassNames;
+    constexpr std::size_t kShortList = 16;
+    auto findClassName = [&](std::size_t namePos) -> const std::string_view* {
+        if (classNames.size() < kShortList) {
+            for (const auto& [pos, text] : classNames)
+                if (pos == namePos)
+                    return &text;
+            return nullptr;
+        }
+        const auto known = manyClassNames.find(namePos);
+        return known == manyClassNames.end() ? nullptr : &known->second;
+    };
     auto lookUpClassName = [&](long index) {
-        // A class lookup edits the previous text when it fails half way, so it works on a copy.
-        if (scratch.data() != dotted.data())
-            dotted.assign(scratch);
-        pool.GetClassName(index, dotted);
-        scratch = dotted;
+        const std::size_t namePos = pool.ClassNamePos(index);
+        if (namePos != CConstantPool::kNoEntry && !CDiagnostics::Enabled()) {
+            if (const std::string_view* known = findClassName(namePos)) {
+                scratch = *known;
+                return;
+            }
+        }
+        // A failed lookup may still rewrite the previous text in place, so it works on a copy.
+        dotted.assign(scratch);
+        if (!pool.GetClassName(index, dotted)) {
+            if (dotted != scratch)
+                scratch = m_texts.emplace_back(dotted);
+            return;
+        }
+        if (const std::string_view* known = findClassName(namePos)) {
+            scratch = *known;
+            return;
+        }
+        scratch = m_texts.emplace_back(dotted);
+        classNames.emplace_back(namePos, scratch);
+        if (classNames.size() == kShortList)
+            manyClassNames.insert(classNames.begin(), classNames.end());
+        else if (classNames.size() > kShortList)
+            manyClassNames.emplace(namePos, scratch);
     };
 
     // True (and the record says where) when the last read ran past the image.
@@ -192,31 +241,19 @@ void CJavaClass::Parse()
     const std::uint16_t poolCount = cur.ReadU2();
     if (ranOut({"the constant pool count"}))
         return;
-    pool.Reserve(poolCount);
-    while (pool.Count() < poolCount) {
-        const std::size_t pos = cur.Pos();
-        const int index = pool.Add(pos);
-        if (!cur.Fits(pos, 1)) {
-            Stop(pos, "the file ends inside constant " + std::to_string(index));
-            return;
-        }
-        const std::size_t size = pool.EntrySizeAt(pos);
-        const std::uint8_t tag = pool.GetTag(pos);
-        if (size == 0) {
-            // Nothing after an entry of unknown length can be located.
+    const CConstantPool::SWalk walk = pool.Walk(cur.Pos(), poolCount);
+    if (!walk.ok) {
+        const std::string constant = "constant " + std::to_string(walk.index);
+        if (walk.unknownTag) {
             char hex[8];
-            std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(tag));
-            Stop(pos, "constant " + std::to_string(index) + " has the unknown tag 0x" + hex);
-            return;
+            std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(pool.GetTag(walk.pos)));
+            Stop(walk.pos, constant + " has the unknown tag 0x" + hex);
+        } else {
+            Stop(walk.pos, "the file ends inside " + constant);
         }
-        if (!cur.Skip(size)) {
-            Stop(pos, "the file ends inside constant " + std::to_string(index));
-            return;
-        }
-        // Long and Double take two pool slots; the second is unusable.
-        if ((tag == CConstantPool::tagLong || tag == CConstantPool::tagDouble) && pool.Count() < poolCount)
-            pool.Add(CConstantPool::kNoEntry);
+        return;
     }
+    cur.Skip(walk.pos - cur.Pos());
 
     const std::uint16_t access = cur.ReadU2();
     if (ranOut({"the class access flags"}))
@@ -262,7 +299,9 @@ void CJavaClass::Parse()
                 Stop(pos, "the file ends inside attribute " + std::to_string(i) + " of " + owner.Text());
                 return false;
             }
-            ClassifyAttribute(pool, pos);
+            // Its kind is not used; only its diagnostics are, when anyone listens.
+            if (CDiagnostics::Enabled())
+                ClassifyAttribute(pool, pos);
             cur.Skip(2);
             const std::uint32_t length = cur.ReadU4();
             if (!cur.Skip(length)) {
@@ -289,14 +328,14 @@ void CJavaClass::Parse()
             if (ranOut({what, n, "header"}))
                 return false;
             pool.GetUtf8View(nameIndex, scratch);
-            std::string name(scratch);
-            if (kind == kindMethod)
-                CDiagnostics::Printf("Method = %s", name.c_str());
+            const std::string_view name = scratch;
+            if (kind == kindMethod && CDiagnostics::Enabled())
+                CDiagnostics::Printf("Method = %s", std::string(name).c_str());
             const std::uint16_t descriptorIndex = cur.ReadU2();
             if (ranOut({what, n, "descriptor index"}))
                 return false;
             pool.GetUtf8View(descriptorIndex, scratch);
-            m_members.emplace_back(kind, std::move(name), flags, std::string(scratch));
+            m_members.emplace_back(kind, name, flags, scratch);
             if (!skipAttributes({what, n}))
                 return false;
         }

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The record of one opened class file: what the viewer shows about the class
@@ -52,7 +54,9 @@ public:
     // True when Parse stopped before the end of the class structure.
     bool StoppedEarly() const { return m_bStoppedEarly; }
 
-    std::vector<std::string> m_interfaces;  // dotted interface names, class-file order
+    // Member texts and interface names refer into m_image or m_texts: decoding copies no text
+    // per member, and a file that names one long text many times cannot multiply it in memory.
+    std::vector<std::string_view> m_interfaces;  // dotted interface names, class-file order
     std::uint32_t m_accessFlags = 0;        // class flags with bit 0x0020 (ACC_SUPER) cleared
     std::vector<CJavaMember> m_members;     // fields in file order, then methods; fixed after Parse
     std::int32_t m_fileSize = 0;
@@ -61,6 +65,7 @@ public:
     std::uint16_t m_majorVersion = 0;
     std::uint16_t m_minorVersion = 0;
     std::vector<std::uint8_t> m_image;
+    std::deque<std::string> m_texts;  // dotted class names, each kept once (a deque never moves them)
 
     // Where and why Parse stopped early, e.g. "method 3 name index" at 812.
     bool m_bStoppedEarly = false;
@@ -70,4 +75,5 @@ public:
 private:
     AttributeKind ClassifyAttribute(const class CConstantPool& pool, std::size_t pos) const;
     void Stop(std::size_t offset, std::string reason);
+    void ForgetDecoded();
 };

@@ -315,10 +315,10 @@ TEST_P(BuiltImageTest, DecodesAsExpected)
     EXPECT_EQ(decoded->m_accessFlags, c.expect.access);
     EXPECT_EQ(decoded->m_majorVersion, c.expect.major);
     EXPECT_EQ(decoded->m_minorVersion, 0);
-    EXPECT_EQ(decoded->m_interfaces, c.expect.interfaces);
+    EXPECT_EQ(std::vector<std::string>(decoded->m_interfaces.begin(), decoded->m_interfaces.end()), c.expect.interfaces);
     std::vector<SMember> members;
     for (const auto& m : decoded->m_members)
-        members.push_back({m.m_kind, m.m_name, m.m_access, m.m_descriptor});
+        members.push_back({m.m_kind, std::string(m.m_name), m.m_access, std::string(m.m_descriptor)});
     EXPECT_EQ(members, c.expect.members);
     EXPECT_EQ(diagnostics.Text(), c.diagnostics);
 
@@ -342,3 +342,41 @@ TEST(BuiltImage, StopReasonNamesThePlace)
 }
 
 } // namespace
+
+// A file can name one long text thousands of times; the record must keep it once,
+// or a small hostile file would take gigabytes.
+TEST(BuiltImage, TextNamedManyTimesIsKeptOnce)
+{
+    CClassBuilder builder;
+    const std::string longName(60000, 'n');
+    const std::uint16_t nameIndex = builder.Utf8(longName);
+    for (int i = 0; i < 200; ++i)
+        builder.Interface(builder.ClassOf(nameIndex));
+    for (int i = 0; i < 2000; ++i)
+        builder.Field(0, nameIndex, nameIndex);
+    const auto decoded = ParseImage(builder.Build());
+
+    ASSERT_FALSE(decoded->StoppedEarly());
+    ASSERT_EQ(decoded->m_interfaces.size(), 200u);
+    for (const auto& name : decoded->m_interfaces)
+        EXPECT_EQ(name.data(), decoded->m_interfaces.front().data());
+    EXPECT_EQ(decoded->m_interfaces.front(), longName);
+
+    ASSERT_EQ(decoded->m_members.size(), 2000u);
+    const auto* image = reinterpret_cast<const char*>(decoded->m_image.data());
+    for (const auto& member : decoded->m_members) {
+        EXPECT_EQ(member.m_name.size(), longName.size());
+        EXPECT_GE(member.m_name.data(), image);
+        EXPECT_LE(member.m_name.data() + member.m_name.size(), image + decoded->m_image.size());
+    }
+}
+
+// Whatever was decoded refers into the image, so loading another image forgets it.
+TEST(BuiltImage, LoadingAgainForgetsWhatReferredIntoTheOldImage)
+{
+    auto decoded = ParseImage(ReadFixture("Simple.class"));
+    ASSERT_FALSE(decoded->m_members.empty());
+    decoded->LoadBuffer({0xCA, 0xFE});
+    EXPECT_TRUE(decoded->m_members.empty());
+    EXPECT_TRUE(decoded->m_interfaces.empty());
+}

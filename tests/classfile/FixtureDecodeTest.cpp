@@ -167,11 +167,11 @@ TEST_P(FixtureDecodeTest, DecodesExactly)
     EXPECT_EQ(decoded->m_majorVersion, e.major);
     EXPECT_EQ(decoded->m_minorVersion, 0);
     EXPECT_EQ(decoded->m_fileSize, static_cast<std::int32_t>(ReadFixture(e.file).size()));
-    EXPECT_EQ(decoded->m_interfaces, e.interfaces);
+    EXPECT_EQ(std::vector<std::string>(decoded->m_interfaces.begin(), decoded->m_interfaces.end()), e.interfaces);
 
     std::vector<SMember> members;
     for (const auto& m : decoded->m_members)
-        members.push_back({m.m_kind, m.m_name, m.m_access, m.m_descriptor});
+        members.push_back({m.m_kind, std::string(m.m_name), m.m_access, std::string(m.m_descriptor)});
     EXPECT_EQ(members, e.members);
 }
 

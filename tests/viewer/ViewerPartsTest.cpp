@@ -73,8 +73,11 @@ private slots:
         QFETCH(QByteArray, a);
         QFETCH(QByteArray, b);
         QFETCH(int, sign);
-        const CJavaMember first(kindMethod, a.toStdString(), 0, "()V");
-        const CJavaMember second(kindMethod, b.toStdString(), 0, "()V");
+        // Members refer to their texts, which must outlive them.
+        const std::string aName = a.toStdString();
+        const std::string bName = b.toStdString();
+        const CJavaMember first(kindMethod, aName, 0, "()V");
+        const CJavaMember second(kindMethod, bName, 0, "()V");
         QCOMPARE(CFormClassView::CompareByName(first, second), sign);
         QCOMPARE(CFormClassView::CompareByName(second, first), -sign);
     }
