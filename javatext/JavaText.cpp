@@ -80,6 +80,22 @@ void AppendType(std::string& out, std::string_view d, std::size_t& pos, bool ful
         out += "[]";
 }
 
+// Moves pos past one field descriptor exactly as AppendType would, without writing it.
+void SkipType(std::string_view d, std::size_t& pos)
+{
+    while (pos < d.size()) {
+        const char c = d[pos];
+        if (c == 'L') {
+            const std::size_t end = d.find(';', pos + 1);
+            pos = end == std::string_view::npos ? d.size() : end;
+        }
+        if (pos < d.size())
+            ++pos;
+        if (c != '[')
+            break;
+    }
+}
+
 } // namespace
 
 std::string AccessFlagsText(std::uint32_t flags)
@@ -98,40 +114,52 @@ std::string DescriptorToType(std::string_view descriptor, std::size_t& pos, bool
 
 std::string MemberSignature(const CJavaMember& member, bool fullNames)
 {
-    const std::string_view d = member.m_descriptor;
     std::string text;
-    text.reserve(32 + d.size() + member.m_name.size());
+    text.reserve(32 + member.m_descriptor.size() + member.m_name.size());
+    AppendMemberSignature(text, member, fullNames);
+    return text;
+}
+
+void AppendMemberSignature(std::string& out, const CJavaMember& member, bool fullNames)
+{
+    const std::string_view d = member.m_descriptor;
+    const std::size_t start = out.size();
     std::size_t pos = 0;
 
     if (member.m_kind != kindMethod) {
-        AppendFlags(text, member.m_access);
-        if (!text.empty())
-            text += ' ';
-        AppendType(text, d, pos, fullNames);
-        text += ' ';
-        text += member.m_name;
+        AppendFlags(out, member.m_access);
+        if (out.size() > start)
+            out += ' ';
+        AppendType(out, d, pos, fullNames);
+        out += ' ';
+        out += member.m_name;
         // A field without modifiers starts with its type (the type itself may be empty).
-        const std::size_t first = text.find_first_not_of(" \t");
-        text.erase(0, first == std::string::npos ? text.size() : first);
-        return text;
+        std::size_t first = start;
+        while (first < out.size() && (out[first] == ' ' || out[first] == '\t'))
+            ++first;
+        out.erase(start, first - start);
+        return;
     }
 
-    AppendFlags(text, member.m_access & ~kMethodOnlyBits);
-    text += ' ';
-    std::string params;
-    pos = d.empty() ? 0 : 1;  // the character after the opening "("
+    // The parameters come first in the descriptor but last in the text: find the
+    // return type past them, then walk them again in place.
+    const std::size_t firstParam = d.empty() ? 0 : 1;  // the character after the opening "("
+    std::size_t close = firstParam;
+    while (close < d.size() && d[close] != ')')
+        SkipType(d, close);
+
+    AppendFlags(out, member.m_access & ~kMethodOnlyBits);
+    out += ' ';
+    pos = close < d.size() ? close + 1 : close;
+    AppendType(out, d, pos, fullNames);
+    out += ' ';
+    out += member.m_name;
+    out += " (";
+    pos = firstParam;
     while (pos < d.size() && d[pos] != ')') {
-        AppendType(params, d, pos, fullNames);
+        AppendType(out, d, pos, fullNames);
         if (pos < d.size() && d[pos] != ')')
-            params += ',';
+            out += ',';
     }
-    if (pos < d.size())
-        ++pos;
-    AppendType(text, d, pos, fullNames);
-    text += ' ';
-    text += member.m_name;
-    text += " (";
-    text += params;
-    text += ')';
-    return text;
+    out += ')';
 }

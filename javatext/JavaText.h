@@ -21,3 +21,5 @@ std::string DescriptorToType(std::string_view descriptor, std::size_t& pos, bool
 // One line of Java for a field ("public static final int MAX") or a method
 // ("public static void main (String[])"; one leading blank when it has no modifiers).
 std::string MemberSignature(const CJavaMember& member, bool fullNames);
+// The same, appended to out, for callers that write many lines into one text.
+void AppendMemberSignature(std::string& out, const CJavaMember& member, bool fullNames);

@@ -1,6 +1,7 @@
 #include "ModifiedUtf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -51,14 +52,29 @@ std::size_t Decode(std::string_view s, std::size_t i, std::uint32_t& cp)
 
 std::string ModifiedUtf8ToUtf8(std::string_view text)
 {
+    std::string out;
+    AppendModifiedUtf8(out, text);
+    return out;
+}
+
+void AppendModifiedUtf8(std::string& out, std::string_view text)
+{
+    // Almost every text is ASCII, which passes unchanged: look at eight bytes at a time.
     std::size_t i = 0;
+    while (i + 8 <= text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (word & 0x8080808080808080ull)
+            break;
+        i += 8;
+    }
     while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
         ++i;
+    out.append(text.substr(0, i));
     if (i == text.size())
-        return std::string(text);
+        return;
 
-    std::string out(text.substr(0, i));
-    out.reserve(text.size() + 8);
+    out.reserve(out.size() + text.size() - i + 8);
     while (i < text.size()) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
@@ -89,5 +105,4 @@ std::string ModifiedUtf8ToUtf8(std::string_view text)
             AppendCodePoint(out, cp);
         }
     }
-    return out;
 }

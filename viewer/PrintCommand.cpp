@@ -38,13 +38,17 @@ std::string CPrintCommand::FormatBlock(const CJavaClass& javaClass, bool fullNam
     block += "Interfaces:\n";
     for (const auto& name : javaClass.m_interfaces) {
         block += "  ";
-        block += ModifiedUtf8ToUtf8(name);
+        AppendModifiedUtf8(block, name);
         block += '\n';
     }
     block += "Members:\n";
+    // One text for every signature: a large class has tens of thousands of them.
+    std::string signature;
     for (const auto& member : javaClass.m_members) {
         block += "  ";
-        block += ModifiedUtf8ToUtf8(MemberSignature(member, fullNames));
+        signature.clear();
+        AppendMemberSignature(signature, member, fullNames);
+        AppendModifiedUtf8(block, signature);
         block += '\n';
     }
     return block;

@@ -118,7 +118,12 @@ class MemberSignatureTest : public testing::TestWithParam<SSignature>
 TEST_P(MemberSignatureTest, ReadsAsJava)
 {
     const SSignature& row = GetParam();
-    EXPECT_EQ(MemberSignature(CJavaMember(row.kind, row.name, row.access, row.descriptor), row.fullNames), row.text);
+    const CJavaMember member(row.kind, row.name, row.access, row.descriptor);
+    EXPECT_EQ(MemberSignature(member, row.fullNames), row.text);
+    // Appended after other text, which stays as it is (a field's leading blanks are its own).
+    std::string appended = "  ";
+    AppendMemberSignature(appended, member, row.fullNames);
+    EXPECT_EQ(appended, std::string("  ") + row.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
