@@ -20,6 +20,9 @@ bool IsRegularFile(const std::string& path)
 
 std::optional<CArchivePath> CArchivePath::Split(const std::string& path)
 {
+    // Most paths name no entry; they cost no look at the file system here.
+    if (path.find(kSeparator) == std::string::npos)
+        return std::nullopt;
     if (IsRegularFile(path))
         return std::nullopt;
     for (std::size_t pos = path.find(kSeparator); pos != std::string::npos; pos = path.find(kSeparator, pos + 1)) {

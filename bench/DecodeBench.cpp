@@ -91,6 +91,17 @@ BENCHMARK(BM_DecodeFixtures)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeLarge(benchmark::State& state)
 {
+    // A generator fault would time a parse that stops early.
+    CJavaClass check;
+    check.LoadBuffer(Large());
+    {
+        const CDiagnostics::CScope quiet({});
+        check.Parse();
+    }
+    if (check.StoppedEarly() || check.m_members.size() != 60000) {
+        state.SkipWithError(("the large class does not decode whole: " + check.m_stopReason).c_str());
+        return;
+    }
     DecodeImages(state, {Large()}, 1);
     state.counters["bytes"] = static_cast<double>(Large().size());
 }

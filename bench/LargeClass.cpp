@@ -189,7 +189,8 @@ std::vector<std::uint8_t> SLargeClass::Build() const
         w.U2(1);
         // Code: max_stack, max_locals, code_length, code, no exception table, one LineNumberTable.
         const std::uint32_t codeLength = 1 + static_cast<std::uint32_t>(i % 24);
-        const std::uint32_t lineTable = 2 + 2 + 4 * 2;
+        // line_number_table_length, then two entries of start_pc and line_number.
+        const std::uint32_t lineTable = 2 + 2 * 4;
         w.U2(code);
         w.U4(2 + 2 + 4 + codeLength + 2 + 2 + 6 + lineTable);
         w.U2(2);

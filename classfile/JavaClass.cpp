@@ -63,30 +63,24 @@ bool CJavaClass::LoadImage(const std::string& path, std::string* pReason)
     m_image.shrink_to_fit();
 
     // Only a regular file has a length to read; a directory or a pipe is refused,
-    // and before it is opened, since opening a named pipe waits for a writer.
+    // and before it is opened, since opening a named pipe waits for a writer. One
+    // look at the file system answers both, which matters over thousands of files.
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec)
-        return Fail(pReason, ec.value());
-    if (std::filesystem::is_directory(status))
-        return Fail(pReason, EISDIR);
-    if (!std::filesystem::is_regular_file(status)) {
+    const std::uint64_t length = std::filesystem::file_size(path, ec);
+    if (ec == std::errc::not_supported) {
         if (pReason)
             *pReason = "Not a regular file";
         return false;
     }
+    if (ec)
+        return Fail(pReason, ec.value());
+    if (length > kMaxImage)
+        return Fail(pReason, EFBIG);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return Fail(pReason, errno);
-    // Sized through the open file: one system call fewer than asking the file system again.
-    if (std::fseek(file.get(), 0, SEEK_END) != 0)
-        return Fail(pReason, errno);
-    const long end = std::ftell(file.get());
-    if (end < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
-        return Fail(pReason, errno);
-    const auto length = static_cast<std::uint64_t>(end);
-    if (length > kMaxImage)
-        return Fail(pReason, EFBIG);
+    // The whole file is read at once, straight into the image: no stream buffer.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
 
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
     // The file may have shrunk since it was sized; the image is what could be read.

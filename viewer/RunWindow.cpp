@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-// The window mode of main(): Qt takes its own switches (-platform, -style...)
-// out of the arguments first; what is left is at most one path.
-int RunWindow(int argc, char** argv)
+// The window mode of the program, which loads this module only when a window is
+// wanted: Qt takes its own switches (-platform, -style...) out of the arguments
+// first; what is left is at most one path.
+extern "C" __attribute__((visibility("default"))) int TessarinRunWindow(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(CTessarinApp::kAppTitle));

@@ -1,19 +1,18 @@
 #include "CommandLine.h"
 #include "Diagnostics.h"
 #include "PrintCommand.h"
+#include "WindowModule.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-int RunWindow(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv, argv + argc);
     // Qt's own switches would read as unknown options here; the window sorts them out.
     if (!CCommandLine::NamesOwnOption(args))
-        return RunWindow(argc, argv);
+        return CWindowModule::Run(argc, argv);
     const CCommandLine line = CCommandLine::Parse(args);
     switch (line.m_mode) {
     case CCommandLine::modeHelp:
@@ -37,5 +36,5 @@ int main(int argc, char** argv)
     case CCommandLine::modeWindow:
         break;
     }
-    return RunWindow(argc, argv);
+    return CWindowModule::Run(argc, argv);
 }
