@@ -25,8 +25,12 @@ void Use(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Nothing is written, but the diagnostic texts are still formatted, so their paths are covered too.
-    static const CDiagnostics::CScope quiet([](std::string_view text) { g_sink += text.size(); });
+    // Nothing is written. Half the inputs have their diagnostic texts formatted, so those
+    // paths are covered; the other half take the paths that skip them when nobody listens.
+    if (size % 2)
+        CDiagnostics::SetSink({});
+    else
+        CDiagnostics::SetSink([](std::string_view text) { g_sink += text.size(); });
 
     CJavaClass javaClass;
     if (!javaClass.LoadBuffer(std::vector<std::uint8_t>(data, data + size)))
