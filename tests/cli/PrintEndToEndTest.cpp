@@ -142,6 +142,9 @@ const SRun kRuns[] = {
      "tessarin: --short-names goes with --print\n" + kTryHelp},
     {"Help", {"--help"}, 0, CCommandLine::HelpText(), ""},
     {"Version", {"--version"}, 0, "tessarin 1.0\n", ""},
+    // The window's command line, told apart before any window (or display) is needed.
+    {"WindowMissingFile", {"{T}/absent.class"}, 1, "", "tessarin: {T}/absent.class: No such file or directory\n"},
+    {"WindowUnknownOption", {"--bogus"}, 2, "", "tessarin: unknown option '--bogus'\n" + kTryHelp},
 };
 
 class PrintEndToEndTest : public testing::TestWithParam<SRun>
