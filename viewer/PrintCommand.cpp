@@ -4,7 +4,14 @@
 #include "ClassArchive.h"
 #include "JavaClass.h"
 #include "JavaText.h"
+#include "Diagnostics.h"
 #include "ModifiedUtf8.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -56,11 +63,75 @@ std::string CPrintCommand::FormatBlock(const CJavaClass& javaClass, bool fullNam
 
 int CPrintCommand::Run(const std::vector<std::string>& files)
 {
-    bool clean = true;
-    for (const auto& path : files)
-        clean = PrintPath(path) && clean;
+    // Reading ahead needs the decoder quiet: diagnostics go through one shared sink, in order.
+    // It pays from two readers on; more than four wait on one another more than they help.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned threads = std::min({cores > 1 ? cores - 1 : 0u, 4u, static_cast<unsigned>(files.size() / 8)});
+    bool clean;
+    if (threads >= 2 && !CDiagnostics::Enabled()) {
+        clean = RunAhead(files, threads);
+    } else {
+        clean = true;
+        for (const auto& path : files)
+            clean = PrintPath(path) && clean;
+    }
     std::fflush(m_out);
     return clean ? 0 : 1;
+}
+
+bool CPrintCommand::RunAhead(const std::vector<std::string>& files, unsigned threads)
+{
+    struct SSlot {
+        std::atomic<bool> ready = false;
+        bool plain = false;  // else an archive or an entry, printed in turn by this thread
+        SPrinted printed;
+    };
+    const auto slots = std::make_unique<SSlot[]>(files.size());
+    std::atomic<std::size_t> next = 0;
+    std::atomic<std::size_t> written = 0;
+    // How far the readers may run ahead of the writing, which bounds the blocks held.
+    const std::size_t ahead = 16 * static_cast<std::size_t>(threads);
+
+    auto read = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
+            for (std::size_t done; i >= (done = written.load()) + ahead;)
+                written.wait(done);
+            SSlot& slot = slots[i];
+            const std::string& path = files[i];
+            slot.plain = path.find("!/") == std::string::npos && !CArchivePath::LooksLikeArchive(path);
+            if (slot.plain)
+                slot.printed = PrepareFile(path);
+            slot.ready.store(true);
+            slot.ready.notify_one();
+        }
+    };
+
+    std::vector<std::thread> readers;
+    try {
+        for (unsigned t = 0; t < threads; ++t)
+            readers.emplace_back(read);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for still read ahead; none at all reads nothing.
+    }
+    if (readers.empty()) {
+        bool clean = true;
+        for (const auto& path : files)
+            clean = PrintPath(path) && clean;
+        return clean;
+    }
+
+    bool clean = true;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SSlot& slot = slots[i];
+        slot.ready.wait(false);
+        clean = (slot.plain ? Emit(files[i], slot.printed) : PrintPath(files[i])) && clean;
+        slot.printed = {};
+        written.store(i + 1);
+        written.notify_all();
+    }
+    for (auto& reader : readers)
+        reader.join();
+    return clean;
 }
 
 bool CPrintCommand::PrintPath(const std::string& path)
@@ -74,13 +145,16 @@ bool CPrintCommand::PrintPath(const std::string& path)
 
 bool CPrintCommand::PrintFile(const std::string& path)
 {
+    return Emit(path, PrepareFile(path));
+}
+
+CPrintCommand::SPrinted CPrintCommand::PrepareFile(const std::string& path) const
+{
     CJavaClass javaClass;
     std::string reason;
-    if (!javaClass.LoadImage(path, &reason)) {
-        Complain(path, reason);
-        return false;
-    }
-    return PrintClass(path, javaClass);
+    if (!javaClass.LoadImage(path, &reason))
+        return SPrinted{false, {}, reason.empty() ? "cannot be read" : reason};
+    return PrepareClass(javaClass);
 }
 
 bool CPrintCommand::PrintArchive(const std::string& path)
@@ -126,18 +200,29 @@ bool CPrintCommand::PrintArchiveEntry(CClassArchive& archive, const CArchivePath
 
 bool CPrintCommand::PrintClass(const std::string& path, CJavaClass& javaClass)
 {
-    if (!javaClass.HasMagic()) {
-        Complain(path, "not a class file");
-        return false;
-    }
+    return Emit(path, PrepareClass(javaClass));
+}
+
+CPrintCommand::SPrinted CPrintCommand::PrepareClass(CJavaClass& javaClass) const
+{
+    if (!javaClass.HasMagic())
+        return SPrinted{false, {}, "not a class file"};
     javaClass.Parse();
-    WriteBlock(FormatBlock(javaClass, m_bFullNames));
-    if (javaClass.StoppedEarly()) {
-        Complain(path, "damaged class file, stopped at byte " + std::to_string(javaClass.m_stopOffset) + ": " +
-                           javaClass.m_stopReason);
-        return false;
-    }
-    return true;
+    SPrinted printed{true, FormatBlock(javaClass, m_bFullNames), {}};
+    if (javaClass.StoppedEarly())
+        printed.complaint = "damaged class file, stopped at byte " + std::to_string(javaClass.m_stopOffset) + ": " +
+                            javaClass.m_stopReason;
+    return printed;
+}
+
+bool CPrintCommand::Emit(const std::string& path, const SPrinted& printed)
+{
+    if (printed.hasBlock)
+        WriteBlock(printed.block);
+    if (printed.complaint.empty())
+        return true;
+    Complain(path, printed.complaint);
+    return false;
 }
 
 void CPrintCommand::WriteBlock(const std::string& block)

@@ -22,9 +22,22 @@ public:
     static std::string FormatBlock(const CJavaClass& javaClass, bool fullNames);
 
 private:
+    // What one class file gives: its block, and what is said about it afterwards.
+    struct SPrinted {
+        bool hasBlock = false;
+        std::string block;
+        std::string complaint;  // empty when it printed cleanly
+    };
+
+    // Reads plain files ahead on other threads and writes everything in order on this one.
+    bool RunAhead(const std::vector<std::string>& files, unsigned threads);
     // Each returns false when something could not be printed cleanly; the message is already written.
     bool PrintPath(const std::string& path);
     bool PrintFile(const std::string& path);
+    // Prepare* write nothing, so other threads may run them.
+    SPrinted PrepareFile(const std::string& path) const;
+    SPrinted PrepareClass(CJavaClass& javaClass) const;
+    bool Emit(const std::string& path, const SPrinted& printed);
     bool PrintArchive(const std::string& path);
     bool PrintEntry(const std::string& path, const CArchivePath& inArchive);
     bool PrintArchiveEntry(CClassArchive& archive, const CArchivePath& inArchive);

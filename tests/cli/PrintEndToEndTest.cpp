@@ -188,4 +188,32 @@ TEST_P(PrintEndToEndTest, WritesExactly)
 INSTANTIATE_TEST_SUITE_P(Runs, PrintEndToEndTest, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<SRun>& info) { return std::string(info.param.name); });
 
+// Many files are read ahead on other threads, except with --diagnostics, which keeps
+// one thread: both must give the same blocks and complaints in the same order.
+TEST_F(PrintEndToEndTest, ManyFilesReadAheadGiveTheSameText)
+{
+    std::vector<std::string> files;
+    for (int round = 0; round < 6; ++round)
+        for (const char* name : {"Simple.class", "Members.class", "Lambdas.class", "module-info.class"})
+            files.push_back(Expand("{F}/") + name);
+    files.insert(files.begin() + 5, Expand("{T}/absent.class"));
+    files.insert(files.begin() + 11, Expand("{T}/cut.class"));
+    files.insert(files.begin() + 17, Expand("{T}/notes.txt"));
+
+    std::vector<std::string> quiet = {"--print"};
+    quiet.insert(quiet.end(), files.begin(), files.end());
+    std::vector<std::string> talkative = {"--print", "--diagnostics"};
+    talkative.insert(talkative.end(), files.begin(), files.end());
+    const SProgramRun ahead = RunProgram(TESSARIN_BINARY, quiet);
+    const SProgramRun inTurn = RunProgram(TESSARIN_BINARY, talkative);
+
+    EXPECT_EQ(ahead.exitCode, 1);
+    EXPECT_EQ(inTurn.exitCode, 1);
+    EXPECT_EQ(ahead.out, inTurn.out);
+    EXPECT_EQ(ahead.err, Expand("tessarin: {T}/absent.class: No such file or directory\n"
+                                "tessarin: {T}/cut.class: damaged class file, stopped at byte 320: attribute 0 of "
+                                "method 1 runs past the end of the file\n"
+                                "tessarin: {T}/notes.txt: not a class file\n"));
+}
+
 } // namespace
