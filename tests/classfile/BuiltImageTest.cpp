@@ -2,6 +2,7 @@
 #include "DiagnosticsCapture.h"
 #include "Fixtures.h"
 #include "JavaClass.h"
+#include "MemberText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,7 @@
 
 namespace {
 
-struct SMember {
-    MemberKind kind;
-    std::string name;
-    std::uint16_t access;
-    std::string descriptor;
-
-    bool operator==(const SMember&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const SMember& m)
-{
-    return out << (m.kind == kindField ? "field " : "method ") << m.name << " " << m.descriptor << " 0x" << std::hex
-               << m.access << std::dec;
-}
+using SMember = SMemberText;
 
 // What the record must hold; the defaults are the decode of an undamaged Base().
 struct SRecord {
@@ -315,10 +303,8 @@ TEST_P(BuiltImageTest, DecodesAsExpected)
     EXPECT_EQ(decoded->m_accessFlags, c.expect.access);
     EXPECT_EQ(decoded->m_majorVersion, c.expect.major);
     EXPECT_EQ(decoded->m_minorVersion, 0);
-    EXPECT_EQ(std::vector<std::string>(decoded->m_interfaces.begin(), decoded->m_interfaces.end()), c.expect.interfaces);
-    std::vector<SMember> members;
-    for (const auto& m : decoded->m_members)
-        members.push_back({m.m_kind, std::string(m.m_name), m.m_access, std::string(m.m_descriptor)});
+    EXPECT_EQ(InterfacesOf(*decoded), c.expect.interfaces);
+    const std::vector<SMember> members = SMember::Of(*decoded);
     EXPECT_EQ(members, c.expect.members);
     EXPECT_EQ(diagnostics.Text(), c.diagnostics);
 

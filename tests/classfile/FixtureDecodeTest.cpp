@@ -1,6 +1,7 @@
 #include "DiagnosticsCapture.h"
 #include "Fixtures.h"
 #include "JavaClass.h"
+#include "MemberText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,7 @@
 
 namespace {
 
-struct SMember {
-    MemberKind kind;
-    std::string name;
-    std::uint16_t access;
-    std::string descriptor;
-
-    bool operator==(const SMember&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const SMember& m)
-{
-    return out << (m.kind == kindField ? "field " : "method ") << m.name << " " << m.descriptor << " 0x" << std::hex
-               << m.access << std::dec;
-}
+using SMember = SMemberText;
 
 // What javap -p -v reports for each fixture (class flags without ACC_SUPER).
 struct SExpected {
@@ -167,11 +155,9 @@ TEST_P(FixtureDecodeTest, DecodesExactly)
     EXPECT_EQ(decoded->m_majorVersion, e.major);
     EXPECT_EQ(decoded->m_minorVersion, 0);
     EXPECT_EQ(decoded->m_fileSize, static_cast<std::int32_t>(ReadFixture(e.file).size()));
-    EXPECT_EQ(std::vector<std::string>(decoded->m_interfaces.begin(), decoded->m_interfaces.end()), e.interfaces);
+    EXPECT_EQ(InterfacesOf(*decoded), e.interfaces);
 
-    std::vector<SMember> members;
-    for (const auto& m : decoded->m_members)
-        members.push_back({m.m_kind, std::string(m.m_name), m.m_access, std::string(m.m_descriptor)});
+    const std::vector<SMember> members = SMember::Of(*decoded);
     EXPECT_EQ(members, e.members);
 }
 
