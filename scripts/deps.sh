@@ -3,7 +3,8 @@
 # build (compiler, CMake, Ninja, Qt 6, libzip), test (GoogleTest), bench, fuzz.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libzip-dev)
+# libx11-dev lets the status bar read the lock keys from the X server.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libzip-dev libx11-dev)
 for role in "$@"; do
   case "$role" in
     build) ;;
