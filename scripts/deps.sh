@@ -5,21 +5,29 @@ set -euo pipefail
 
 # libx11-dev lets the status bar read the lock keys from the X server.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libzip-dev libx11-dev)
+# Installed where the distribution has them: Debian ships clang's sanitizer and
+# fuzzer runtime apart from clang (and only recommends it); Ubuntu's clang has it.
+optional=()
 for role in "$@"; do
   case "$role" in
     build) ;;
     test) packages+=(libgtest-dev libgmock-dev) ;;
     bench) packages+=(libbenchmark-dev) ;;
-    fuzz) packages+=(clang) ;;
+    fuzz) packages+=(clang); optional+=(libclang-rt-dev) ;;
     *) echo "deps.sh: unknown role '$role'" >&2; exit 2 ;;
   esac
 done
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing_optional=()
+for p in "${optional[@]}"; do
+  installed "$p" || missing_optional+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ] && exit 0
 
 if ! command -v apt-get >/dev/null 2>&1; then
   echo "deps.sh: please install: ${missing[*]}" >&2
@@ -27,6 +35,10 @@ if ! command -v apt-get >/dev/null 2>&1; then
 fi
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
+for p in "${missing_optional[@]}"; do
+  apt-cache show "$p" >/dev/null 2>&1 && missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
