@@ -70,7 +70,6 @@ QString WriteHostile(CScratch& scratch, Damage damage)
     return path;
 }
 
-const QStringList kSimpleHeader{"Simple", "java.lang.Object", "361 bytes", "public", "61.0"};
 
 } // namespace
 

@@ -38,6 +38,9 @@ inline QString Fixture(const char* name)
     return QStringLiteral(TESSARIN_FIXTURES_DIR "/") + QString::fromUtf8(name);
 }
 
+// The five header texts of Simple.class, in form order.
+inline const QStringList kSimpleHeader{"Simple", "java.lang.Object", "361 bytes", "public", "61.0"};
+
 // The application with its dialogs and its start-up complaint replaced by records of what was asked.
 class CTestApp : public CTessarinApp
 {

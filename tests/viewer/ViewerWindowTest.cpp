@@ -28,7 +28,6 @@
 
 namespace {
 
-const QStringList kSimpleHeader{"Simple", "java.lang.Object", "361 bytes", "public", "61.0"};
 const QStringList kSimpleInterfaces{"java.io.Serializable", "java.lang.Cloneable", "java.lang.Runnable"};
 const QStringList kSimpleMembers{"public void run ()", "public void <init> ()", "java.lang.String b", "int a"};
 
