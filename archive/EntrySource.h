@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Something that holds class files under names: a zip archive or jmod, a JDK
+// runtime image, a folder. Every kind is untrusted input: reads are bounded, and
+// nothing here throws but std::bad_alloc.
+class CEntrySource
+{
+public:
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+    // A class file is far below this; an entry larger than it is refused as hostile.
+    static constexpr std::uint64_t kMaxEntrySize = std::uint64_t{64} << 20;
+
+    virtual ~CEntrySource() = default;
+
+    // The names of the class entries ("org/example/A.class",
+    // "java.base/java/lang/String.class"), in the source's order: an archive's
+    // central-directory order; byte order of the whole name for images and folders.
+    // Two entries may have the same name; each is read on its own.
+    const std::vector<std::string>& Entries() const { return m_entries; }
+
+    // Reads the bytes of Entries()[index]. False, with bytes empty and pReason
+    // set, when the entry cannot be read (too large, corrupt, the source's budget
+    // spent, a read error).
+    virtual bool Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason) = 0;
+
+    // The index in Entries() of the first entry called name; kNoEntry when there is none.
+    virtual std::size_t Find(std::string_view name) const
+    {
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i] == name)
+                return i;
+        return kNoEntry;
+    }
+
+    // True once everything the source may inflate has been inflated: every later
+    // Read fails, so a caller stops instead of failing once per entry.
+    virtual bool BudgetSpent() const { return false; }
+
+protected:
+    std::vector<std::string> m_entries;
+};
