@@ -9,12 +9,6 @@ CConstantPool::CConstantPool(std::span<const std::uint8_t> image) : m_image(imag
     m_slots.push_back(kNoSlot);
 }
 
-void CConstantPool::Reserve(int slots)
-{
-    if (slots > 0)
-        m_slots.reserve(static_cast<std::size_t>(slots));
-}
-
 CConstantPool::SWalk CConstantPool::Walk(std::size_t pos, int poolCount)
 {
     m_slots.reserve(static_cast<std::size_t>(poolCount > 1 ? poolCount : 1));

@@ -44,9 +44,6 @@ public:
 
     explicit CConstantPool(std::span<const std::uint8_t> image);
 
-    // Room for the slots a pool of constant_pool_count will use, so indexing never reallocates.
-    void Reserve(int slots);
-
     // Stores pos (or kNoEntry) in slot count and returns that index; -1 when all slots are used.
     // The lookups below run once per entry and per member, so they are inline.
     int Add(std::size_t pos)

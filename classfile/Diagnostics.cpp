@@ -36,20 +36,23 @@ void CDiagnostics::SetSink(Sink sink)
     Install(std::move(sink));
 }
 
-void CDiagnostics::SetStdout()
-{
-    Install(WriteStdout);
-}
-
 void CDiagnostics::SetStderr()
 {
     Install(WriteStderr);
 }
 
+void CDiagnostics::Send(Sink& sink, std::string_view text)
+{
+    if (text.empty())
+        return;
+    sink(text);
+    s_bAtLineStart = text.back() == '\n';
+}
+
 void CDiagnostics::Write(std::string_view text)
 {
     if (auto& sink = CurrentSink())
-        sink(text);
+        Send(sink, text);
 }
 
 void CDiagnostics::Printf(const char* format, ...)
@@ -66,7 +69,7 @@ void CDiagnostics::Printf(const char* format, ...)
     if (length > 0) {
         std::string text(static_cast<std::size_t>(length), '\0');
         std::vsnprintf(text.data(), text.size() + 1, format, args);
-        sink(text);
+        Send(sink, text);
     }
     va_end(args);
 }

@@ -13,10 +13,13 @@ public:
 
     // An empty sink discards everything (and formatting is skipped).
     static void SetSink(Sink sink);
-    static void SetStdout();
     static void SetStderr();
     // Asked before every text is built, so it costs no call.
     static bool Enabled() { return s_bEnabled; }
+
+    // True unless the last text written left a line open ("Method = x" has no line end),
+    // so that whoever writes to the same stream after it can start a line first.
+    static bool AtLineStart() { return s_bAtLineStart; }
 
     static void Write(std::string_view text);
     static void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -36,5 +39,7 @@ public:
 
 private:
     static void Install(Sink sink);
+    static void Send(Sink& sink, std::string_view text);
     static inline bool s_bEnabled = true;
+    static inline bool s_bAtLineStart = true;
 };

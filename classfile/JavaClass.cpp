@@ -1,6 +1,7 @@
 #include "JavaClass.h"
 
 #include "ByteCursor.h"
+#include "ClassNameCache.h"
 #include "ConstantPool.h"
 #include "Diagnostics.h"
 
@@ -12,7 +13,7 @@
 #include <limits>
 #include <memory>
 #include <system_error>
-#include <unordered_map>
+#include <new>
 
 namespace {
 
@@ -49,22 +50,15 @@ struct Place {
 
 } // namespace
 
-void CJavaClass::ForgetDecoded()
-{
-    m_members.clear();
-    m_interfaces.clear();
-    m_texts.clear();
-}
-
 bool CJavaClass::LoadImage(const std::string& path, std::string* pReason)
 {
     ForgetDecoded();
     m_image.clear();
     m_image.shrink_to_fit();
+    m_fileSize = 0;
 
     // Only a regular file has a length to read; a directory or a pipe is refused,
-    // and before it is opened, since opening a named pipe waits for a writer. One
-    // look at the file system answers both, which matters over thousands of files.
+    // and before it is opened, since opening a named pipe waits for a writer.
     std::error_code ec;
     const std::uint64_t length = std::filesystem::file_size(path, ec);
     if (ec == std::errc::not_supported) {
@@ -74,31 +68,48 @@ bool CJavaClass::LoadImage(const std::string& path, std::string* pReason)
     }
     if (ec)
         return Fail(pReason, ec.value());
-    if (length > kMaxImage)
-        return Fail(pReason, EFBIG);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return Fail(pReason, errno);
-    // The whole file is read at once, straight into the image: no stream buffer.
+    // The file is read straight into the image: no stream buffer.
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    // The file may have shrunk since it was sized; the image is what could be read.
-    const std::size_t read = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file.get());
-    if (std::ferror(file.get()))
-        return Fail(pReason, errno ? errno : EIO);
-    bytes.resize(read);
-    return LoadBuffer(std::move(bytes));
+    try {
+        // The magic first: a large file that is no class file is not read whole.
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(length, 4)));
+        std::size_t read = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file.get());
+        bytes.resize(read);
+        if (read == 4 && CByteCursor(bytes).ReadU4() == kMagic) {
+            if (length > kMaxImage)
+                return Fail(pReason, EFBIG);
+            bytes.resize(static_cast<std::size_t>(length));
+            // The file may have shrunk since it was sized; the image is what could be read.
+            read += std::fread(bytes.data() + read, 1, bytes.size() - read, file.get());
+            bytes.resize(read);
+        }
+        if (std::ferror(file.get()))
+            return Fail(pReason, errno ? errno : EIO);
+        return LoadBuffer(std::move(bytes), std::max<std::uint64_t>(length, read));
+    } catch (const std::bad_alloc&) {
+        if (pReason)
+            *pReason = "not enough memory to read it";
+        return false;
+    }
 }
 
 bool CJavaClass::LoadBuffer(std::vector<std::uint8_t> bytes)
 {
-    if (bytes.size() > kMaxImage)
+    const std::uint64_t size = bytes.size();
+    return LoadBuffer(std::move(bytes), size);
+}
+
+bool CJavaClass::LoadBuffer(std::vector<std::uint8_t> bytes, std::uint64_t fileSize)
+{
+    if (fileSize > kMaxImage || bytes.size() > fileSize)
         return false;
-    // Whatever was decoded refers into the old image.
     ForgetDecoded();
     m_image = std::move(bytes);
-    m_fileSize = static_cast<std::int32_t>(m_image.size());
+    m_fileSize = static_cast<std::int32_t>(fileSize);
     return true;
 }
 
@@ -126,21 +137,14 @@ void CJavaClass::Stop(std::size_t offset, std::string reason)
 
 CJavaClass::AttributeKind CJavaClass::ClassifyAttribute(const CConstantPool& pool, std::size_t pos) const
 {
-    const std::size_t entry = pool.GetEntry(ReadU2(pos));
+    const std::uint16_t index = ReadU2(pos);
+    const std::size_t entry = pool.GetEntry(index);
     if (entry == CConstantPool::kNoEntry || pool.GetTag(entry) != CConstantPool::tagUtf8)
         return attrUnknown;
-
     // Compared in place: copying every attribute name would cost an allocation per member.
     std::string_view name;
-    if (!pool.Utf8View(entry, name)) {
-        CDiagnostics::Write("Error with UTF8\n");
+    if (!pool.GetUtf8View(index, name))
         return attrUnknown;
-    }
-    if (CDiagnostics::Enabled()) {
-        for (const char c : name)
-            if (static_cast<unsigned char>(c) & 0x80)
-                CDiagnostics::Write("O!! Not a single byte Utf8!\n");
-    }
 
     static constexpr struct {
         std::string_view name;
@@ -162,57 +166,37 @@ CJavaClass::AttributeKind CJavaClass::ClassifyAttribute(const CConstantPool& poo
     return attrUnknown;
 }
 
+std::string_view CJavaClass::LookUpClassName(const CConstantPool& pool, CClassNameCache& cache, long index,
+                                             std::string_view previous)
+{
+    const std::size_t namePos = pool.ClassNamePos(index);
+    // Without diagnostics a name made before needs no second look (with them, each lookup has its lines).
+    if (namePos != CConstantPool::kNoEntry && !CDiagnostics::Enabled())
+        if (const std::string_view* known = cache.Find(namePos))
+            return *known;
+    // A failed lookup may still rewrite the previous text in place, so it works on a copy.
+    std::string dotted(previous);
+    if (!pool.GetClassName(index, dotted))
+        return dotted == previous ? previous : m_texts.emplace_back(std::move(dotted));
+    if (const std::string_view* known = cache.Find(namePos))
+        return *known;
+    const std::string_view text = m_texts.emplace_back(std::move(dotted));
+    cache.Add(namePos, text);
+    return text;
+}
+
 void CJavaClass::Parse()
 {
+    // A record parsed twice holds one class, not two.
+    ForgetDecoded();
     CByteCursor cur(m_image);
     CConstantPool pool(m_image);
+    CClassNameCache classNames;
     // Every name lookup writes here, and only when it succeeds: after a failed
     // lookup whoever takes the scratch text gets the previous one. It refers into
     // the image, or into m_texts for a class name, so nothing is copied per member.
     std::string_view scratch;
-    std::string dotted;
-    // A Utf8 entry's position -> its dotted text in m_texts: a file that names one long
-    // class many times keeps it once, and (without diagnostics) looks it up once. Most
-    // classes name a handful, which a short list finds faster than a hash table.
-    std::vector<std::pair<std::size_t, std::string_view>> classNames;
-    std::unordered_map<std::size_t, std::string_view> manyClassNames;
-    constexpr std::size_t kShortList = 16;
-    auto findClassName = [&](std::size_t namePos) -> const std::string_view* {
-        if (classNames.size() < kShortList) {
-            for (const auto& [pos, text] : classNames)
-                if (pos == namePos)
-                    return &text;
-            return nullptr;
-        }
-        const auto known = manyClassNames.find(namePos);
-        return known == manyClassNames.end() ? nullptr : &known->second;
-    };
-    auto lookUpClassName = [&](long index) {
-        const std::size_t namePos = pool.ClassNamePos(index);
-        if (namePos != CConstantPool::kNoEntry && !CDiagnostics::Enabled()) {
-            if (const std::string_view* known = findClassName(namePos)) {
-                scratch = *known;
-                return;
-            }
-        }
-        // A failed lookup may still rewrite the previous text in place, so it works on a copy.
-        dotted.assign(scratch);
-        if (!pool.GetClassName(index, dotted)) {
-            if (dotted != scratch)
-                scratch = m_texts.emplace_back(dotted);
-            return;
-        }
-        if (const std::string_view* known = findClassName(namePos)) {
-            scratch = *known;
-            return;
-        }
-        scratch = m_texts.emplace_back(dotted);
-        classNames.emplace_back(namePos, scratch);
-        if (classNames.size() == kShortList)
-            manyClassNames.insert(classNames.begin(), classNames.end());
-        else if (classNames.size() > kShortList)
-            manyClassNames.emplace(namePos, scratch);
-    };
+    auto lookUpClassName = [&](long index) { scratch = LookUpClassName(pool, classNames, index, scratch); };
 
     // True (and the record says where) when the last read ran past the image.
     auto ranOut = [&](const Place& place) {

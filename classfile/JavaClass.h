@@ -1,18 +1,17 @@
 #pragma once
 
-#include "JavaMember.h"
+#include "JavaClassState.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The record of one opened class file: what the viewer shows about the class
-// and the bytes it was decoded from. Reading never throws; LoadImage reports
-// through its result and Parse through the record.
-class CJavaClass
+// (the decoded state it inherits) and the bytes it was decoded from. Reading
+// never throws; LoadImage reports through its result and Parse through the record.
+class CJavaClass : public SJavaClassState
 {
 public:
     enum AttributeKind : int {
@@ -31,13 +30,18 @@ public:
     CJavaClass(const CJavaClass&) = delete;
     CJavaClass& operator=(const CJavaClass&) = delete;
 
-    // Reads the whole file at path into m_image. False when it cannot be opened,
-    // sized or read (or is larger than 2 GiB); then the record keeps its fresh
-    // values and, when pReason is given, it receives the system's reason.
+    // Reads the file at path into m_image: all of it for a class file, only its
+    // first bytes for any other file (m_fileSize is the file's length either way).
+    // False when it cannot be opened, sized or read (or is a class file larger
+    // than 2 GiB); then the record holds nothing decoded and, when pReason is
+    // given, it receives the system's reason, or "not enough memory to read it".
     bool LoadImage(const std::string& path, std::string* pReason = nullptr);
     // Takes the image from memory instead of a file, for archive entries, tests and the fuzzer.
-    // False only when the bytes are larger than m_fileSize can hold.
+    // fileSize, when given, is the length of the file bytes came from (for a file
+    // that is no class file, bytes may be its first bytes only).
+    // False only when the size is larger than m_fileSize can hold.
     bool LoadBuffer(std::vector<std::uint8_t> bytes);
+    bool LoadBuffer(std::vector<std::uint8_t> bytes, std::uint64_t fileSize);
 
     // Decodes m_image into the fields below. Stops at the first thing that
     // cannot be located (the image ends early, a count or length runs past its
@@ -54,26 +58,15 @@ public:
     // True when Parse stopped before the end of the class structure.
     bool StoppedEarly() const { return m_bStoppedEarly; }
 
-    // Member texts and interface names refer into m_image or m_texts: decoding copies no text
-    // per member, and a file that names one long text many times cannot multiply it in memory.
-    std::vector<std::string_view> m_interfaces;  // dotted interface names, class-file order
-    std::uint32_t m_accessFlags = 0;        // class flags with bit 0x0020 (ACC_SUPER) cleared
-    std::vector<CJavaMember> m_members;     // fields in file order, then methods; fixed after Parse
     std::int32_t m_fileSize = 0;
-    std::string m_superName;                // empty for java.lang.Object and module-info
-    std::string m_thisName;
-    std::uint16_t m_majorVersion = 0;
-    std::uint16_t m_minorVersion = 0;
     std::vector<std::uint8_t> m_image;
-    std::deque<std::string> m_texts;  // dotted class names, each kept once (a deque never moves them)
-
-    // Where and why Parse stopped early, e.g. "method 3 name index" at 812.
-    bool m_bStoppedEarly = false;
-    std::size_t m_stopOffset = 0;
-    std::string m_stopReason;
 
 private:
+    // The dotted name of Class entry index, kept once in m_texts; previous when the lookup fails.
+    std::string_view LookUpClassName(const class CConstantPool& pool, class CClassNameCache& cache, long index,
+                                     std::string_view previous);
     AttributeKind ClassifyAttribute(const class CConstantPool& pool, std::size_t pos) const;
     void Stop(std::size_t offset, std::string reason);
-    void ForgetDecoded();
+    // Resets every decoded field: whatever was decoded refers into the old image.
+    void ForgetDecoded() { static_cast<SJavaClassState&>(*this) = SJavaClassState(); }
 };
