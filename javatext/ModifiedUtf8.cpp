@@ -48,7 +48,31 @@ std::size_t Decode(std::string_view s, std::size_t i, std::uint32_t& cp)
     return 0;
 }
 
+// True when one of the eight bytes is below 0x20 or is 0x7F, or has its top bit set.
+bool NeedsALook(std::uint64_t word)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t belowSpace = (word - 0x20 * kOnes) & ~word & kHigh;
+    const std::uint64_t del = word ^ (0x7F * kOnes);
+    const std::uint64_t isDel = (del - kOnes) & ~del & kHigh;
+    return (word & kHigh) | belowSpace | isDel;
+}
+
+bool IsControl(std::uint32_t cp)
+{
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
 } // namespace
+
+void AppendEscapedCodeUnit(std::string& out, std::uint32_t unit)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += kHex[(unit >> shift) & 0xF];
+}
 
 std::string ModifiedUtf8ToUtf8(std::string_view text)
 {
@@ -64,11 +88,11 @@ void AppendModifiedUtf8(std::string& out, std::string_view text)
     while (i + 8 <= text.size()) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);
-        if (word & 0x8080808080808080ull)
+        if (NeedsALook(word))
             break;
         i += 8;
     }
-    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x7F && static_cast<unsigned char>(text[i]) >= 0x20)
         ++i;
     out.append(text.substr(0, i));
     if (i == text.size())
@@ -78,7 +102,10 @@ void AppendModifiedUtf8(std::string& out, std::string_view text)
     while (i < text.size()) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
-            out += static_cast<char>(b);
+            if (IsControl(b))
+                AppendEscapedCodeUnit(out, b);
+            else
+                out += static_cast<char>(b);
             ++i;
             continue;
         }
@@ -97,10 +124,10 @@ void AppendModifiedUtf8(std::string& out, std::string_view text)
                 i += next;
                 AppendCodePoint(out, 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00));
             } else {
-                out += kReplacement;
+                AppendEscapedCodeUnit(out, cp);
             }
-        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            out += kReplacement;
+        } else if ((cp >= 0xDC00 && cp <= 0xDFFF) || IsControl(cp)) {
+            AppendEscapedCodeUnit(out, cp);
         } else {
             AppendCodePoint(out, cp);
         }

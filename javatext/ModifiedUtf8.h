@@ -3,9 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include <cstdint>
+
 // Class files store text in modified UTF-8: NUL as C0 80, and characters beyond
-// U+FFFF as two encoded surrogates. Returns standard UTF-8; a byte that starts no
-// valid sequence becomes U+FFFD.
+// U+FFFF as two encoded surrogates. Returns standard UTF-8, safe to write to a
+// terminal and one line long: U+0000-U+001F, U+007F-U+009F and unpaired
+// surrogates are written as \uXXXX (a newline as \u000a), so a name cannot
+// forge a line of output or drive the terminal. A byte that starts no valid
+// sequence becomes U+FFFD.
 std::string ModifiedUtf8ToUtf8(std::string_view text);
 // The same, appended to out.
 void AppendModifiedUtf8(std::string& out, std::string_view text);
+// \uXXXX with four lowercase hex digits.
+void AppendEscapedCodeUnit(std::string& out, std::uint32_t unit);
