@@ -33,15 +33,19 @@ std::optional<CArchivePath> CArchivePath::Split(const std::string& path)
     return std::nullopt;
 }
 
-bool CArchivePath::LooksLikeArchive(const std::string& path)
+bool CArchivePath::LooksLikeArchive(std::string_view path)
 {
     static constexpr std::array<std::string_view, 5> kExtensions = {".jar", ".war", ".ear", ".zip", ".jmod"};
-    return std::any_of(kExtensions.begin(), kExtensions.end(), [&](std::string_view ext) {
-        if (path.size() <= ext.size())
-            return false;
-        return std::equal(ext.begin(), ext.end(), path.end() - static_cast<std::ptrdiff_t>(ext.size()),
-                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    });
+    return std::any_of(kExtensions.begin(), kExtensions.end(),
+                       [&](std::string_view ext) { return HasExtension(path, ext); });
+}
+
+bool CArchivePath::HasExtension(std::string_view path, std::string_view extension)
+{
+    if (path.size() <= extension.size())
+        return false;
+    return std::equal(extension.begin(), extension.end(), path.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 std::string CArchivePath::Text() const

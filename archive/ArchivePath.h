@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // A class inside an archive, named as jar: URLs do: ARCHIVE!/ENTRY, e.g.
 // /home/u/lib/guava.jar!/com/google/common/base/Joiner.class.
@@ -14,7 +15,9 @@ public:
     static std::optional<CArchivePath> Split(const std::string& path);
 
     // True when path ends in .jar, .war, .ear, .zip or .jmod, ignoring case.
-    static bool LooksLikeArchive(const std::string& path);
+    static bool LooksLikeArchive(std::string_view path);
+    // True when path ends in extension (".jmod"), ignoring case.
+    static bool HasExtension(std::string_view path, std::string_view extension);
 
     // ARCHIVE!/ENTRY.
     std::string Text() const;

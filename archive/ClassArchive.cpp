@@ -1,5 +1,8 @@
 #include "ClassArchive.h"
 
+#include "ArchivePath.h"
+#include "RegularFile.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -8,8 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -64,22 +67,23 @@ std::string Describe(const zip_error_t* error)
     return text;
 }
 
+std::string BudgetText()
+{
+    return "the archive inflates to more than its budget";
+}
+
 std::string TooLarge()
 {
     return "entry too large (over " + std::to_string(CClassArchive::kMaxEntrySize >> 20) + " MiB inflated)";
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 struct EntryCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-bool EndsWith(const std::string& text, std::string_view tail)
+bool EndsWith(std::string_view text, std::string_view tail)
 {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
 } // namespace
@@ -97,46 +101,51 @@ void CClassArchive::Close()
         zip_discard(m_archive);
     m_archive = nullptr;
     m_path.clear();
-    m_classEntries.clear();
+    m_entries.clear();
+    m_zipIndexes.clear();
     m_inflateBudget = 0;
-    m_charged.clear();
+    m_bBudgetSpent = false;
 }
 
 bool CClassArchive::Open(const std::string& path, std::string* pReason)
 {
+    CRegularFile file;
+    if (!file.Open(path, pReason)) {
+        Close();
+        return false;
+    }
+    return Open(path, file, pReason);
+}
+
+bool CClassArchive::Open(const std::string& path, const CRegularFile& file, std::string* pReason)
+{
     Close();
 
-    // Read the first bytes ourselves: a missing file or a directory gets the
-    // same words as for a plain class file, and a .jmod shows its header.
     std::array<unsigned char, kJmodMagic.size()> head{};
     std::size_t headSize = 0;
-    std::uint64_t budget = 0;
-    {
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-        if (!file)
-            return Fail(pReason, std::strerror(errno));
-        std::error_code ec;
-        const auto status = std::filesystem::status(path, ec);
-        if (ec)
-            return Fail(pReason, ec.message());
-        if (std::filesystem::is_directory(status))
-            return Fail(pReason, std::strerror(EISDIR));
-        if (!std::filesystem::is_regular_file(status))
-            return Fail(pReason, "Not a regular file");
-        headSize = std::fread(head.data(), 1, head.size(), file.get());
-        const std::uint64_t fileSize = std::filesystem::file_size(path, ec);
-        if (ec)
-            return Fail(pReason, ec.message());
-        constexpr std::uint64_t kLargest = (UINT64_MAX - kMaxEntrySize) / kMaxTotalRatio;
-        budget = kMaxEntrySize + kMaxTotalRatio * std::min(fileSize, kLargest);
-    }
+    if (!file.ReadAt(0, head.data(), head.size(), headSize, pReason))
+        return false;
     const bool jmod = headSize == head.size() && std::equal(head.begin(), head.end(), kJmodMagic.begin());
+    if (!jmod && CArchivePath::HasExtension(path, ".jmod"))
+        return Fail(pReason, "not a jmod file (bad header)");
+    constexpr std::uint64_t kLargest = (UINT64_MAX - kMaxEntrySize) / kMaxTotalRatio;
+    const std::uint64_t budget = kMaxEntrySize + kMaxTotalRatio * std::min(file.Size(), kLargest);
 
+    // libzip reads through a handle of its own, so the archive outlives the caller's.
+    const int fd = ::dup(file.Descriptor());
+    std::FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!stream) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return Fail(pReason, std::strerror(error));
+    }
     zip_error_t error;
     zip_error_init(&error);
-    // Length -1: from the start offset to the end of the file.
-    zip_source_t* source = zip_source_file_create(path.c_str(), jmod ? kJmodMagic.size() : 0, -1, &error);
+    // Length -1: from the start offset to the end of the file. A jmod's offsets count from after its header.
+    zip_source_t* source = zip_source_filep_create(stream, jmod ? kJmodMagic.size() : 0, -1, &error);
     if (!source) {
+        std::fclose(stream);
         std::string reason = Describe(&error);
         zip_error_fini(&error);
         return Fail(pReason, reason);
@@ -154,29 +163,46 @@ bool CClassArchive::Open(const std::string& path, std::string* pReason)
     m_path = path;
     m_inflateBudget = budget;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    m_charged.assign(static_cast<std::size_t>(count), false);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
         // A directory's name ends in '/', so it never ends in ".class".
-        if (name && EndsWith(name, ".class"))
-            m_classEntries.emplace_back(name);
+        if (name && EndsWith(name, ".class")) {
+            m_entries.emplace_back(name);
+            m_zipIndexes.push_back(static_cast<std::uint64_t>(i));
+        }
     }
     return true;
 }
 
 bool CClassArchive::ReadEntry(const std::string& name, std::vector<std::uint8_t>& bytes, std::string* pReason)
 {
+    const std::size_t index = Find(name);
+    if (index == kNoEntry) {
+        bytes.clear();
+        return Fail(pReason, "no such entry");
+    }
+    return Read(index, bytes, pReason);
+}
+
+bool CClassArchive::Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason)
+{
     bytes.clear();
     if (!m_archive)
         return Fail(pReason, "no archive open");
-    const zip_int64_t index = zip_name_locate(m_archive, name.c_str(), 0);
-    if (index < 0)
+    if (index >= m_zipIndexes.size())
         return Fail(pReason, "no such entry");
-    return ReadIndex(static_cast<std::uint64_t>(index), bytes, pReason);
+    const bool read = ReadIndex(m_zipIndexes[index], bytes, pReason);
+    if (!read) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+    }
+    return read;
 }
 
 bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& bytes, std::string* pReason)
 {
+    if (m_bBudgetSpent)
+        return Fail(pReason, BudgetText());
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_archive, index, 0, &stat) != 0)
@@ -188,44 +214,37 @@ bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& by
     if (!file)
         return Fail(pReason, Describe(zip_get_error(m_archive)));
 
-    // Neither more than the header declares nor more than the bounds allow;
-    // an entry read before does not count against the archive's budget again.
+    // Never more than the header declares, nor than the entry bound; the read
+    // goes one byte further, which is how an entry longer than declared shows.
     const bool sized = stat.valid & ZIP_STAT_SIZE;
-    std::uint64_t limit = sized ? stat.size : kMaxEntrySize;
-    const bool charged = index < m_charged.size() && m_charged[index];
-    const bool overBudget = !charged && limit > m_inflateBudget;
-    if (overBudget)
-        limit = m_inflateBudget;
-    bytes.reserve(static_cast<std::size_t>(limit));
-
-    std::array<std::uint8_t, 64 * 1024> chunk;
+    const std::uint64_t limit = sized ? stat.size : kMaxEntrySize;
+    // The buffer grows with what arrives, so a header that lies costs nothing up front.
+    const std::size_t room = static_cast<std::size_t>(std::min(limit, m_inflateBudget)) + 1;
+    bytes.resize(std::min<std::size_t>(room, std::size_t{1} << 20));
+    std::size_t filled = 0;
     for (;;) {
-        const zip_int64_t read = zip_fread(file.get(), chunk.data(), chunk.size());
-        if (read < 0) {
-            const zip_error_t* error = zip_file_get_error(file.get());
-            std::string reason = Describe(error);
-            bytes.clear();
-            return Fail(pReason, reason);
+        if (filled == bytes.size())
+            bytes.resize(std::min(room, 2 * bytes.size()));
+        const zip_int64_t read = zip_fread(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (read < 0)
+            return Fail(pReason, Describe(zip_file_get_error(file.get())));
+        // Every byte inflated is charged, whether this read succeeds or not: a hostile
+        // archive cannot make failing reads free.
+        const auto got = static_cast<std::uint64_t>(read);
+        if (got >= m_inflateBudget) {
+            m_inflateBudget = 0;
+            m_bBudgetSpent = true;
+            return Fail(pReason, BudgetText());
         }
-        if (read == 0)
+        m_inflateBudget -= got;
+        filled += static_cast<std::size_t>(got);
+        if (read == 0 || filled == room)
             break;
-        if (static_cast<std::uint64_t>(read) > limit - bytes.size()) {
-            bytes.clear();
-            bytes.shrink_to_fit();
-            if (overBudget)
-                return Fail(pReason, "refused: the archive inflates to over " + std::to_string(kMaxTotalRatio) +
-                                         " times its size (a zip bomb?)");
-            return Fail(pReason, sized ? "corrupt entry: more data than its header declares" : TooLarge());
-        }
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + read);
     }
-    if (sized && bytes.size() != stat.size) {
-        bytes.clear();
+    if (filled > limit)
+        return Fail(pReason, sized ? "corrupt entry: more data than its header declares" : TooLarge());
+    if (sized && filled != stat.size)
         return Fail(pReason, "corrupt entry: less data than its header declares");
-    }
-    if (!charged && index < m_charged.size()) {
-        m_charged[index] = true;
-        m_inflateBudget -= bytes.size();
-    }
+    bytes.resize(filled);
     return true;
 }

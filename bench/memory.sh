@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-c-bench}")
-tessarin=$build/viewer/tessarin
+tessarin=$build/bin/tessarin
 out=$build/memory
 mkdir -p "$out"
 "$build/bench/tessarin_write_large" "$out/Large.class"

@@ -11,7 +11,7 @@ runs=${2:-7}
 jmod_file=${JMOD:-/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod}
 jdk_bin=$(dirname "$(dirname "$jmod_file")")/bin
 
-tessarin=$build/viewer/tessarin
+tessarin=$build/bin/tessarin
 floor=$build/bench/tessarin_read_floor
 for tool in "$tessarin" "$floor"; do
   [ -x "$tool" ] || { echo "print_jdk.sh: $tool missing; build with -DTESSARIN_BUILD_BENCH=ON" >&2; exit 1; }

@@ -1,55 +1,120 @@
 #include "CommandLine.h"
 
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The modes an option applies to, as bits of 1 << Mode.
+constexpr unsigned Modes(std::initializer_list<CCommandLine::Mode> modes)
+{
+    unsigned bits = 0;
+    for (const auto mode : modes)
+        bits |= 1u << mode;
+    return bits;
+}
+
+struct SOption {
+    const char* name;
+    CCommandLine::Mode mode;  // the mode the option selects; modeWindow for a modifier
+    bool CCommandLine::*flag;  // the modifier's flag
+    unsigned appliesTo;       // for a modifier
+    const char* modesText;    // "--print", for the complaint when it stands alone
+};
+
+// Every option of the program, once: the parser, NamesOwnOption and the help's checks read this.
+constexpr SOption kOptions[] = {
+    {"--print", CCommandLine::modePrint, nullptr, 0, nullptr},
+    {"--help", CCommandLine::modeHelp, nullptr, 0, nullptr},
+    {"-h", CCommandLine::modeHelp, nullptr, 0, nullptr},
+    {"--version", CCommandLine::modeVersion, nullptr, 0, nullptr},
+    {"--short-names", CCommandLine::modeWindow, &CCommandLine::m_bShortNames, Modes({CCommandLine::modePrint}),
+     "--print"},
+    {"--diagnostics", CCommandLine::modeWindow, &CCommandLine::m_bDiagnostics, Modes({CCommandLine::modePrint}),
+     "--print"},
+};
+
+const SOption* FindOption(const std::string& arg)
+{
+    const auto found = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                    [&](const SOption& option) { return arg == option.name; });
+    return found == std::end(kOptions) ? nullptr : found;
+}
+
+CCommandLine UsageError(CCommandLine line, std::string error)
+{
+    line.m_mode = CCommandLine::modeUsageError;
+    line.m_error = std::move(error);
+    return line;
+}
+
+// Qt's switches that take the next argument as their value.
+bool IsQtSwitchWithValue(const std::string& arg)
+{
+    static constexpr const char* kWithValue[] = {
+        "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qmljsdebugger", "-style", "-stylesheet",
+        "-session", "-display", "-geometry", "-title", "-name", "-qwindowgeometry", "-qwindowicon", "-qwindowtitle",
+        "-font", "-fn", "-background", "-bg", "-foreground", "-fg", "-button", "-btn", "-visual", "-ncols",
+        "-cmap", "-inputstyle", "-im", "-dialogs"};
+    std::string name = arg.starts_with("--") ? arg.substr(1) : arg;
+    return std::any_of(std::begin(kWithValue), std::end(kWithValue), [&](const char* qt) { return name == qt; });
+}
+
+} // namespace
+
 CCommandLine CCommandLine::Parse(const std::vector<std::string>& args)
 {
     CCommandLine line;
-    bool print = false;
-    bool help = false;
-    bool version = false;
+    std::vector<const SOption*> modes;
+    std::vector<const SOption*> modifiers;
     bool optionsDone = false;
-    std::vector<std::string> printOnly;
 
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsDone || arg.empty() || arg[0] != '-' || arg == "-") {
             line.m_files.push_back(arg);
-        } else if (arg == "--") {
+            continue;
+        }
+        if (arg == "--") {
             optionsDone = true;
-        } else if (arg == "--print") {
-            print = true;
-        } else if (arg == "--short-names") {
-            line.m_bShortNames = true;
-            printOnly.push_back(arg);
-        } else if (arg == "--diagnostics") {
-            line.m_bDiagnostics = true;
-            printOnly.push_back(arg);
-        } else if (arg == "--help" || arg == "-h") {
-            help = true;
-        } else if (arg == "--version") {
-            version = true;
-        } else {
-            line.m_mode = modeUsageError;
-            line.m_error = "unknown option '" + arg + "'";
-            return line;
+            continue;
+        }
+        const SOption* option = FindOption(arg);
+        if (!option)
+            return UsageError(CCommandLine{}, "unknown option '" + arg + "'");
+        if (option->flag) {
+            line.*(option->flag) = true;
+            modifiers.push_back(option);
+        } else if (std::find(modes.begin(), modes.end(), option) == modes.end()) {
+            modes.push_back(option);
         }
     }
 
-    if (help) {
-        line.m_mode = modeHelp;
-    } else if (version) {
-        line.m_mode = modeVersion;
-    } else if (print) {
-        line.m_mode = modePrint;
-        if (line.m_files.empty()) {
-            line.m_mode = modeUsageError;
-            line.m_error = "--print needs at least one FILE";
-        }
-    } else if (!printOnly.empty()) {
-        line.m_mode = modeUsageError;
-        line.m_error = printOnly.front() + " goes with --print";
-    } else if (line.m_files.size() > 1) {
-        line.m_mode = modeUsageError;
-        line.m_error = "the window opens one FILE at a time (use --print for several)";
+    // --help and --version win over everything else, as with most programs.
+    for (const Mode asked : {modeHelp, modeVersion})
+        for (const SOption* mode : modes)
+            if (mode->mode == asked) {
+                line.m_mode = asked;
+                return line;
+            }
+    if (modes.size() > 1)
+        return UsageError(line, std::string(modes[0]->name) + " and " + modes[1]->name + " cannot be used together");
+    line.m_mode = modes.empty() ? modeWindow : modes.front()->mode;
+    for (const SOption* modifier : modifiers)
+        if (!(modifier->appliesTo & (1u << line.m_mode)))
+            return UsageError(line, std::string(modifier->name) + " goes with " + modifier->modesText);
+
+    switch (line.m_mode) {
+    case modePrint:
+        if (line.m_files.empty())
+            return UsageError(line, "--print needs at least one FILE");
+        break;
+    case modeWindow:
+        if (line.m_files.size() > 1)
+            return UsageError(line, kWindowFileError);
+        break;
+    default:
+        break;
     }
     return line;
 }
@@ -57,14 +122,41 @@ CCommandLine CCommandLine::Parse(const std::vector<std::string>& args)
 bool CCommandLine::NamesOwnOption(const std::vector<std::string>& args)
 {
     for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--")
+        if (args[i] == "--")
             return false;
-        if (arg == "--print" || arg == "--short-names" || arg == "--diagnostics" || arg == "--help" || arg == "-h" ||
-            arg == "--version")
+        if (FindOption(args[i]))
             return true;
     }
     return false;
+}
+
+std::vector<std::string> CCommandLine::WindowFiles(const std::vector<std::string>& args)
+{
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            files.insert(files.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            if (IsQtSwitchWithValue(arg))
+                ++i;
+            continue;
+        }
+        files.push_back(arg);
+    }
+    return files;
+}
+
+std::string CCommandLine::VersionText()
+{
+    return "tessarin " TESSARIN_VERSION "\n";
+}
+
+std::string CCommandLine::UsageErrorText(const std::string& error)
+{
+    return "tessarin: " + error + "\nTry 'tessarin --help' for more information.\n";
 }
 
 std::string CCommandLine::HelpText()
@@ -78,8 +170,9 @@ std::string CCommandLine::HelpText()
            "\n"
            "Without --print, opens the viewer window, showing FILE when one is given.\n"
            "\n"
-           "FILE is a class file, an archive (.jar, .war, .ear, .zip, .jmod) or a class\n"
-           "inside one as ARCHIVE!/ENTRY, e.g. lib/app.jar!/org/example/Main.class.\n"
+           "FILE is a class file, an archive (.jar, .war, .ear, .zip, .jmod), a class\n"
+           "inside one as ARCHIVE!/ENTRY, e.g. lib/app.jar!/org/example/Main.class,\n"
+           "or the classes under a folder of one as ARCHIVE!/FOLDER/.\n"
            "An archive shows a list of its classes to choose from in the window, and\n"
            "prints every class it holds, in archive order, with --print.\n"
            "\n"
@@ -88,6 +181,9 @@ std::string CCommandLine::HelpText()
            "  --diagnostics    with --print: write the decoder's diagnostics to standard error\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
+           "\n"
+           "Names from class files and paths are written so that they stay on one line:\n"
+           "control characters as \\uXXXX, bytes of a path that are not UTF-8 as \\xNN.\n"
            "\n"
            "Exit status: 0 when every file was read cleanly, 1 when any was not,\n"
            "2 for a usage error.\n";

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-// What the user asked for on the command line. The window takes one optional
-// path; --print writes classes as text without opening a window.
+// What the user asked for on the command line: one mode, the options that
+// apply to it, and the files. The window takes one optional path; the other
+// modes write text without opening a window.
 class CCommandLine
 {
 public:
@@ -16,9 +17,16 @@ public:
     // True when an argument before "--" is one of this program's own options.
     // Without one the arguments go to the window, where Qt takes its switches first.
     static bool NamesOwnOption(const std::vector<std::string>& args);
+    // The files a window would be given: the arguments that are neither Qt's
+    // switches nor their values.
+    static std::vector<std::string> WindowFiles(const std::vector<std::string>& args);
 
     static std::string HelpText();
-    static constexpr const char* kVersionText = "tessarin 1.0\n";
+    // "tessarin 1.0\n"
+    static std::string VersionText();
+    // "tessarin: ERROR" and where to read more, two lines.
+    static std::string UsageErrorText(const std::string& error);
+    static constexpr const char* kWindowFileError = "the window opens one FILE at a time (use --print for several)";
 
     Mode m_mode = modeWindow;
     bool m_bShortNames = false;

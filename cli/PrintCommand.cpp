@@ -1,19 +1,27 @@
 #include "PrintCommand.h"
 
-#include "ArchivePath.h"
-#include "ClassArchive.h"
+#include "ClassSource.h"
+#include "Diagnostics.h"
 #include "JavaClass.h"
 #include "JavaText.h"
-#include "Diagnostics.h"
 #include "ModifiedUtf8.h"
+#include "PathText.h"
+#include "ReaderThreads.h"
+#include "TextOut.h"
 
-#include <algorithm>
 #include <atomic>
-#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <system_error>
 #include <thread>
 
 namespace {
+
+// A block made ahead of its turn may be this long; a longer one is made again when it is written.
+constexpr std::size_t kAheadBlockBytes = std::size_t{1} << 20;
+// What a decoded record holds beside its image, for the read-ahead's count: members and names.
+constexpr std::size_t kRecordPerImageByte = 10;
 
 void AppendLine(std::string& out, const char* label, const std::string& text)
 {
@@ -27,82 +35,136 @@ void AppendLine(std::string& out, const char* label, const std::string& text)
 
 } // namespace
 
+struct CPrintCommand::SPrepared {
+    CClassSource source;                 // what the path named
+    std::unique_ptr<CJavaClass> pClass;  // the class, decoded, for a class
+    std::string block;                   // its block, when it was made ahead
+    bool blockReady = false;
+    std::size_t heldBytes = 0;
+};
+
 CPrintCommand::CPrintCommand(bool fullNames, std::FILE* out, std::FILE* err)
-    : m_bFullNames(fullNames), m_out(out), m_err(err)
+    : m_bFullNames(fullNames), m_err(err), m_pOut(std::make_unique<CTextOut>(out))
 {
+}
+
+CPrintCommand::~CPrintCommand() = default;
+
+template <class Spill>
+bool CPrintCommand::AppendBlock(std::string& out, const CJavaClass& javaClass, bool fullNames, Spill spill)
+{
+    AppendLine(out, "Class Name:", ModifiedUtf8ToUtf8(javaClass.m_thisName));
+    AppendLine(out, "Super Class:", ModifiedUtf8ToUtf8(javaClass.m_superName));
+    AppendLine(out, "Class Size:", std::to_string(javaClass.m_fileSize) + " bytes");
+    AppendLine(out, "Access:", AccessFlagsText(javaClass.m_accessFlags));
+    AppendLine(out, "Version:", std::to_string(javaClass.m_majorVersion) + "." + std::to_string(javaClass.m_minorVersion));
+    out += "Interfaces:\n";
+    for (const auto& name : javaClass.m_interfaces) {
+        out += "  ";
+        AppendModifiedUtf8(out, name);
+        out += '\n';
+        if (!spill())
+            return false;
+    }
+    out += "Members:\n";
+    // One text for every signature: a large class has tens of thousands of them.
+    std::string signature;
+    for (const auto& member : javaClass.m_members) {
+        out += "  ";
+        signature.clear();
+        AppendMemberSignature(signature, member, fullNames);
+        AppendModifiedUtf8(out, signature);
+        out += '\n';
+        if (!spill())
+            return false;
+    }
+    return true;
 }
 
 std::string CPrintCommand::FormatBlock(const CJavaClass& javaClass, bool fullNames)
 {
     std::string block;
-    block.reserve(256 + 48 * javaClass.m_members.size());
-    AppendLine(block, "Class Name:", ModifiedUtf8ToUtf8(javaClass.m_thisName));
-    AppendLine(block, "Super Class:", ModifiedUtf8ToUtf8(javaClass.m_superName));
-    AppendLine(block, "Class Size:", std::to_string(javaClass.m_fileSize) + " bytes");
-    AppendLine(block, "Access:", AccessFlagsText(javaClass.m_accessFlags));
-    AppendLine(block, "Version:",
-               std::to_string(javaClass.m_majorVersion) + "." + std::to_string(javaClass.m_minorVersion));
-    block += "Interfaces:\n";
-    for (const auto& name : javaClass.m_interfaces) {
-        block += "  ";
-        AppendModifiedUtf8(block, name);
-        block += '\n';
-    }
-    block += "Members:\n";
-    // One text for every signature: a large class has tens of thousands of them.
-    std::string signature;
-    for (const auto& member : javaClass.m_members) {
-        block += "  ";
-        signature.clear();
-        AppendMemberSignature(signature, member, fullNames);
-        AppendModifiedUtf8(block, signature);
-        block += '\n';
-    }
+    AppendBlock(block, javaClass, fullNames, [] { return true; });
     return block;
 }
 
 int CPrintCommand::Run(const std::vector<std::string>& files)
 {
     // Reading ahead needs the decoder quiet: diagnostics go through one shared sink, in order.
-    // It pays from two readers on; more than four wait on one another more than they help.
-    const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned threads = std::min({cores > 1 ? cores - 1 : 0u, 4u, static_cast<unsigned>(files.size() / 8)});
+    const unsigned threads = CReaderThreads::ForFiles(files.size());
     bool clean;
     if (threads >= 2 && !CDiagnostics::Enabled()) {
         clean = RunAhead(files, threads);
     } else {
         clean = true;
-        for (const auto& path : files)
-            clean = PrintPath(path) && clean;
+        for (const auto& path : files) {
+            if (WriteFailed())
+                break;
+            SPrepared prepared = Prepare(path);
+            clean = Emit(path, prepared) && clean;
+        }
     }
-    std::fflush(m_out);
-    return clean ? 0 : 1;
+    m_pOut->Flush();
+    return clean && !WriteFailed() ? 0 : 1;
+}
+
+CPrintCommand::SPrepared CPrintCommand::Prepare(const std::string& path) const
+{
+    SPrepared prepared;
+    try {
+        prepared.source = CClassSource::Open(path);
+        if (prepared.source.m_kind == CClassSource::kindClass)
+            PrepareClass(prepared);
+    } catch (const std::bad_alloc&) {
+        prepared = SPrepared();
+        prepared.source.m_reason = "not enough memory to read it";
+    }
+    return prepared;
+}
+
+void CPrintCommand::PrepareClass(SPrepared& prepared) const
+{
+    prepared.pClass = std::make_unique<CJavaClass>();
+    CJavaClass& javaClass = *prepared.pClass;
+    javaClass.LoadBuffer(std::move(prepared.source.m_image), prepared.source.m_fileSize);
+    if (javaClass.HasMagic())
+        javaClass.Parse();
+    prepared.heldBytes = kRecordPerImageByte * javaClass.m_image.size();
 }
 
 bool CPrintCommand::RunAhead(const std::vector<std::string>& files, unsigned threads)
 {
     struct SSlot {
         std::atomic<bool> ready = false;
-        bool plain = false;  // else an archive or an entry, printed in turn by this thread
-        SPrinted printed;
+        SPrepared prepared;
     };
     const auto slots = std::make_unique<SSlot[]>(files.size());
     std::atomic<std::size_t> next = 0;
     std::atomic<std::size_t> written = 0;
-    // How far the readers may run ahead of the writing, which bounds the blocks held.
-    const std::size_t ahead = 16 * static_cast<std::size_t>(threads);
+    // What the readers hold, counted in bytes rather than files: the file next in
+    // turn is always read, the others wait while the readers hold too much.
+    std::atomic<std::size_t> held = 0;
 
     auto read = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
-            for (std::size_t done; i >= (done = written.load()) + ahead;)
+            for (std::size_t done; i > (done = written.load()) && held.load() > kAheadBytes;)
                 written.wait(done);
-            SSlot& slot = slots[i];
-            const std::string& path = files[i];
-            slot.plain = path.find("!/") == std::string::npos && !CArchivePath::LooksLikeArchive(path);
-            if (slot.plain)
-                slot.printed = PrepareFile(path);
-            slot.ready.store(true);
-            slot.ready.notify_one();
+            SPrepared& prepared = slots[i].prepared;
+            prepared = Prepare(files[i]);
+            if (prepared.pClass && prepared.pClass->HasMagic()) {
+                try {
+                    prepared.blockReady = AppendBlock(prepared.block, *prepared.pClass, m_bFullNames,
+                                                      [&] { return prepared.block.size() <= kAheadBlockBytes; });
+                } catch (const std::bad_alloc&) {
+                    prepared.blockReady = false;
+                }
+                if (!prepared.blockReady)
+                    std::string().swap(prepared.block);
+                prepared.heldBytes += prepared.block.size();
+            }
+            held.fetch_add(prepared.heldBytes);
+            slots[i].ready.store(true);
+            slots[i].ready.notify_one();
         }
     };
 
@@ -113,129 +175,133 @@ bool CPrintCommand::RunAhead(const std::vector<std::string>& files, unsigned thr
     } catch (const std::system_error&) {
         // Fewer threads than asked for still read ahead; none at all reads nothing.
     }
-    if (readers.empty()) {
-        bool clean = true;
-        for (const auto& path : files)
-            clean = PrintPath(path) && clean;
-        return clean;
-    }
 
     bool clean = true;
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    std::size_t i = 0;
+    for (; i < files.size() && !readers.empty() && !WriteFailed(); ++i) {
         SSlot& slot = slots[i];
         slot.ready.wait(false);
-        clean = (slot.plain ? Emit(files[i], slot.printed) : PrintPath(files[i])) && clean;
-        slot.printed = {};
+        clean = Emit(files[i], slot.prepared) && clean;
+        held.fetch_sub(slot.prepared.heldBytes);
+        slot.prepared = SPrepared();
         written.store(i + 1);
         written.notify_all();
     }
+    // After a write error the readers are told to stop; without readers this thread reads the rest.
+    next.store(files.size());
+    written.store(files.size());
+    written.notify_all();
     for (auto& reader : readers)
         reader.join();
+    for (; i < files.size() && readers.empty() && !WriteFailed(); ++i) {
+        SPrepared prepared = Prepare(files[i]);
+        clean = Emit(files[i], prepared) && clean;
+    }
     return clean;
 }
 
-bool CPrintCommand::PrintPath(const std::string& path)
+bool CPrintCommand::Emit(const std::string& path, SPrepared& prepared)
 {
-    if (const auto inArchive = CArchivePath::Split(path))
-        return PrintEntry(path, *inArchive);
-    if (CArchivePath::LooksLikeArchive(path))
-        return PrintArchive(path);
-    return PrintFile(path);
-}
-
-bool CPrintCommand::PrintFile(const std::string& path)
-{
-    return Emit(path, PrepareFile(path));
-}
-
-CPrintCommand::SPrinted CPrintCommand::PrepareFile(const std::string& path) const
-{
-    CJavaClass javaClass;
-    std::string reason;
-    if (!javaClass.LoadImage(path, &reason))
-        return SPrinted{false, {}, reason.empty() ? "cannot be read" : reason};
-    return PrepareClass(javaClass);
-}
-
-bool CPrintCommand::PrintArchive(const std::string& path)
-{
-    CClassArchive archive;
-    std::string reason;
-    if (!archive.Open(path, &reason)) {
-        Complain(path, reason);
+    switch (prepared.source.m_kind) {
+    case CClassSource::kindNone:
+        Complain(path, prepared.source.m_reason);
         return false;
+    case CClassSource::kindEntries:
+        return EmitEntries(prepared.source);
+    case CClassSource::kindClass:
+        break;
     }
-    // One damaged entry does not hide the others.
+    return EmitClass(path, *prepared.pClass, prepared.blockReady ? &prepared.block : nullptr);
+}
+
+bool CPrintCommand::EmitEntries(CClassSource& source)
+{
+    CEntrySource& entries = *source.m_pEntries;
+    const std::size_t count = source.m_listed.size();
+    // One damaged entry does not hide the others; a spent budget ends the archive.
     bool clean = true;
-    for (const auto& entry : archive.ClassEntries())
-        clean = PrintArchiveEntry(archive, CArchivePath{path, entry}) && clean;
+    for (std::size_t k = 0; k < count && !WriteFailed(); ++k) {
+        const std::size_t index = source.m_listed[k];
+        const std::string path = source.EntryPath(index);
+        try {
+            std::vector<std::uint8_t> bytes;
+            std::string reason;
+            if (!entries.Read(index, bytes, &reason)) {
+                if (entries.BudgetSpent()) {
+                    Complain(source.m_sourcePath, "stopped after " + std::to_string(k) + " of " +
+                                                      std::to_string(count) + " entries: " + reason);
+                    return false;
+                }
+                Complain(path, reason);
+                clean = false;
+                continue;
+            }
+            CJavaClass javaClass;
+            javaClass.LoadBuffer(std::move(bytes));
+            if (javaClass.HasMagic())
+                javaClass.Parse();
+            clean = EmitClass(path, javaClass, nullptr) && clean;
+        } catch (const std::bad_alloc&) {
+            Complain(path, "not enough memory to read it");
+            clean = false;
+        }
+    }
     return clean;
 }
 
-bool CPrintCommand::PrintEntry(const std::string& path, const CArchivePath& inArchive)
+bool CPrintCommand::EmitClass(const std::string& path, CJavaClass& javaClass, const std::string* pBlock)
 {
-    CClassArchive archive;
-    std::string reason;
-    if (!archive.Open(inArchive.m_archive, &reason)) {
-        Complain(path, reason);
+    if (!javaClass.HasMagic()) {
+        Complain(path, "not a class file");
         return false;
     }
-    return PrintArchiveEntry(archive, inArchive);
-}
-
-bool CPrintCommand::PrintArchiveEntry(CClassArchive& archive, const CArchivePath& inArchive)
-{
-    const std::string shown = inArchive.Text();
-    std::vector<std::uint8_t> bytes;
-    std::string reason;
-    if (!archive.ReadEntry(inArchive.m_entry, bytes, &reason)) {
-        Complain(shown, reason);
-        return false;
+    StartBlock();
+    std::string& out = m_pOut->Buffer();
+    if (pBlock) {
+        out += *pBlock;
+        m_pOut->Spill();
+    } else {
+        AppendBlock(out, javaClass, m_bFullNames, [this] { return m_pOut->Spill(); });
     }
-    CJavaClass javaClass;
-    // The archive's bound keeps every entry far below what an image can hold.
-    javaClass.LoadBuffer(std::move(bytes));
-    return PrintClass(shown, javaClass);
-}
-
-bool CPrintCommand::PrintClass(const std::string& path, CJavaClass& javaClass)
-{
-    return Emit(path, PrepareClass(javaClass));
-}
-
-CPrintCommand::SPrinted CPrintCommand::PrepareClass(CJavaClass& javaClass) const
-{
-    if (!javaClass.HasMagic())
-        return SPrinted{false, {}, "not a class file"};
-    javaClass.Parse();
-    SPrinted printed{true, FormatBlock(javaClass, m_bFullNames), {}};
-    if (javaClass.StoppedEarly())
-        printed.complaint = "damaged class file, stopped at byte " + std::to_string(javaClass.m_stopOffset) + ": " +
-                            javaClass.m_stopReason;
-    return printed;
-}
-
-bool CPrintCommand::Emit(const std::string& path, const SPrinted& printed)
-{
-    if (printed.hasBlock)
-        WriteBlock(printed.block);
-    if (printed.complaint.empty())
+    if (WriteFailed())
+        return false;
+    if (!javaClass.StoppedEarly())
         return true;
-    Complain(path, printed.complaint);
+    Complain(path, "damaged class file, stopped at byte " + std::to_string(javaClass.m_stopOffset) + ": " +
+                       javaClass.m_stopReason);
     return false;
 }
 
-void CPrintCommand::WriteBlock(const std::string& block)
+void CPrintCommand::StartBlock()
 {
     if (m_bWroteBlock)
-        std::fputc('\n', m_out);
-    std::fwrite(block.data(), 1, block.size(), m_out);
+        m_pOut->Buffer() += '\n';
     m_bWroteBlock = true;
+}
+
+int CPrintCommand::WriteError() const
+{
+    return m_pOut->Error();
+}
+
+bool CPrintCommand::WriteFailed() const
+{
+    return m_pOut->Error() != 0;
 }
 
 void CPrintCommand::Complain(const std::string& path, const std::string& message)
 {
     // Keeps the blocks and the complaints in the order they happened on a shared terminal.
-    std::fflush(m_out);
-    std::fprintf(m_err, "tessarin: %s: %s\n", path.c_str(), message.c_str());
+    m_pOut->Flush();
+    std::string line;
+    // A diagnostic may have left its line open ("Method = x"); the complaint starts its own.
+    if (CDiagnostics::Enabled() && !CDiagnostics::AtLineStart())
+        line += '\n';
+    line += "tessarin: ";
+    AppendPathText(line, path);
+    line += ": ";
+    line += message;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), m_err);
+    std::fflush(m_err);
 }

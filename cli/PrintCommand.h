@@ -1,52 +1,56 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-class CArchivePath;
-class CClassArchive;
+class CClassSource;
 class CJavaClass;
+class CTextOut;
 
 // `tessarin --print`: each file as one block of text, without a window. An
 // archive prints every class entry in archive order; ARCHIVE!/ENTRY prints one.
+// Blocks are written as they are made, so a class whose text is huge costs no
+// more memory than a small one.
 class CPrintCommand
 {
 public:
     CPrintCommand(bool fullNames, std::FILE* out, std::FILE* err);
+    ~CPrintCommand();
 
-    // Prints every file in order; 0 when all printed cleanly, 1 when any did not.
+    // Prints every file in order; 0 when all printed cleanly, 1 when any did not
+    // or standard output could not be written.
     int Run(const std::vector<std::string>& files);
+    // The errno of the first failed write to standard output, or 0; the caller tells it.
+    int WriteError() const;
 
-    // The block for one decoded class, ending in a line end.
+    // Appends the block for a decoded class, ending in a line end. After each
+    // member line it calls spill(), which may write out what was appended; it
+    // stops early (and returns false) when spill() returns false.
+    template <class Spill>
+    static bool AppendBlock(std::string& out, const CJavaClass& javaClass, bool fullNames, Spill spill);
     static std::string FormatBlock(const CJavaClass& javaClass, bool fullNames);
 
-private:
-    // What one class file gives: its block, and what is said about it afterwards.
-    struct SPrinted {
-        bool hasBlock = false;
-        std::string block;
-        std::string complaint;  // empty when it printed cleanly
-    };
+    // Readers running ahead hold at most this much: blocks made and images decoded, not yet written.
+    static constexpr std::size_t kAheadBytes = std::size_t{64} << 20;
 
-    // Reads plain files ahead on other threads and writes everything in order on this one.
+private:
+    struct SPrepared;
+
+    SPrepared Prepare(const std::string& path) const;
+    void PrepareClass(SPrepared& prepared) const;
     bool RunAhead(const std::vector<std::string>& files, unsigned threads);
     // Each returns false when something could not be printed cleanly; the message is already written.
-    bool PrintPath(const std::string& path);
-    bool PrintFile(const std::string& path);
-    // Prepare* write nothing, so other threads may run them.
-    SPrinted PrepareFile(const std::string& path) const;
-    SPrinted PrepareClass(CJavaClass& javaClass) const;
-    bool Emit(const std::string& path, const SPrinted& printed);
-    bool PrintArchive(const std::string& path);
-    bool PrintEntry(const std::string& path, const CArchivePath& inArchive);
-    bool PrintArchiveEntry(CClassArchive& archive, const CArchivePath& inArchive);
-    bool PrintClass(const std::string& path, CJavaClass& javaClass);
-    void WriteBlock(const std::string& block);
+    bool Emit(const std::string& path, SPrepared& prepared);
+    bool EmitEntries(CClassSource& source);
+    bool EmitClass(const std::string& path, CJavaClass& javaClass, const std::string* pBlock);
+    void StartBlock();
     void Complain(const std::string& path, const std::string& message);
+    bool WriteFailed() const;
 
     bool m_bFullNames;
-    std::FILE* m_out;
     std::FILE* m_err;
+    std::unique_ptr<CTextOut> m_pOut;
     bool m_bWroteBlock = false;
 };

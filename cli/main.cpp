@@ -1,10 +1,14 @@
 #include "CommandLine.h"
 #include "Diagnostics.h"
+#include "PathText.h"
 #include "PrintCommand.h"
 #include "WindowModule.h"
 
 #include "ArchivePath.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,20 +17,30 @@
 
 namespace {
 
-// With a single argument no Qt switch can be meant, so what can be told without a
-// display is told here: the window would only say the same after loading Qt.
-int CheckLoneArgument(const std::string& arg)
+int UsageError(const std::string& error)
 {
-    if (arg.size() > 2 && arg.starts_with("--")) {
-        std::fprintf(stderr, "tessarin: unknown option '%s'\nTry 'tessarin --help' for more information.\n",
-                     arg.c_str());
-        return 2;
-    }
-    std::error_code ec;
-    if (!arg.starts_with("-") && !std::filesystem::exists(arg, ec) && !CArchivePath::Split(arg)) {
-        std::fprintf(stderr, "tessarin: %s: %s\n", arg.c_str(),
-                     ec ? ec.message().c_str() : std::make_error_code(std::errc::no_such_file_or_directory).message().c_str());
-        return 1;
+    std::fputs(CCommandLine::UsageErrorText(error).c_str(), stderr);
+    return 2;
+}
+
+// What can be told without a display is told here, before Qt is loaded: the
+// window would only say the same after loading it.
+int CheckWindowArguments(const std::vector<std::string>& args)
+{
+    const std::vector<std::string> files = CCommandLine::WindowFiles(args);
+    if (files.size() > 1)
+        return UsageError(CCommandLine::kWindowFileError);
+    if (args.size() == 2 && args[1].size() > 2 && args[1].starts_with("--") && args[1] != "--")
+        return UsageError("unknown option '" + args[1] + "'");
+    if (files.size() == 1) {
+        const std::string& file = files.front();
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec) && !CArchivePath::Split(file)) {
+            std::fprintf(stderr, "tessarin: %s: %s\n", PathText(file).c_str(),
+                         ec ? ec.message().c_str()
+                            : std::make_error_code(std::errc::no_such_file_or_directory).message().c_str());
+            return 1;
+        }
     }
     return 0;
 }
@@ -35,12 +49,13 @@ int CheckLoneArgument(const std::string& arg)
 
 int main(int argc, char** argv)
 {
+    // A reader that goes away (| head) ends the program quietly, whatever the parent set.
+    std::signal(SIGPIPE, SIG_DFL);
     const std::vector<std::string> args(argv, argv + argc);
     // Qt's own switches would read as unknown options here; the window sorts them out.
     if (!CCommandLine::NamesOwnOption(args)) {
-        if (args.size() == 2)
-            if (const int status = CheckLoneArgument(args[1]))
-                return status;
+        if (const int status = CheckWindowArguments(args))
+            return status;
         return CWindowModule::Run(argc, argv);
     }
     const CCommandLine line = CCommandLine::Parse(args);
@@ -49,11 +64,10 @@ int main(int argc, char** argv)
         std::fputs(CCommandLine::HelpText().c_str(), stdout);
         return 0;
     case CCommandLine::modeVersion:
-        std::fputs(CCommandLine::kVersionText, stdout);
+        std::fputs(CCommandLine::VersionText().c_str(), stdout);
         return 0;
     case CCommandLine::modeUsageError:
-        std::fprintf(stderr, "tessarin: %s\nTry 'tessarin --help' for more information.\n", line.m_error.c_str());
-        return 2;
+        return UsageError(line.m_error);
     case CCommandLine::modePrint: {
         // Real class files write diagnostics by the dozen; standard output holds only the blocks.
         if (line.m_bDiagnostics)
@@ -61,7 +75,10 @@ int main(int argc, char** argv)
         else
             CDiagnostics::SetSink({});
         CPrintCommand command(!line.m_bShortNames, stdout, stderr);
-        return command.Run(line.m_files);
+        const int status = command.Run(line.m_files);
+        if (command.WriteError() != 0 && command.WriteError() != EPIPE)
+            std::fprintf(stderr, "tessarin: write error: %s\n", std::strerror(command.WriteError()));
+        return status;
     }
     case CCommandLine::modeWindow:
         break;

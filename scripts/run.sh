@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_BUILD_TESTS=OFF >/dev/null
 cmake --build build --target tessarin
-exec build/viewer/tessarin "$@"
+exec build/bin/tessarin "$@"

@@ -36,7 +36,7 @@ trap cleanup EXIT
 sleep 1
 
 # A settings folder of its own, so the picture shows a first run and the user's list stays as it is.
-DISPLAY=$display XDG_CONFIG_HOME=$settings QT_QPA_PLATFORM=xcb "$build/viewer/tessarin" "$class" &
+DISPLAY=$display XDG_CONFIG_HOME=$settings QT_QPA_PLATFORM=xcb "$build/bin/tessarin" "$class" &
 app=$!
 sleep 2
 mkdir -p "$(dirname "$png")"

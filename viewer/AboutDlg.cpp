@@ -20,7 +20,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     icon->setPixmap(QPixmap(QStringLiteral(":/mainframe.xpm")));
     icon->setGeometry(du.X(11), du.Y(17), 32, 32);
 
-    auto* version = new QLabel(QStringLiteral("tessarin Version 1.0"), this);
+    auto* version = new QLabel(QStringLiteral("tessarin Version " TESSARIN_VERSION), this);
     version->setGeometry(du.Rect(40, 10, 119, 8));
     auto* maker = new QLabel(QStringLiteral("Copyright (C) 2026 Vantrel"), this);
     maker->setGeometry(du.Rect(40, 25, 119, 8));

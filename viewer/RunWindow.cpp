@@ -13,14 +13,14 @@ extern "C" __attribute__((visibility("default"))) int TessarinRunWindow(int argc
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(CTessarinApp::kAppTitle));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QStringLiteral(TESSARIN_VERSION));
 
     std::vector<std::string> args;
     for (const QString& arg : QApplication::arguments())
         args.push_back(arg.toLocal8Bit().toStdString());
     const CCommandLine line = CCommandLine::Parse(args);
     if (line.m_mode == CCommandLine::modeUsageError) {
-        std::fprintf(stderr, "tessarin: %s\nTry 'tessarin --help' for more information.\n", line.m_error.c_str());
+        std::fputs(CCommandLine::UsageErrorText(line.m_error).c_str(), stderr);
         return 2;
     }
 

@@ -50,8 +50,13 @@ bool CTessarinApp::InitInstance(const QString& path)
         },
         Settings::kRecentFileCount);
     m_pDocTemplate->SetAppHandler(this);
-    m_pDocTemplate->SetEntryChooser(
-        [this](const QString& archive, const QStringList& entries) { return ChooseArchiveEntry(archive, entries); });
+    m_pDocTemplate->SetPathResolver([this](CBaseDocument* document, const QString& path, QString& reason) {
+        const auto choose = [this](const QString& source, const QStringList& entries) {
+            const QString entry = ChooseArchiveEntry(source, entries);
+            return entry.isEmpty() ? -1 : static_cast<int>(entries.indexOf(entry));
+        };
+        return static_cast<CTessarinDoc*>(document)->ResolvePath(path, choose, reason);
+    });
     m_pDocTemplate->LoadRecentFiles();
 
     if (path.isEmpty())

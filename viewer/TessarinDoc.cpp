@@ -1,42 +1,123 @@
 #include "TessarinDoc.h"
 
 #include "ArchivePath.h"
-#include "ClassArchive.h"
+#include "ClassSource.h"
 #include "CommandId.h"
 #include "JavaClass.h"
+#include "OneDocumentTemplate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <string>
 
 CTessarinDoc::CTessarinDoc() = default;
 CTessarinDoc::~CTessarinDoc() = default;
 
+namespace {
+
+std::string Native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromNative(const std::string& path)
+{
+    return QFile::decodeName(path.c_str());
+}
+
+} // namespace
+
+QString CTessarinDoc::CanonicalPath(const QString& path)
+{
+    // The entry is a name inside the archive, not a path on disk: it stays as written.
+    if (const auto inArchive = CArchivePath::Split(Native(path)))
+        return FromNative(
+            CArchivePath{Native(COneDocumentTemplate::CanonicalPath(FromNative(inArchive->m_archive))), inArchive->m_entry}
+                .Text());
+    return COneDocumentTemplate::CanonicalPath(path);
+}
+
+QString CTessarinDoc::ResolvePath(const QString& path, const EntryChooser& choose, QString& reason)
+{
+    m_pPreloaded.reset();
+    m_strPreloadedPath.clear();
+    const QString canonical = CanonicalPath(path);
+    // The class on show is not read again.
+    if (canonical == GetPathName())
+        return canonical;
+    auto source = std::make_unique<CClassSource>(CClassSource::Open(Native(canonical)));
+    switch (source->m_kind) {
+    case CClassSource::kindNone:
+        reason = QString::fromLocal8Bit(source->m_reason.c_str());
+        return {};
+    case CClassSource::kindClass:
+        m_strPreloadedPath = canonical;
+        m_pPreloaded = std::move(source);
+        return canonical;
+    case CClassSource::kindEntries:
+        break;
+    }
+
+    const auto& names = source->m_pEntries->Entries();
+    QStringList entries;
+    entries.reserve(static_cast<qsizetype>(source->m_listed.size()));
+    for (const std::size_t index : source->m_listed)
+        entries.append(FromNative(names[index]));
+    const int picked = choose ? choose(canonical, entries) : -1;
+    if (!choose)
+        reason = QStringLiteral("name the class inside the archive as ARCHIVE!/ENTRY");
+    if (picked < 0 || picked >= entries.size())
+        return {};
+    const std::size_t index = source->m_listed[static_cast<std::size_t>(picked)];
+    const QString entryPath = FromNative(source->EntryPath(index));
+    if (entryPath == GetPathName())
+        return entryPath;
+    auto entry = std::make_unique<CClassSource>();
+    // An entry that cannot be read is read once more by the open, which then names it in its complaint.
+    if (!source->m_pEntries->Read(index, entry->m_image, nullptr))
+        return entryPath;
+    entry->m_kind = CClassSource::kindClass;
+    entry->m_fileSize = entry->m_image.size();
+    m_strPreloadedPath = entryPath;
+    m_pPreloaded = std::move(entry);
+    return entryPath;
+}
+
 bool CTessarinDoc::OnOpenDocument(const QString& path, QString* pReason)
 {
+    std::unique_ptr<CClassSource> source;
+    if (m_pPreloaded && m_strPreloadedPath == path)
+        source = std::move(m_pPreloaded);
+    else
+        source = std::make_unique<CClassSource>(CClassSource::Open(Native(path)));
+    m_pPreloaded.reset();
+    m_strPreloadedPath.clear();
+
+    std::string reason = source->m_reason;
+    if (source->m_kind == CClassSource::kindEntries)
+        reason = "it holds many classes: open it to pick one";
     auto fresh = std::make_unique<CJavaClass>();
-    const std::string native = QFile::encodeName(path).toStdString();
-    std::string reason;
-    bool loaded = false;
-    if (const auto inArchive = CArchivePath::Split(native)) {
-        CClassArchive archive;
-        std::vector<std::uint8_t> bytes;
-        // The archive holds every entry far below what an image can hold.
-        loaded = archive.Open(inArchive->m_archive, &reason) && archive.ReadEntry(inArchive->m_entry, bytes, &reason) &&
-                 fresh->LoadBuffer(std::move(bytes));
-    } else {
-        loaded = fresh->LoadImage(native, &reason);
+    try {
+        if (source->m_kind == CClassSource::kindClass &&
+            fresh->LoadBuffer(std::move(source->m_image), source->m_fileSize)) {
+            // A file that is not a class file still counts as opened: it shows an empty class of its size.
+            if (fresh->HasMagic())
+                fresh->Parse();
+            m_pClass = std::move(fresh);
+            return true;
+        }
+        if (reason.empty())
+            reason = std::strerror(EFBIG);
+    } catch (const std::bad_alloc&) {
+        reason = "not enough memory to read it";
     }
-    if (!loaded) {
-        if (pReason)
-            *pReason = QString::fromLocal8Bit(reason.c_str());
-        return false;
-    }
-    // A file that is not a class file still counts as opened: it shows an empty class of its size.
-    fresh->Parse();
-    m_pClass = std::move(fresh);
-    return true;
+    if (pReason)
+        *pReason = QString::fromLocal8Bit(reason.c_str());
+    return false;
 }
 
 QString CTessarinDoc::OpenNotice() const
@@ -60,7 +141,7 @@ void CTessarinDoc::OnFileReload()
     const QString path = GetPathName();
     QString reason;
     if (!OnOpenDocument(path, &reason)) {
-        ShowMessage(QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), reason));
+        ShowMessage(COneDocumentTemplate::OpenFailureText(path, reason));
         return;
     }
     UpdateAllViews(nullptr, hintRecordReplaced);

@@ -2,8 +2,11 @@
 
 #include "BaseDocument.h"
 
+#include <QStringList>
+#include <functional>
 #include <memory>
 
+class CClassSource;
 class CJavaClass;
 
 // The one document: the record of the class file being shown. It reads the
@@ -16,6 +19,17 @@ public:
 
     CTessarinDoc();
     ~CTessarinDoc() override;
+
+    // Picks one of the class entries listed for source; its index in entries, or -1 when the user cancelled.
+    using EntryChooser = std::function<int(const QString& source, const QStringList& entries)>;
+
+    // What path names, as the path of one class to show: canonical, and for an
+    // archive the entry picked with choose (as ARCHIVE!/ENTRY). The class read on
+    // the way is kept for the OnOpenDocument that follows, so nothing is read
+    // twice. Empty when nothing can be shown (reason set) or the choice was cancelled.
+    QString ResolvePath(const QString& path, const EntryChooser& choose, QString& reason);
+    // The path written canonically; of ARCHIVE!/ENTRY only the archive part changes.
+    static QString CanonicalPath(const QString& path);
 
     // Reads a class file, or with ARCHIVE!/ENTRY a class inside an archive. The
     // record is replaced only when the new file could be read, so a failed
@@ -30,4 +44,9 @@ public:
 
     // The owned record, or null before the first successful open.
     std::unique_ptr<CJavaClass> m_pClass;
+
+private:
+    // A class ResolvePath has read, for the open of preloadedPath.
+    QString m_strPreloadedPath;
+    std::unique_ptr<CClassSource> m_pPreloaded;
 };

@@ -20,7 +20,7 @@ TEST_F(ClassArchiveTest, ListsClassEntriesInArchiveOrder)
     CClassArchive archive;
     std::string reason;
     ASSERT_TRUE(archive.Open(MakeJar("lib.jar"), &reason)) << reason;
-    EXPECT_EQ(archive.ClassEntries(), JarClassEntries());
+    EXPECT_EQ(archive.Entries(), JarClassEntries());
 }
 
 TEST_F(ClassArchiveTest, ReadsStoredAndDeflatedEntriesExactly)
@@ -50,7 +50,7 @@ TEST_F(ClassArchiveTest, OpensJmodBehindItsHeader)
     CClassArchive archive;
     std::string reason;
     ASSERT_TRUE(archive.Open(m_dir / "lib.jmod", &reason)) << reason;
-    EXPECT_EQ(archive.ClassEntries(), JarClassEntries());
+    EXPECT_EQ(archive.Entries(), JarClassEntries());
     Bytes bytes;
     ASSERT_TRUE(archive.ReadEntry("a/Outer$Inner.class", bytes, &reason)) << reason;
     EXPECT_EQ(bytes, Fixture("Outer$Inner.class"));
@@ -84,7 +84,7 @@ TEST_P(BrokenArchiveTest, RefusesToOpen)
     EXPECT_FALSE(archive.Open(path, &reason));
     EXPECT_EQ(reason, GetParam().message);
     EXPECT_FALSE(archive.IsOpen());
-    EXPECT_TRUE(archive.ClassEntries().empty());
+    EXPECT_TRUE(archive.Entries().empty());
 }
 
 const char* const kNotZip = "not a zip archive (end of central directory not found)";
@@ -265,23 +265,24 @@ TEST_F(ZipBombTest, OverlappingEntriesStopAtTheArchiveBudget)
     CClassArchive archive;
     std::string reason;
     ASSERT_TRUE(archive.Open(path, &reason)) << reason;
-    ASSERT_EQ(archive.ClassEntries().size(), entries.size());
+    ASSERT_EQ(archive.Entries().size(), entries.size());
     Bytes bytes;
     std::uint64_t inflated = 0;
-    int refused = 0;
-    for (const auto& name : archive.ClassEntries()) {
-        if (archive.ReadEntry(name, bytes, &reason)) {
-            inflated += bytes.size();
-        } else {
-            EXPECT_EQ(reason, "refused: the archive inflates to over 100 times its size (a zip bomb?)");
-            ++refused;
-        }
+    std::size_t read = 0;
+    for (const auto& name : archive.Entries()) {
+        if (!archive.ReadEntry(name, bytes, &reason))
+            break;
+        inflated += bytes.size();
+        ++read;
     }
+    EXPECT_EQ(reason, "the archive inflates to more than its budget");
+    EXPECT_TRUE(archive.BudgetSpent());
     EXPECT_LE(inflated, CClassArchive::kMaxEntrySize + 100 * image.size());
-    EXPECT_GT(inflated, 0u);
-    EXPECT_GT(refused, kCopies / 2);
-    // An entry read before is not charged again.
-    EXPECT_TRUE(archive.ReadEntry("B00.class", bytes, &reason)) << reason;
+    EXPECT_GT(read, 0u);
+    EXPECT_LT(read, entries.size() / 2);
+    // Once spent, the budget refuses every entry, the first too, without inflating anything.
+    EXPECT_FALSE(archive.ReadEntry("B00.class", bytes, &reason));
+    EXPECT_EQ(reason, "the archive inflates to more than its budget");
 }
 
 } // namespace

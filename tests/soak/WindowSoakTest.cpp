@@ -142,7 +142,13 @@ void CheckShowsRecord(const CTessarinApp& app, const SCase& shown, const QString
     const QByteArray where = shown.m_name.toUtf8();
     const CJavaClass* record = Doc(app)->m_pClass.get();
     QVERIFY2(record, where);
-    QVERIFY2(record->m_image == shown.m_bytes, where);
+    // A file that is no class file is read no further than its magic.
+    const bool isClass = shown.m_bytes.size() >= 4 && shown.m_bytes[0] == 0xCA && shown.m_bytes[1] == 0xFE &&
+                         shown.m_bytes[2] == 0xBA && shown.m_bytes[3] == 0xBE;
+    const std::vector<std::uint8_t> read(shown.m_bytes.begin(),
+                                         isClass ? shown.m_bytes.end()
+                                                 : shown.m_bytes.begin() + std::min<std::ptrdiff_t>(4, std::ssize(shown.m_bytes)));
+    QVERIFY2(record->m_image == read, where);
     QVERIFY2(HeaderTexts(app).at(2) == QStringLiteral("%1 bytes").arg(shown.m_bytes.size()), where);
 
     const CMemberListModel* model = View(app)->m_pMemberModel;

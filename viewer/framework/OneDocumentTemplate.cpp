@@ -1,25 +1,12 @@
 #include "OneDocumentTemplate.h"
 
-#include "ArchivePath.h"
 #include "BaseDocument.h"
 #include "BaseFrame.h"
 #include "BaseView.h"
-#include "ClassArchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-namespace {
-
-QString CanonicalFilePath(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-} // namespace
 
 COneDocumentTemplate::COneDocumentTemplate(QString appTitle, DocumentFactory makeDocument, FrameFactory makeFrame,
                                            ViewFactory makeView, int recentFileCount)
@@ -39,44 +26,14 @@ COneDocumentTemplate::~COneDocumentTemplate()
 
 QString COneDocumentTemplate::CanonicalPath(const QString& path)
 {
-    // The entry is a name inside the archive, not a path on disk: it stays as written.
-    if (const auto inArchive = CArchivePath::Split(QFile::encodeName(path).toStdString())) {
-        CArchivePath canonical{QFile::encodeName(CanonicalFilePath(QFile::decodeName(inArchive->m_archive.c_str())))
-                                   .toStdString(),
-                               inArchive->m_entry};
-        return QFile::decodeName(canonical.Text().c_str());
-    }
-    return CanonicalFilePath(path);
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-bool COneDocumentTemplate::ChooseEntry(QString& archive, QString& reason)
+QString COneDocumentTemplate::OpenFailureText(const QString& path, const QString& reason)
 {
-    CClassArchive listing;
-    std::string why;
-    if (!listing.Open(QFile::encodeName(archive).toStdString(), &why)) {
-        reason = QString::fromLocal8Bit(why.c_str());
-        return false;
-    }
-    QStringList entries;
-    entries.reserve(static_cast<qsizetype>(listing.ClassEntries().size()));
-    for (const std::string& entry : listing.ClassEntries())
-        entries.append(QFile::decodeName(entry.c_str()));
-    if (entries.isEmpty()) {
-        reason = QStringLiteral("no class files in the archive");
-        return false;
-    }
-    if (!m_chooseEntry) {
-        reason = QStringLiteral("name the class inside the archive as ARCHIVE!/ENTRY");
-        return false;
-    }
-    const QString entry = m_chooseEntry(archive, entries);
-    if (entry.isEmpty()) {
-        reason.clear();
-        return false;
-    }
-    archive = QFile::decodeName(
-        CArchivePath{QFile::encodeName(archive).toStdString(), QFile::encodeName(entry).toStdString()}.Text().c_str());
-    return true;
+    return QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 void COneDocumentTemplate::CreateWindowSet()
@@ -95,26 +52,23 @@ void COneDocumentTemplate::CreateWindowSet()
 bool COneDocumentTemplate::OpenDocumentFile(const QString& path, QString* pReason)
 {
     CreateWindowSet();
-    QString canonical = CanonicalPath(path);
-    const std::string native = QFile::encodeName(canonical).toStdString();
-    if (!CArchivePath::Split(native) && CArchivePath::LooksLikeArchive(native)) {
-        QString reason;
-        if (!ChooseEntry(canonical, reason)) {
-            if (!reason.isEmpty())
-                ShowMessage(QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(canonical), reason));
-            if (pReason)
-                *pReason = reason;
-            return false;
-        }
+    QString reason;
+    const QString canonical =
+        m_resolvePath ? m_resolvePath(m_pDocument.get(), path, reason) : CanonicalPath(path);
+    if (canonical.isEmpty()) {
+        if (!reason.isEmpty())
+            ShowMessage(OpenFailureText(path, reason));
+        if (pReason)
+            *pReason = reason;
+        return false;
     }
     if (!m_pDocument->GetPathName().isEmpty() && m_pDocument->GetPathName() == canonical) {
         m_pFrame->ActivateFrame();
         return true;
     }
 
-    QString reason;
     if (!m_pDocument->OnOpenDocument(canonical, &reason)) {
-        ShowMessage(QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(canonical), reason));
+        ShowMessage(OpenFailureText(canonical, reason));
         if (pReason)
             *pReason = reason;
         return false;

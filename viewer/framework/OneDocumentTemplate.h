@@ -21,8 +21,11 @@ public:
     using DocumentFactory = std::function<std::unique_ptr<CBaseDocument>()>;
     using FrameFactory = std::function<CBaseFrame*()>;
     using ViewFactory = std::function<CBaseView*(CBaseDocument* document, QWidget* parent)>;
-    // Picks one of the class entries of the archive at archive; empty when the user cancelled.
-    using EntryChooser = std::function<QString(const QString& archive, const QStringList& entries)>;
+    // Turns what the user named into the path of the document to open: written
+    // canonically, and where the path names many documents, the one the user
+    // picked. Empty when it cannot be opened (reason set) or the user cancelled
+    // (reason empty). Without one, the path is only made canonical.
+    using PathResolver = std::function<QString(CBaseDocument* document, const QString& path, QString& reason)>;
 
     COneDocumentTemplate(QString appTitle, DocumentFactory makeDocument, FrameFactory makeFrame,
                          ViewFactory makeView, int recentFileCount);
@@ -32,17 +35,15 @@ public:
 
     // The handler asked after the frame (the application's commands).
     void SetAppHandler(CCommandHandler* handler) { m_pAppHandler = handler; }
-    // Asked which class to show when an archive is opened.
-    void SetEntryChooser(EntryChooser choose) { m_chooseEntry = std::move(choose); }
+    void SetPathResolver(PathResolver resolve) { m_resolvePath = std::move(resolve); }
 
     // Opens path in the document, creating document, frame and view the first
-    // time. path may name a class inside an archive as ARCHIVE!/ENTRY; an
-    // archive itself (.jar .war .ear .zip .jmod) lists its classes in the entry
-    // chooser and opens the one picked. The file already shown (same canonical
-    // path) is not read again: the window only comes forward. False when the
-    // file cannot be read: then the document, the window and the recent-file
-    // list stay as they were, and the reason is in the status bar and in
-    // pReason. False with an empty reason when the chooser was cancelled.
+    // time, after the path resolver has said which document path names. The
+    // document already shown (same canonical path) is not read again: the window
+    // only comes forward. False when the file cannot be read: then the document,
+    // the window and the recent-file list stay as they were, and the reason is in
+    // the status bar and in pReason. False with an empty reason when the user
+    // cancelled a choice.
     bool OpenDocumentFile(const QString& path, QString* pReason = nullptr);
     // Starts an empty document in the same window. False when the document refused.
     bool NewDocument();
@@ -50,13 +51,14 @@ public:
     void CloseFrame();
 
     // The absolute path with links resolved; the absolute, cleaned path when the
-    // file does not exist. Of ARCHIVE!/ENTRY only the archive part changes.
+    // file does not exist.
     static QString CanonicalPath(const QString& path);
+    // "Cannot open PATH: REASON", as every failed open says it.
+    static QString OpenFailureText(const QString& path, const QString& reason);
 
     CBaseDocument* Document() const { return m_pDocument.get(); }
     CBaseFrame* Frame() const { return m_pFrame.get(); }
     CBaseView* View() const { return m_pView; }
-    const QString& AppTitle() const { return m_strAppTitle; }
 
     CRecentFileList& RecentFiles() { return m_recentFiles; }
     // Reads the recent-file list from the settings and shows it in the frame.
@@ -68,16 +70,13 @@ public:
 
 private:
     void CreateWindowSet();
-    // Replaces archive by ARCHIVE!/ENTRY for the entry the user picks. False when
-    // the archive cannot be listed (reason set) or the user cancelled (reason empty).
-    bool ChooseEntry(QString& archive, QString& reason);
 
     QString m_strAppTitle;
     DocumentFactory m_makeDocument;
     FrameFactory m_makeFrame;
     ViewFactory m_makeView;
     CCommandHandler* m_pAppHandler = nullptr;
-    EntryChooser m_chooseEntry;
+    PathResolver m_resolvePath;
     CRecentFileList m_recentFiles;
 
     std::unique_ptr<CBaseDocument> m_pDocument;

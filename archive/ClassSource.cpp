@@ -1,0 +1,128 @@
+#include "ClassSource.h"
+
+#include "ArchivePath.h"
+#include "ClassArchive.h"
+#include "RegularFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr std::uint32_t kClassMagic = 0xCAFEBABE;
+// A class record counts its size in 31 bits.
+constexpr std::uint64_t kMaxImage = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+constexpr std::size_t kHeadSize = 4;
+
+CClassSource Failed(std::string reason)
+{
+    CClassSource source;
+    source.m_reason = std::move(reason);
+    return source;
+}
+
+std::uint32_t BigEndianU4(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() < 4)
+        return 0;
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// A source of many classes at path, already open as file.
+CClassSource OpenEntries(const std::string& path, const CRegularFile& file)
+{
+    CClassSource source;
+    auto archive = std::make_unique<CClassArchive>();
+    if (!archive->Open(path, file, &source.m_reason))
+        return source;
+    source.m_kind = CClassSource::kindEntries;
+    source.m_sourcePath = path;
+    source.m_pEntries = std::move(archive);
+    source.m_listed.resize(source.m_pEntries->Entries().size());
+    for (std::size_t i = 0; i < source.m_listed.size(); ++i)
+        source.m_listed[i] = i;
+    return source;
+}
+
+CClassSource OpenFile(const std::string& path)
+{
+    CRegularFile file;
+    std::string reason;
+    if (!file.Open(path, &reason))
+        return Failed(reason);
+    if (CArchivePath::LooksLikeArchive(path)) {
+        CClassSource source = OpenEntries(path, file);
+        if (source.m_kind == CClassSource::kindEntries && source.m_listed.empty())
+            return Failed("no class files in it");
+        return source;
+    }
+
+    CClassSource source;
+    source.m_fileSize = file.Size();
+    // The first bytes say what the file is; only a class file is read whole.
+    source.m_image.resize(kHeadSize);
+    std::size_t read = 0;
+    if (!file.ReadAt(0, source.m_image.data(), kHeadSize, read, &reason))
+        return Failed(reason);
+    source.m_image.resize(read);
+    if (BigEndianU4(source.m_image) == kClassMagic) {
+        if (file.Size() > kMaxImage)
+            return Failed(std::strerror(EFBIG));
+        if (!file.ReadAll(source.m_image, kMaxImage, &reason))
+            return Failed(reason);
+    }
+    source.m_kind = CClassSource::kindClass;
+    return source;
+}
+
+CClassSource OpenInside(const CArchivePath& inside)
+{
+    CRegularFile file;
+    std::string reason;
+    if (!file.Open(inside.m_archive, &reason))
+        return Failed(reason);
+    CClassSource source = OpenEntries(inside.m_archive, file);
+    if (source.m_kind != CClassSource::kindEntries)
+        return source;
+
+    const auto& entries = source.m_pEntries->Entries();
+    // SOURCE!/FOLDER/ names every class under that folder; SOURCE!/ alone, all of them.
+    if (inside.m_entry.empty() || inside.m_entry.back() == '/') {
+        source.m_listed.clear();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].starts_with(inside.m_entry))
+                source.m_listed.push_back(i);
+        if (source.m_listed.empty())
+            return Failed(inside.m_entry.empty() ? "no class files in it" : "no class files under " + inside.m_entry);
+        return source;
+    }
+    const std::size_t index = source.m_pEntries->Find(inside.m_entry);
+    if (index == CEntrySource::kNoEntry)
+        return Failed("no such entry");
+    CClassSource one;
+    if (!source.m_pEntries->Read(index, one.m_image, &one.m_reason))
+        return one;
+    one.m_kind = CClassSource::kindClass;
+    one.m_fileSize = one.m_image.size();
+    return one;
+}
+
+} // namespace
+
+CClassSource CClassSource::Open(const std::string& path)
+{
+    try {
+        if (const auto inside = CArchivePath::Split(path))
+            return OpenInside(*inside);
+        return OpenFile(path);
+    } catch (const std::bad_alloc&) {
+        return Failed("not enough memory to read it");
+    }
+}
+
+std::string CClassSource::EntryPath(std::size_t index) const
+{
+    return CArchivePath{m_sourcePath, m_pEntries->Entries()[index]}.Text();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "EntrySource.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What a path names, decided in one place for the whole program: a class file,
+// one class inside an archive (SOURCE!/ENTRY), or a source of many classes (an
+// archive, the classes under SOURCE!/FOLDER/), or a reason it cannot be read.
+// A file's first bytes are read before the rest, so a large file that is no
+// class file is not read whole. Nothing here throws: running out of memory is a reason too.
+class CClassSource
+{
+public:
+    enum Kind {
+        kindNone,     // m_reason says why
+        kindClass,    // m_image; for a file that is no class file, only its first bytes
+        kindEntries,  // m_pEntries, with m_listed
+    };
+
+    static CClassSource Open(const std::string& path);
+
+    // SOURCE!/ENTRY for entry index of m_pEntries.
+    std::string EntryPath(std::size_t index) const;
+
+    Kind m_kind = kindNone;
+    std::string m_reason;
+
+    std::vector<std::uint8_t> m_image;
+    std::uint64_t m_fileSize = 0;  // the file's length, whatever of it m_image holds
+
+    std::string m_sourcePath;  // the archive itself, without "!/"
+    std::unique_ptr<CEntrySource> m_pEntries;
+    std::vector<std::size_t> m_listed;  // the entries the path names, in source order
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+// How many threads may read files ahead of the one that writes.
+class CReaderThreads
+{
+public:
+    // The CPUs this process may run on (its affinity, not the machine's cores).
+    static unsigned Available();
+    // Reader threads for a run over count files: none below two, since one reader
+    // only hands work over; at most four, beyond which they wait on one another.
+    static unsigned ForFiles(std::size_t count);
+};
