@@ -63,9 +63,10 @@ public:
         std::size_t pos = 0;      // where the pool ends, or where that entry starts
     };
     // Indexes the constant_pool_count - 1 slots of a pool whose first entry lies at pos.
-    // Stops at an entry that does not fit or whose tag (with its diagnostic) is unknown:
-    // nothing after it can be located.
-    SWalk Walk(std::size_t pos, int poolCount);
+    // Stops at an entry that does not fit or whose tag (with its diagnostic, unless quiet)
+    // is unknown: nothing after it can be located. A second walk over an image is quiet,
+    // so that the image's diagnostics are written once.
+    SWalk Walk(std::size_t pos, int poolCount, bool quiet = false);
 
     // kNoEntry for an index that is negative, 0 or not below Count().
     std::size_t GetEntry(long index) const
@@ -77,6 +78,11 @@ public:
     }
     // The tag byte at pos; 0 (never a valid tag) when pos is outside the image.
     std::uint8_t GetTag(std::size_t pos) const { return pos < m_image.size() ? m_image[pos] : 0; }
+    // True for a tag this decoder knows the size of.
+    static bool KnownTag(std::uint8_t tag)
+    {
+        return (tag >= tagUtf8 && tag <= tagNameAndType && tag != 2) || (tag >= tagMethodHandle && tag <= tagPackage);
+    }
     // Byte size of the entry at index, tag byte included; 0 with "Unknown type: %x\n"
     // for a tag this decoder does not know, and 0 for an index without an entry.
     std::size_t EntrySize(int index) const
