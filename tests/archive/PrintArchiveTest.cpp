@@ -1,48 +1,18 @@
+#include "ProgramRun.h"
 #include "TestFiles.h"
 #include "ZipMaker.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using RunResult = SProgramRun;
 
 class PrintArchiveTest : public CTempDirTest
 {
 protected:
-    // Runs the built tessarin with args, each single-quoted for the shell.
-    RunResult Run(const std::vector<std::string>& args)
-    {
-        std::string command = std::string("'") + TESSARIN_BINARY + "'";
-        for (const auto& arg : args)
-            command += " '" + arg + "'";
-        const auto outPath = m_dir / "out.txt";
-        const auto errPath = m_dir / "err.txt";
-        command += " >'" + outPath.string() + "' 2>'" + errPath.string() + "'";
-        const int status = std::system(command.c_str());
-        RunResult result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = Slurp(outPath);
-        result.err = Slurp(errPath);
-        return result;
-    }
-
-    static std::string Slurp(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static RunResult Run(const std::vector<std::string>& args) { return RunProgram(TESSARIN_BINARY, args); }
 
     static std::string FixturePath(const std::string& name)
     {

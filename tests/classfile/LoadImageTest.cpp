@@ -87,4 +87,45 @@ TEST_F(LoadImageTest, FixtureLoadsWhole)
     EXPECT_TRUE(c.HasMagic());
 }
 
+TEST_F(LoadImageTest, FileThatIsNoClassIsReadNoFurtherThanItsMagic)
+{
+    const auto path = m_dir / "notes.txt";
+    std::ofstream(path) << "Not a class at all.\n";
+    CJavaClass c;
+    ASSERT_TRUE(c.LoadImage(path.string()));
+    EXPECT_EQ(c.m_image.size(), 4u);
+    EXPECT_EQ(c.m_fileSize, 20);
+    EXPECT_FALSE(c.HasMagic());
+}
+
+// A record used again holds nothing of the class before: not its names, its
+// members, its version, nor where that one stopped.
+TEST_F(LoadImageTest, ReusedRecordForgetsTheClassBefore)
+{
+    auto damaged = ReadFixture("Members.class");
+    damaged.resize(200);
+    CJavaClass c;
+    c.LoadBuffer(damaged);
+    c.Parse();
+    ASSERT_TRUE(c.StoppedEarly());
+
+    c.LoadBuffer(ReadFixture("Simple.class"));
+    c.Parse();
+    EXPECT_FALSE(c.StoppedEarly());
+    EXPECT_EQ(c.m_stopOffset, 0u);
+    EXPECT_EQ(c.m_stopReason, "");
+    EXPECT_EQ(c.m_thisName, "Simple");
+    EXPECT_EQ(c.m_members.size(), 4u);
+
+    // Parsed twice, it still holds one class.
+    c.Parse();
+    EXPECT_EQ(c.m_members.size(), 4u);
+    EXPECT_EQ(c.m_interfaces.size(), 3u);
+
+    c.LoadBuffer({0xCA, 0xFE});
+    EXPECT_EQ(c.m_majorVersion, 0);
+    EXPECT_TRUE(c.m_thisName.empty());
+    EXPECT_TRUE(c.m_members.empty());
+}
+
 } // namespace

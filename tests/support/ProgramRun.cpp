@@ -49,7 +49,7 @@ private:
 
 } // namespace
 
-SProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args)
+SProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args, const SProgramOptions& options)
 {
     SProgramRun run;
     CTempFile out;
@@ -68,7 +68,10 @@ SProgramRun RunProgram(const std::string& path, const std::vector<std::string>& 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.Fd(), 1);
+    if (options.stdoutPath.empty())
+        posix_spawn_file_actions_adddup2(&actions, out.Fd(), 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, err.Fd(), 2);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);

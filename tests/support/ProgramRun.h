@@ -10,6 +10,12 @@ struct SProgramRun {
     std::string err;    // everything it wrote to standard error
 };
 
+// How a run differs from the plain one.
+struct SProgramOptions {
+    std::string stdoutPath;  // standard output goes to this file (e.g. /dev/full) instead of being collected
+};
+
 // Runs the program at path with args (argv[0] is path), standard input empty,
 // both outputs collected in full (through temporary files, so neither can block).
-SProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args);
+SProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args,
+                       const SProgramOptions& options = {});

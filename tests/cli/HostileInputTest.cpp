@@ -1,0 +1,258 @@
+#include "ClassBuilder.h"
+#include "Fixtures.h"
+#include "ProgramRun.h"
+#include "ZipMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Inputs a user or an attacker could hand to --print: each must end in bounded
+// time and memory with a clear message, and never take other output with it.
+class HostileInputTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("tessarin-hostile-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Write(const std::string& name, const Bytes& bytes) const
+    {
+        CZipMaker::WriteFile(m_dir / name, bytes);
+        return Path(name);
+    }
+    static std::string Simple() { return std::string(TESSARIN_FIXTURES_DIR) + "/Simple.class"; }
+    static std::string SimpleBlock() { return RunProgram(TESSARIN_BINARY, {"--print", Simple()}).out; }
+
+    // Runs the program with its address space limited to bytes, as a machine short of memory would.
+    static SProgramRun RunLimited(std::uint64_t bytes, const std::vector<std::string>& args,
+                                  const std::string& stdoutPath = {})
+    {
+#ifdef TESSARIN_SANITIZED
+        // The sanitizers reserve far more address space than any limit here; the bound is the normal build's.
+        (void)bytes;
+        return RunProgram(TESSARIN_BINARY, args, {stdoutPath});
+#endif
+        std::vector<std::string> limited = {"--as=" + std::to_string(bytes), TESSARIN_BINARY};
+        limited.insert(limited.end(), args.begin(), args.end());
+        return RunProgram("/usr/bin/prlimit", limited, {stdoutPath});
+    }
+    // The lines before the first interface of a class named N..., public, version 61.0.
+    static std::uint64_t SimpleHeaderSize(std::size_t fileSize)
+    {
+        return std::string("Class Name: \nSuper Class: java.lang.Object\nClass Size:  bytes\nAccess: public\n"
+                           "Version: 61.0\nInterfaces:\n")
+                   .size() +
+               std::string("Built").size() + std::to_string(fileSize).size();
+    }
+
+    std::filesystem::path m_dir;
+};
+
+// A class naming one 65,535-byte class name from many interfaces: its text is
+// thousands of times its size.
+Bytes LongNameManyTimes(int interfaces)
+{
+    CClassBuilder builder;
+    const std::uint16_t name = builder.Class(std::string(65535, 'N'));
+    for (int i = 0; i < interfaces; ++i)
+        builder.Interface(name);
+    return builder.Build();
+}
+
+TEST_F(HostileInputTest, PipeNamedLikeAnArchiveIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(Path("p.jar").c_str(), 0600), 0);
+    const auto run = RunProgram(TESSARIN_BINARY, {"--print", Simple(), Path("p.jar"), Simple()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, SimpleBlock() + "\n" + SimpleBlock());
+    EXPECT_EQ(run.err, "tessarin: " + Path("p.jar") + ": Not a regular file\n");
+}
+
+// Every central record points at one deflated 60 MiB stream: each read is
+// within the entry bound, and all of them would inflate for minutes.
+TEST_F(HostileInputTest, EntriesSharingOneStreamStopAtTheBudget)
+{
+    constexpr int kNames = 2000;
+    std::vector<CZipMaker::Entry> entries = {{"B0000.class", Bytes(60u << 20)}};
+    for (int i = 1; i < kNames; ++i)
+        entries.push_back({"B" + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i) + ".class", {0}});
+    const auto jar = m_dir / "shared.jar";
+    CZipMaker::Write(jar, entries);
+    Bytes image = CZipMaker::ReadFile(jar);
+    const auto first = CZipMaker::Find(image, "B0000.class");
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const auto copy = CZipMaker::Find(image, entries[i].name);
+        std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(first.central + 10), 18,
+                    image.begin() + static_cast<std::ptrdiff_t>(copy.central + 10));
+        CZipMaker::PutU4(image, copy.central + 42, static_cast<std::uint32_t>(first.local));
+    }
+    CZipMaker::WriteFile(jar, image);
+    ASSERT_LT(image.size(), 1u << 20);
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto run = RunProgram(TESSARIN_BINARY, {"--print", jar.string()});
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string stopped = "tessarin: " + jar.string() + ": stopped after 1 of 2000 entries: the archive "
+                                                              "inflates to more than its budget\n";
+    EXPECT_EQ(run.err, "tessarin: " + jar.string() + "!/B0000.class: not a class file\n" + stopped);
+}
+
+TEST_F(HostileInputTest, HugeTextIsWrittenWithinItsMemoryBound)
+{
+    constexpr int kInterfaces = 3000;
+    const Bytes image = LongNameManyTimes(kInterfaces);
+    const std::string path = Write("Long.class", image);
+    // About 200 MB of text from a 70 KB file, written to a file rather than kept by the test.
+    const std::string out = Path("out.txt");
+    const auto run = RunLimited((64u << 20) + 20 * image.size(), {"--print", path}, out);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::uint64_t header = SimpleHeaderSize(image.size());
+    EXPECT_EQ(std::filesystem::file_size(out), header + kInterfaces * (65535u + 3) + std::string("Members:\n").size());
+}
+
+TEST_F(HostileInputTest, LargeFileThatIsNoClassIsNotReadWhole)
+{
+    const std::string zeros = Path("zeros.bin");
+    std::ofstream(zeros).close();
+    std::filesystem::resize_file(zeros, std::uint64_t{1900} << 20);
+    const auto run = RunLimited(64u << 20, {"--print", zeros, Simple()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, SimpleBlock());
+    EXPECT_EQ(run.err, "tessarin: " + zeros + ": not a class file\n");
+}
+
+TEST_F(HostileInputTest, RunningOutOfMemoryIsToldPerFile)
+{
+#ifdef TESSARIN_SANITIZED
+    GTEST_SKIP() << "needs a memory limit, which the sanitizers cannot run under";
+#endif
+    const std::string big = Write("Big.class", {0xCA, 0xFE, 0xBA, 0xBE});
+    std::filesystem::resize_file(big, std::uint64_t{512} << 20);
+    const auto run = RunLimited(128u << 20, {"--print", big, Simple()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, SimpleBlock());
+    EXPECT_EQ(run.err, "tessarin: " + big + ": not enough memory to read it\n");
+}
+
+TEST_F(HostileInputTest, WriteErrorIsToldAndFails)
+{
+    const auto run = RunProgram(TESSARIN_BINARY, {"--print", Simple()}, {"/dev/full"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "tessarin: write error: No space left on device\n");
+}
+
+TEST_F(HostileInputTest, ClosedPipeEndsQuietly)
+{
+    const std::string path = Write("Long.class", LongNameManyTimes(2000));
+    const auto run = RunProgram("/bin/sh", {"-c", "\"$0\" --print \"$1\" | head -c 10", TESSARIN_BINARY, path});
+    EXPECT_EQ(run.out, "Class Name");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(HostileInputTest, NamesCannotForgeLinesOrDriveTheTerminal)
+{
+    CClassBuilder builder;
+    builder.Field(0, "x\nClass Name: Forged", "I").Field(0, "\x1b]0;owned\x07", "I");
+    const std::string path = Write("Forge.class", builder.Build());
+    const auto run = RunProgram(TESSARIN_BINARY, {"--print", path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("\n  int x\\u000aClass Name: Forged\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n  int \\u001b]0;owned\\u0007\n"), std::string::npos) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 9);
+}
+
+TEST_F(HostileInputTest, PathsThatAreNotUtf8AreShownByByte)
+{
+    const std::string path = Write("caf\xe9\n.txt", {'h', 'i'});
+    const auto run = RunProgram(TESSARIN_BINARY, {"--print", path});
+    EXPECT_EQ(run.err, "tessarin: " + Path("caf\\xe9\\u000a.txt") + ": not a class file\n");
+}
+
+TEST_F(HostileInputTest, TwoEntriesWithOneNameAreBothRead)
+{
+    const auto jar = m_dir / "twice.jar";
+    // Zip writers refuse a second entry of one name, so the second is renamed in place.
+    CZipMaker::Write(jar, {{"A.class", ReadFixture("Simple.class")}, {"B.class", ReadFixture("Point.class")}});
+    Bytes image = CZipMaker::ReadFile(jar);
+    const auto second = CZipMaker::Find(image, "B.class");
+    image[second.central + 46] = 'A';
+    image[second.local + 30] = 'A';
+    CZipMaker::WriteFile(jar, image);
+    const std::string point = std::string(TESSARIN_FIXTURES_DIR) + "/Point.class";
+    const auto both = RunProgram(TESSARIN_BINARY, {"--print", jar.string()});
+    EXPECT_EQ(both.exitCode, 0) << both.err;
+    EXPECT_EQ(both.out, RunProgram(TESSARIN_BINARY, {"--print", Simple(), point}).out);
+    // ARCHIVE!/ENTRY names the first.
+    EXPECT_EQ(RunProgram(TESSARIN_BINARY, {"--print", jar.string() + "!/A.class"}).out, SimpleBlock());
+}
+
+TEST_F(HostileInputTest, ComplaintStartsItsOwnLineAfterADiagnostic)
+{
+    Bytes cut = ReadFixture("Simple.class");
+    cut.resize(cut.size() - 20);
+    const std::string path = Write("cut.class", cut);
+    const auto run = RunProgram(TESSARIN_BINARY, {"--print", "--diagnostics", path});
+    EXPECT_EQ(run.err, "Methods = 2\nMethod = <init>Method = run\ntessarin: " + path +
+                           ": damaged class file, stopped at byte 320: attribute 0 of method 1 runs past the end of "
+                           "the file\n");
+}
+
+struct SMessage {
+    const char* name;
+    std::vector<CZipMaker::Entry> entries;
+    const char* file;
+    const char* message;
+};
+
+class ArchiveMessageTest : public HostileInputTest, public testing::WithParamInterface<SMessage>
+{
+};
+
+TEST_P(ArchiveMessageTest, SaysWhatTheArchiveIs)
+{
+    const auto path = m_dir / GetParam().file;
+    CZipMaker::Write(path, GetParam().entries);
+    const auto run = RunProgram(TESSARIN_BINARY, {"--print", path.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tessarin: " + path.string() + ": " + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, ArchiveMessageTest,
+    testing::Values(SMessage{"JmodWithoutItsHeader", {{"classes/A.class", {0xCA}}}, "a.jmod", "not a jmod file (bad header)"},
+                    SMessage{"NoClasses", {{"META-INF/MANIFEST.MF", {'M'}}, {"a/", {}}}, "none.jar", "no class files in it"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostileInputTest, WindowGivenTwoFilesIsAUsageErrorWithoutADisplay)
+{
+    const auto run = RunProgram("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb",
+                                                 TESSARIN_BINARY, Simple(), Simple()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "tessarin: the window opens one FILE at a time (use --print for several)\n"
+                       "Try 'tessarin --help' for more information.\n");
+}
+
+} // namespace
