@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the class-file fuzzer with clang and runs it for a bounded time; fails on
-# any finding. Usage: scripts/fuzz.sh [seconds]   (default 120, or FUZZ_SECONDS)
-# The reproducer of a finding is left in $BUILD_DIR/artifacts/; once the bug is
-# fixed, copy it to tests/regression/fixtures/ under a name that says what it does.
+# Builds the fuzzers with clang and runs each for its share of a bounded time;
+# fails on any finding. Usage: scripts/fuzz.sh [seconds]   (default 120, or FUZZ_SECONDS)
+#   tessarin_fuzz          class files           seeds: tests/fixtures/*.class
+#   tessarin_archive_fuzz  jars and jmods        seeds: written from the fixtures
+# The reproducer of a finding is left in $BUILD_DIR/artifacts/NAME/; once the bug is
+# fixed, copy it to tests/regression/fixtures/NAME/ under a name that says what it
+# does: CTest replays that folder on every run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${FUZZ_SECONDS:-120}}
@@ -13,41 +16,47 @@ werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_BUILD_TESTS=OFF \
   -DTESSARIN_BUILD_FUZZ=ON -DTESSARIN_SANITIZE=address,undefined -DTESSARIN_WERROR=$werror >/dev/null
-cmake --build "$build" --target tessarin_fuzz
-
-fuzzer=$build/fuzz/tessarin_fuzz
-corpus=$build/corpus
-artifacts=$build/artifacts
-# A finding from an earlier run was reported then; this run looks afresh.
-rm -rf "$artifacts"
-mkdir -p "$corpus" "$artifacts"
-
-# The seeds are the test fixtures, linked (not copied) into a directory of class
-# files only; they are only read, new inputs go to the working corpus.
-seeds=$build/seeds
-rm -rf "$seeds"
-mkdir -p "$seeds"
-for file in tests/fixtures/*.class tests/regression/fixtures/*; do
-  if [ -f "$file" ]; then ln -s "$PWD/$file" "$seeds/$(basename "$file")"; fi
-done
+cmake --build "$build" --target tessarin_fuzz tessarin_archive_fuzz tessarin_write_archive_seeds
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
-# Earlier findings must stay fixed before new ones are looked for.
-if [ -d tests/regression/fixtures ] && [ -n "$(ls -A tests/regression/fixtures)" ]; then
-  "$fuzzer" tests/regression/fixtures/* >"$build/regression.log" 2>&1 ||
-    { cat "$build/regression.log"; echo "fuzz.sh: a regression fixture fails again" >&2; exit 1; }
-fi
+# Seeds are only read; new inputs go to each fuzzer's working corpus.
+rm -rf "$build/seeds"
+mkdir -p "$build/seeds/classfile"
+for file in tests/fixtures/*.class; do ln -s "$PWD/$file" "$build/seeds/classfile/$(basename "$file")"; done
+"$build/fuzz/tessarin_write_archive_seeds" "$build/seeds/archive"
 
-# -timeout catches hangs, -rss_limit_mb runaway allocation; both count as findings.
-status=0
-"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-  -dict=fuzz/classfile.dict -artifact_prefix="$artifacts/" "$corpus" "$seeds" \
-  >"$build/fuzz.log" 2>&1 || status=$?
-tail -n 25 "$build/fuzz.log"
-if [ $status -ne 0 ] || [ -n "$(ls -A "$artifacts")" ]; then
-  echo "fuzz.sh: finding(s) in $artifacts (log: $build/fuzz.log)" >&2
-  exit 1
-fi
+# name, program, dictionary, input limit
+targets=("classfile tessarin_fuzz fuzz/classfile.dict 65536" "archive tessarin_archive_fuzz fuzz/archive.dict 262144")
+share=$(( seconds / ${#targets[@]} ))
+[ "$share" -ge 1 ] || share=1
+failed=0
+for target in "${targets[@]}"; do
+  read -r name program dict maxlen <<<"$target"
+  fuzzer=$build/fuzz/$program
+  corpus=$build/corpus/$name
+  artifacts=$build/artifacts/$name
+  # A finding from an earlier run was reported then; this run looks afresh.
+  rm -rf "$artifacts"
+  mkdir -p "$corpus" "$artifacts"
+  # Earlier findings must stay fixed before new ones are looked for.
+  regressions=tests/regression/fixtures/$name
+  if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
+    "$fuzzer" "$regressions"/* >"$build/$name-regression.log" 2>&1 ||
+      { cat "$build/$name-regression.log"; echo "fuzz.sh: a $name regression fixture fails again" >&2; exit 1; }
+  fi
+  # -timeout catches hangs, -rss_limit_mb runaway allocation; both count as findings.
+  status=0
+  "$fuzzer" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len="$maxlen" -print_final_stats=1 \
+    -dict="$dict" -artifact_prefix="$artifacts/" "$corpus" "$build/seeds/$name" \
+    >"$build/$name-fuzz.log" 2>&1 || status=$?
+  echo "== $name fuzzer, ${share} s"
+  tail -n 12 "$build/$name-fuzz.log"
+  if [ $status -ne 0 ] || [ -n "$(ls -A "$artifacts")" ]; then
+    echo "fuzz.sh: $name finding(s) in $artifacts (log: $build/$name-fuzz.log)" >&2
+    failed=1
+  fi
+done
+[ $failed -eq 0 ] || exit 1
 echo "fuzz.sh: no findings in ${seconds} s"
