@@ -230,7 +230,6 @@ bool CMainFrame::OnUpdateCommand(int id, CCommandState& state)
 void CMainFrame::UpdateIndicators()
 {
     const std::optional<CKeyboardLocks> locks = CKeyboardLocks::Read();
-    m_bIndicatorsReadable = locks.has_value();
     const bool on[] = {locks && locks->m_bCapsLock, locks && locks->m_bNumLock, locks && locks->m_bScrollLock};
     for (std::size_t i = 0; i < m_indicators.size(); ++i)
         m_indicators[i]->setEnabled(on[i]);

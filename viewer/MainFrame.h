@@ -32,7 +32,6 @@ public:
     QShortcut* m_pClearFilter = nullptr;  // Escape, while there is something to clear
     QLabel* m_pMessagePane = nullptr;
     std::array<QLabel*, 3> m_indicators{};  // Caps Lock, Num Lock, Scroll Lock
-    bool m_bIndicatorsReadable = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -17,7 +17,6 @@ public:
     CMemberIcons() = default;
     // False when the strip cannot be loaded; the list then shows no icons.
     bool Create(const QString& resource = QStringLiteral(":/membericons.xpm"));
-    bool IsEmpty() const { return m_icons.empty(); }
 
     // An empty icon for an index outside 0-7 or before Create.
     QIcon Icon(int image) const;

@@ -107,8 +107,6 @@ QVariant CMemberListModel::data(const QModelIndex& index, int role) const
         return entry->m_text;
     case Qt::DecorationRole:
         return m_icons.Icon(entry->m_image);
-    case MemberRole:
-        return QVariant::fromValue(static_cast<const void*>(entry->m_pMember));
     default:
         return {};
     }

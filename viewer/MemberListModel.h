@@ -19,9 +19,6 @@ class CMemberListModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    // Item data of a row: the member it shows, as a pointer into the record.
-    static constexpr int MemberRole = Qt::UserRole;
-
     struct Entry {
         const CJavaMember* m_pMember;
         QString m_text;
@@ -45,7 +42,6 @@ public:
 
     // Shows only the entries whose text contains text, ignoring case; empty shows all.
     void SetFilter(const QString& text);
-    const QString& Filter() const { return m_strFilter; }
 
     // Ascending by compare; rows with equal keys keep their order.
     void SortEntries(const Compare& compare);

@@ -30,12 +30,10 @@ public:
     // Also makes the title the file name of path.
     void SetPathName(const QString& path);
     const QString& GetPathName() const { return m_strPathName; }
-    void SetTitle(const QString& title) { m_strTitle = title; }
     const QString& GetTitle() const { return m_strTitle; }
 
     void AddView(CBaseView* view);
     void RemoveView(CBaseView* view);
-    const std::vector<CBaseView*>& Views() const { return m_views; }
     // Calls OnUpdate of every view except sender.
     void UpdateAllViews(CBaseView* sender, int hint);
 

@@ -14,7 +14,6 @@ public:
 
     void Add(const QString& path);
     const QStringList& Paths() const { return m_paths; }
-    int Size() const { return m_size; }
 
     // Reads and writes the list in the settings.
     void ReadList();
