@@ -218,9 +218,27 @@ bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& by
     // goes one byte further, which is how an entry longer than declared shows.
     const bool sized = stat.valid & ZIP_STAT_SIZE;
     const std::uint64_t limit = sized ? stat.size : kMaxEntrySize;
-    // The buffer grows with what arrives, so a header that lies costs nothing up front.
     const std::size_t room = static_cast<std::size_t>(std::min(limit, m_inflateBudget)) + 1;
-    bytes.resize(std::min<std::size_t>(room, std::size_t{1} << 20));
+    // Every byte made room for or inflated is charged, whether the read succeeds or
+    // not: a hostile archive cannot make failing reads free. A declared size is
+    // taken at its word, made room for and charged at once, so a header that lies
+    // spends the budget rather than time; without one, the room grows with the data.
+    std::uint64_t charged = 0;
+    const auto charge = [&](std::uint64_t upTo) {
+        if (upTo <= charged)
+            return true;
+        if (upTo - charged > m_inflateBudget) {
+            m_inflateBudget = 0;
+            m_bBudgetSpent = true;
+            return false;
+        }
+        m_inflateBudget -= upTo - charged;
+        charged = upTo;
+        return true;
+    };
+    if (sized)
+        charge(room - 1);
+    bytes.resize(sized ? room : std::min<std::size_t>(room, std::size_t{1} << 20));
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size())
@@ -228,16 +246,9 @@ bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& by
         const zip_int64_t read = zip_fread(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (read < 0)
             return Fail(pReason, Describe(zip_file_get_error(file.get())));
-        // Every byte inflated is charged, whether this read succeeds or not: a hostile
-        // archive cannot make failing reads free.
-        const auto got = static_cast<std::uint64_t>(read);
-        if (got >= m_inflateBudget) {
-            m_inflateBudget = 0;
-            m_bBudgetSpent = true;
+        filled += static_cast<std::size_t>(read);
+        if (!charge(filled))
             return Fail(pReason, BudgetText());
-        }
-        m_inflateBudget -= got;
-        filled += static_cast<std::size_t>(got);
         if (read == 0 || filled == room)
             break;
     }
