@@ -1,6 +1,7 @@
 #include "ClassArchive.h"
 
 #include "ArchivePath.h"
+#include "InflateBudget.h"
 #include "RegularFile.h"
 
 #include <zip.h>
@@ -67,11 +68,6 @@ std::string Describe(const zip_error_t* error)
     return text;
 }
 
-std::string BudgetText()
-{
-    return "the archive inflates to more than its budget";
-}
-
 std::string TooLarge()
 {
     return "entry too large (over " + std::to_string(CClassArchive::kMaxEntrySize >> 20) + " MiB inflated)";
@@ -103,8 +99,8 @@ void CClassArchive::Close()
     m_path.clear();
     m_entries.clear();
     m_zipIndexes.clear();
-    m_inflateBudget = 0;
-    m_bBudgetSpent = false;
+    m_file.Close();
+    m_pBudget.reset();
 }
 
 bool CClassArchive::Open(const std::string& path, std::string* pReason)
@@ -119,6 +115,28 @@ bool CClassArchive::Open(const std::string& path, std::string* pReason)
 
 bool CClassArchive::Open(const std::string& path, const CRegularFile& file, std::string* pReason)
 {
+    constexpr std::uint64_t kLargest = (UINT64_MAX - kMaxEntrySize) / kMaxTotalRatio;
+    return OpenShared(path, file,
+                      std::make_shared<CInflateBudget>(kMaxEntrySize + kMaxTotalRatio * std::min(file.Size(), kLargest)),
+                      pReason);
+}
+
+std::unique_ptr<CEntrySource> CClassArchive::OpenAnother() const
+{
+    auto another = std::make_unique<CClassArchive>();
+    if (!m_archive || !another->OpenShared(m_path, m_file, m_pBudget, nullptr))
+        return nullptr;
+    return another;
+}
+
+bool CClassArchive::BudgetSpent() const
+{
+    return m_pBudget && m_pBudget->Spent();
+}
+
+bool CClassArchive::OpenShared(const std::string& path, const CRegularFile& file,
+                               std::shared_ptr<CInflateBudget> budget, std::string* pReason)
+{
     Close();
 
     std::array<unsigned char, kJmodMagic.size()> head{};
@@ -128,11 +146,11 @@ bool CClassArchive::Open(const std::string& path, const CRegularFile& file, std:
     const bool jmod = headSize == head.size() && std::equal(head.begin(), head.end(), kJmodMagic.begin());
     if (!jmod && CArchivePath::HasExtension(path, ".jmod"))
         return Fail(pReason, "not a jmod file (bad header)");
-    constexpr std::uint64_t kLargest = (UINT64_MAX - kMaxEntrySize) / kMaxTotalRatio;
-    const std::uint64_t budget = kMaxEntrySize + kMaxTotalRatio * std::min(file.Size(), kLargest);
+    if (!m_file.Reopen(file, pReason))
+        return false;
 
     // libzip reads through a handle of its own, so the archive outlives the caller's.
-    const int fd = ::dup(file.Descriptor());
+    const int fd = ::dup(m_file.Descriptor());
     std::FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
     if (!stream) {
         const int error = errno;
@@ -161,7 +179,7 @@ bool CClassArchive::Open(const std::string& path, const CRegularFile& file, std:
 
     m_archive = archive;
     m_path = path;
-    m_inflateBudget = budget;
+    m_pBudget = std::move(budget);
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
@@ -201,8 +219,8 @@ bool CClassArchive::Read(std::size_t index, std::vector<std::uint8_t>& bytes, st
 
 bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& bytes, std::string* pReason)
 {
-    if (m_bBudgetSpent)
-        return Fail(pReason, BudgetText());
+    if (m_pBudget->Spent())
+        return Fail(pReason, kBudgetReason);
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_archive, index, 0, &stat) != 0)
@@ -218,7 +236,7 @@ bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& by
     // goes one byte further, which is how an entry longer than declared shows.
     const bool sized = stat.valid & ZIP_STAT_SIZE;
     const std::uint64_t limit = sized ? stat.size : kMaxEntrySize;
-    const std::size_t room = static_cast<std::size_t>(std::min(limit, m_inflateBudget)) + 1;
+    const std::size_t room = static_cast<std::size_t>(std::min(limit, m_pBudget->Left())) + 1;
     // Every byte made room for or inflated is charged, whether the read succeeds or
     // not: a hostile archive cannot make failing reads free. A declared size is
     // taken at its word, made room for and charged at once, so a header that lies
@@ -227,12 +245,8 @@ bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& by
     const auto charge = [&](std::uint64_t upTo) {
         if (upTo <= charged)
             return true;
-        if (upTo - charged > m_inflateBudget) {
-            m_inflateBudget = 0;
-            m_bBudgetSpent = true;
+        if (!m_pBudget->Take(upTo - charged))
             return false;
-        }
-        m_inflateBudget -= upTo - charged;
         charged = upTo;
         return true;
     };
@@ -248,7 +262,7 @@ bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& by
             return Fail(pReason, Describe(zip_file_get_error(file.get())));
         filled += static_cast<std::size_t>(read);
         if (!charge(filled))
-            return Fail(pReason, BudgetText());
+            return Fail(pReason, kBudgetReason);
         if (read == 0 || filled == room)
             break;
     }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "EntrySource.h"
+#include "RegularFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-class CRegularFile;
+class CInflateBudget;
 struct zip;
 
 // Reads class entries out of zip-based archives (jar, war, ear, zip, jmod).
@@ -47,14 +49,18 @@ public:
     bool Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason) override;
     // Read of the first class entry called name; "no such entry" when there is none.
     bool ReadEntry(const std::string& name, std::vector<std::uint8_t>& bytes, std::string* pReason = nullptr);
-    bool BudgetSpent() const override { return m_bBudgetSpent; }
+    bool BudgetSpent() const override;
+    // Another reader of the same archive, for another thread, sharing this one's budget.
+    std::unique_ptr<CEntrySource> OpenAnother() const override;
 
 private:
+    bool OpenShared(const std::string& path, const CRegularFile& file, std::shared_ptr<CInflateBudget> budget,
+                    std::string* pReason);
     bool ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& bytes, std::string* pReason);
 
     zip* m_archive = nullptr;
     std::string m_path;
     std::vector<std::uint64_t> m_zipIndexes;  // of each class entry, by its place in Entries()
-    std::uint64_t m_inflateBudget = 0;
-    bool m_bBudgetSpent = false;
+    CRegularFile m_file;  // the archive's own handle, which another reader opens again
+    std::shared_ptr<CInflateBudget> m_pBudget;
 };

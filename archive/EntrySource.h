@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ public:
     static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
     // A class file is far below this; an entry larger than it is refused as hostile.
     static constexpr std::uint64_t kMaxEntrySize = std::uint64_t{64} << 20;
+
+    // Why a read fails once the budget is spent.
+    static constexpr const char* kBudgetReason = "the archive inflates to more than its budget";
 
     virtual ~CEntrySource() = default;
 
@@ -41,6 +45,10 @@ public:
     // True once everything the source may inflate has been inflated: every later
     // Read fails, so a caller stops instead of failing once per entry.
     virtual bool BudgetSpent() const { return false; }
+
+    // Another reader of the same entries, which another thread may use at the same
+    // time as this one; it shares this one's budget. Null when the source has none.
+    virtual std::unique_ptr<CEntrySource> OpenAnother() const { return nullptr; }
 
 protected:
     std::vector<std::string> m_entries;

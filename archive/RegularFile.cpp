@@ -72,6 +72,19 @@ bool CRegularFile::Open(const std::string& path, std::string* pReason)
     return true;
 }
 
+bool CRegularFile::Reopen(const CRegularFile& other, std::string* pReason)
+{
+    Close();
+    // The same file, not the same path: whatever the path names by now does not matter.
+    const std::string self = "/proc/self/fd/" + std::to_string(other.m_fd);
+    const int fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(pReason, errno);
+    m_fd = fd;
+    m_size = other.m_size;
+    return true;
+}
+
 bool CRegularFile::ReadAt(std::uint64_t offset, void* data, std::size_t size, std::size_t& read,
                           std::string* pReason) const
 {

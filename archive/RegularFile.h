@@ -21,6 +21,9 @@ public:
     // False, with pReason set to the system's words ("No such file or directory",
     // "Is a directory", "Not a regular file"), when path names no readable regular file.
     bool Open(const std::string& path, std::string* pReason = nullptr);
+    // Another handle on the file other has open, sized as other was, with a file
+    // position of its own, so that another thread can read through it at the same time.
+    bool Reopen(const CRegularFile& other, std::string* pReason = nullptr);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     int Descriptor() const { return m_fd; }

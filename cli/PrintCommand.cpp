@@ -5,16 +5,14 @@
 #include "JavaClass.h"
 #include "JavaText.h"
 #include "ModifiedUtf8.h"
+#include "OrderedReadAhead.h"
 #include "PathText.h"
 #include "ReaderThreads.h"
 #include "TextOut.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -36,10 +34,11 @@ void AppendLine(std::string& out, const char* label, const std::string& text)
 } // namespace
 
 struct CPrintCommand::SPrepared {
-    CClassSource source;                 // what the path named
+    CClassSource source;                 // what the path named, or what an entry held
     std::unique_ptr<CJavaClass> pClass;  // the class, decoded, for a class
     std::string block;                   // its block, when it was made ahead
     bool blockReady = false;
+    bool bBudgetStop = false;            // an entry refused because the archive's budget is spent
     std::size_t heldBytes = 0;
 };
 
@@ -132,70 +131,43 @@ void CPrintCommand::PrepareClass(SPrepared& prepared) const
     prepared.heldBytes = kRecordPerImageByte * javaClass.m_image.size();
 }
 
+void CPrintCommand::MakeBlockAhead(SPrepared& prepared) const
+{
+    if (!prepared.pClass || !prepared.pClass->HasMagic())
+        return;
+    try {
+        prepared.blockReady = AppendBlock(prepared.block, *prepared.pClass, m_bFullNames,
+                                          [&] { return prepared.block.size() <= kAheadBlockBytes; });
+    } catch (const std::bad_alloc&) {
+        prepared.blockReady = false;
+    }
+    // A block too long to make ahead is streamed when its turn comes.
+    if (!prepared.blockReady)
+        std::string().swap(prepared.block);
+    prepared.heldBytes += prepared.block.size();
+}
+
 bool CPrintCommand::RunAhead(const std::vector<std::string>& files, unsigned threads)
 {
-    struct SSlot {
-        std::atomic<bool> ready = false;
-        SPrepared prepared;
-    };
-    const auto slots = std::make_unique<SSlot[]>(files.size());
-    std::atomic<std::size_t> next = 0;
-    std::atomic<std::size_t> written = 0;
-    // What the readers hold, counted in bytes rather than files: the file next in
-    // turn is always read, the others wait while the readers hold too much.
-    std::atomic<std::size_t> held = 0;
-
-    auto read = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
-            for (std::size_t done; i > (done = written.load()) && held.load() > kAheadBytes;)
-                written.wait(done);
-            SPrepared& prepared = slots[i].prepared;
-            prepared = Prepare(files[i]);
-            if (prepared.pClass && prepared.pClass->HasMagic()) {
-                try {
-                    prepared.blockReady = AppendBlock(prepared.block, *prepared.pClass, m_bFullNames,
-                                                      [&] { return prepared.block.size() <= kAheadBlockBytes; });
-                } catch (const std::bad_alloc&) {
-                    prepared.blockReady = false;
-                }
-                if (!prepared.blockReady)
-                    std::string().swap(prepared.block);
-                prepared.heldBytes += prepared.block.size();
-            }
-            held.fetch_add(prepared.heldBytes);
-            slots[i].ready.store(true);
-            slots[i].ready.notify_one();
-        }
-    };
-
-    std::vector<std::thread> readers;
-    try {
-        for (unsigned t = 0; t < threads; ++t)
-            readers.emplace_back(read);
-    } catch (const std::system_error&) {
-        // Fewer threads than asked for still read ahead; none at all reads nothing.
-    }
-
     bool clean = true;
-    std::size_t i = 0;
-    for (; i < files.size() && !readers.empty() && !WriteFailed(); ++i) {
-        SSlot& slot = slots[i];
-        slot.ready.wait(false);
-        clean = Emit(files[i], slot.prepared) && clean;
-        held.fetch_sub(slot.prepared.heldBytes);
-        slot.prepared = SPrepared();
-        written.store(i + 1);
-        written.notify_all();
-    }
-    // After a write error the readers are told to stop; without readers this thread reads the rest.
-    next.store(files.size());
-    written.store(files.size());
-    written.notify_all();
-    for (auto& reader : readers)
-        reader.join();
-    for (; i < files.size() && readers.empty() && !WriteFailed(); ++i) {
-        SPrepared prepared = Prepare(files[i]);
-        clean = Emit(files[i], prepared) && clean;
+    COrderedReadAhead<SPrepared> ahead(files.size(), threads, kAheadBytes);
+    const bool ran = ahead.Run([] { return 0; },
+                               [&](int, std::size_t i) {
+                                   SPrepared prepared = Prepare(files[i]);
+                                   MakeBlockAhead(prepared);
+                                   return prepared;
+                               },
+                               [&](std::size_t i, SPrepared& prepared) {
+                                   clean = Emit(files[i], prepared) && clean;
+                                   return !WriteFailed();
+                               });
+    if (!ran) {
+        for (const auto& path : files) {
+            if (WriteFailed())
+                break;
+            SPrepared prepared = Prepare(path);
+            clean = Emit(path, prepared) && clean;
+        }
     }
     return clean;
 }
@@ -214,39 +186,65 @@ bool CPrintCommand::Emit(const std::string& path, SPrepared& prepared)
     return EmitClass(path, *prepared.pClass, prepared.blockReady ? &prepared.block : nullptr);
 }
 
+CPrintCommand::SPrepared CPrintCommand::PrepareEntry(CEntrySource& entries, std::size_t index) const
+{
+    SPrepared prepared;
+    try {
+        CClassSource& read = prepared.source;
+        if (!entries.Read(index, read.m_image, &read.m_reason)) {
+            prepared.bBudgetStop = read.m_reason == CEntrySource::kBudgetReason;
+            return prepared;
+        }
+        read.m_kind = CClassSource::kindClass;
+        read.m_fileSize = read.m_image.size();
+        PrepareClass(prepared);
+    } catch (const std::bad_alloc&) {
+        prepared = SPrepared();
+        prepared.source.m_reason = "not enough memory to read it";
+    }
+    return prepared;
+}
+
 bool CPrintCommand::EmitEntries(CClassSource& source)
 {
     CEntrySource& entries = *source.m_pEntries;
     const std::size_t count = source.m_listed.size();
     // One damaged entry does not hide the others; a spent budget ends the archive.
     bool clean = true;
-    for (std::size_t k = 0; k < count && !WriteFailed(); ++k) {
-        const std::size_t index = source.m_listed[k];
-        const std::string path = source.EntryPath(index);
-        try {
-            std::vector<std::uint8_t> bytes;
-            std::string reason;
-            if (!entries.Read(index, bytes, &reason)) {
-                if (entries.BudgetSpent()) {
-                    Complain(source.m_sourcePath, "stopped after " + std::to_string(k) + " of " +
-                                                      std::to_string(count) + " entries: " + reason);
-                    return false;
-                }
-                Complain(path, reason);
-                clean = false;
-                continue;
-            }
-            CJavaClass javaClass;
-            javaClass.LoadBuffer(std::move(bytes));
-            if (javaClass.HasMagic())
-                javaClass.Parse();
-            clean = EmitClass(path, javaClass, nullptr) && clean;
-        } catch (const std::bad_alloc&) {
-            Complain(path, "not enough memory to read it");
-            clean = false;
+    bool stopped = false;
+    auto emit = [&](std::size_t k, SPrepared& prepared) {
+        const std::string path = source.EntryPath(source.m_listed[k]);
+        if (prepared.bBudgetStop) {
+            Complain(source.m_sourcePath, "stopped after " + std::to_string(k) + " of " + std::to_string(count) +
+                                              " entries: " + prepared.source.m_reason);
+            stopped = true;
+            return false;
         }
+        clean = Emit(path, prepared) && clean;
+        return !WriteFailed();
+    };
+
+    // Another reader of the archive per thread, each with its own handle; the budget is theirs together.
+    const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
+    bool ran = false;
+    if (threads >= 2 && entries.OpenAnother()) {
+        COrderedReadAhead<SPrepared> ahead(count, threads, kAheadBytes);
+        ran = ahead.Run([&] { return entries.OpenAnother(); },
+                        [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
+                            SPrepared prepared = reader ? PrepareEntry(*reader, source.m_listed[k]) : SPrepared();
+                            if (!reader)
+                                prepared.source.m_reason = "cannot be read on another thread";
+                            MakeBlockAhead(prepared);
+                            return prepared;
+                        },
+                        emit);
     }
-    return clean;
+    for (std::size_t k = 0; !ran && k < count; ++k) {
+        SPrepared prepared = PrepareEntry(entries, source.m_listed[k]);
+        if (!emit(k, prepared))
+            break;
+    }
+    return clean && !stopped;
 }
 
 bool CPrintCommand::EmitClass(const std::string& path, CJavaClass& javaClass, const std::string* pBlock)

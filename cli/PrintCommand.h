@@ -6,6 +6,7 @@
 #include <vector>
 
 class CClassSource;
+class CEntrySource;
 class CJavaClass;
 class CTextOut;
 
@@ -40,6 +41,9 @@ private:
 
     SPrepared Prepare(const std::string& path) const;
     void PrepareClass(SPrepared& prepared) const;
+    SPrepared PrepareEntry(CEntrySource& entries, std::size_t index) const;
+    // Makes the block of a prepared class ahead of its turn, when it is short enough.
+    void MakeBlockAhead(SPrepared& prepared) const;
     bool RunAhead(const std::vector<std::string>& files, unsigned threads);
     // Each returns false when something could not be printed cleanly; the message is already written.
     bool Emit(const std::string& path, SPrepared& prepared);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +52,10 @@ int main(int argc, char** argv)
 {
     // A reader that goes away (| head) ends the program quietly, whatever the parent set.
     std::signal(SIGPIPE, SIG_DFL);
+    // The archive library converts every entry's time as it opens an archive; with TZ
+    // unset, the C library looks at /etc/localtime again for each one. Naming the
+    // same zone once spares that look, and changes no time the program shows (it shows none).
+    setenv("TZ", ":/etc/localtime", 0);
     const std::vector<std::string> args(argv, argv + argc);
     // Qt's own switches would read as unknown options here; the window sorts them out.
     if (!CCommandLine::NamesOwnOption(args)) {

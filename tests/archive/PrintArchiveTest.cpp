@@ -109,4 +109,28 @@ TEST_F(PrintArchiveTest, BrokenArchiveIsOneMessage)
     EXPECT_EQ(run.err, "tessarin: " + jar + ": not a zip archive (end of central directory not found)\n");
 }
 
+// A large archive is read on several threads, each with its own handle on it;
+// with --diagnostics it is read on one. Both give the same text in archive order.
+TEST_F(PrintArchiveTest, ArchiveReadOnManyThreadsGivesTheTextOfOne)
+{
+    std::vector<CZipMaker::Entry> entries;
+    const char* names[] = {"Simple.class", "Members.class", "Lambdas.class", "Outer.class", "Point.class"};
+    for (int i = 0; i < 60; ++i)
+        entries.push_back({"p" + std::to_string(i) + "/" + names[i % 5], Fixture(names[i % 5]), i % 2 == 0});
+    entries[17].data.resize(200);
+    entries[33].data = {'t', 'e', 'x', 't'};
+    const auto path = m_dir / "many.jar";
+    CZipMaker::Write(path, entries);
+
+    const RunResult ahead = Run({"--print", path.string()});
+    const RunResult inTurn = Run({"--print", "--diagnostics", path.string()});
+    EXPECT_EQ(ahead.exitCode, 1);
+    EXPECT_EQ(inTurn.exitCode, 1);
+    EXPECT_EQ(ahead.out, inTurn.out);
+    const std::string jar = path.string();
+    EXPECT_EQ(ahead.err, "tessarin: " + jar + "!/p17/Lambdas.class: damaged class file, stopped at byte 200: the file "
+                                              "ends inside constant 21\n"
+                                              "tessarin: " + jar + "!/p33/Outer.class: not a class file\n");
+}
+
 } // namespace

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+// Work items prepared ahead on reader threads and handed over in their order to
+// the calling thread. What the readers hold is counted in bytes, not items: the
+// item next in turn is always prepared, the others wait while the readers hold
+// more than the limit. Items are taken in batches, so handing over costs little.
+//
+// Item is default-constructible, movable, and has a `std::size_t heldBytes`.
+// makeReader() gives each reader thread its own state (a handle of its own on a
+// shared archive, say); prepare(reader, index) makes item index; emit(index, item)
+// uses it and returns false to stop the run early.
+template <class Item>
+class COrderedReadAhead
+{
+public:
+    COrderedReadAhead(std::size_t count, unsigned threads, std::size_t heldLimit)
+        : m_count(count), m_threads(threads), m_heldLimit(heldLimit)
+    {
+    }
+
+    // False when no reader thread could be started: nothing was run, and the caller runs the items itself.
+    template <class MakeReader, class Prepare, class Emit>
+    bool Run(MakeReader makeReader, Prepare prepare, Emit emit)
+    {
+        struct SSlot {
+            std::atomic<bool> ready = false;
+            Item item;
+        };
+        const auto slots = std::make_unique<SSlot[]>(m_count);
+        std::atomic<std::size_t> next = 0;
+        std::atomic<std::size_t> written = 0;
+        std::atomic<std::size_t> held = 0;
+        // Enough items a batch to make handing over cheap, few enough to keep every reader busy.
+        const std::size_t batch = std::max<std::size_t>(1, std::min<std::size_t>(16, m_count / (8 * m_threads)));
+
+        auto read = [&] {
+            auto reader = makeReader();
+            for (std::size_t first; (first = next.fetch_add(batch)) < m_count;) {
+                for (std::size_t i = first; i < std::min(first + batch, m_count); ++i) {
+                    for (std::size_t done; i > (done = written.load()) && held.load() > m_heldLimit;)
+                        written.wait(done);
+                    if (written.load() >= m_count)
+                        return;
+                    slots[i].item = prepare(reader, i);
+                    held.fetch_add(slots[i].item.heldBytes);
+                    slots[i].ready.store(true);
+                    slots[i].ready.notify_one();
+                }
+            }
+        };
+
+        std::vector<std::thread> readers;
+        try {
+            for (unsigned t = 0; t < m_threads; ++t)
+                readers.emplace_back(read);
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for still read ahead; none at all reads nothing.
+        }
+        if (readers.empty())
+            return false;
+
+        for (std::size_t i = 0; i < m_count; ++i) {
+            SSlot& slot = slots[i];
+            slot.ready.wait(false);
+            const bool more = emit(i, slot.item);
+            held.fetch_sub(slot.item.heldBytes);
+            slot.item = Item();
+            written.store(more ? i + 1 : m_count);
+            written.notify_all();
+            if (!more)
+                break;
+        }
+        // Readers told to stop leave what they hold; their items go with the slots.
+        next.store(m_count);
+        written.store(m_count);
+        written.notify_all();
+        for (auto& reader : readers)
+            reader.join();
+        return true;
+    }
+
+private:
+    std::size_t m_count;
+    unsigned m_threads;
+    std::size_t m_heldLimit;
+};
