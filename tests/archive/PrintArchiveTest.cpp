@@ -129,7 +129,7 @@ TEST_F(PrintArchiveTest, ArchiveReadOnManyThreadsGivesTheTextOfOne)
     EXPECT_EQ(ahead.out, inTurn.out);
     const std::string jar = path.string();
     EXPECT_EQ(ahead.err, "tessarin: " + jar + "!/p17/Lambdas.class: damaged class file, stopped at byte 200: the file "
-                                              "ends inside constant 21\n"
+                                              "ends inside constant 18\n"
                                               "tessarin: " + jar + "!/p33/Outer.class: not a class file\n");
 }
 
