@@ -1,8 +1,8 @@
 #include "ClassSource.h"
 
 #include "ArchivePath.h"
-#include "ClassArchive.h"
 #include "RegularFile.h"
+#include "ZipOpener.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,8 +34,8 @@ std::uint32_t BigEndianU4(const std::vector<std::uint8_t>& bytes)
 CClassSource OpenEntries(const std::string& path, const CRegularFile& file)
 {
     CClassSource source;
-    auto archive = std::make_unique<CClassArchive>();
-    if (!archive->Open(path, file, &source.m_reason))
+    auto archive = CZipOpener::Open(path, file, &source.m_reason);
+    if (!archive)
         return source;
     source.m_kind = CClassSource::kindEntries;
     source.m_sourcePath = path;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// A module of the program's own (the window, the archive reader), loaded only
+// when it is needed. It is looked for beside the program itself, not on a search
+// path, so that no other file of that name can stand in for it. Modules stay
+// loaded until the process ends.
+class CProgramModule
+{
+public:
+    // The entry point called entry of the module fileName; null, with pError set, when it cannot be loaded.
+    static void* Entry(const char* fileName, const char* entry, std::string* pError);
+};
