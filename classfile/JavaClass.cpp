@@ -177,10 +177,10 @@ std::string_view CJavaClass::LookUpClassName(const CConstantPool& pool, CClassNa
     // A failed lookup may still rewrite the previous text in place, so it works on a copy.
     std::string dotted(previous);
     if (!pool.GetClassName(index, dotted))
-        return dotted == previous ? previous : m_texts.emplace_back(std::move(dotted));
+        return dotted == previous ? previous : m_texts.emplace_front(std::move(dotted));
     if (const std::string_view* known = cache.Find(namePos))
         return *known;
-    const std::string_view text = m_texts.emplace_back(std::move(dotted));
+    const std::string_view text = m_texts.emplace_front(std::move(dotted));
     cache.Add(namePos, text);
     return text;
 }

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +21,7 @@ struct SJavaClassState {
     std::string m_thisName;
     std::uint16_t m_majorVersion = 0;
     std::uint16_t m_minorVersion = 0;
-    std::deque<std::string> m_texts;  // dotted class names, each kept once (a deque never moves them)
+    std::forward_list<std::string> m_texts;  // dotted class names, each kept once (a list never moves them)
 
     // Where and why Parse stopped early, e.g. "method 3 name index" at 812.
     bool m_bStoppedEarly = false;
