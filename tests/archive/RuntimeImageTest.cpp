@@ -37,7 +37,6 @@ Bytes MixedImage(bool bigEndian)
     maker.Add("java.base", "META-INF", "notes", "txt", {'n', 'o'});
     maker.Add("modules", "", "java.base", "", {});
     maker.Add("packages", "a.b", "java.base", "", {});
-    maker.Add("packages", "a", "java.base", "", {});
     return maker.Build();
 }
 

@@ -186,17 +186,18 @@ std::vector<std::uint8_t> CImageMaker::ShareStrings(std::span<const std::uint8_t
     return Stage("compact-cp", out, classBytes.size());
 }
 
-std::vector<std::uint8_t> CImageMaker::Build(SLayout* layout) const
+bool CImageMaker::Place(const std::vector<SLocation>& locations, std::vector<std::int32_t>& redirects,
+                        std::vector<std::size_t>& slotOf)
 {
-    const std::size_t count = m_locations.size();
     // The JDK's perfect hash: a bucket of one name gets its slot as -1 - slot; a
     // bucket of several gets a seed under which their second hashes fall in free slots.
-    std::vector<std::int32_t> redirects(count, 0);
-    std::vector<std::size_t> slotOf(count, 0);
+    const std::size_t count = locations.size();
+    redirects.assign(count, 0);
+    slotOf.assign(count, 0);
     std::vector<bool> taken(count, false);
     std::vector<std::vector<std::size_t>> buckets(count);
     for (std::size_t i = 0; i < count; ++i)
-        buckets[Hash(m_locations[i].fullName) % count].push_back(i);
+        buckets[Hash(locations[i].fullName) % count].push_back(i);
     std::vector<std::size_t> order(count);
     for (std::size_t i = 0; i < count; ++i)
         order[i] = i;
@@ -206,14 +207,11 @@ std::vector<std::uint8_t> CImageMaker::Build(SLayout* layout) const
         const auto& names = buckets[bucket];
         if (names.size() < 2)
             continue;
-        // A table of 2^k slots sees only the low bits of a hash, where some names
-        // agree under every seed: give up rather than search for ever.
-        for (std::uint32_t seed = 1;; ++seed) {
-            if (seed > 100000)
-                throw std::runtime_error("CImageMaker: no seed parts these names; add or rename one");
+        bool placed = false;
+        for (std::uint32_t seed = 1; seed <= 10000 && !placed; ++seed) {
             std::vector<std::size_t> slots;
             for (const std::size_t name : names) {
-                const std::size_t slot = Hash(m_locations[name].fullName, seed) % count;
+                const std::size_t slot = Hash(locations[name].fullName, seed) % count;
                 if (taken[slot] || std::find(slots.begin(), slots.end(), slot) != slots.end())
                     break;
                 slots.push_back(slot);
@@ -225,8 +223,10 @@ std::vector<std::uint8_t> CImageMaker::Build(SLayout* layout) const
                 slotOf[names[k]] = slots[k];
             }
             redirects[bucket] = static_cast<std::int32_t>(seed);
-            break;
+            placed = true;
         }
+        if (!placed)
+            return false;
     }
     std::size_t free = 0;
     for (const std::size_t bucket : order) {
@@ -238,6 +238,25 @@ std::vector<std::uint8_t> CImageMaker::Build(SLayout* layout) const
         slotOf[buckets[bucket][0]] = free;
         redirects[bucket] = -1 - static_cast<std::int32_t>(free);
     }
+    return true;
+}
+
+std::vector<std::uint8_t> CImageMaker::Build(SLayout* layout)
+{
+    // A table of 2^k slots sees only the low bits of a hash, where some names agree
+    // under every seed; one more location (an empty resource no class) changes the size.
+    std::vector<SLocation> all = m_locations;
+    std::vector<std::int32_t> redirects;
+    std::vector<std::size_t> slotOf;
+    while (!Place(all, redirects, slotOf)) {
+        if (all.size() > m_locations.size() + 8)
+            throw std::runtime_error("CImageMaker: no hash table places these names");
+        const std::string base = "padding" + std::to_string(all.size());
+        all.push_back({0, 0, String(base), 0, 0, false, 0, "/" + base});
+        if (m_stored.empty())
+            m_stored.emplace_back();
+    }
+    const std::size_t count = all.size();
 
     // Resources one after another; aliases share their bytes.
     std::vector<std::uint64_t> resourceOffsets;
@@ -250,7 +269,7 @@ std::vector<std::uint8_t> CImageMaker::Build(SLayout* layout) const
     std::vector<std::uint8_t> locations;
     std::vector<std::uint32_t> locationOffsets(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
-        const SLocation& location = m_locations[i];
+        const SLocation& location = all[i];
         locationOffsets[slotOf[i]] = static_cast<std::uint32_t>(locations.size());
         auto attribute = [&](std::uint8_t kind, std::uint64_t value) {
             if (value == 0)
@@ -294,7 +313,7 @@ std::vector<std::uint8_t> CImageMaker::Build(SLayout* layout) const
     for (const auto& stored : m_stored)
         image.insert(image.end(), stored.begin(), stored.end());
     where.end = image.size();
-    where.slots = slotOf;
+    where.slots.assign(slotOf.begin(), slotOf.begin() + static_cast<std::ptrdiff_t>(m_locations.size()));
     if (layout)
         *layout = std::move(where);
     return image;

@@ -52,7 +52,9 @@ public:
     std::vector<std::uint8_t> Zip(std::span<const std::uint8_t> bytes);
     std::vector<std::uint8_t> ShareStrings(std::span<const std::uint8_t> classBytes);
 
-    std::vector<std::uint8_t> Build(SLayout* layout = nullptr) const;
+    // The image of everything added; where a hash table cannot be made over
+    // exactly those names, with one or more extra locations that are no classes.
+    std::vector<std::uint8_t> Build(SLayout* layout = nullptr);
 
     // JDK-order name hash, for cases that build a redirect table by hand.
     static std::uint32_t Hash(std::string_view name, std::uint32_t seed = 0x01000193);
@@ -69,6 +71,8 @@ private:
     };
 
     void PutNumber(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t width) const;
+    static bool Place(const std::vector<SLocation>& locations, std::vector<std::int32_t>& redirects,
+                      std::vector<std::size_t>& slotOf);
 
     std::string m_strings = std::string(1, '\0');  // the empty text at 0
     std::map<std::string, std::uint32_t, std::less<>> m_stringOffsets = {{"", 0}};
