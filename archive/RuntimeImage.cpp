@@ -6,7 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <numeric>
 
 namespace {
@@ -234,10 +234,12 @@ bool CRuntimeImage::Load(std::string* pReason)
 bool CRuntimeImage::LoadLocation(std::uint32_t slot, std::string* pReason)
 {
     const std::uint64_t offset = Number(m_index, m_offsetsStart + kSlotSize * slot, 4);
-    const std::string where = "the location of slot " + std::to_string(slot) + " (at " + std::to_string(offset) +
-                              " in the location table)";
+    const auto where = [&] {
+        return "the location of slot " + std::to_string(slot) + " (at " + std::to_string(offset) +
+               " in the location table)";
+    };
     if (offset >= m_locations.size())
-        return Broken(pReason, where + " is past the location table (" + std::to_string(m_locations.size()) +
+        return Broken(pReason, where() + " is past the location table (" + std::to_string(m_locations.size()) +
                                    " bytes)");
     std::array<std::uint64_t, kAttributeCount> values{};
     CByteCursor cursor(m_locations, static_cast<std::size_t>(offset));
@@ -245,11 +247,11 @@ bool CRuntimeImage::LoadLocation(std::uint32_t slot, std::string* pReason)
         const std::uint8_t head = cursor.ReadU1();
         const std::uint8_t kind = head >> 3;
         if (!cursor.Ok())
-            return Broken(pReason, where + " runs past the end of the location table");
+            return Broken(pReason, where() + " runs past the end of the location table");
         if (kind == kEnd)
             break;
         if (kind >= kAttributeCount)
-            return Broken(pReason, where + " has an attribute of unknown kind " + std::to_string(kind));
+            return Broken(pReason, where() + " has an attribute of unknown kind " + std::to_string(kind));
         std::uint64_t value = 0;
         for (int i = 0; i <= (head & 0x07); ++i)
             value = (value << 8) | cursor.ReadU1();
@@ -259,7 +261,7 @@ bool CRuntimeImage::LoadLocation(std::uint32_t slot, std::string* pReason)
     std::array<std::string_view, kExtension + 1> texts;
     for (const std::uint8_t kind : {kModule, kParent, kBase, kExtension})
         if (!m_strings.At(values[kind], texts[kind]))
-            return Broken(pReason, where + " names the string at " + std::to_string(values[kind]) +
+            return Broken(pReason, where() + " names the string at " + std::to_string(values[kind]) +
                                        ", which the string table (" + std::to_string(m_strings.Size()) +
                                        " bytes) does not hold");
     // The /modules/ and /packages/ folders are listed as locations too; they are no classes.
