@@ -103,3 +103,8 @@ bool CClassFolder::Read(std::size_t index, std::vector<std::uint8_t>& bytes, std
         return Fail(pReason, "file too large (over " + std::to_string(kMaxEntrySize >> 20) + " MiB)");
     return file.ReadAll(bytes, kMaxEntrySize, pReason);
 }
+
+std::unique_ptr<CEntrySource> CClassFolder::OpenAnother() const
+{
+    return std::make_unique<CClassFolder>(*this);
+}

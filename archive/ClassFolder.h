@@ -2,6 +2,7 @@
 
 #include "EntrySource.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     // Reads the file as it is now. False for a file that is gone, unreadable,
     // not a regular file ("Not a regular file", without waiting on a pipe) or too large.
     bool Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason = nullptr) override;
+    // A copy: each read opens its file afresh, so readers share nothing.
+    std::unique_ptr<CEntrySource> OpenAnother() const override;
 
     // What was passed over, each "RELATIVE/PATH: reason": a folder that cannot
     // be listed, a link that leads nowhere or back to a folder already listed.

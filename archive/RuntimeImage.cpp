@@ -1,6 +1,8 @@
 #include "RuntimeImage.h"
 
 #include "ByteCursor.h"
+#include "ImageStrings.h"
+#include "InflateBudget.h"
 #include "SharedStrings.h"
 
 #include <zlib.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <span>
 
 namespace {
 
@@ -64,12 +67,6 @@ std::string TooLarge()
     return "entry too large (over " + std::to_string(CEntrySource::kMaxEntrySize >> 20) + " MiB)";
 }
 
-std::string OverBudget()
-{
-    return "refused: the image inflates to over " + std::to_string(CRuntimeImage::kMaxTotalRatio) +
-           " times its size (a zip bomb?)";
-}
-
 // Inflates zlib data to exactly size bytes.
 bool Inflate(std::span<const std::uint8_t> data, std::uint64_t size, std::vector<std::uint8_t>& out,
              std::string& reason)
@@ -113,136 +110,142 @@ bool Inflate(std::span<const std::uint8_t> data, std::uint64_t size, std::vector
 
 } // namespace
 
-bool CRuntimeImage::HasMagic(const std::uint8_t* head, std::size_t size)
+struct CRuntimeImage::SImage {
+    struct SResource {
+        std::uint64_t offset = 0;          // from the end of the index
+        std::uint64_t compressedSize = 0;  // 0 when stored as it is
+        std::uint64_t size = 0;
+    };
+
+    // Where the bytes come from: the file, or the buffer when none is open.
+    // Reads are by offset, so readers on several threads share the one handle.
+    CRegularFile file;
+    std::vector<std::uint8_t> buffer;
+    std::uint64_t size = 0;
+
+    bool bigEndian = false;
+    std::vector<std::uint8_t> index;  // the header up to the end of the string table
+    std::uint32_t slots = 0;
+    std::size_t offsetsStart = 0;
+    std::span<const std::uint8_t> locations;
+    CImageStrings strings;
+    std::vector<SResource> resources;  // by entry
+
+    // A number of width bytes at pos, in the image's byte order; the caller keeps inside bytes.
+    std::uint64_t Number(std::span<const std::uint8_t> bytes, std::size_t pos, std::size_t width) const
+    {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < width; ++i)
+            value = (value << 8) | bytes[pos + (bigEndian ? i : width - 1 - i)];
+        return value;
+    }
+
+    std::int32_t Redirect(std::uint64_t slot) const
+    {
+        return static_cast<std::int32_t>(Number(index, kHeaderSize + kSlotSize * slot, 4));
+    }
+
+    bool ReadAt(std::uint64_t offset, std::uint64_t count, std::vector<std::uint8_t>& bytes,
+                std::string* pReason) const;
+    bool Load(std::vector<std::string>& entries, std::string* pReason);
+    bool LoadLocation(std::uint32_t slot, std::vector<std::string>& entries, std::string* pReason);
+    std::uint64_t LookUp(std::string_view fullName) const;
+};
+
+bool CRuntimeImage::SImage::ReadAt(std::uint64_t offset, std::uint64_t count, std::vector<std::uint8_t>& bytes,
+                                   std::string* pReason) const
 {
-    if (size < 4)
-        return false;
-    const std::uint32_t big = (std::uint32_t{head[0]} << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
-    const std::uint32_t little = (std::uint32_t{head[3]} << 24) | (head[2] << 16) | (head[1] << 8) | head[0];
-    return big == kMagic || little == kMagic;
-}
-
-void CRuntimeImage::Close()
-{
-    m_file.Close();
-    m_buffer.clear();
-    m_size = 0;
-    m_bigEndian = false;
-    m_index.clear();
-    m_slots = 0;
-    m_offsetsStart = 0;
-    m_locations = {};
-    m_strings = {};
-    m_resources.clear();
-    m_entries.clear();
-    m_budget = 0;
-    m_budgetSpent = false;
-}
-
-bool CRuntimeImage::Open(const std::string& path, std::string* pReason)
-{
-    Close();
-    if (!m_file.Open(path, pReason))
-        return false;
-    m_size = m_file.Size();
-    return Load(pReason);
-}
-
-bool CRuntimeImage::OpenBuffer(std::vector<std::uint8_t> bytes, std::string* pReason)
-{
-    Close();
-    m_buffer = std::move(bytes);
-    m_size = m_buffer.size();
-    return Load(pReason);
-}
-
-std::uint64_t CRuntimeImage::Number(std::span<const std::uint8_t> bytes, std::size_t pos, std::size_t width) const
-{
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        value = (value << 8) | bytes[pos + (m_bigEndian ? i : width - 1 - i)];
-    return value;
-}
-
-bool CRuntimeImage::Load(std::string* pReason)
-{
-    const bool loaded = [&] {
-        std::vector<std::uint8_t> head;
-        if (!ReadAt(0, std::min<std::uint64_t>(m_size, kHeaderSize), head, pReason))
-            return false;
-        if (!HasMagic(head.data(), head.size()))
-            return Fail(pReason, "not a runtime image (bad magic)");
-        m_bigEndian = head[0] == (kMagic >> 24);
-        if (head.size() < kHeaderSize)
-            return Broken(pReason, "the file ends inside the header (" + std::to_string(head.size()) + " of " +
-                                       std::to_string(kHeaderSize) + " bytes)");
-        const auto version = static_cast<std::uint32_t>(Number(head, 4, 4));
-        if (version != 0x00010000)
-            return Fail(pReason, "unsupported runtime image version " + std::to_string(version >> 16) + "." +
-                                     std::to_string(version & 0xffff));
-        m_slots = static_cast<std::uint32_t>(Number(head, 16, 4));
-        const std::uint64_t locationsSize = Number(head, 20, 4);
-        const std::uint64_t stringsSize = Number(head, 24, 4);
-        const std::uint64_t indexSize = kHeaderSize + 2 * kSlotSize * std::uint64_t{m_slots} + locationsSize + stringsSize;
-        if (indexSize > m_size)
-            return Broken(pReason, "its index (" + std::to_string(m_slots) + " slots, " +
-                                       std::to_string(locationsSize) + " bytes of locations, " +
-                                       std::to_string(stringsSize) + " bytes of strings) runs past the end of the file (" +
-                                       std::to_string(m_size) + " bytes)");
-        if (!ReadAt(0, indexSize, m_index, pReason))
-            return false;
-        m_offsetsStart = kHeaderSize + kSlotSize * std::size_t{m_slots};
-        const std::size_t locationsStart = m_offsetsStart + kSlotSize * std::size_t{m_slots};
-        m_locations = std::span<const std::uint8_t>(m_index).subspan(locationsStart, locationsSize);
-        m_strings = CImageStrings(std::span<const std::uint8_t>(m_index).subspan(locationsStart + locationsSize));
-
-        // A redirect below zero names a slot (as -1 - slot); it must be one of the table's.
-        for (std::uint32_t slot = 0; slot < m_slots; ++slot) {
-            const auto redirect = static_cast<std::int32_t>(Number(m_index, kHeaderSize + kSlotSize * slot, 4));
-            if (redirect < 0 && std::uint64_t(-(std::int64_t{redirect} + 1)) >= m_slots)
-                return Broken(pReason, "redirect " + std::to_string(slot) + " names slot " +
-                                           std::to_string(-(std::int64_t{redirect} + 1)) + ", past the table (" +
-                                           std::to_string(m_slots) + " slots)");
-        }
-        for (std::uint32_t slot = 0; slot < m_slots; ++slot)
-            if (!LoadLocation(slot, pReason))
-                return false;
-
-        std::vector<std::size_t> order(m_entries.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return m_entries[a] < m_entries[b]; });
-        std::vector<std::string> entries;
-        std::vector<SResource> resources;
-        entries.reserve(order.size());
-        resources.reserve(order.size());
-        for (const std::size_t i : order) {
-            entries.push_back(std::move(m_entries[i]));
-            resources.push_back(m_resources[i]);
-        }
-        m_entries = std::move(entries);
-        m_resources = std::move(resources);
-
-        constexpr std::uint64_t kLargest = (UINT64_MAX - kMaxEntrySize) / kMaxTotalRatio;
-        m_budget = kMaxEntrySize + kMaxTotalRatio * std::min(m_size, kLargest);
+    bytes.clear();
+    // Callers keep inside size; the file may have shrunk since.
+    if (offset > size || count > size - offset)
+        return Broken(pReason, "a read past the end of the file");
+    bytes.resize(static_cast<std::size_t>(count));
+    if (!file.IsOpen()) {
+        std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(), bytes.begin());
         return true;
-    }();
-    if (!loaded)
-        Close();
-    return loaded;
+    }
+    std::size_t read = 0;
+    if (!file.ReadAt(offset, bytes.data(), bytes.size(), read, pReason)) {
+        bytes.clear();
+        return false;
+    }
+    if (read != bytes.size()) {
+        bytes.clear();
+        return Fail(pReason, "the file has shrunk since it was opened");
+    }
+    return true;
 }
 
-bool CRuntimeImage::LoadLocation(std::uint32_t slot, std::string* pReason)
+bool CRuntimeImage::SImage::Load(std::vector<std::string>& entries, std::string* pReason)
 {
-    const std::uint64_t offset = Number(m_index, m_offsetsStart + kSlotSize * slot, 4);
+    std::vector<std::uint8_t> head;
+    if (!ReadAt(0, std::min<std::uint64_t>(size, kHeaderSize), head, pReason))
+        return false;
+    if (!HasMagic(head.data(), head.size()))
+        return Fail(pReason, "not a runtime image (bad magic)");
+    bigEndian = head[0] == (kMagic >> 24);
+    if (head.size() < kHeaderSize)
+        return Broken(pReason, "the file ends inside the header (" + std::to_string(head.size()) + " of " +
+                                   std::to_string(kHeaderSize) + " bytes)");
+    const auto version = static_cast<std::uint32_t>(Number(head, 4, 4));
+    if (version != 0x00010000)
+        return Fail(pReason, "unsupported runtime image version " + std::to_string(version >> 16) + "." +
+                                 std::to_string(version & 0xffff));
+    slots = static_cast<std::uint32_t>(Number(head, 16, 4));
+    const std::uint64_t locationsSize = Number(head, 20, 4);
+    const std::uint64_t stringsSize = Number(head, 24, 4);
+    const std::uint64_t indexSize = kHeaderSize + 2 * kSlotSize * std::uint64_t{slots} + locationsSize + stringsSize;
+    if (indexSize > size)
+        return Broken(pReason, "its index (" + std::to_string(slots) + " slots, " + std::to_string(locationsSize) +
+                                   " bytes of locations, " + std::to_string(stringsSize) +
+                                   " bytes of strings) runs past the end of the file (" + std::to_string(size) +
+                                   " bytes)");
+    if (!ReadAt(0, indexSize, index, pReason))
+        return false;
+    offsetsStart = kHeaderSize + kSlotSize * std::size_t{slots};
+    const std::size_t locationsStart = offsetsStart + kSlotSize * std::size_t{slots};
+    locations = std::span<const std::uint8_t>(index).subspan(locationsStart, locationsSize);
+    strings = CImageStrings(std::span<const std::uint8_t>(index).subspan(locationsStart + locationsSize));
+
+    // A redirect below zero names a slot (as -1 - slot); it must be one of the table's.
+    for (std::uint32_t slot = 0; slot < slots; ++slot) {
+        const std::int64_t named = -(std::int64_t{Redirect(slot)} + 1);
+        if (named >= 0 && static_cast<std::uint64_t>(named) >= slots)
+            return Broken(pReason, "redirect " + std::to_string(slot) + " names slot " + std::to_string(named) +
+                                       ", past the table (" + std::to_string(slots) + " slots)");
+    }
+    for (std::uint32_t slot = 0; slot < slots; ++slot)
+        if (!LoadLocation(slot, entries, pReason))
+            return false;
+
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return entries[a] < entries[b]; });
+    std::vector<std::string> sortedEntries;
+    std::vector<SResource> sortedResources;
+    sortedEntries.reserve(order.size());
+    sortedResources.reserve(order.size());
+    for (const std::size_t i : order) {
+        sortedEntries.push_back(std::move(entries[i]));
+        sortedResources.push_back(resources[i]);
+    }
+    entries = std::move(sortedEntries);
+    resources = std::move(sortedResources);
+    return true;
+}
+
+bool CRuntimeImage::SImage::LoadLocation(std::uint32_t slot, std::vector<std::string>& entries, std::string* pReason)
+{
+    const std::uint64_t offset = Number(index, offsetsStart + kSlotSize * slot, 4);
     const auto where = [&] {
         return "the location of slot " + std::to_string(slot) + " (at " + std::to_string(offset) +
                " in the location table)";
     };
-    if (offset >= m_locations.size())
-        return Broken(pReason, where() + " is past the location table (" + std::to_string(m_locations.size()) +
+    if (offset >= locations.size())
+        return Broken(pReason, where() + " is past the location table (" + std::to_string(locations.size()) +
                                    " bytes)");
     std::array<std::uint64_t, kAttributeCount> values{};
-    CByteCursor cursor(m_locations, static_cast<std::size_t>(offset));
+    CByteCursor cursor(locations, static_cast<std::size_t>(offset));
     for (;;) {
         const std::uint8_t head = cursor.ReadU1();
         const std::uint8_t kind = head >> 3;
@@ -260,9 +263,9 @@ bool CRuntimeImage::LoadLocation(std::uint32_t slot, std::string* pReason)
 
     std::array<std::string_view, kExtension + 1> texts;
     for (const std::uint8_t kind : {kModule, kParent, kBase, kExtension})
-        if (!m_strings.At(values[kind], texts[kind]))
+        if (!strings.At(values[kind], texts[kind]))
             return Broken(pReason, where() + " names the string at " + std::to_string(values[kind]) +
-                                       ", which the string table (" + std::to_string(m_strings.Size()) +
+                                       ", which the string table (" + std::to_string(strings.Size()) +
                                        " bytes) does not hold");
     // The /modules/ and /packages/ folders are listed as locations too; they are no classes.
     const std::string_view module = texts[kModule];
@@ -278,24 +281,99 @@ bool CRuntimeImage::LoadLocation(std::uint32_t slot, std::string* pReason)
     // The JDK finds a resource by its name through the hash table; one it cannot find is not in the image.
     if (LookUp("/" + name) != slot)
         return Broken(pReason, "the hash table does not lead to " + name + " (slot " + std::to_string(slot) + ")");
-    m_entries.push_back(std::move(name));
-    m_resources.push_back({values[kOffset], values[kCompressedSize], values[kSize]});
+    entries.push_back(std::move(name));
+    resources.push_back({values[kOffset], values[kCompressedSize], values[kSize]});
     return true;
 }
 
-std::uint64_t CRuntimeImage::LookUp(std::string_view fullName) const
+std::uint64_t CRuntimeImage::SImage::LookUp(std::string_view fullName) const
 {
-    if (m_slots == 0)
-        return m_slots;
+    if (slots == 0)
+        return slots;
     // At most one redirection: a slot's redirect names the slot itself or a seed
     // for a second hash, so no crafted table can make a lookup go round.
-    const std::uint32_t first = Hash(fullName, kHashSeed) % m_slots;
-    const auto redirect = static_cast<std::int32_t>(Number(m_index, kHeaderSize + kSlotSize * first, 4));
+    const std::int32_t redirect = Redirect(Hash(fullName, kHashSeed) % slots);
     if (redirect < 0)
         return static_cast<std::uint64_t>(-(std::int64_t{redirect} + 1));
     if (redirect > 0)
-        return Hash(fullName, static_cast<std::uint32_t>(redirect)) % m_slots;
-    return m_slots;
+        return Hash(fullName, static_cast<std::uint32_t>(redirect)) % slots;
+    return slots;
+}
+
+CRuntimeImage::CRuntimeImage() = default;
+CRuntimeImage::~CRuntimeImage() = default;
+
+bool CRuntimeImage::HasMagic(const std::uint8_t* head, std::size_t size)
+{
+    if (size < 4)
+        return false;
+    const std::uint32_t big = (std::uint32_t{head[0]} << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+    const std::uint32_t little = (std::uint32_t{head[3]} << 24) | (head[2] << 16) | (head[1] << 8) | head[0];
+    return big == kMagic || little == kMagic;
+}
+
+void CRuntimeImage::Close()
+{
+    m_pImage.reset();
+    m_pBudget.reset();
+    m_entries.clear();
+}
+
+bool CRuntimeImage::Open(const std::string& path, std::string* pReason)
+{
+    CRegularFile file;
+    if (!file.Open(path, pReason)) {
+        Close();
+        return false;
+    }
+    return Open(file, pReason);
+}
+
+bool CRuntimeImage::Open(const CRegularFile& file, std::string* pReason)
+{
+    Close();
+    auto image = std::make_shared<SImage>();
+    if (!image->file.Reopen(file, pReason))
+        return false;
+    image->size = image->file.Size();
+    return Load(std::move(image), pReason);
+}
+
+bool CRuntimeImage::OpenBuffer(std::vector<std::uint8_t> bytes, std::string* pReason)
+{
+    Close();
+    auto image = std::make_shared<SImage>();
+    image->buffer = std::move(bytes);
+    image->size = image->buffer.size();
+    return Load(std::move(image), pReason);
+}
+
+bool CRuntimeImage::Load(std::shared_ptr<SImage> image, std::string* pReason)
+{
+    std::vector<std::string> entries;
+    if (!image->Load(entries, pReason))
+        return false;
+    constexpr std::uint64_t kLargest = (UINT64_MAX - kMaxEntrySize) / kMaxTotalRatio;
+    m_pBudget = std::make_shared<CInflateBudget>(kMaxEntrySize + kMaxTotalRatio * std::min(image->size, kLargest));
+    m_pImage = std::move(image);
+    m_entries = std::move(entries);
+    return true;
+}
+
+std::unique_ptr<CEntrySource> CRuntimeImage::OpenAnother() const
+{
+    if (!m_pImage)
+        return nullptr;
+    auto another = std::make_unique<CRuntimeImage>();
+    another->m_pImage = m_pImage;
+    another->m_pBudget = m_pBudget;
+    another->m_entries = m_entries;
+    return another;
+}
+
+bool CRuntimeImage::BudgetSpent() const
+{
+    return m_pBudget && m_pBudget->Spent();
 }
 
 std::size_t CRuntimeImage::Find(std::string_view name) const
@@ -305,65 +383,44 @@ std::size_t CRuntimeImage::Find(std::string_view name) const
     return it != m_entries.end() && *it == name ? static_cast<std::size_t>(it - m_entries.begin()) : kNoEntry;
 }
 
-bool CRuntimeImage::ReadAt(std::uint64_t offset, std::uint64_t size, std::vector<std::uint8_t>& bytes,
-                           std::string* pReason) const
-{
-    bytes.clear();
-    // Callers keep inside m_size; the file may have shrunk since.
-    if (offset > m_size || size > m_size - offset)
-        return Broken(pReason, "a read past the end of the file");
-    bytes.resize(static_cast<std::size_t>(size));
-    if (!m_file.IsOpen()) {
-        std::copy_n(m_buffer.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(), bytes.begin());
-        return true;
-    }
-    std::size_t read = 0;
-    if (!m_file.ReadAt(offset, bytes.data(), bytes.size(), read, pReason)) {
-        bytes.clear();
-        return false;
-    }
-    if (read != bytes.size()) {
-        bytes.clear();
-        return Fail(pReason, "the file has shrunk since it was opened");
-    }
-    return true;
-}
-
 bool CRuntimeImage::Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason)
 {
     bytes.clear();
-    if (index >= m_resources.size())
+    if (!m_pImage || index >= m_pImage->resources.size())
         return Fail(pReason, "no such entry");
-    if (m_budgetSpent)
-        return Fail(pReason, OverBudget());
-    const SResource& resource = m_resources[index];
+    if (m_pBudget->Spent())
+        return Fail(pReason, kBudgetReason);
+    const SImage& image = *m_pImage;
+    const SImage::SResource& resource = image.resources[index];
     if (resource.size > kMaxEntrySize || resource.compressedSize > kMaxEntrySize)
         return Fail(pReason, TooLarge());
     const std::uint64_t stored = resource.compressedSize != 0 ? resource.compressedSize : resource.size;
-    const std::uint64_t start = m_index.size();
-    if (resource.offset > m_size - start || stored > m_size - start - resource.offset)
+    const std::uint64_t start = image.index.size();
+    if (resource.offset > image.size - start || stored > image.size - start - resource.offset)
         return Broken(pReason, "the resource at " + std::to_string(resource.offset) + " (" + std::to_string(stored) +
                                    " bytes) runs past the end of the file");
-    if (!ReadAt(start + resource.offset, stored, bytes, pReason))
+    if (!image.ReadAt(start + resource.offset, stored, bytes, pReason))
         return false;
-    if (resource.compressedSize != 0 && !Decompress(resource, bytes, pReason)) {
+    if (resource.compressedSize != 0 && !Decompress(resource.offset, resource.size, bytes, pReason)) {
         bytes.clear();
         return false;
     }
     return true;
 }
 
-bool CRuntimeImage::Decompress(const SResource& resource, std::vector<std::uint8_t>& bytes, std::string* pReason)
+bool CRuntimeImage::Decompress(std::uint64_t offset, std::uint64_t declared, std::vector<std::uint8_t>& bytes,
+                               std::string* pReason)
 {
-    const std::string where = "the resource at " + std::to_string(resource.offset);
+    const SImage& image = *m_pImage;
+    const std::string where = "the resource at " + std::to_string(offset);
     // Stages are stacked: each unpacks to the bytes the next header starts.
     std::vector<std::uint8_t> out;
-    while (bytes.size() >= kCompressedHeaderSize && Number(bytes, 0, 4) == kCompressedMagic) {
-        const std::uint64_t storedSize = Number(bytes, 4, 8);
-        const std::uint64_t size = Number(bytes, 12, 8);
-        const std::uint64_t nameOffset = Number(bytes, 20, 4);
+    while (bytes.size() >= kCompressedHeaderSize && image.Number(bytes, 0, 4) == kCompressedMagic) {
+        const std::uint64_t storedSize = image.Number(bytes, 4, 8);
+        const std::uint64_t size = image.Number(bytes, 12, 8);
+        const std::uint64_t nameOffset = image.Number(bytes, 20, 4);
         std::string_view name;
-        if (!m_strings.At(nameOffset, name))
+        if (!image.strings.At(nameOffset, name))
             return Broken(pReason, where + " names its compression by the string at " + std::to_string(nameOffset) +
                                        ", which the string table does not hold");
         if (storedSize > bytes.size() - kCompressedHeaderSize)
@@ -374,19 +431,15 @@ bool CRuntimeImage::Decompress(const SResource& resource, std::vector<std::uint8
             return Fail(pReason, TooLarge());
         // A stage is charged what it declares before it runs: a sound image unpacks
         // to just that, and a lying one cannot make more work than it was charged.
-        if (size > m_budget) {
-            m_budget = 0;
-            m_budgetSpent = true;
-            return Fail(pReason, OverBudget());
-        }
-        m_budget -= size;
+        if (!m_pBudget->Take(size))
+            return Fail(pReason, kBudgetReason);
         const auto data = std::span<const std::uint8_t>(bytes).subspan(kCompressedHeaderSize, storedSize);
         std::string reason;
         bool ok = false;
         if (name == "zip") {
             ok = Inflate(data, size, out, reason);
         } else if (name == "compact-cp") {
-            ok = RestoreSharedStrings(data, m_strings, size, out, &reason);
+            ok = RestoreSharedStrings(data, image.strings, size, out, &reason);
             if (ok && out.size() != size)
                 reason = "it restores to " + std::to_string(out.size()) + " bytes, not the " + std::to_string(size) +
                          " its header declares";
@@ -398,8 +451,8 @@ bool CRuntimeImage::Decompress(const SResource& resource, std::vector<std::uint8
             return Broken(pReason, where + " (" + std::string(name) + "): " + reason);
         bytes.swap(out);
     }
-    if (bytes.size() != resource.size)
+    if (bytes.size() != declared)
         return Broken(pReason, where + " unpacks to " + std::to_string(bytes.size()) + " bytes, not the " +
-                                   std::to_string(resource.size) + " its location declares");
+                                   std::to_string(declared) + " its location declares");
     return true;
 }

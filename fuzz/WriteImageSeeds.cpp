@@ -1,11 +1,12 @@
-// Writes small runtime images into the folder named on the command line, as
-// seeds for the runtime-image fuzzer: classes stored plain, zipped, with their
-// strings shared, and both stacked, in both byte orders, beside the folder
-// entries and other resources a real image lists.
+// Writes the runtime-image fuzzer's seeds into a folder: small images made from
+// the test fixtures, with classes stored plain, zipped, with their strings
+// shared, and both stacked, in both byte orders, beside the folder entries and
+// other resources a real image lists.
 #include "Fixtures.h"
 #include "ImageMaker.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
+    std::filesystem::create_directories(argv[1]);
     const struct {
         const char* name;
         bool bigEndian;

@@ -53,6 +53,11 @@ TEST_F(ClassFolderTest, ListsEveryClassBelowInByteOrderOfTheWholePath)
     std::string reason;
     ASSERT_TRUE(folder.Read(folder.Find("a.b/X.class"), bytes, &reason)) << reason;
     EXPECT_EQ(bytes, Fixture("Shape.class"));
+    const auto another = folder.OpenAnother();
+    ASSERT_TRUE(another);
+    EXPECT_EQ(another->Entries(), expected);
+    ASSERT_TRUE(another->Read(another->Find("a/Y.class"), bytes, &reason)) << reason;
+    EXPECT_EQ(bytes, Fixture("Simple.class"));
 }
 
 TEST_F(ClassFolderTest, AnEmptyFolderHasNoEntries)

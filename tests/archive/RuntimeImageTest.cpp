@@ -409,7 +409,8 @@ TEST(RuntimeImageTest, EveryTruncationIsRefusedCleanly)
 }
 
 // Many names over one small resource that inflates to 60 MiB: the first is read,
-// then the image's budget is spent and every later read is refused at once.
+// then the image's budget is spent and every later read is refused at once, by
+// this reader and by another that shares its budget.
 TEST(RuntimeImageTest, InflateBudgetStopsAZipBomb)
 {
     CImageMaker maker;
@@ -427,16 +428,21 @@ TEST(RuntimeImageTest, InflateBudgetStopsAZipBomb)
     const auto start = std::chrono::steady_clock::now();
     std::size_t read = 0;
     Bytes out;
+    const auto another = image.OpenAnother();
+    ASSERT_TRUE(another);
+    ASSERT_EQ(another->Entries(), image.Entries());
     for (std::size_t i = 0; i < image.Entries().size(); ++i) {
-        if (image.Read(i, out, &reason)) {
+        CEntrySource& reader = i % 2 ? *another : image;
+        if (reader.Read(i, out, &reason)) {
             ++read;
             continue;
         }
-        EXPECT_EQ(reason, "refused: the image inflates to over 100 times its size (a zip bomb?)");
-        EXPECT_TRUE(image.BudgetSpent());
+        EXPECT_EQ(reason, CEntrySource::kBudgetReason);
+        EXPECT_TRUE(reader.BudgetSpent());
     }
     EXPECT_EQ(read, 1u);
     EXPECT_TRUE(image.BudgetSpent());
+    EXPECT_TRUE(another->BudgetSpent());
     // The plain class sorts last: once the budget is spent, nothing is read.
     EXPECT_EQ(image.Entries().back(), "m/q/Plain.class");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
