@@ -121,10 +121,10 @@ bool CClassArchive::Open(const std::string& path, const CRegularFile& file, std:
                       pReason);
 }
 
-std::unique_ptr<CEntrySource> CClassArchive::OpenAnother() const
+std::unique_ptr<CEntrySource> CClassArchive::OpenAnother(std::shared_ptr<CInflateBudget> budget) const
 {
     auto another = std::make_unique<CClassArchive>();
-    if (!m_archive || !another->OpenShared(m_path, m_file, m_pBudget, nullptr))
+    if (!m_archive || !another->OpenShared(m_path, m_file, budget ? std::move(budget) : m_pBudget, nullptr))
         return nullptr;
     return another;
 }
@@ -179,6 +179,7 @@ bool CClassArchive::OpenShared(const std::string& path, const CRegularFile& file
 
     m_archive = archive;
     m_path = path;
+    m_totalBudget = budget->Left();
     m_pBudget = std::move(budget);
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -219,6 +220,7 @@ bool CClassArchive::Read(std::size_t index, std::vector<std::uint8_t>& bytes, st
 
 bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& bytes, std::string* pReason)
 {
+    m_lastCharge = 0;
     if (m_pBudget->Spent())
         return Fail(pReason, kBudgetReason);
     zip_stat_t stat;
@@ -241,14 +243,13 @@ bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& by
     // not: a hostile archive cannot make failing reads free. A declared size is
     // taken at its word, made room for and charged at once, so a header that lies
     // spends the budget rather than time; without one, the room grows with the data.
-    std::uint64_t charged = 0;
+    std::uint64_t& charged = m_lastCharge;
     const auto charge = [&](std::uint64_t upTo) {
         if (upTo <= charged)
             return true;
-        if (!m_pBudget->Take(upTo - charged))
-            return false;
+        const std::uint64_t more = upTo - charged;
         charged = upTo;
-        return true;
+        return m_pBudget->Take(more);
     };
     if (sized)
         charge(room - 1);

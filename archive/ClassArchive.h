@@ -51,7 +51,8 @@ public:
     bool ReadEntry(const std::string& name, std::vector<std::uint8_t>& bytes, std::string* pReason = nullptr);
     bool BudgetSpent() const override;
     // Another reader of the same archive, for another thread, sharing this one's budget.
-    std::unique_ptr<CEntrySource> OpenAnother() const override;
+    std::unique_ptr<CEntrySource> OpenAnother(std::shared_ptr<CInflateBudget> budget = nullptr) const override;
+    std::uint64_t TotalBudget() const override { return m_totalBudget; }
 
 private:
     bool OpenShared(const std::string& path, const CRegularFile& file, std::shared_ptr<CInflateBudget> budget,
@@ -63,4 +64,5 @@ private:
     std::vector<std::uint64_t> m_zipIndexes;  // of each class entry, by its place in Entries()
     CRegularFile m_file;  // the archive's own handle, which another reader opens again
     std::shared_ptr<CInflateBudget> m_pBudget;
+    std::uint64_t m_totalBudget = 0;
 };

@@ -104,7 +104,7 @@ bool CClassFolder::Read(std::size_t index, std::vector<std::uint8_t>& bytes, std
     return file.ReadAll(bytes, kMaxEntrySize, pReason);
 }
 
-std::unique_ptr<CEntrySource> CClassFolder::OpenAnother() const
+std::unique_ptr<CEntrySource> CClassFolder::OpenAnother(std::shared_ptr<CInflateBudget>) const
 {
     return std::make_unique<CClassFolder>(*this);
 }

@@ -21,7 +21,7 @@ public:
     // not a regular file ("Not a regular file", without waiting on a pipe) or too large.
     bool Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason = nullptr) override;
     // A copy: each read opens its file afresh, so readers share nothing.
-    std::unique_ptr<CEntrySource> OpenAnother() const override;
+    std::unique_ptr<CEntrySource> OpenAnother(std::shared_ptr<CInflateBudget> budget = nullptr) const override;
 
     // What was passed over, each "RELATIVE/PATH: reason": a folder that cannot
     // be listed, a link that leads nowhere or back to a folder already listed.

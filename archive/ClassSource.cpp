@@ -1,11 +1,15 @@
 #include "ClassSource.h"
 
 #include "ArchivePath.h"
+#include "ClassFolder.h"
 #include "RegularFile.h"
+#include "RuntimeImage.h"
 #include "ZipOpener.h"
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <limits>
 #include <new>
 
@@ -23,6 +27,17 @@ CClassSource Failed(std::string reason)
     return source;
 }
 
+// A source that lists nothing is refused as such, with what was passed over on the way.
+CClassSource NoneEmpty(CClassSource source)
+{
+    if (source.m_kind == CClassSource::kindEntries && source.m_listed.empty()) {
+        source.m_kind = CClassSource::kindNone;
+        source.m_reason = "no class files in it";
+        source.m_pEntries.reset();
+    }
+    return source;
+}
+
 std::uint32_t BigEndianU4(const std::vector<std::uint8_t>& bytes)
 {
     if (bytes.size() < 4)
@@ -30,19 +45,50 @@ std::uint32_t BigEndianU4(const std::vector<std::uint8_t>& bytes)
     return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
-// A source of many classes at path, already open as file.
-CClassSource OpenEntries(const std::string& path, const CRegularFile& file)
+// Lists every entry of an opened source.
+CClassSource Listed(const std::string& path, std::unique_ptr<CEntrySource> entries)
 {
     CClassSource source;
-    auto archive = CZipOpener::Open(path, file, &source.m_reason);
-    if (!archive)
-        return source;
     source.m_kind = CClassSource::kindEntries;
     source.m_sourcePath = path;
-    source.m_pEntries = std::move(archive);
+    source.m_pEntries = std::move(entries);
     source.m_listed.resize(source.m_pEntries->Entries().size());
     for (std::size_t i = 0; i < source.m_listed.size(); ++i)
         source.m_listed[i] = i;
+    return source;
+}
+
+// A source of many classes at path, already open as file: an archive by its
+// name's ending, a runtime image by its first bytes, whatever its name.
+CClassSource OpenEntries(const std::string& path, const CRegularFile& file)
+{
+    std::string reason;
+    if (CArchivePath::LooksLikeArchive(path)) {
+        auto archive = CZipOpener::Open(path, file, &reason);
+        return archive ? Listed(path, std::move(archive)) : Failed(reason);
+    }
+    std::uint8_t head[kHeadSize] = {};
+    std::size_t read = 0;
+    if (!file.ReadAt(0, head, sizeof head, read, &reason))
+        return Failed(reason);
+    if (!CRuntimeImage::HasMagic(head, read))
+        return Failed("not an archive or a runtime image");
+    auto image = std::make_unique<CRuntimeImage>();
+    if (!image->Open(file, &reason))
+        return Failed(reason);
+    return Listed(path, std::move(image));
+}
+
+CClassSource OpenFolder(const std::string& path)
+{
+    auto folder = std::make_unique<CClassFolder>();
+    std::string reason;
+    if (!folder->Open(path, &reason))
+        return Failed(reason);
+    std::vector<std::string> problems = folder->Problems();
+    CClassSource source = Listed(path, std::move(folder));
+    source.m_bFolder = true;
+    source.m_problems = std::move(problems);
     return source;
 }
 
@@ -50,14 +96,14 @@ CClassSource OpenFile(const std::string& path)
 {
     CRegularFile file;
     std::string reason;
-    if (!file.Open(path, &reason))
+    if (!file.Open(path, &reason)) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            return NoneEmpty(OpenFolder(path));
         return Failed(reason);
-    if (CArchivePath::LooksLikeArchive(path)) {
-        CClassSource source = OpenEntries(path, file);
-        if (source.m_kind == CClassSource::kindEntries && source.m_listed.empty())
-            return Failed("no class files in it");
-        return source;
     }
+    if (CArchivePath::LooksLikeArchive(path))
+        return NoneEmpty(OpenEntries(path, file));
 
     CClassSource source;
     source.m_fileSize = file.Size();
@@ -67,6 +113,8 @@ CClassSource OpenFile(const std::string& path)
     if (!file.ReadAt(0, source.m_image.data(), kHeadSize, read, &reason))
         return Failed(reason);
     source.m_image.resize(read);
+    if (CRuntimeImage::HasMagic(source.m_image.data(), source.m_image.size()))
+        return NoneEmpty(OpenEntries(path, file));
     if (BigEndianU4(source.m_image) == kClassMagic) {
         if (file.Size() > kMaxImage)
             return Failed(std::strerror(EFBIG));
@@ -124,5 +172,13 @@ CClassSource CClassSource::Open(const std::string& path)
 
 std::string CClassSource::EntryPath(std::size_t index) const
 {
-    return CArchivePath{m_sourcePath, m_pEntries->Entries()[index]}.Text();
+    return EntryPathOf(m_pEntries->Entries()[index]);
+}
+
+std::string CClassSource::EntryPathOf(const std::string& entry) const
+{
+    // A folder's classes are files of their own, named by their paths.
+    if (m_bFolder)
+        return m_sourcePath.ends_with('/') ? m_sourcePath + entry : m_sourcePath + "/" + entry;
+    return CArchivePath{m_sourcePath, entry}.Text();
 }

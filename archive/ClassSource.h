@@ -8,8 +8,9 @@
 #include <vector>
 
 // What a path names, decided in one place for the whole program: a class file,
-// one class inside an archive (SOURCE!/ENTRY), or a source of many classes (an
-// archive, the classes under SOURCE!/FOLDER/), or a reason it cannot be read.
+// one class inside an archive or runtime image (SOURCE!/ENTRY), or a source of
+// many classes (an archive by its name's ending, a runtime image by its first
+// bytes, a folder, the classes under SOURCE!/FOLDER/), or a reason it cannot be read.
 // A file's first bytes are read before the rest, so a large file that is no
 // class file is not read whole. Nothing here throws: running out of memory is a reason too.
 class CClassSource
@@ -23,8 +24,10 @@ public:
 
     static CClassSource Open(const std::string& path);
 
-    // SOURCE!/ENTRY for entry index of m_pEntries.
+    // SOURCE!/ENTRY for entry index of m_pEntries (SOURCE/ENTRY in a folder).
     std::string EntryPath(std::size_t index) const;
+    // The same for any name inside the source.
+    std::string EntryPathOf(const std::string& entry) const;
 
     Kind m_kind = kindNone;
     std::string m_reason;
@@ -32,7 +35,10 @@ public:
     std::vector<std::uint8_t> m_image;
     std::uint64_t m_fileSize = 0;  // the file's length, whatever of it m_image holds
 
-    std::string m_sourcePath;  // the archive itself, without "!/"
+    std::string m_sourcePath;  // the archive, image or folder itself, without "!/"
     std::unique_ptr<CEntrySource> m_pEntries;
     std::vector<std::size_t> m_listed;  // the entries the path names, in source order
+    bool m_bFolder = false;             // entries are files under m_sourcePath
+    // What a folder passed over on the way, each "RELATIVE/PATH: reason".
+    std::vector<std::string> m_problems;
 };

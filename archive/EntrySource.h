@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class CInflateBudget;
+
 // Something that holds class files under names: a zip archive or jmod, a JDK
 // runtime image, a folder. Every kind is untrusted input: reads are bounded, and
 // nothing here throws but std::bad_alloc.
@@ -47,9 +49,19 @@ public:
     virtual bool BudgetSpent() const { return false; }
 
     // Another reader of the same entries, which another thread may use at the same
-    // time as this one; it shares this one's budget. Null when the source has none.
-    virtual std::unique_ptr<CEntrySource> OpenAnother() const { return nullptr; }
+    // time as this one. It takes what it inflates from budget, or, when budget is
+    // null, from this one's. Null when the source cannot give one.
+    virtual std::unique_ptr<CEntrySource> OpenAnother(std::shared_ptr<CInflateBudget> budget = nullptr) const
+    {
+        (void)budget;
+        return nullptr;
+    }
+    // What everything read from the source may inflate in all; 0 for a source without a bound.
+    virtual std::uint64_t TotalBudget() const { return 0; }
+    // What the last Read took from the budget, whether it succeeded or not.
+    std::uint64_t LastCharge() const { return m_lastCharge; }
 
 protected:
     std::vector<std::string> m_entries;
+    std::uint64_t m_lastCharge = 0;
 };

@@ -354,19 +354,21 @@ bool CRuntimeImage::Load(std::shared_ptr<SImage> image, std::string* pReason)
     if (!image->Load(entries, pReason))
         return false;
     constexpr std::uint64_t kLargest = (UINT64_MAX - kMaxEntrySize) / kMaxTotalRatio;
-    m_pBudget = std::make_shared<CInflateBudget>(kMaxEntrySize + kMaxTotalRatio * std::min(image->size, kLargest));
+    m_totalBudget = kMaxEntrySize + kMaxTotalRatio * std::min(image->size, kLargest);
+    m_pBudget = std::make_shared<CInflateBudget>(m_totalBudget);
     m_pImage = std::move(image);
     m_entries = std::move(entries);
     return true;
 }
 
-std::unique_ptr<CEntrySource> CRuntimeImage::OpenAnother() const
+std::unique_ptr<CEntrySource> CRuntimeImage::OpenAnother(std::shared_ptr<CInflateBudget> budget) const
 {
     if (!m_pImage)
         return nullptr;
     auto another = std::make_unique<CRuntimeImage>();
     another->m_pImage = m_pImage;
-    another->m_pBudget = m_pBudget;
+    another->m_pBudget = budget ? std::move(budget) : m_pBudget;
+    another->m_totalBudget = m_totalBudget;
     another->m_entries = m_entries;
     return another;
 }
@@ -386,6 +388,7 @@ std::size_t CRuntimeImage::Find(std::string_view name) const
 bool CRuntimeImage::Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason)
 {
     bytes.clear();
+    m_lastCharge = 0;
     if (!m_pImage || index >= m_pImage->resources.size())
         return Fail(pReason, "no such entry");
     if (m_pBudget->Spent())
@@ -431,6 +434,7 @@ bool CRuntimeImage::Decompress(std::uint64_t offset, std::uint64_t declared, std
             return Fail(pReason, TooLarge());
         // A stage is charged what it declares before it runs: a sound image unpacks
         // to just that, and a lying one cannot make more work than it was charged.
+        m_lastCharge += size;
         if (!m_pBudget->Take(size))
             return Fail(pReason, kBudgetReason);
         const auto data = std::span<const std::uint8_t>(bytes).subspan(kCompressedHeaderSize, storedSize);

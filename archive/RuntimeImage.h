@@ -49,7 +49,8 @@ public:
     std::size_t Find(std::string_view name) const override;
     bool BudgetSpent() const override;
     // Another reader of the same image, for another thread, sharing this one's index and budget.
-    std::unique_ptr<CEntrySource> OpenAnother() const override;
+    std::unique_ptr<CEntrySource> OpenAnother(std::shared_ptr<CInflateBudget> budget = nullptr) const override;
+    std::uint64_t TotalBudget() const override { return m_totalBudget; }
 
 private:
     struct SImage;
@@ -61,4 +62,5 @@ private:
     // The file (or buffer) and its index, read once and never changed after.
     std::shared_ptr<const SImage> m_pImage;
     std::shared_ptr<CInflateBudget> m_pBudget;
+    std::uint64_t m_totalBudget = 0;
 };

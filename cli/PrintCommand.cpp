@@ -2,6 +2,7 @@
 
 #include "ClassSource.h"
 #include "Diagnostics.h"
+#include "InflateBudget.h"
 #include "JavaClass.h"
 #include "JavaText.h"
 #include "ModifiedUtf8.h"
@@ -39,6 +40,7 @@ struct CPrintCommand::SPrepared {
     std::string block;                   // its block, when it was made ahead
     bool blockReady = false;
     bool bBudgetStop = false;            // an entry refused because the archive's budget is spent
+    std::uint64_t charge = 0;            // what reading an entry took from the budget
     std::size_t heldBytes = 0;
 };
 
@@ -210,7 +212,12 @@ bool CPrintCommand::EmitEntries(CClassSource& source)
     CEntrySource& entries = *source.m_pEntries;
     const std::size_t count = source.m_listed.size();
     // One damaged entry does not hide the others; a spent budget ends the archive.
-    bool clean = true;
+    bool clean = source.m_problems.empty();
+    // What a folder passed over (a link loop, a folder it may not list) is told first.
+    for (const std::string& problem : source.m_problems) {
+        const std::size_t colon = problem.rfind(": ");
+        Complain(source.EntryPathOf(problem.substr(0, colon)), colon == std::string::npos ? "" : problem.substr(colon + 2));
+    }
     bool stopped = false;
     auto emit = [&](std::size_t k, SPrepared& prepared) {
         const std::string path = source.EntryPath(source.m_listed[k]);
@@ -225,21 +232,51 @@ bool CPrintCommand::EmitEntries(CClassSource& source)
     };
 
     // Another reader of the archive per thread, each with its own handle; the budget is theirs together.
+    // Readers running ahead can spend the budget before an entry's turn, where one thread
+    // reading in order would not have: from the first entry refused so, the rest is read in
+    // order, with what the entries before it took, so the text is always that of one thread.
+    std::size_t first = 0;
     const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
-    bool ran = false;
     if (threads >= 2 && entries.OpenAnother()) {
+        std::uint64_t taken = 0;
+        bool fellBack = false;
         COrderedReadAhead<SPrepared> ahead(count, threads, kAheadBytes);
-        ran = ahead.Run([&] { return entries.OpenAnother(); },
-                        [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
-                            SPrepared prepared = reader ? PrepareEntry(*reader, source.m_listed[k]) : SPrepared();
-                            if (!reader)
-                                prepared.source.m_reason = "cannot be read on another thread";
-                            MakeBlockAhead(prepared);
-                            return prepared;
-                        },
-                        emit);
+        const bool ran = ahead.Run(
+            [&] { return entries.OpenAnother(); },
+            [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
+                SPrepared prepared;
+                if (reader) {
+                    prepared = PrepareEntry(*reader, source.m_listed[k]);
+                    prepared.charge = reader->LastCharge();
+                } else {
+                    prepared.source.m_reason = "cannot be read on another thread";
+                }
+                MakeBlockAhead(prepared);
+                return prepared;
+            },
+            [&](std::size_t k, SPrepared& prepared) {
+                if (prepared.bBudgetStop) {
+                    first = k;
+                    fellBack = true;
+                    return false;
+                }
+                taken += prepared.charge;
+                return emit(k, prepared);
+            });
+        if (ran && !fellBack)
+            return clean && !stopped;
+        if (ran) {
+            const std::uint64_t total = entries.TotalBudget();
+            auto inTurn = entries.OpenAnother(std::make_shared<CInflateBudget>(total > taken ? total - taken : 0));
+            for (std::size_t k = first; inTurn && k < count; ++k) {
+                SPrepared prepared = PrepareEntry(*inTurn, source.m_listed[k]);
+                if (!emit(k, prepared))
+                    break;
+            }
+            return clean && !stopped && inTurn;
+        }
     }
-    for (std::size_t k = 0; !ran && k < count; ++k) {
+    for (std::size_t k = first; k < count; ++k) {
         SPrepared prepared = PrepareEntry(entries, source.m_listed[k]);
         if (!emit(k, prepared))
             break;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 
 namespace {
 
@@ -131,6 +133,38 @@ TEST_F(PrintArchiveTest, ArchiveReadOnManyThreadsGivesTheTextOfOne)
     EXPECT_EQ(ahead.err, "tessarin: " + jar + "!/p17/Lambdas.class: damaged class file, stopped at byte 200: the file "
                                               "ends inside constant 18\n"
                                               "tessarin: " + jar + "!/p33/Outer.class: not a class file\n");
+}
+
+// A folder prints every class under it in byte order of the whole path, so
+// "a.b/X" comes before "a/Y" (a walk that sorts each folder would put it after).
+TEST_F(PrintArchiveTest, FolderPrintsItsClassesInByteOrderOfTheirPaths)
+{
+    std::filesystem::create_directories(m_dir / "lib" / "a.b");
+    std::filesystem::create_directories(m_dir / "lib" / "a");
+    std::filesystem::copy_file(FixturePath("Simple.class"), m_dir / "lib" / "a" / "Y.class");
+    std::filesystem::copy_file(FixturePath("Point.class"), m_dir / "lib" / "a.b" / "X.class");
+    std::ofstream(m_dir / "lib" / "a" / "notes.txt") << "not a class\n";
+    const RunResult folder = Run({"--print", (m_dir / "lib").string()});
+    EXPECT_EQ(folder.exitCode, 0) << folder.err;
+    EXPECT_EQ(folder.out, Run({"--print", FixturePath("Point.class"), FixturePath("Simple.class")}).out);
+}
+
+// The JDK's runtime image holds the classes its jmods hold, as MODULE/PACKAGE/Name.class.
+TEST_F(PrintArchiveTest, RuntimeImageEntryPrintsAsTheJmodEntry)
+{
+    const std::filesystem::path jdk = "/usr/lib/jvm/java-17-openjdk-amd64";
+    if (!std::filesystem::exists(jdk / "lib" / "modules") || !std::filesystem::exists(jdk / "jmods" / "java.base.jmod"))
+        GTEST_SKIP() << "no JDK 17 with jmods here";
+    const RunResult image = Run({"--print", (jdk / "lib" / "modules").string() + "!/java.base/java/lang/Object.class"});
+    const RunResult jmod = Run({"--print", (jdk / "jmods" / "java.base.jmod").string() + "!/classes/java/lang/Object.class"});
+    EXPECT_EQ(image.exitCode, 0) << image.err;
+    EXPECT_EQ(image.out, jmod.out);
+    EXPECT_NE(image.out.find("Class Name: java.lang.Object\n"), std::string::npos);
+    // A folder inside the image names the classes under it.
+    const RunResult folder = Run({"--print", (jdk / "lib" / "modules").string() + "!/java.base/java/lang/invoke/"});
+    EXPECT_EQ(folder.exitCode, 0) << folder.err;
+    EXPECT_NE(folder.out.find("Class Name: java.lang.invoke.MethodHandle\n"), std::string::npos);
+    EXPECT_EQ(folder.out.find("Class Name: java.lang.Object\n"), std::string::npos);
 }
 
 } // namespace

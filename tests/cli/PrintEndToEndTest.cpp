@@ -128,7 +128,7 @@ const SRun kRuns[] = {
      "Methods = 2\nMethod = <init>Method = run"},
     {"MissingFileThenNext", {"--print", "{T}/absent.class", "{F}/Simple.class"}, 1, kSimple,
      "tessarin: {T}/absent.class: No such file or directory\n"},
-    {"Directory", {"--print", "{T}"}, 1, "", "tessarin: {T}: Is a directory\n"},
+    {"FolderWithoutClasses", {"--print", "{T}/none"}, 1, "", "tessarin: {T}/none: no class files in it\n"},
     {"NotAClassFile", {"--print", "{T}/notes.txt", "{T}/empty.class"}, 1, "",
      "tessarin: {T}/notes.txt: not a class file\ntessarin: {T}/empty.class: not a class file\n"},
     // A damaged class still shows what was decoded, then says where it stopped.
@@ -160,6 +160,7 @@ protected:
             .write(reinterpret_cast<const char*>(simple.data()), static_cast<std::streamsize>(simple.size() - 20));
         std::ofstream(s_dir / "empty.class").close();
         std::ofstream(s_dir / "notes.txt") << "Not a class.\n";
+        std::filesystem::create_directories(s_dir / "none" / "empty");
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
 

@@ -116,6 +116,10 @@ TEST_F(HostileInputTest, EntriesSharingOneStreamStopAtTheBudget)
     const std::string stopped = "tessarin: " + jar.string() + ": stopped after 1 of 2000 entries: the archive "
                                                               "inflates to more than its budget\n";
     EXPECT_EQ(run.err, "tessarin: " + jar.string() + "!/B0000.class: not a class file\n" + stopped);
+    // Readers running ahead on other threads stop where one thread reading in order does.
+    const auto inTurn = RunProgram(TESSARIN_BINARY, {"--print", "--diagnostics", jar.string()});
+    EXPECT_EQ(inTurn.out, run.out);
+    EXPECT_TRUE(inTurn.err.ends_with(stopped)) << inTurn.err;
 }
 
 TEST_F(HostileInputTest, HugeTextIsWrittenWithinItsMemoryBound)
