@@ -1,5 +1,6 @@
 #include "ClassArchive.h"
 
+#include "ReadFailure.h"
 #include "ArchivePath.h"
 #include "InflateBudget.h"
 #include "RegularFile.h"
@@ -19,13 +20,6 @@ namespace {
 
 // A .jmod is a zip archive behind "JM" 0x01 0x00; its offsets count from after it.
 constexpr std::array<unsigned char, 4> kJmodMagic = {'J', 'M', 0x01, 0x00};
-
-bool Fail(std::string* pReason, std::string reason)
-{
-    if (pReason)
-        *pReason = std::move(reason);
-    return false;
-}
 
 // libzip's own words are terse ("Zip archive inconsistent"); these name what the user has in hand.
 std::string Describe(const zip_error_t* error)
@@ -156,7 +150,7 @@ bool CClassArchive::OpenShared(const std::string& path, const CRegularFile& file
         const int error = errno;
         if (fd >= 0)
             ::close(fd);
-        return Fail(pReason, std::strerror(error));
+        return FailWithError(pReason, error);
     }
     zip_error_t error;
     zip_error_init(&error);

@@ -1,5 +1,6 @@
 #include "ClassFolder.h"
 
+#include "ReadFailure.h"
 #include "RegularFile.h"
 
 #include <dirent.h>
@@ -13,13 +14,6 @@
 #include <utility>
 
 namespace {
-
-bool Fail(std::string* pReason, std::string reason)
-{
-    if (pReason)
-        *pReason = std::move(reason);
-    return false;
-}
 
 bool EndsWith(std::string_view text, std::string_view tail)
 {
@@ -40,9 +34,9 @@ bool CClassFolder::Open(const std::string& folder, std::string* pReason)
 
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0)
-        return Fail(pReason, std::strerror(errno));
+        return FailWithError(pReason, errno);
     if (!S_ISDIR(st.st_mode))
-        return Fail(pReason, std::strerror(ENOTDIR));
+        return FailWithError(pReason, ENOTDIR);
 
     // Folders by device and inode: one reached a second time, through a link, is not listed again.
     std::set<std::pair<dev_t, ino_t>> listed = {{st.st_dev, st.st_ino}};
@@ -56,7 +50,7 @@ bool CClassFolder::Open(const std::string& folder, std::string* pReason)
         std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
         if (!dir) {
             if (first)
-                return Fail(pReason, std::strerror(errno));
+                return FailWithError(pReason, errno);
             m_problems.push_back(relative + ": " + std::strerror(errno));
             continue;
         }

@@ -1,5 +1,7 @@
 #include "RegularFile.h"
 
+#include "ReadFailure.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -7,16 +9,6 @@
 #include <unistd.h>
 #include <utility>
 
-namespace {
-
-bool Fail(std::string* pReason, int error)
-{
-    if (pReason)
-        *pReason = std::strerror(error);
-    return false;
-}
-
-} // namespace
 
 CRegularFile::~CRegularFile()
 {
@@ -52,17 +44,17 @@ bool CRegularFile::Open(const std::string& path, std::string* pReason)
     // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return Fail(pReason, errno);
+        return FailWithError(pReason, errno);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
-        return Fail(pReason, error);
+        return FailWithError(pReason, error);
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         if (S_ISDIR(st.st_mode))
-            return Fail(pReason, EISDIR);
+            return FailWithError(pReason, EISDIR);
         if (pReason)
             *pReason = "Not a regular file";
         return false;
@@ -79,7 +71,7 @@ bool CRegularFile::Reopen(const CRegularFile& other, std::string* pReason)
     const std::string self = "/proc/self/fd/" + std::to_string(other.m_fd);
     const int fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return Fail(pReason, errno);
+        return FailWithError(pReason, errno);
     m_fd = fd;
     m_size = other.m_size;
     return true;
@@ -95,7 +87,7 @@ bool CRegularFile::ReadAt(std::uint64_t offset, void* data, std::size_t size, st
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return Fail(pReason, errno);
+            return FailWithError(pReason, errno);
         }
         if (got == 0)
             break;
@@ -108,7 +100,7 @@ bool CRegularFile::ReadAll(std::vector<std::uint8_t>& bytes, std::uint64_t limit
 {
     bytes.clear();
     if (m_size > limit)
-        return Fail(pReason, EFBIG);
+        return FailWithError(pReason, EFBIG);
     bytes.resize(static_cast<std::size_t>(m_size));
     std::size_t read = 0;
     if (!ReadAt(0, bytes.data(), bytes.size(), read, pReason)) {

@@ -1,5 +1,6 @@
 #include "RuntimeImage.h"
 
+#include "ReadFailure.h"
 #include "ByteCursor.h"
 #include "ImageStrings.h"
 #include "InflateBudget.h"
@@ -48,13 +49,6 @@ std::uint32_t Hash(std::string_view name, std::uint32_t seed)
     for (const char c : name)
         seed = (seed * kHashSeed) ^ static_cast<unsigned char>(c);
     return seed & 0x7fffffff;
-}
-
-bool Fail(std::string* pReason, std::string reason)
-{
-    if (pReason)
-        *pReason = std::move(reason);
-    return false;
 }
 
 bool Broken(std::string* pReason, const std::string& what)
