@@ -3,6 +3,7 @@
 # fails on any finding. Usage: scripts/fuzz.sh [seconds]   (default 120, or FUZZ_SECONDS)
 #   tessarin_fuzz          class files           seeds: tests/fixtures/*.class
 #   tessarin_archive_fuzz  jars and jmods        seeds: written from the fixtures
+#   tessarin_image_fuzz    JDK runtime images    seeds: written from the fixtures
 # The reproducer of a finding is left in $BUILD_DIR/artifacts/NAME/; once the bug is
 # fixed, copy it to tests/regression/fixtures/NAME/ under a name that says what it
 # does: CTest replays that folder on every run.
@@ -16,7 +17,8 @@ werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_BUILD_TESTS=OFF \
   -DTESSARIN_BUILD_FUZZ=ON -DTESSARIN_SANITIZE=address,undefined -DTESSARIN_WERROR=$werror >/dev/null
-cmake --build "$build" --target tessarin_fuzz tessarin_archive_fuzz tessarin_write_archive_seeds
+cmake --build "$build" --target tessarin_fuzz tessarin_archive_fuzz tessarin_image_fuzz tessarin_write_archive_seeds \
+  tessarin_write_image_seeds
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
@@ -26,9 +28,11 @@ rm -rf "$build/seeds"
 mkdir -p "$build/seeds/classfile"
 for file in tests/fixtures/*.class; do ln -s "$PWD/$file" "$build/seeds/classfile/$(basename "$file")"; done
 "$build/fuzz/tessarin_write_archive_seeds" "$build/seeds/archive"
+"$build/fuzz/tessarin_write_image_seeds" "$build/seeds/image"
 
 # name, program, dictionary, input limit
-targets=("classfile tessarin_fuzz fuzz/classfile.dict 65536" "archive tessarin_archive_fuzz fuzz/archive.dict 262144")
+targets=("classfile tessarin_fuzz fuzz/classfile.dict 65536" "archive tessarin_archive_fuzz fuzz/archive.dict 262144"
+  "image tessarin_image_fuzz fuzz/runtimeimage.dict 262144")
 share=$(( seconds / ${#targets[@]} ))
 [ "$share" -ge 1 ] || share=1
 failed=0

@@ -10,6 +10,7 @@
 // The fuzzers' entry points, built into this suite under names of their own.
 extern "C" int FuzzClassFile(const std::uint8_t* data, std::size_t size);
 extern "C" int FuzzArchive(const std::uint8_t* data, std::size_t size);
+extern "C" int FuzzImage(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -39,6 +40,11 @@ TEST(FuzzReplayTest, ClassFiles)
 TEST(FuzzReplayTest, Archives)
 {
     Replay("archive", FuzzArchive);
+}
+
+TEST(FuzzReplayTest, RuntimeImages)
+{
+    Replay("image", FuzzImage);
 }
 
 } // namespace
