@@ -17,21 +17,30 @@ constexpr unsigned Modes(std::initializer_list<CCommandLine::Mode> modes)
 struct SOption {
     const char* name;
     CCommandLine::Mode mode;  // the mode the option selects; modeWindow for a modifier
+    const char* valueName;    // for a mode that takes the next argument as its value ("TEXT")
     bool CCommandLine::*flag;  // the modifier's flag
     unsigned appliesTo;       // for a modifier
     const char* modesText;    // "--print", for the complaint when it stands alone
 };
 
+constexpr unsigned kFindModes =
+    Modes({CCommandLine::modeFind, CCommandLine::modeFindString, CCommandLine::modeFindRefs});
+
 // Every option of the program, once: the parser, NamesOwnOption and the help's checks read this.
 constexpr SOption kOptions[] = {
-    {"--print", CCommandLine::modePrint, nullptr, 0, nullptr},
-    {"--help", CCommandLine::modeHelp, nullptr, 0, nullptr},
-    {"-h", CCommandLine::modeHelp, nullptr, 0, nullptr},
-    {"--version", CCommandLine::modeVersion, nullptr, 0, nullptr},
-    {"--short-names", CCommandLine::modeWindow, &CCommandLine::m_bShortNames, Modes({CCommandLine::modePrint}),
-     "--print"},
-    {"--diagnostics", CCommandLine::modeWindow, &CCommandLine::m_bDiagnostics, Modes({CCommandLine::modePrint}),
-     "--print"},
+    {"--print", CCommandLine::modePrint, nullptr, nullptr, 0, nullptr},
+    {"--find", CCommandLine::modeFind, "TEXT", nullptr, 0, nullptr},
+    {"--find-string", CCommandLine::modeFindString, "TEXT", nullptr, 0, nullptr},
+    {"--find-refs", CCommandLine::modeFindRefs, "NAME", nullptr, 0, nullptr},
+    {"--help", CCommandLine::modeHelp, nullptr, nullptr, 0, nullptr},
+    {"-h", CCommandLine::modeHelp, nullptr, nullptr, 0, nullptr},
+    {"--version", CCommandLine::modeVersion, nullptr, nullptr, 0, nullptr},
+    {"--short-names", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bShortNames,
+     Modes({CCommandLine::modePrint}) | kFindModes, "--print, --find, --find-string or --find-refs"},
+    {"--diagnostics", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bDiagnostics,
+     Modes({CCommandLine::modePrint}), "--print"},
+    {"--ignore-case", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bIgnoreCase, kFindModes,
+     "--find, --find-string or --find-refs"},
 };
 
 const SOption* FindOption(const std::string& arg)
@@ -85,9 +94,19 @@ CCommandLine CCommandLine::Parse(const std::vector<std::string>& args)
         if (option->flag) {
             line.*(option->flag) = true;
             modifiers.push_back(option);
-        } else if (std::find(modes.begin(), modes.end(), option) == modes.end()) {
-            modes.push_back(option);
+            continue;
         }
+        const bool again = std::find(modes.begin(), modes.end(), option) != modes.end();
+        if (option->valueName) {
+            // The value is the next argument, whatever it is: TEXT may start with a dash.
+            if (i + 1 == args.size())
+                return UsageError(CCommandLine{}, std::string(option->name) + " needs " + option->valueName);
+            if (again)
+                return UsageError(CCommandLine{}, std::string(option->name) + " takes one " + option->valueName);
+            line.m_text = args[++i];
+        }
+        if (!again)
+            modes.push_back(option);
     }
 
     // --help and --version win over everything else, as with most programs.
@@ -106,8 +125,11 @@ CCommandLine CCommandLine::Parse(const std::vector<std::string>& args)
 
     switch (line.m_mode) {
     case modePrint:
+    case modeFind:
+    case modeFindString:
+    case modeFindRefs:
         if (line.m_files.empty())
-            return UsageError(line, "--print needs at least one FILE");
+            return UsageError(line, std::string(modes.front()->name) + " needs at least one FILE");
         break;
     case modeWindow:
         if (line.m_files.size() > 1)
@@ -163,12 +185,15 @@ std::string CCommandLine::HelpText()
 {
     return "Usage: tessarin [FILE]\n"
            "       tessarin --print [--short-names] [--diagnostics] FILE...\n"
+           "       tessarin --find TEXT [--ignore-case] [--short-names] FILE...\n"
+           "       tessarin --find-string TEXT [--ignore-case] [--short-names] FILE...\n"
+           "       tessarin --find-refs NAME [--ignore-case] [--short-names] FILE...\n"
            "\n"
            "Shows what a compiled Java class file is: its name, super class, size,\n"
            "access modifiers, version, interfaces, and every field and method as a\n"
            "line of Java.\n"
            "\n"
-           "Without --print, opens the viewer window, showing FILE when one is given.\n"
+           "Without an option, opens the viewer window, showing FILE when one is given.\n"
            "\n"
            "FILE is a class file, an archive (.jar, .war, .ear, .zip, .jmod), a JDK's\n"
            "runtime image (JDK/lib/modules), a folder, a class inside an archive or image\n"
@@ -179,14 +204,25 @@ std::string CCommandLine::HelpText()
            "an archive in archive order, an image or folder in byte order of the paths.\n"
            "\n"
            "  --print          write each FILE as text to standard output, no window\n"
-           "  --short-names    with --print: write java.lang names without the package\n"
+           "  --find TEXT      write the classes and members whose name holds TEXT,\n"
+           "                   one line each: PATH: class NAME, or PATH: MEMBER\n"
+           "  --find-string TEXT\n"
+           "                   write the String constants that hold TEXT: PATH: \"TEXT\"\n"
+           "  --find-refs NAME write the references to class NAME, or to member\n"
+           "                   NAME.member: PATH: uses NAME[.member:DESCRIPTOR]\n"
+           "  --ignore-case    with the find modes: match TEXT or NAME ignoring case\n"
+           "  --short-names    with --print and the find modes: write java.lang names\n"
+           "                   without the package\n"
            "  --diagnostics    with --print: write the decoder's diagnostics to standard error\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"
            "Names from class files and paths are written so that they stay on one line:\n"
            "control characters as \\uXXXX, bytes of a path that are not UTF-8 as \\xNN.\n"
+           "String constants are written with javap's escapes (\\n, \\\", \\u0001).\n"
            "\n"
            "Exit status: 0 when every file was read cleanly, 1 when any was not,\n"
-           "2 for a usage error.\n";
+           "2 for a usage error. The find modes exit as grep does: 0 when something\n"
+           "matched, 1 when nothing did, 2 for a usage error or when any file could\n"
+           "not be read or was damaged.\n";
 }

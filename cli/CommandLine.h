@@ -9,7 +9,7 @@
 class CCommandLine
 {
 public:
-    enum Mode { modeWindow, modePrint, modeHelp, modeVersion, modeUsageError };
+    enum Mode { modeWindow, modePrint, modeFind, modeFindString, modeFindRefs, modeHelp, modeVersion, modeUsageError };
 
     // argv without the Qt switches; window mode leaves those for QApplication.
     static CCommandLine Parse(const std::vector<std::string>& args);
@@ -31,6 +31,8 @@ public:
     Mode m_mode = modeWindow;
     bool m_bShortNames = false;
     bool m_bDiagnostics = false;
+    bool m_bIgnoreCase = false;
+    std::string m_text;  // what the find modes look for: their TEXT or NAME
     std::vector<std::string> m_files;
     std::string m_error;  // for modeUsageError: what was wrong, without the program name
 };

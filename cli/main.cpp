@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Diagnostics.h"
+#include "FindCommand.h"
 #include "PathText.h"
 #include "PrintCommand.h"
 #include "WindowModule.h"
@@ -17,6 +18,13 @@
 #include <vector>
 
 namespace {
+
+// A failed write is told; a closed pipe is not, since whoever reads has gone.
+void TellWriteError(int error)
+{
+    if (error != 0 && error != EPIPE)
+        std::fprintf(stderr, "tessarin: write error: %s\n", std::strerror(error));
+}
 
 int UsageError(const std::string& error)
 {
@@ -81,8 +89,19 @@ int main(int argc, char** argv)
             CDiagnostics::SetSink({});
         CPrintCommand command(!line.m_bShortNames, stdout, stderr);
         const int status = command.Run(line.m_files);
-        if (command.WriteError() != 0 && command.WriteError() != EPIPE)
-            std::fprintf(stderr, "tessarin: write error: %s\n", std::strerror(command.WriteError()));
+        TellWriteError(command.WriteError());
+        return status;
+    }
+    case CCommandLine::modeFind:
+    case CCommandLine::modeFindString:
+    case CCommandLine::modeFindRefs: {
+        CDiagnostics::SetSink({});
+        const CFindCommand::What what = line.m_mode == CCommandLine::modeFind         ? CFindCommand::whatNames
+                                        : line.m_mode == CCommandLine::modeFindString ? CFindCommand::whatStrings
+                                                                                      : CFindCommand::whatRefs;
+        CFindCommand command(what, line.m_text, line.m_bIgnoreCase, !line.m_bShortNames, stdout, stderr);
+        const int status = command.Run(line.m_files);
+        TellWriteError(command.WriteError());
         return status;
     }
     case CCommandLine::modeWindow:

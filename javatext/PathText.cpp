@@ -4,10 +4,7 @@
 
 #include <cstdint>
 
-namespace {
-
-// The length of the valid UTF-8 sequence at i (1 to 4), or 0; its code point in cp.
-std::size_t Sequence(std::string_view s, std::size_t i, std::uint32_t& cp)
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp)
 {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b = byte(i);
@@ -36,8 +33,6 @@ std::size_t Sequence(std::string_view s, std::size_t i, std::uint32_t& cp)
     return length;
 }
 
-} // namespace
-
 std::string PathText(std::string_view path)
 {
     std::string out;
@@ -51,7 +46,7 @@ void AppendPathText(std::string& out, std::string_view path)
     out.reserve(out.size() + path.size());
     for (std::size_t i = 0; i < path.size();) {
         std::uint32_t cp = 0;
-        const std::size_t length = Sequence(path, i, cp);
+        const std::size_t length = DecodeUtf8(path, i, cp);
         if (length == 0) {
             const auto b = static_cast<unsigned char>(path[i]);
             out += "\\x";

@@ -14,6 +14,8 @@ struct SLine {
     bool shortNames;
     bool diagnostics;
     std::string error;
+    bool ignoreCase = false;
+    std::string text = {};
 };
 
 void PrintTo(const SLine& row, std::ostream* out)
@@ -37,6 +39,8 @@ TEST_P(CommandLineTest, Parses)
     EXPECT_EQ(line.m_bShortNames, row.shortNames);
     EXPECT_EQ(line.m_bDiagnostics, row.diagnostics);
     EXPECT_EQ(line.m_error, row.error);
+    EXPECT_EQ(line.m_bIgnoreCase, row.ignoreCase);
+    EXPECT_EQ(line.m_text, row.text);
 }
 
 using L = CCommandLine;
@@ -55,11 +59,31 @@ INSTANTIATE_TEST_SUITE_P(
         SLine{{"--print", "-"}, L::modePrint, {"-"}, false, false, ""},
         SLine{{"--print"}, L::modeUsageError, {}, false, false, "--print needs at least one FILE"},
         SLine{{"--short-names", "A.class"}, L::modeUsageError, {"A.class"}, true, false,
-              "--short-names goes with --print"},
+              "--short-names goes with --print, --find, --find-string or --find-refs"},
         SLine{{"--print", "--bogus", "A.class"}, L::modeUsageError, {}, false, false, "unknown option '--bogus'"},
         SLine{{"--print", "--help"}, L::modeHelp, {}, false, false, ""},
         SLine{{"-h"}, L::modeHelp, {}, false, false, ""},
-        SLine{{"--version", "A.class"}, L::modeVersion, {"A.class"}, false, false, ""}),
+        SLine{{"--version", "A.class"}, L::modeVersion, {"A.class"}, false, false, ""},
+        // A find mode takes the next argument as its TEXT or NAME, whatever it is.
+        SLine{{"--find", "run", "A.jar", "B.class"}, L::modeFind, {"A.jar", "B.class"}, false, false, "", false, "run"},
+        SLine{{"A.jar", "--find", "--help"}, L::modeFind, {"A.jar"}, false, false, "", false, "--help"},
+        SLine{{"--ignore-case", "A.jar", "--find-string", "a b"}, L::modeFindString, {"A.jar"}, false, false, "", true,
+              "a b"},
+        SLine{{"--find-refs", "java.lang.String", "--short-names", "--ignore-case", "--", "-A.jar"}, L::modeFindRefs,
+              {"-A.jar"}, true, false, "", true, "java.lang.String"},
+        SLine{{"A.jar", "--find"}, L::modeUsageError, {}, false, false, "--find needs TEXT"},
+        SLine{{"--find-refs"}, L::modeUsageError, {}, false, false, "--find-refs needs NAME"},
+        SLine{{"--find-string", "x"}, L::modeUsageError, {}, false, false, "--find-string needs at least one FILE",
+              false, "x"},
+        SLine{{"--find", "a", "--find", "b", "A.jar"}, L::modeUsageError, {}, false, false, "--find takes one TEXT"},
+        SLine{{"--find", "a", "--print", "A.jar"}, L::modeUsageError, {"A.jar"}, false, false,
+              "--find and --print cannot be used together", false, "a"},
+        SLine{{"--find", "a", "--find-refs", "b", "A.jar"}, L::modeUsageError, {"A.jar"}, false, false,
+              "--find and --find-refs cannot be used together", false, "b"},
+        SLine{{"--print", "--ignore-case", "A.jar"}, L::modeUsageError, {"A.jar"}, false, false,
+              "--ignore-case goes with --find, --find-string or --find-refs", true},
+        SLine{{"--find", "a", "--diagnostics", "A.jar"}, L::modeUsageError, {"A.jar"}, false, true,
+              "--diagnostics goes with --print", false, "a"}),
     [](const testing::TestParamInfo<SLine>& info) { return "row" + std::to_string(info.index); });
 
 } // namespace

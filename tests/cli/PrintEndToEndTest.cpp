@@ -139,7 +139,7 @@ const SRun kRuns[] = {
     {"UnknownOption", {"--print", "--bogus", "{F}/Simple.class"}, 2, "",
      "tessarin: unknown option '--bogus'\n" + kTryHelp},
     {"ShortNamesWithoutPrint", {"--short-names", "{F}/Simple.class"}, 2, "",
-     "tessarin: --short-names goes with --print\n" + kTryHelp},
+     "tessarin: --short-names goes with --print, --find, --find-string or --find-refs\n" + kTryHelp},
     {"Help", {"--help"}, 0, CCommandLine::HelpText(), ""},
     {"Version", {"--version"}, 0, "tessarin 1.0\n", ""},
     // The window's command line, told apart before any window (or display) is needed.

@@ -19,7 +19,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Inputs a user or an attacker could hand to --print: each must end in bounded
+// Inputs a user or an attacker could hand to --print or --find: each must end in bounded
 // time and memory with a clear message, and never take other output with it.
 class HostileInputTest : public testing::Test
 {
@@ -120,6 +120,11 @@ TEST_F(HostileInputTest, EntriesSharingOneStreamStopAtTheBudget)
     const auto inTurn = RunProgram(TESSARIN_BINARY, {"--print", "--diagnostics", jar.string()});
     EXPECT_EQ(inTurn.out, run.out);
     EXPECT_TRUE(inTurn.err.ends_with(stopped)) << inTurn.err;
+    // A search stops there too, and says it could not read everything.
+    const auto find = RunProgram(TESSARIN_BINARY, {"--find", "B", jar.string()});
+    EXPECT_EQ(find.exitCode, 2);
+    EXPECT_EQ(find.out, "");
+    EXPECT_EQ(find.err, run.err);
 }
 
 TEST_F(HostileInputTest, HugeTextIsWrittenWithinItsMemoryBound)
@@ -134,6 +139,26 @@ TEST_F(HostileInputTest, HugeTextIsWrittenWithinItsMemoryBound)
     EXPECT_EQ(run.err, "");
     const std::uint64_t header = SimpleHeaderSize(image.size());
     EXPECT_EQ(std::filesystem::file_size(out), header + kInterfaces * (65535u + 3) + std::string("Members:\n").size());
+}
+
+// Fields that all name one 65,535-byte type: every one matches, and the lines
+// are thousands of times the file's size.
+TEST_F(HostileInputTest, FoundLinesAreWrittenWithinTheirMemoryBound)
+{
+    constexpr int kFields = 3000;
+    CClassBuilder builder;
+    const std::uint16_t name = builder.Utf8("f");
+    const std::uint16_t type = builder.Utf8("L" + std::string(65533, 'N') + ";");
+    for (int i = 0; i < kFields; ++i)
+        builder.Field(0x0001, name, type);
+    const Bytes image = builder.Build();
+    const std::string path = Write("Wide.class", image);
+    const std::string out = Path("out.txt");
+    const auto run = RunLimited((64u << 20) + 20 * image.size(), {"--find", "f", path}, out);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string line = path + ": public " + std::string(65533, 'N') + " f\n";
+    EXPECT_EQ(std::filesystem::file_size(out), kFields * line.size());
 }
 
 TEST_F(HostileInputTest, LargeFileThatIsNoClassIsNotReadWhole)

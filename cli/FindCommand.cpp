@@ -1,0 +1,419 @@
+#include "FindCommand.h"
+
+#include "ClassSource.h"
+#include "ConstantPool.h"
+#include "Diagnostics.h"
+#include "JavaClass.h"
+#include "JavaText.h"
+#include "ModifiedUtf8.h"
+#include "OrderedReadAhead.h"
+#include "PathText.h"
+#include "ReaderThreads.h"
+#include "TextOut.h"
+
+#include <new>
+#include <unordered_set>
+
+namespace {
+
+// The lines of a class found ahead of their turn may be this long; longer ones are found again when written.
+constexpr std::size_t kAheadTextBytes = std::size_t{1} << 20;
+// What a decoded record holds beside its image, for the read-ahead's count: members and names.
+constexpr std::size_t kRecordPerImageByte = 10;
+// What an open source of entries holds, for the same count, so that only so many are open ahead.
+constexpr std::size_t kOpenSourceBytes = std::size_t{1} << 20;
+constexpr std::size_t kBytesPerEntry = 128;
+
+// The pool starts after the magic, the version and constant_pool_count.
+constexpr std::size_t kPoolCountOffset = 8;
+constexpr std::size_t kPoolOffset = 10;
+
+// A String constant as javap writes it (without the quotes): \" \' \\ \n \t \r \b \f,
+// the other control characters as \u00xx, an unpaired surrogate as ?.
+void AppendStringConstant(std::string& out, std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            switch (b) {
+            case '"': out += "\\\""; break;
+            case '\'': out += "\\'"; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                if (b < 0x20 || b == 0x7F)
+                    AppendEscapedCodeUnit(out, b);
+                else
+                    out += static_cast<char>(b);
+            }
+            ++i;
+            continue;
+        }
+        // A run without ASCII reads as class-file texts are written, where every
+        // backslash starts an escape: \u0000 to \u009f as javap writes them too, and
+        // an unpaired surrogate (\udxxx), which javap writes as ?.
+        std::size_t end = i;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+            ++end;
+        const std::size_t start = out.size();
+        AppendModifiedUtf8(out, text.substr(i, end - i));
+        for (std::size_t at = out.find("\\ud", start); at != std::string::npos; at = out.find("\\ud", at + 1))
+            out.replace(at, 6, "?");
+        i = end;
+    }
+}
+
+// Appends the dotted name of the class that Class entry index names, as class-file
+// texts are written; false for an array class or an index that names no class.
+bool ClassName(const CConstantPool& pool, long index, std::string& out)
+{
+    std::string_view raw;
+    if (!pool.Utf8View(pool.ClassNamePos(index), raw) || raw.starts_with('['))
+        return false;
+    const std::size_t start = out.size();
+    AppendModifiedUtf8(out, raw);
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == '/')
+            out[i] = '.';
+    return true;
+}
+
+} // namespace
+
+// What was found in one class, or why it could not be searched.
+struct CFindCommand::SFound {
+    std::string lines;                   // when found ahead
+    bool linesReady = false;
+    std::size_t matches = 0;             // the lines' count
+    std::unique_ptr<CJavaClass> pClass;  // the class, when its lines are found in turn
+    std::string complaint;               // what to say after the lines (not a class file, damaged)
+    std::string readFailure;             // why the entry could not be read
+    bool budgetSpent = false;            // the entry's source has inflated all it may
+    std::size_t heldBytes = 0;
+};
+
+struct CFindCommand::SPrepared {
+    CClassSource source;
+    SFound found;  // for a class file
+    std::size_t heldBytes = 0;
+};
+
+CFindCommand::CFindCommand(What what, std::string_view wanted, bool ignoreCase, bool fullNames, std::FILE* out,
+                           std::FILE* err)
+    : m_what(what), m_match(wanted, ignoreCase), m_bFullNames(fullNames), m_err(err),
+      m_pOut(std::make_unique<CTextOut>(out))
+{
+}
+
+CFindCommand::~CFindCommand() = default;
+
+template <class Spill>
+bool CFindCommand::AppendMatches(std::string& out, std::string_view pathText, const CJavaClass& javaClass,
+                                 std::size_t& matches, Spill spill) const
+{
+    // "PATH: WHAT"; false when spill() says to stop.
+    auto writeLine = [&](std::string_view what) {
+        out += pathText;
+        out += ": ";
+        out += what;
+        out += '\n';
+        ++matches;
+        return spill();
+    };
+    std::string text;
+    std::string what;
+
+    if (m_what == whatNames) {
+        // A class whose parse stopped before its name has none to match.
+        AppendModifiedUtf8(text, javaClass.m_thisName);
+        if (!text.empty() && m_match.FoundIn(text) && !writeLine("class " + text))
+            return false;
+        std::string signature;
+        for (const auto& member : javaClass.m_members) {
+            text.clear();
+            AppendModifiedUtf8(text, member.m_name);
+            if (!m_match.FoundIn(text))
+                continue;
+            signature.clear();
+            AppendMemberSignature(signature, member, m_bFullNames);
+            what.clear();
+            AppendModifiedUtf8(what, signature);
+            if (!writeLine(what))
+                return false;
+        }
+        return true;
+    }
+
+    // A damaged class is searched up to the entry its pool walk stopped at. The walk
+    // is quiet: Parse has told the pool's diagnostics already.
+    CConstantPool pool(javaClass.m_image);
+    const CConstantPool::SWalk walk = pool.Walk(kPoolOffset, javaClass.ReadU2(kPoolCountOffset), true);
+    const int count = walk.ok ? pool.Count() : walk.index;
+    // Each reference once per class, however many entries make it.
+    std::unordered_set<std::string> written;
+    for (int i = 1; i < count; ++i) {
+        const std::size_t pos = pool.GetEntry(i);
+        if (pos == CConstantPool::kNoEntry)
+            continue;
+        what.clear();
+        const bool matched = m_what == whatStrings
+                                 ? MatchString(pool, javaClass, pos, what, text)
+                                 : MatchRef(pool, javaClass, i, pos, what) && written.insert(what).second;
+        if (matched && !writeLine(what))
+            return false;
+    }
+    return true;
+}
+
+bool CFindCommand::MatchString(const CConstantPool& pool, const CJavaClass& javaClass, std::size_t pos,
+                               std::string& what, std::string& scratch) const
+{
+    std::string_view raw;
+    if (pool.GetTag(pos) != CConstantPool::tagString || !pool.Utf8View(pool.GetEntry(javaClass.ReadU2(pos + 1)), raw))
+        return false;
+    scratch.clear();
+    AppendModifiedUtf8(scratch, raw);
+    if (!m_match.FoundIn(scratch))
+        return false;
+    what += '"';
+    AppendStringConstant(what, raw);
+    what += '"';
+    return true;
+}
+
+bool CFindCommand::MatchRef(const CConstantPool& pool, const CJavaClass& javaClass, int index, std::size_t pos,
+                            std::string& what) const
+{
+    const std::uint8_t tag = pool.GetTag(pos);
+    what = "uses ";
+    const std::size_t nameStart = what.size();
+    if (tag == CConstantPool::tagClass)
+        return ClassName(pool, index, what) && m_match.Equals(std::string_view(what).substr(nameStart));
+    if (tag != CConstantPool::tagFieldref && tag != CConstantPool::tagMethodref &&
+        tag != CConstantPool::tagInterfaceMethodref)
+        return false;
+    // class_index, then name_and_type_index, which names the member and its descriptor.
+    if (!ClassName(pool, javaClass.ReadU2(pos + 1), what))
+        return false;
+    const std::size_t nameAndType = pool.GetEntry(javaClass.ReadU2(pos + 3));
+    std::string_view name;
+    std::string_view descriptor;
+    if (pool.GetTag(nameAndType) != CConstantPool::tagNameAndType ||
+        !pool.Utf8View(pool.GetEntry(javaClass.ReadU2(nameAndType + 1)), name) ||
+        !pool.Utf8View(pool.GetEntry(javaClass.ReadU2(nameAndType + 3)), descriptor))
+        return false;
+    // NAME is the owner, or the owner and the member's name.
+    const bool ownerMatches = m_match.Equals(std::string_view(what).substr(nameStart));
+    what += '.';
+    AppendModifiedUtf8(what, name);
+    if (!ownerMatches && !m_match.Equals(std::string_view(what).substr(nameStart)))
+        return false;
+    what += ':';
+    AppendModifiedUtf8(what, descriptor);
+    return true;
+}
+
+int CFindCommand::Run(const std::vector<std::string>& files)
+{
+    // Reading ahead needs the decoder quiet: diagnostics go through one shared sink, in order.
+    const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(files.size());
+    auto emit = [&](std::size_t i, SPrepared& prepared) {
+        Emit(files[i], prepared);
+        return !WriteFailed();
+    };
+    bool ran = false;
+    if (threads >= 2) {
+        COrderedReadAhead<SPrepared> ahead(files.size(), threads, kAheadBytes);
+        ran = ahead.Run([] { return 0; }, [&](int, std::size_t i) { return Prepare(files[i], true); }, emit);
+    }
+    for (std::size_t i = 0; !ran && i < files.size(); ++i) {
+        SPrepared prepared = Prepare(files[i], false);
+        if (!emit(i, prepared))
+            break;
+    }
+    m_pOut->Flush();
+    if (WriteFailed())
+        return 1;
+    return m_bFailed ? 2 : m_matches > 0 ? 0 : 1;
+}
+
+void CFindCommand::SearchClass(const std::string& path, std::unique_ptr<CJavaClass> pClass, SFound& found,
+                               bool ahead) const
+{
+    CJavaClass& javaClass = *pClass;
+    if (!javaClass.HasMagic()) {
+        found.complaint = "not a class file";
+        return;
+    }
+    javaClass.Parse();
+    if (javaClass.StoppedEarly())
+        found.complaint = "damaged class file, stopped at byte " + std::to_string(javaClass.m_stopOffset) + ": " +
+                          javaClass.m_stopReason;
+    if (ahead) {
+        try {
+            const std::string pathText = PathText(path);
+            found.linesReady = AppendMatches(found.lines, pathText, javaClass, found.matches,
+                                             [&] { return found.lines.size() <= kAheadTextBytes; });
+        } catch (const std::bad_alloc&) {
+            found.linesReady = false;
+        }
+        if (found.linesReady) {
+            found.heldBytes = found.lines.size();
+            return;
+        }
+        std::string().swap(found.lines);
+        found.matches = 0;
+    }
+    found.heldBytes = kRecordPerImageByte * javaClass.m_image.size();
+    found.pClass = std::move(pClass);
+}
+
+void CFindCommand::SearchEntry(CEntrySource& entries, std::size_t index, const std::string& path, SFound& found,
+                               bool ahead) const
+{
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (!entries.Read(index, bytes, &found.readFailure)) {
+            found.budgetSpent = found.readFailure == CEntrySource::kBudgetReason;
+            return;
+        }
+        auto pClass = std::make_unique<CJavaClass>();
+        pClass->LoadBuffer(std::move(bytes));
+        SearchClass(path, std::move(pClass), found, ahead);
+    } catch (const std::bad_alloc&) {
+        found = SFound();
+        found.readFailure = "not enough memory to read it";
+    }
+}
+
+CFindCommand::SPrepared CFindCommand::Prepare(const std::string& path, bool ahead) const
+{
+    SPrepared prepared;
+    try {
+        prepared.source = CClassSource::Open(path);
+        switch (prepared.source.m_kind) {
+        case CClassSource::kindClass: {
+            auto pClass = std::make_unique<CJavaClass>();
+            pClass->LoadBuffer(std::move(prepared.source.m_image), prepared.source.m_fileSize);
+            SearchClass(path, std::move(pClass), prepared.found, ahead);
+            prepared.heldBytes = prepared.found.heldBytes;
+            break;
+        }
+        case CClassSource::kindEntries:
+            prepared.heldBytes = kOpenSourceBytes + kBytesPerEntry * prepared.source.m_pEntries->Entries().size();
+            break;
+        case CClassSource::kindNone:
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        prepared = SPrepared();
+        prepared.source.m_reason = "not enough memory to read it";
+    }
+    return prepared;
+}
+
+void CFindCommand::Emit(const std::string& path, SPrepared& prepared)
+{
+    switch (prepared.source.m_kind) {
+    case CClassSource::kindNone:
+        Complain(path, prepared.source.m_reason);
+        return;
+    case CClassSource::kindEntries:
+        EmitEntries(prepared.source);
+        return;
+    case CClassSource::kindClass:
+        EmitFound(path, prepared.found);
+        return;
+    }
+}
+
+void CFindCommand::EmitEntries(CClassSource& source)
+{
+    CEntrySource& entries = *source.m_pEntries;
+    const std::size_t count = source.m_listed.size();
+    // One damaged entry does not hide the others; a spent budget ends the source.
+    auto emit = [&](std::size_t k, SFound& found) {
+        const std::string path = source.EntryPath(source.m_listed[k]);
+        if (found.readFailure.empty())
+            return EmitFound(path, found);
+        if (found.budgetSpent) {
+            Complain(source.m_sourcePath, "stopped after " + std::to_string(k) + " of " + std::to_string(count) +
+                                              " entries: " + found.readFailure);
+            return false;
+        }
+        Complain(path, found.readFailure);
+        return !WriteFailed();
+    };
+
+    // Another reader of the source per thread, each with its own handle; the budget is theirs together.
+    const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
+    bool ran = false;
+    if (threads >= 2 && entries.OpenAnother()) {
+        COrderedReadAhead<SFound> ahead(count, threads, kAheadBytes);
+        ran = ahead.Run([&] { return entries.OpenAnother(); },
+                        [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
+                            SFound found;
+                            const std::size_t index = source.m_listed[k];
+                            if (reader)
+                                SearchEntry(*reader, index, source.EntryPath(index), found, true);
+                            else
+                                found.readFailure = "cannot be read on another thread";
+                            return found;
+                        },
+                        emit);
+    }
+    for (std::size_t k = 0; !ran && k < count; ++k) {
+        SFound found;
+        SearchEntry(entries, source.m_listed[k], std::string(), found, false);
+        if (!emit(k, found))
+            break;
+    }
+}
+
+bool CFindCommand::EmitFound(const std::string& path, SFound& found)
+{
+    std::string& out = m_pOut->Buffer();
+    if (found.linesReady) {
+        out += found.lines;
+        m_matches += found.matches;
+        m_pOut->Spill();
+    } else if (found.pClass && found.pClass->HasMagic()) {
+        try {
+            const std::string pathText = PathText(path);
+            AppendMatches(out, pathText, *found.pClass, m_matches, [this] { return m_pOut->Spill(); });
+        } catch (const std::bad_alloc&) {
+            found.complaint = "not enough memory to search it";
+        }
+    }
+    if (!found.complaint.empty())
+        Complain(path, found.complaint);
+    return !WriteFailed();
+}
+
+int CFindCommand::WriteError() const
+{
+    return m_pOut->Error();
+}
+
+bool CFindCommand::WriteFailed() const
+{
+    return m_pOut->Error() != 0;
+}
+
+void CFindCommand::Complain(const std::string& path, const std::string& message)
+{
+    m_bFailed = true;
+    // Keeps the lines and the complaints in the order they happened on a shared terminal.
+    m_pOut->Flush();
+    std::string line = "tessarin: ";
+    AppendPathText(line, path);
+    line += ": ";
+    line += message;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), m_err);
+    std::fflush(m_err);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "TextMatch.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CClassSource;
+class CConstantPool;
+class CEntrySource;
+class CJavaClass;
+class CTextOut;
+
+// `tessarin --find`, `--find-string` and `--find-refs`: one line per match,
+// "PATH: WHAT", over the same sources as --print. Classes come in source order;
+// within a class the class line comes first, then members in class-file order,
+// then strings and references in pool order. A damaged class is searched as
+// far as it was decoded and reported, and the search goes on.
+class CFindCommand
+{
+public:
+    enum What {
+        whatNames,    // "class NAME" and member lines, by the name of the class or member
+        whatStrings,  // String constants, between double quotes
+        whatRefs,     // "uses NAME" and "uses NAME.member:DESCRIPTOR", by exact name
+    };
+
+    CFindCommand(What what, std::string_view wanted, bool ignoreCase, bool fullNames, std::FILE* out,
+                 std::FILE* err);
+    ~CFindCommand();
+
+    // Searches every file in order: 0 when something matched, 1 when nothing did,
+    // 2 when any file could not be read or held a damaged class; 1 as well when
+    // standard output could not be written (WriteError tells why).
+    int Run(const std::vector<std::string>& files);
+    int WriteError() const;
+
+    // Readers running ahead hold at most this much: lines found and archives opened, not yet written.
+    static constexpr std::size_t kAheadBytes = std::size_t{64} << 20;
+
+private:
+    struct SFound;
+    struct SPrepared;
+
+    // Appends the match lines of a decoded class at path (as a message shows it),
+    // counting them in matches. After each line it calls spill(), which may write
+    // out what was appended; it stops early (and returns false) when spill() returns false.
+    template <class Spill>
+    bool AppendMatches(std::string& out, std::string_view pathText, const CJavaClass& javaClass,
+                       std::size_t& matches, Spill spill) const;
+    // True, with what follows "PATH: " appended to what, when the pool entry at pos
+    // is a String constant that holds the text.
+    bool MatchString(const CConstantPool& pool, const CJavaClass& javaClass, std::size_t pos, std::string& what,
+                     std::string& scratch) const;
+    // True, with what set to "uses ...", when pool entry index (at pos) refers to the class or member.
+    bool MatchRef(const CConstantPool& pool, const CJavaClass& javaClass, int index, std::size_t pos,
+                  std::string& what) const;
+
+    // Decodes the class and finds its lines: ahead, into found's lines (unless they
+    // are long); else it keeps the class, whose lines EmitFound finds as it writes them.
+    void SearchClass(const std::string& path, std::unique_ptr<CJavaClass> pClass, SFound& found, bool ahead) const;
+    // The same for entry index, read through entries; path is the entry's, for lines found ahead.
+    void SearchEntry(CEntrySource& entries, std::size_t index, const std::string& path, SFound& found,
+                     bool ahead) const;
+    SPrepared Prepare(const std::string& path, bool ahead) const;
+    void Emit(const std::string& path, SPrepared& prepared);
+    void EmitEntries(CClassSource& source);
+    // Writes the lines and the complaint; false when output failed.
+    bool EmitFound(const std::string& path, SFound& found);
+    void Complain(const std::string& path, const std::string& message);
+    bool WriteFailed() const;
+
+    What m_what;
+    CTextMatch m_match;
+    bool m_bFullNames;
+    std::FILE* m_err;
+    std::unique_ptr<CTextOut> m_pOut;
+    std::size_t m_matches = 0;
+    bool m_bFailed = false;  // a file could not be read, or held a damaged class
+};

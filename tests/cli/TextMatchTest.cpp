@@ -1,0 +1,52 @@
+#include "TextMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct SMatch {
+    std::string wanted;
+    bool ignoreCase;
+    std::string text;
+    bool foundIn;
+    bool equals;
+};
+
+void PrintTo(const SMatch& row, std::ostream* out)
+{
+    *out << '"' << row.wanted << "\" in \"" << row.text << '"' << (row.ignoreCase ? " ignoring case" : "");
+}
+
+class TextMatchTest : public testing::TestWithParam<SMatch>
+{
+};
+
+TEST_P(TextMatchTest, Matches)
+{
+    const SMatch& row = GetParam();
+    const CTextMatch match(row.wanted, row.ignoreCase);
+    EXPECT_EQ(match.FoundIn(row.text), row.foundIn);
+    EXPECT_EQ(match.Equals(row.text), row.equals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TextMatchTest,
+    testing::Values(SMatch{"", false, "", true, true},
+                    SMatch{"", false, "run", true, false},
+                    SMatch{"un", false, "run", true, false},
+                    SMatch{"Run", false, "run", false, false},
+                    SMatch{"Run", true, "run", true, true},
+                    SMatch{"JAVA.LANG.STRING", true, "java.lang.String", true, true},
+                    SMatch{"longer than", false, "short", false, false},
+                    // Beyond ASCII: Ü and ü, Σ and σ fold to one another.
+                    SMatch{"\xC3\x9C" "ber", true, "\xC3\xBC" "ber", true, true},
+                    SMatch{"\xCE\xA3", true, "x\xCF\x83y", true, false},
+                    SMatch{"\xC3\x9C" "ber", false, "\xC3\xBC" "ber", false, false},
+                    // A byte that starts no character is compared as it is, never as a letter.
+                    SMatch{"\xFF", true, "a\xFF", true, false},
+                    SMatch{"A", true, "\xC3\x81", false, false}),
+    [](const testing::TestParamInfo<SMatch>& info) { return "row" + std::to_string(info.index); });
+
+} // namespace
