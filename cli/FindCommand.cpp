@@ -18,8 +18,6 @@ namespace {
 
 // The lines of a class found ahead of their turn may be this long; longer ones are found again when written.
 constexpr std::size_t kAheadTextBytes = std::size_t{1} << 20;
-// What a decoded record holds beside its image, for the read-ahead's count: members and names.
-constexpr std::size_t kRecordPerImageByte = 10;
 // What an open source of entries holds, for the same count, so that only so many are open ahead.
 constexpr std::size_t kOpenSourceBytes = std::size_t{1} << 20;
 constexpr std::size_t kBytesPerEntry = 128;
@@ -227,7 +225,7 @@ int CFindCommand::Run(const std::vector<std::string>& files)
     };
     bool ran = false;
     if (threads >= 2) {
-        COrderedReadAhead<SPrepared> ahead(files.size(), threads, kAheadBytes);
+        COrderedReadAhead<SPrepared> ahead(files.size(), threads, CReaderThreads::kAheadBytes);
         ran = ahead.Run([] { return 0; }, [&](int, std::size_t i) { return Prepare(files[i], true); }, emit);
     }
     for (std::size_t i = 0; !ran && i < files.size(); ++i) {
@@ -268,7 +266,7 @@ void CFindCommand::SearchClass(const std::string& path, std::unique_ptr<CJavaCla
         std::string().swap(found.lines);
         found.matches = 0;
     }
-    found.heldBytes = kRecordPerImageByte * javaClass.m_image.size();
+    found.heldBytes = CReaderThreads::kRecordPerImageByte * javaClass.m_image.size();
     found.pClass = std::move(pClass);
 }
 
@@ -353,7 +351,7 @@ void CFindCommand::EmitEntries(CClassSource& source)
     const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
     bool ran = false;
     if (threads >= 2 && entries.OpenAnother()) {
-        COrderedReadAhead<SFound> ahead(count, threads, kAheadBytes);
+        COrderedReadAhead<SFound> ahead(count, threads, CReaderThreads::kAheadBytes);
         ran = ahead.Run([&] { return entries.OpenAnother(); },
                         [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
                             SFound found;

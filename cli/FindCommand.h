@@ -39,8 +39,6 @@ public:
     int Run(const std::vector<std::string>& files);
     int WriteError() const;
 
-    // Readers running ahead hold at most this much: lines found and archives opened, not yet written.
-    static constexpr std::size_t kAheadBytes = std::size_t{64} << 20;
 
 private:
     struct SFound;

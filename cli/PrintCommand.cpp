@@ -19,8 +19,6 @@ namespace {
 
 // A block made ahead of its turn may be this long; a longer one is made again when it is written.
 constexpr std::size_t kAheadBlockBytes = std::size_t{1} << 20;
-// What a decoded record holds beside its image, for the read-ahead's count: members and names.
-constexpr std::size_t kRecordPerImageByte = 10;
 
 void AppendLine(std::string& out, const char* label, const std::string& text)
 {
@@ -130,7 +128,7 @@ void CPrintCommand::PrepareClass(SPrepared& prepared) const
     javaClass.LoadBuffer(std::move(prepared.source.m_image), prepared.source.m_fileSize);
     if (javaClass.HasMagic())
         javaClass.Parse();
-    prepared.heldBytes = kRecordPerImageByte * javaClass.m_image.size();
+    prepared.heldBytes = CReaderThreads::kRecordPerImageByte * javaClass.m_image.size();
 }
 
 void CPrintCommand::MakeBlockAhead(SPrepared& prepared) const
@@ -152,7 +150,7 @@ void CPrintCommand::MakeBlockAhead(SPrepared& prepared) const
 bool CPrintCommand::RunAhead(const std::vector<std::string>& files, unsigned threads)
 {
     bool clean = true;
-    COrderedReadAhead<SPrepared> ahead(files.size(), threads, kAheadBytes);
+    COrderedReadAhead<SPrepared> ahead(files.size(), threads, CReaderThreads::kAheadBytes);
     const bool ran = ahead.Run([] { return 0; },
                                [&](int, std::size_t i) {
                                    SPrepared prepared = Prepare(files[i]);
@@ -240,7 +238,7 @@ bool CPrintCommand::EmitEntries(CClassSource& source)
     if (threads >= 2 && entries.OpenAnother()) {
         std::uint64_t taken = 0;
         bool fellBack = false;
-        COrderedReadAhead<SPrepared> ahead(count, threads, kAheadBytes);
+        COrderedReadAhead<SPrepared> ahead(count, threads, CReaderThreads::kAheadBytes);
         const bool ran = ahead.Run(
             [&] { return entries.OpenAnother(); },
             [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {

@@ -33,8 +33,6 @@ public:
     static bool AppendBlock(std::string& out, const CJavaClass& javaClass, bool fullNames, Spill spill);
     static std::string FormatBlock(const CJavaClass& javaClass, bool fullNames);
 
-    // Readers running ahead hold at most this much: blocks made and images decoded, not yet written.
-    static constexpr std::size_t kAheadBytes = std::size_t{64} << 20;
 
 private:
     struct SPrepared;

@@ -6,6 +6,11 @@
 class CReaderThreads
 {
 public:
+    // Readers running ahead hold at most this much: items made and images decoded, not yet used.
+    static constexpr std::size_t kAheadBytes = std::size_t{64} << 20;
+    // What a decoded class record holds beside its image (members, names), per image byte.
+    static constexpr std::size_t kRecordPerImageByte = 10;
+
     // The CPUs this process may run on (its affinity, not the machine's cores).
     static unsigned Available();
     // Reader threads for a run over count files: none below two, since one reader
