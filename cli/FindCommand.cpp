@@ -1,5 +1,7 @@
 #include "FindCommand.h"
 
+#include "Complaint.h"
+
 #include "ClassSource.h"
 #include "ConstantPool.h"
 #include "Diagnostics.h"
@@ -407,11 +409,5 @@ void CFindCommand::Complain(const std::string& path, const std::string& message)
     m_bFailed = true;
     // Keeps the lines and the complaints in the order they happened on a shared terminal.
     m_pOut->Flush();
-    std::string line = "tessarin: ";
-    AppendPathText(line, path);
-    line += ": ";
-    line += message;
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), m_err);
-    std::fflush(m_err);
+    CComplaint::Write(m_err, path, message);
 }

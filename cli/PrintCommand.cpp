@@ -1,6 +1,7 @@
 #include "PrintCommand.h"
 
 #include "ClassSource.h"
+#include "Complaint.h"
 #include "Diagnostics.h"
 #include "InflateBudget.h"
 #include "JavaClass.h"
@@ -326,15 +327,5 @@ void CPrintCommand::Complain(const std::string& path, const std::string& message
 {
     // Keeps the blocks and the complaints in the order they happened on a shared terminal.
     m_pOut->Flush();
-    std::string line;
-    // A diagnostic may have left its line open ("Method = x"); the complaint starts its own.
-    if (CDiagnostics::Enabled() && !CDiagnostics::AtLineStart())
-        line += '\n';
-    line += "tessarin: ";
-    AppendPathText(line, path);
-    line += ": ";
-    line += message;
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), m_err);
-    std::fflush(m_err);
+    CComplaint::Write(m_err, path, message);
 }
