@@ -96,7 +96,7 @@ bool Inflate(std::span<const std::uint8_t> data, std::uint64_t size, std::vector
     if (status == Z_STREAM_END)
         reason = "it inflates to " + std::to_string(produced) + " bytes, not the " + std::to_string(size) +
                  " its header declares";
-    else if (status == Z_DATA_ERROR)
+    else if (status != Z_OK && status != Z_BUF_ERROR)
         reason = std::string("bad zip data (") + (message ? message : "corrupt") + ")";
     else
         reason = "its zip data ends after " + std::to_string(produced) + " of " + std::to_string(size) + " bytes";
