@@ -114,7 +114,7 @@ Bytes TwoClasses(CImageMaker& maker, CImageMaker::SLayout& layout)
     return maker.Build(&layout);
 }
 
-// Two classes behind the resource first added, whose stored bytes are given.
+// m/p/A stored as the bytes given, compressed and said to unpack to size, beside a sound m/p/B.
 Bytes OneStored(CImageMaker& maker, const std::function<Bytes(CImageMaker&)>& stored, std::uint64_t size)
 {
     Bytes bytes = stored(maker);
