@@ -40,6 +40,7 @@ enum EAttribute : std::uint8_t {
 // of the compression's name and of its settings, and a final-stage flag.
 constexpr std::uint32_t kCompressedMagic = 0xCAFEFAFA;
 constexpr std::size_t kCompressedHeaderSize = 4 + 8 + 8 + 4 + 4 + 1;
+constexpr int kMaxStages = 8;
 
 // Names are hashed as the JDK does (FNV-1 over the stored bytes), kept to 31 bits.
 constexpr std::uint32_t kHashSeed = 0x01000193;
@@ -95,7 +96,7 @@ bool Inflate(std::span<const std::uint8_t> data, std::uint64_t size, std::vector
     if (status == Z_STREAM_END)
         reason = "it inflates to " + std::to_string(produced) + " bytes, not the " + std::to_string(size) +
                  " its header declares";
-    else if (status == Z_DATA_ERROR)
+    else if (status != Z_OK && status != Z_BUF_ERROR)
         reason = std::string("bad zip data (") + (message ? message : "corrupt") + ")";
     else
         reason = "its zip data ends after " + std::to_string(produced) + " of " + std::to_string(size) + " bytes";
@@ -124,6 +125,7 @@ struct CRuntimeImage::SImage {
     std::span<const std::uint8_t> locations;
     CImageStrings strings;
     std::vector<SResource> resources;  // by entry
+    std::uint64_t nameBytes = 0;       // of all entries' names
 
     // A number of width bytes at pos, in the image's byte order; the caller keeps inside bytes.
     std::uint64_t Number(std::span<const std::uint8_t> bytes, std::size_t pos, std::size_t width) const
@@ -266,8 +268,15 @@ bool CRuntimeImage::SImage::LoadLocation(std::uint32_t slot, std::vector<std::st
     if (texts[kExtension] != "class" || module.empty() || module == "modules" || module == "packages")
         return true;
 
+    // Names are built from texts the locations share, so a small crafted image
+    // could name many long classes; together they may take no more than this.
+    const std::uint64_t length = module.size() + texts[kParent].size() + texts[kBase].size() + 8;
+    nameBytes += length;
+    if (nameBytes > kMaxEntrySize + size)
+        return Broken(pReason, "its class names come to more than " + std::to_string(kMaxEntrySize + size) +
+                                   " bytes, far more than an image of its size holds");
     std::string name;
-    name.reserve(module.size() + texts[kParent].size() + texts[kBase].size() + 8);
+    name.reserve(static_cast<std::size_t>(length));
     name.append(module).append("/");
     if (!texts[kParent].empty())
         name.append(texts[kParent]).append("/");
@@ -410,9 +419,14 @@ bool CRuntimeImage::Decompress(std::uint64_t offset, std::uint64_t declared, std
 {
     const SImage& image = *m_pImage;
     const std::string where = "the resource at " + std::to_string(offset);
-    // Stages are stacked: each unpacks to the bytes the next header starts.
+    // Stages are stacked: each unpacks to the bytes the next header starts. jlink
+    // stacks its two compressions at most; a deep stack (a zlib quine unpacks to
+    // itself) is refused rather than unpacked until the budget runs out.
     std::vector<std::uint8_t> out;
-    while (bytes.size() >= kCompressedHeaderSize && image.Number(bytes, 0, 4) == kCompressedMagic) {
+    for (int stage = 0; bytes.size() >= kCompressedHeaderSize && image.Number(bytes, 0, 4) == kCompressedMagic;
+         ++stage) {
+        if (stage == kMaxStages)
+            return Broken(pReason, where + " is compressed more than " + std::to_string(kMaxStages) + " times over");
         const std::uint64_t storedSize = image.Number(bytes, 4, 8);
         const std::uint64_t size = image.Number(bytes, 12, 8);
         const std::uint64_t nameOffset = image.Number(bytes, 20, 4);

@@ -114,7 +114,7 @@ Bytes TwoClasses(CImageMaker& maker, CImageMaker::SLayout& layout)
     return maker.Build(&layout);
 }
 
-// Two classes behind the resource first added, whose stored bytes are given.
+// m/p/A stored as the bytes given, compressed and said to unpack to size, beside a sound m/p/B.
 Bytes OneStored(CImageMaker& maker, const std::function<Bytes(CImageMaker&)>& stored, std::uint64_t size)
 {
     Bytes bytes = stored(maker);
@@ -201,6 +201,16 @@ const SDamageCase kDamageCases[] = {
          return image;
      },
      "which the string table (", nullptr},
+    // Many classes in one long-named package: the names would be far larger than the file.
+    {"NamesFarLargerThanTheFile",
+     [](CImageMaker& maker) {
+         const std::string package(60000, 'p');
+         const std::size_t first = maker.AddClass("m", package, "C0", Fixture("Simple.class"));
+         for (int i = 1; i < 1500; ++i)
+             maker.AddAlias("m", package, "C" + std::to_string(i), first);
+         return maker.Build();
+     },
+     "broken runtime image: its class names come to more than ", nullptr},
     {"RedirectPastTable",
      [](CImageMaker& maker) {
          CImageMaker::SLayout layout;
@@ -297,6 +307,14 @@ const SDamageCase kDamageCases[] = {
              kSimpleSize);
      },
      nullptr, "(zip): its zip data ends after "},
+    {"StagesStackedTooDeep",
+     [](CImageMaker& maker) {
+         Bytes stored = Fixture("Simple.class");
+         for (int i = 0; i < 9; ++i)
+             stored = maker.Zip(stored);
+         return OneStored(maker, [&](CImageMaker&) { return stored; }, kSimpleSize);
+     },
+     nullptr, " is compressed more than 8 times over"},
     {"UnknownCompression",
      [](CImageMaker& maker) {
          return OneStored(
