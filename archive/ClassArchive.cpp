@@ -109,9 +109,8 @@ bool CClassArchive::Open(const std::string& path, std::string* pReason)
 
 bool CClassArchive::Open(const std::string& path, const CRegularFile& file, std::string* pReason)
 {
-    constexpr std::uint64_t kLargest = (UINT64_MAX - kMaxEntrySize) / kMaxTotalRatio;
     return OpenShared(path, file,
-                      std::make_shared<CInflateBudget>(kMaxEntrySize + kMaxTotalRatio * std::min(file.Size(), kLargest)),
+                      std::make_shared<CInflateBudget>(CInflateBudget::ForFileSize(file.Size(), kMaxEntrySize)),
                       pReason);
 }
 

@@ -18,11 +18,6 @@ struct zip;
 class CClassArchive : public CEntrySource
 {
 public:
-    // Entries that share their compressed data can each stay below the entry
-    // bound and still inflate without end; everything read from one archive
-    // together may inflate to kMaxEntrySize plus this many times its file size.
-    static constexpr std::uint64_t kMaxTotalRatio = 100;
-
     CClassArchive();
     ~CClassArchive() override;
     CClassArchive(const CClassArchive&) = delete;

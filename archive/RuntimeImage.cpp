@@ -356,8 +356,7 @@ bool CRuntimeImage::Load(std::shared_ptr<SImage> image, std::string* pReason)
     std::vector<std::string> entries;
     if (!image->Load(entries, pReason))
         return false;
-    constexpr std::uint64_t kLargest = (UINT64_MAX - kMaxEntrySize) / kMaxTotalRatio;
-    m_totalBudget = kMaxEntrySize + kMaxTotalRatio * std::min(image->size, kLargest);
+    m_totalBudget = CInflateBudget::ForFileSize(image->size, kMaxEntrySize);
     m_pBudget = std::make_shared<CInflateBudget>(m_totalBudget);
     m_pImage = std::move(image);
     m_entries = std::move(entries);

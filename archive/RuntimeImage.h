@@ -20,10 +20,6 @@ class CInflateBudget;
 class CRuntimeImage : public CEntrySource
 {
 public:
-    // Everything read from one image together may inflate to kMaxEntrySize plus
-    // this many times its file size.
-    static constexpr std::uint64_t kMaxTotalRatio = 100;
-
     CRuntimeImage();
     ~CRuntimeImage() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fixtures.h"
 #include "ZipMaker.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 // A committed class file from tests/fixtures.
 inline std::vector<std::uint8_t> Fixture(const std::string& name)
 {
-    return CZipMaker::ReadFile(std::filesystem::path(TESSARIN_FIXTURES_DIR) / name);
+    return ReadFixture(name);
 }
 
 // Classes in packages among other entries and folders, not in name order.
