@@ -68,6 +68,12 @@ QString CArchiveEntryDlg::SelectedEntry() const
     return current.isValid() ? current.data().toString() : QString();
 }
 
+int CArchiveEntryDlg::SelectedIndex() const
+{
+    const QModelIndex current = m_pShown->mapToSource(m_pList->currentIndex());
+    return current.isValid() ? current.row() : -1;
+}
+
 bool CArchiveEntryDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pFilter && event->type() == QEvent::KeyPress) {

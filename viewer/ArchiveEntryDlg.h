@@ -24,6 +24,8 @@ public:
 
     // The entry current in the list; empty when none is shown.
     QString SelectedEntry() const;
+    // Its place in the entries the dialog was given (two entries may have one name); -1 for none.
+    int SelectedIndex() const;
 
     QLineEdit* m_pFilter;
     QListView* m_pList;

@@ -52,8 +52,7 @@ bool CTessarinApp::InitInstance(const QString& path)
     m_pDocTemplate->SetAppHandler(this);
     m_pDocTemplate->SetPathResolver([this](CBaseDocument* document, const QString& path, QString& reason) {
         const auto choose = [this](const QString& source, const QStringList& entries) {
-            const QString entry = ChooseArchiveEntry(source, entries);
-            return entry.isEmpty() ? -1 : static_cast<int>(entries.indexOf(entry));
+            return ChooseArchiveEntry(source, entries);
         };
         return static_cast<CTessarinDoc*>(document)->ResolvePath(path, choose, reason);
     });
@@ -155,10 +154,10 @@ QString CTessarinApp::RunOpenDialog()
                                         QString::fromUtf8(kOpenFilter));
 }
 
-QString CTessarinApp::ChooseArchiveEntry(const QString& archive, const QStringList& entries)
+int CTessarinApp::ChooseArchiveEntry(const QString& archive, const QStringList& entries)
 {
     CArchiveEntryDlg dialog(archive, entries, m_pDocTemplate->Frame());
-    return dialog.exec() == QDialog::Accepted ? dialog.SelectedEntry() : QString();
+    return dialog.exec() == QDialog::Accepted ? dialog.SelectedIndex() : -1;
 }
 
 void CTessarinApp::RunAboutBox()

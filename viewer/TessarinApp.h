@@ -41,8 +41,8 @@ public:
 protected:
     // The path chosen in the open dialog; empty when cancelled.
     virtual QString RunOpenDialog();
-    // The class entry picked from the archive's entries; empty when cancelled.
-    virtual QString ChooseArchiveEntry(const QString& archive, const QStringList& entries);
+    // The index in entries of the class entry picked from the archive's; -1 when cancelled.
+    virtual int ChooseArchiveEntry(const QString& archive, const QStringList& entries);
     virtual void RunAboutBox();
     virtual void RunPrintSetup();
     // "tessarin: PATH: REASON" on standard error.

@@ -104,6 +104,25 @@ private slots:
         QCOMPARE(app.Message(), QStringLiteral("Ready"));
     }
 
+    // Two entries may share a name; the one picked is the one shown.
+    void theSecondOfTwoEntriesOfOneNameOpens()
+    {
+        CScratch scratch;
+        const QString jar = scratch.Path(QStringLiteral("twice.jar"));
+        WriteZip(jar, {{QStringLiteral("A.class"), ReadWhole(Fixture("Simple.class"))},
+                       {QStringLiteral("B.class"), ReadWhole(Fixture("Point.class"))}});
+        QByteArray bytes = ReadWhole(jar);
+        bytes.replace("B.class", "A.class");
+        WriteWhole(jar, bytes);
+        CTestApp app;
+        QVERIFY(app.InitInstance({}));
+        app.m_openAnswers = {jar};
+        app.m_entryAnswers = {QStringLiteral("#1")};
+        QVERIFY(app.Run(ID_FILE_OPEN));
+        QCOMPARE(app.m_chooserEntries.value(0), (QStringList{QStringLiteral("A.class"), QStringLiteral("A.class")}));
+        QCOMPARE(app.HeaderTexts().value(0), QStringLiteral("Point"));
+    }
+
     void commandLineOpensEntriesAndArchives_data()
     {
         QTest::addColumn<QString>("file");

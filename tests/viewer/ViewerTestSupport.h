@@ -105,11 +105,15 @@ public:
 
 protected:
     QString RunOpenDialog() override { return m_openAnswers.isEmpty() ? QString() : m_openAnswers.takeFirst(); }
-    QString ChooseArchiveEntry(const QString& archive, const QStringList& entries) override
+    // Answers by name, or by "#N" for the entry at index N (where two entries share a name).
+    int ChooseArchiveEntry(const QString& archive, const QStringList& entries) override
     {
         m_chooserArchives.append(archive);
         m_chooserEntries.append(entries);
-        return m_entryAnswers.isEmpty() ? QString() : m_entryAnswers.takeFirst();
+        const QString answer = m_entryAnswers.isEmpty() ? QString() : m_entryAnswers.takeFirst();
+        if (answer.startsWith(QLatin1Char('#')))
+            return answer.mid(1).toInt();
+        return answer.isEmpty() ? -1 : static_cast<int>(entries.indexOf(answer));
     }
     void RunAboutBox() override { ++m_aboutShown; }
     void RunPrintSetup() override { ++m_printSetupShown; }
