@@ -133,3 +133,37 @@ void AppendModifiedUtf8(std::string& out, std::string_view text)
         }
     }
 }
+
+void AppendJavaQuoted(std::string& out, std::string_view text, char quote)
+{
+    out += quote;
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t unit = static_cast<unsigned char>(text[i]);
+        if (unit < 0x80) {
+            ++i;
+        } else if (const std::size_t used = Decode(text, i, unit)) {
+            i += used;  // surrogates stay as the two units they are stored as
+        } else {
+            unit = 0xFFFD;
+            ++i;
+        }
+        switch (unit) {
+        case '\b': out += "\\b"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\f': out += "\\f"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\\': out += "\\\\"; continue;
+        default: break;
+        }
+        if (unit == static_cast<unsigned char>(quote)) {
+            out += '\\';
+            out += quote;
+        } else if (unit >= 0x20 && unit < 0x7F) {
+            out += static_cast<char>(unit);
+        } else {
+            AppendEscapedCodeUnit(out, unit);
+        }
+    }
+    out += quote;
+}

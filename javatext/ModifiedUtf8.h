@@ -16,3 +16,8 @@ std::string ModifiedUtf8ToUtf8(std::string_view text);
 void AppendModifiedUtf8(std::string& out, std::string_view text);
 // \uXXXX with four lowercase hex digits.
 void AppendEscapedCodeUnit(std::string& out, std::uint32_t unit);
+// The text between quote characters as the JDK's javap writes constants: \b \t \n
+// \f \r \\ and the quote escaped, other characters outside printable ASCII as
+// \uXXXX per UTF-16 unit (lowercase hex). A byte that starts no valid sequence is
+// \ufffd. The result is plain ASCII.
+void AppendJavaQuoted(std::string& out, std::string_view text, char quote);

@@ -1,0 +1,521 @@
+#include "ClassAttributes.h"
+
+#include "ByteCursor.h"
+#include "ConstantPool.h"
+#include "JavaClass.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+// Reads one attribute through a cursor that ends where the attribute ends. The
+// first fault (a read past the end, an index naming the wrong entry) sticks; the
+// caller keeps what was read only when Finish says there was none.
+class CReader
+{
+public:
+    CReader(const CConstantPool& pool, std::span<const std::uint8_t> image, const SAttribute& attribute,
+            const std::string& owner)
+        : m_pool(pool), m_image(image), m_cur(image.subspan(attribute.offset, attribute.length)),
+          m_attribute(attribute), m_owner(owner)
+    {
+    }
+
+    std::uint8_t U1() { return m_cur.ReadU1(); }
+    std::uint16_t U2() { return m_cur.ReadU2(); }
+    std::uint32_t U4() { return m_cur.ReadU4(); }
+    bool Ok() const { return m_cur.Ok() && !m_bad; }
+    // How many items of at least itemSize bytes a count may reserve: no more than are left.
+    std::size_t Room(std::size_t count, std::size_t itemSize) const
+    {
+        return std::min(count, (m_cur.Size() - m_cur.Pos()) / itemSize);
+    }
+
+    // Reads a u2 pool index and the text it names; 0 gives empty text when optional.
+    std::string_view Utf8(const char* what, bool optional = false) { return Text(what, CConstantPool::tagUtf8, optional); }
+    std::string_view ClassName(const char* what, bool optional = false) { return Text(what, CConstantPool::tagClass, optional); }
+    std::string_view ModuleName(const char* what) { return Text(what, CConstantPool::tagModule, false); }
+    std::string_view PackageName(const char* what) { return Text(what, CConstantPool::tagPackage, false); }
+
+    // A NameAndType's name and descriptor.
+    void NameAndType(const char* what, std::string_view& name, std::string_view& descriptor, bool optional)
+    {
+        const std::size_t pos = m_cur.Pos();
+        const std::size_t entry = Entry(what, CConstantPool::tagNameAndType, optional);
+        if (entry == CConstantPool::kNoEntry)
+            return;
+        CByteCursor at(m_image, entry + 1);
+        const std::uint16_t nameIndex = at.ReadU2();
+        const std::uint16_t descriptorIndex = at.ReadU2();
+        if (!Utf8At(nameIndex, name) || !Utf8At(descriptorIndex, descriptor))
+            Bad(pos, std::string(what) + " names a NameAndType without Utf8 texts");
+    }
+
+    // A constant of the kind tag names: I (Integer), J, F, D, S (a String entry), s (a Utf8 text).
+    SConstant Constant(const char* what, char kind)
+    {
+        SConstant constant;
+        const std::size_t pos = m_cur.Pos();
+        std::uint8_t tag = CConstantPool::tagInteger;
+        switch (kind) {
+        case 'J': tag = CConstantPool::tagLong; constant.kind = SConstant::kindLong; break;
+        case 'F': tag = CConstantPool::tagFloat; constant.kind = SConstant::kindFloat; break;
+        case 'D': tag = CConstantPool::tagDouble; constant.kind = SConstant::kindDouble; break;
+        case 'S': tag = CConstantPool::tagString; constant.kind = SConstant::kindString; break;
+        case 's': tag = CConstantPool::tagUtf8; constant.kind = SConstant::kindString; break;
+        default: break;
+        }
+        const std::size_t entry = Entry(what, tag, false);
+        if (entry == CConstantPool::kNoEntry)
+            return constant;
+        CByteCursor at(m_image, entry + 1);
+        switch (tag) {
+        case CConstantPool::tagUtf8:
+            m_pool.Utf8View(entry, constant.text);
+            break;
+        case CConstantPool::tagString:
+            if (!Utf8At(at.ReadU2(), constant.text))
+                Bad(pos, std::string(what) + " names a String without a Utf8 text");
+            break;
+        case CConstantPool::tagLong:
+        case CConstantPool::tagDouble:
+            constant.bits = static_cast<std::uint64_t>(at.ReadU4()) << 32;
+            constant.bits |= at.ReadU4();
+            break;
+        default:
+            constant.bits = at.ReadU4();
+            break;
+        }
+        return constant;
+    }
+
+    // A malformed value at pos (relative to the attribute).
+    void Bad(std::size_t pos, std::string reason)
+    {
+        if (!m_bad && m_cur.Ok()) {
+            m_bad = true;
+            m_badPos = pos;
+            m_badReason = std::move(reason);
+        }
+    }
+    std::size_t Pos() const { return m_cur.Pos(); }
+
+    // True when the attribute was read without a fault; else the fault is recorded.
+    // Bytes left over are recorded too, but what was read is kept.
+    bool Finish(std::vector<SProblem>& problems) const
+    {
+        const std::string where = "attribute " + std::string(m_attribute.name) + " of " + m_owner;
+        if (!m_cur.Ok()) {
+            problems.push_back({m_attribute.offset + m_cur.FailPos(), where + " ends inside its data"});
+            return false;
+        }
+        if (m_bad) {
+            problems.push_back({m_attribute.offset + m_badPos, where + ": " + m_badReason});
+            return false;
+        }
+        if (m_cur.Pos() != m_cur.Size())
+            problems.push_back({m_attribute.offset + m_cur.Pos(), where + " has " +
+                                                                      std::to_string(m_cur.Size() - m_cur.Pos()) +
+                                                                      " bytes after its data"});
+        return true;
+    }
+
+private:
+    bool Utf8At(std::uint16_t index, std::string_view& text) const
+    {
+        return m_pool.Utf8View(m_pool.GetEntry(index), text);
+    }
+
+    // Reads a u2 index; the entry it names when its tag is tag, else kNoEntry (a fault
+    // unless the index is 0 and optional).
+    std::size_t Entry(const char* what, std::uint8_t tag, bool optional)
+    {
+        const std::size_t pos = m_cur.Pos();
+        const std::uint16_t index = U2();
+        if (!m_cur.Ok() || (optional && index == 0))
+            return CConstantPool::kNoEntry;
+        const std::size_t entry = m_pool.GetEntry(index);
+        if (entry == CConstantPool::kNoEntry || m_pool.GetTag(entry) != tag) {
+            Bad(pos, std::string(what) + " index " + std::to_string(index) + " names no " + TagName(tag) + " entry");
+            return CConstantPool::kNoEntry;
+        }
+        return entry;
+    }
+
+    // The text an entry of tag names: a Utf8 itself, or the Utf8 behind a Class, Module or Package.
+    std::string_view Text(const char* what, std::uint8_t tag, bool optional)
+    {
+        const std::size_t pos = m_cur.Pos();
+        const std::size_t entry = Entry(what, tag, optional);
+        std::string_view text;
+        if (entry == CConstantPool::kNoEntry)
+            return text;
+        const bool found = tag == CConstantPool::tagUtf8 ? m_pool.Utf8View(entry, text)
+                                                         : Utf8At(CByteCursor(m_image, entry + 1).ReadU2(), text);
+        if (!found)
+            Bad(pos, std::string(what) + " names a " + TagName(tag) + " entry without a Utf8 text");
+        return text;
+    }
+
+    static const char* TagName(std::uint8_t tag)
+    {
+        switch (tag) {
+        case CConstantPool::tagUtf8: return "Utf8";
+        case CConstantPool::tagClass: return "Class";
+        case CConstantPool::tagModule: return "Module";
+        case CConstantPool::tagPackage: return "Package";
+        case CConstantPool::tagNameAndType: return "NameAndType";
+        case CConstantPool::tagInteger: return "Integer";
+        case CConstantPool::tagLong: return "Long";
+        case CConstantPool::tagFloat: return "Float";
+        case CConstantPool::tagDouble: return "Double";
+        case CConstantPool::tagString: return "String";
+        default: return "such";
+        }
+    }
+
+    const CConstantPool& m_pool;
+    std::span<const std::uint8_t> m_image;
+    CByteCursor m_cur;
+    const SAttribute& m_attribute;
+    const std::string& m_owner;
+    bool m_bad = false;
+    std::size_t m_badPos = 0;
+    std::string m_badReason;
+};
+
+std::vector<std::string_view> ReadClassList(CReader& r, const char* what)
+{
+    const std::uint16_t count = r.U2();
+    std::vector<std::string_view> names;
+    names.reserve(r.Room(count, 2));
+    for (std::size_t i = 0; i < count && r.Ok(); ++i)
+        names.push_back(r.ClassName(what));
+    return names;
+}
+
+bool ReadElementValue(CReader& r, SElementValue& value, int depth);
+
+bool ReadAnnotation(CReader& r, SAnnotation& annotation, int depth)
+{
+    if (depth > CClassAttributes::kMaxDepth) {
+        r.Bad(r.Pos(), "annotations nested more than " + std::to_string(CClassAttributes::kMaxDepth) + " deep");
+        return false;
+    }
+    annotation.type = r.Utf8("the annotation type");
+    const std::uint16_t count = r.U2();
+    annotation.elements.reserve(r.Room(count, 3));
+    for (std::size_t i = 0; i < count && r.Ok(); ++i) {
+        auto& [name, value] = annotation.elements.emplace_back();
+        name = r.Utf8("the element name");
+        if (!ReadElementValue(r, value, depth + 1))
+            return false;
+    }
+    return r.Ok();
+}
+
+bool ReadElementValue(CReader& r, SElementValue& value, int depth)
+{
+    if (depth > CClassAttributes::kMaxDepth) {
+        r.Bad(r.Pos(), "element values nested more than " + std::to_string(CClassAttributes::kMaxDepth) + " deep");
+        return false;
+    }
+    const std::size_t pos = r.Pos();
+    value.tag = static_cast<char>(r.U1());
+    switch (value.tag) {
+    case 'B': case 'C': case 'I': case 'S': case 'Z':
+        value.constant = r.Constant("the element value", 'I');
+        break;
+    case 'J': case 'F': case 'D': case 's':
+        value.constant = r.Constant("the element value", value.tag);
+        break;
+    case 'e':
+        value.type = r.Utf8("the enum type");
+        value.name = r.Utf8("the enum constant");
+        break;
+    case 'c':
+        value.type = r.Utf8("the class");
+        break;
+    case '@':
+        return ReadAnnotation(r, value.nested.emplace_back(), depth + 1);
+    case '[': {
+        const std::uint16_t count = r.U2();
+        value.values.reserve(r.Room(count, 3));
+        for (std::size_t i = 0; i < count && r.Ok(); ++i)
+            if (!ReadElementValue(r, value.values.emplace_back(), depth + 1))
+                return false;
+        break;
+    }
+    default:
+        if (r.Ok()) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned>(static_cast<unsigned char>(value.tag)));
+            r.Bad(pos, std::string("the element value tag 0x") + hex + " is unknown");
+        }
+        return false;
+    }
+    return r.Ok();
+}
+
+std::vector<SAnnotation> ReadAnnotations(CReader& r)
+{
+    const std::uint16_t count = r.U2();
+    std::vector<SAnnotation> annotations;
+    annotations.reserve(r.Room(count, 4));
+    for (std::size_t i = 0; i < count && r.Ok(); ++i)
+        if (!ReadAnnotation(r, annotations.emplace_back(), 0))
+            break;
+    return annotations;
+}
+
+std::vector<std::vector<SAnnotation>> ReadParameterAnnotations(CReader& r)
+{
+    const std::uint8_t count = r.U1();
+    std::vector<std::vector<SAnnotation>> parameters;
+    parameters.reserve(r.Room(count, 2));
+    for (std::size_t i = 0; i < count && r.Ok(); ++i)
+        parameters.push_back(ReadAnnotations(r));
+    return parameters;
+}
+
+void ReadPackages(CReader& r, std::vector<SModulePackage>& out)
+{
+    const std::uint16_t count = r.U2();
+    out.reserve(r.Room(count, 6));
+    for (std::size_t i = 0; i < count && r.Ok(); ++i) {
+        SModulePackage& package = out.emplace_back();
+        package.package = r.PackageName("the package");
+        package.flags = r.U2();
+        const std::uint16_t targets = r.U2();
+        package.to.reserve(r.Room(targets, 2));
+        for (std::size_t t = 0; t < targets && r.Ok(); ++t)
+            package.to.push_back(r.ModuleName("the target module"));
+    }
+}
+
+SModule ReadModule(CReader& r)
+{
+    SModule module;
+    module.name = r.ModuleName("the module name");
+    module.flags = r.U2();
+    module.version = r.Utf8("the module version", true);
+    const std::uint16_t requiredCount = r.U2();
+    module.required.reserve(r.Room(requiredCount, 6));
+    for (std::size_t i = 0; i < requiredCount && r.Ok(); ++i) {
+        SModuleRequires& required = module.required.emplace_back();
+        required.name = r.ModuleName("the required module");
+        required.flags = r.U2();
+        required.version = r.Utf8("the required version", true);
+    }
+    ReadPackages(r, module.exports);
+    ReadPackages(r, module.opens);
+    module.uses = ReadClassList(r, "the service");
+    const std::uint16_t provides = r.U2();
+    module.provides.reserve(r.Room(provides, 4));
+    for (std::size_t i = 0; i < provides && r.Ok(); ++i) {
+        SModuleProvides& provided = module.provides.emplace_back();
+        provided.service = r.ClassName("the service");
+        provided.with = ReadClassList(r, "the provider");
+    }
+    return module;
+}
+
+// Record components carry attributes of their own, read with the same care.
+SRecordComponent ReadRecordComponent(CReader& r)
+{
+    SRecordComponent component;
+    component.name = r.Utf8("the component name");
+    component.descriptor = r.Utf8("the component descriptor");
+    const std::uint16_t count = r.U2();
+    for (std::size_t i = 0; i < count && r.Ok(); ++i) {
+        const std::string_view name = r.Utf8("the attribute name");
+        const std::uint32_t length = r.U4();
+        const std::size_t end = r.Pos() + length;
+        if (name == "Signature" && length == 2)
+            component.signature = r.Utf8("the signature");
+        else if (name == "RuntimeVisibleAnnotations")
+            component.annotations.visible = ReadAnnotations(r);
+        else if (name == "RuntimeInvisibleAnnotations")
+            component.annotations.invisible = ReadAnnotations(r);
+        // Skipped (or checked to have ended) byte by byte: no skip past the component's end.
+        while (r.Ok() && r.Pos() < end)
+            r.U1();
+        if (r.Pos() > end)
+            r.Bad(end, "a component attribute runs past its length");
+    }
+    return component;
+}
+
+// Reads an attribute into place when it is whole; a fault leaves place as it was.
+template <typename T, typename Read>
+void ReadInto(T& place, CReader& r, std::vector<SProblem>& problems, Read read)
+{
+    T value = read(r);
+    if (r.Finish(problems))
+        place = std::move(value);
+}
+
+} // namespace
+
+CClassAttributes::CClassAttributes(const CJavaClass& javaClass)
+    : m_index(javaClass), m_members(javaClass.m_members.size())
+{
+    const CConstantPool& pool = m_index.Pool();
+    const std::span<const std::uint8_t> image(javaClass.m_image);
+    auto reader = [&](const SAttribute& attribute, const std::string& owner) {
+        return CReader(pool, image, attribute, owner);
+    };
+
+    for (std::size_t m = 0; m < m_members.size(); ++m) {
+        const std::string owner = std::string(javaClass.m_members[m].m_kind == kindField ? "field " : "method ") +
+                                  std::to_string(m);
+        SMemberAttributes& out = m_members[m];
+        for (const SAttribute& attribute : m_index.MemberAttributes(m)) {
+            const std::string_view name = attribute.name;
+            if (!First(m_index.MemberAttributes(m), attribute, owner))
+                continue;
+            CReader r = reader(attribute, owner);
+            if (name == "Signature")
+                ReadInto(out.signature, r, m_problems, [](CReader& r) { return r.Utf8("the signature"); });
+            else if (name == "Exceptions") {
+                ReadInto(out.exceptions, r, m_problems, [](CReader& r) { return ReadClassList(r, "the exception"); });
+                out.hasExceptions = r.Ok();
+            } else if (name == "ConstantValue") {
+                // The field's descriptor says which kind of constant it must be.
+                const std::string_view descriptor = javaClass.m_members[m].m_descriptor;
+                char kind = descriptor == "J" ? 'J' : descriptor == "F" ? 'F' : descriptor == "D" ? 'D' : 'I';
+                if (descriptor == "Ljava/lang/String;")
+                    kind = 'S';
+                ReadInto(out.constantValue, r, m_problems,
+                         [kind](CReader& r) { return std::optional<SConstant>(r.Constant("the constant", kind)); });
+            } else if (name == "MethodParameters") {
+                ReadInto(out.parameters, r, m_problems, [](CReader& r) {
+                    const std::uint8_t count = r.U1();
+                    std::vector<SParameter> parameters;
+                    parameters.reserve(r.Room(count, 4));
+                    for (std::size_t i = 0; i < count && r.Ok(); ++i) {
+                        SParameter& parameter = parameters.emplace_back();
+                        parameter.name = r.Utf8("the parameter name", true);
+                        parameter.flags = r.U2();
+                    }
+                    return parameters;
+                });
+                out.hasParameters = r.Ok();
+            } else if (name == "Deprecated")
+                out.deprecated = r.Finish(m_problems);
+            else if (name == "Synthetic")
+                out.synthetic = r.Finish(m_problems);
+            else if (name == "AnnotationDefault") {
+                ReadInto(out.annotationDefault, r, m_problems, [](CReader& r) {
+                    std::optional<SElementValue> value(std::in_place);
+                    ReadElementValue(r, *value, 0);
+                    return value;
+                });
+            } else if (name == "RuntimeVisibleAnnotations")
+                ReadInto(out.annotations.visible, r, m_problems, ReadAnnotations);
+            else if (name == "RuntimeInvisibleAnnotations")
+                ReadInto(out.annotations.invisible, r, m_problems, ReadAnnotations);
+            else if (name == "RuntimeVisibleParameterAnnotations" || name == "RuntimeInvisibleParameterAnnotations") {
+                const bool visible = name == "RuntimeVisibleParameterAnnotations";
+                std::vector<std::vector<SAnnotation>> parameters;
+                ReadInto(parameters, r, m_problems, ReadParameterAnnotations);
+                if (out.parameterAnnotations.size() < parameters.size())
+                    out.parameterAnnotations.resize(parameters.size());
+                for (std::size_t i = 0; i < parameters.size(); ++i)
+                    (visible ? out.parameterAnnotations[i].visible : out.parameterAnnotations[i].invisible) =
+                        std::move(parameters[i]);
+            }
+        }
+    }
+
+    const std::string owner = "the class";
+    SClassAttributes& out = m_class;
+    for (const SAttribute& attribute : m_index.ClassAttributes()) {
+        const std::string_view name = attribute.name;
+        if (!First(m_index.ClassAttributes(), attribute, owner))
+            continue;
+        CReader r = reader(attribute, owner);
+        if (name == "Signature")
+            ReadInto(out.signature, r, m_problems, [](CReader& r) { return r.Utf8("the signature"); });
+        else if (name == "SourceFile")
+            ReadInto(out.sourceFile, r, m_problems, [](CReader& r) { return r.Utf8("the source file"); });
+        else if (name == "InnerClasses") {
+            ReadInto(out.innerClasses, r, m_problems, [](CReader& r) {
+                const std::uint16_t count = r.U2();
+                std::vector<SInnerClass> classes;
+                classes.reserve(r.Room(count, 8));
+                for (std::size_t i = 0; i < count && r.Ok(); ++i) {
+                    SInnerClass& inner = classes.emplace_back();
+                    inner.inner = r.ClassName("the inner class", true);
+                    inner.outer = r.ClassName("the outer class", true);
+                    inner.name = r.Utf8("the inner name", true);
+                    inner.flags = r.U2();
+                }
+                return classes;
+            });
+        } else if (name == "EnclosingMethod") {
+            ReadInto(out.enclosingMethod, r, m_problems, [](CReader& r) {
+                std::optional<SEnclosingMethod> method(std::in_place);
+                method->className = r.ClassName("the enclosing class");
+                // Index 0: the class is not inside a method.
+                r.NameAndType("the enclosing method", method->methodName, method->methodDescriptor, true);
+                return method;
+            });
+        } else if (name == "NestHost")
+            ReadInto(out.nestHost, r, m_problems, [](CReader& r) { return r.ClassName("the nest host"); });
+        else if (name == "NestMembers")
+            ReadInto(out.nestMembers, r, m_problems, [](CReader& r) { return ReadClassList(r, "the nest member"); });
+        else if (name == "PermittedSubclasses")
+            ReadInto(out.permittedSubclasses, r, m_problems,
+                     [](CReader& r) { return ReadClassList(r, "the permitted subclass"); });
+        else if (name == "Record") {
+            ReadInto(out.recordComponents, r, m_problems, [](CReader& r) {
+                const std::uint16_t count = r.U2();
+                std::vector<SRecordComponent> components;
+                components.reserve(r.Room(count, 6));
+                for (std::size_t i = 0; i < count && r.Ok(); ++i)
+                    components.push_back(ReadRecordComponent(r));
+                return components;
+            });
+            out.isRecord = r.Ok();
+        } else if (name == "Module")
+            ReadInto(out.module, r, m_problems, [](CReader& r) { return std::optional<SModule>(ReadModule(r)); });
+        else if (name == "ModulePackages")
+            ReadInto(out.modulePackages, r, m_problems, [](CReader& r) {
+                const std::uint16_t count = r.U2();
+                std::vector<std::string_view> packages;
+                packages.reserve(r.Room(count, 2));
+                for (std::size_t i = 0; i < count && r.Ok(); ++i)
+                    packages.push_back(r.PackageName("the package"));
+                return packages;
+            });
+        else if (name == "ModuleMainClass")
+            ReadInto(out.moduleMainClass, r, m_problems, [](CReader& r) { return r.ClassName("the main class"); });
+        else if (name == "Deprecated")
+            out.deprecated = r.Finish(m_problems);
+        else if (name == "Synthetic")
+            out.synthetic = r.Finish(m_problems);
+        else if (name == "RuntimeVisibleAnnotations")
+            ReadInto(out.annotations.visible, r, m_problems, ReadAnnotations);
+        else if (name == "RuntimeInvisibleAnnotations")
+            ReadInto(out.annotations.invisible, r, m_problems, ReadAnnotations);
+    }
+}
+
+bool CClassAttributes::First(const std::vector<SAttribute>& table, const SAttribute& attribute,
+                             const std::string& owner)
+{
+    // Nameless attributes are nobody's to read; a name given twice is read once.
+    if (attribute.name.empty() || &attribute == CAttributeIndex::Find(table, attribute.name))
+        return true;
+    m_problems.push_back({attribute.offset, "attribute " + std::string(attribute.name) + " of " + owner +
+                                                " is the second of its name; the first is read"});
+    return false;
+}
+
+const SMemberAttributes& CClassAttributes::Member(std::size_t member) const
+{
+    static const SMemberAttributes kNone;
+    return member < m_members.size() ? m_members[member] : kNone;
+}

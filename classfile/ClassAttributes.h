@@ -1,0 +1,170 @@
+#pragma once
+
+#include "AttributeIndex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CJavaClass;
+
+// Texts refer into the record's image, as stored (modified UTF-8, class names
+// with slashes). An index that names the wrong kind of entry makes the
+// attribute malformed, so a text that is present is always the right kind.
+
+// Something malformed in an attribute: where, and why, in words.
+struct SProblem {
+    std::size_t offset = 0;
+    std::string reason;
+};
+
+// A loadable constant, as ConstantValue and annotation values name it.
+struct SConstant {
+    enum Kind : std::uint8_t { kindInteger, kindLong, kindFloat, kindDouble, kindString };
+    Kind kind = kindInteger;
+    std::uint64_t bits = 0;  // the integer, or the IEEE bits of a float or double
+    std::string_view text;   // kindString
+};
+
+struct SAnnotation;
+
+// One element_value. tag is the stored one: B C D F I J S Z s e c @ [.
+struct SElementValue {
+    char tag = 0;
+    SConstant constant;                // B C D F I J S Z s
+    std::string_view type;             // e: the enum's field descriptor; c: the class's return descriptor
+    std::string_view name;             // e: the constant's name
+    std::vector<SAnnotation> nested;   // @: exactly one
+    std::vector<SElementValue> values; // [
+};
+
+struct SAnnotation {
+    std::string_view type;  // a field descriptor, Ljava/lang/Deprecated;
+    std::vector<std::pair<std::string_view, SElementValue>> elements;
+};
+
+// Visible and invisible, in that order.
+struct SAnnotations {
+    std::vector<SAnnotation> visible;
+    std::vector<SAnnotation> invisible;
+    bool Empty() const { return visible.empty() && invisible.empty(); }
+};
+
+struct SParameter {
+    std::string_view name;  // empty when MethodParameters gives none
+    std::uint16_t flags = 0;
+};
+
+struct SInnerClass {
+    std::string_view inner;  // empty for index 0
+    std::string_view outer;
+    std::string_view name;
+    std::uint16_t flags = 0;
+};
+
+struct SEnclosingMethod {
+    std::string_view className;
+    std::string_view methodName;  // both empty when the class is not inside a method
+    std::string_view methodDescriptor;
+};
+
+struct SRecordComponent {
+    std::string_view name;
+    std::string_view descriptor;
+    std::string_view signature;
+    SAnnotations annotations;
+};
+
+struct SModuleRequires {
+    std::string_view name;
+    std::uint16_t flags = 0;
+    std::string_view version;
+};
+
+// exports and opens.
+struct SModulePackage {
+    std::string_view package;
+    std::uint16_t flags = 0;
+    std::vector<std::string_view> to;
+};
+
+struct SModuleProvides {
+    std::string_view service;
+    std::vector<std::string_view> with;
+};
+
+struct SModule {
+    std::string_view name;
+    std::uint16_t flags = 0;
+    std::string_view version;
+    std::vector<SModuleRequires> required;
+    std::vector<SModulePackage> exports;
+    std::vector<SModulePackage> opens;
+    std::vector<std::string_view> uses;
+    std::vector<SModuleProvides> provides;
+};
+
+// What the attributes of one field or method declare.
+struct SMemberAttributes {
+    std::string_view signature;
+    std::vector<std::string_view> exceptions;  // class names; hasExceptions says whether the attribute is there
+    bool hasExceptions = false;
+    std::optional<SConstant> constantValue;
+    std::vector<SParameter> parameters;
+    bool hasParameters = false;
+    bool deprecated = false;
+    bool synthetic = false;
+    std::optional<SElementValue> annotationDefault;
+    SAnnotations annotations;
+    std::vector<SAnnotations> parameterAnnotations;  // one per parameter the attribute lists
+};
+
+// What the class's attributes declare.
+struct SClassAttributes {
+    std::string_view signature;
+    std::string_view sourceFile;
+    std::vector<SInnerClass> innerClasses;
+    std::optional<SEnclosingMethod> enclosingMethod;
+    std::string_view nestHost;
+    std::vector<std::string_view> nestMembers;
+    bool isRecord = false;
+    std::vector<SRecordComponent> recordComponents;
+    std::vector<std::string_view> permittedSubclasses;
+    std::optional<SModule> module;
+    std::vector<std::string_view> modulePackages;
+    std::string_view moduleMainClass;
+    bool deprecated = false;
+    bool synthetic = false;
+    SAnnotations annotations;
+};
+
+// The attributes that say what a class declares, read from a record Parse has
+// decoded. A second pass: the record and its diagnostics stay as they are. Every
+// read is bounded by its attribute; a malformed attribute is left out, recorded
+// as a problem, and the others are still read.
+class CClassAttributes
+{
+public:
+    explicit CClassAttributes(const CJavaClass& javaClass);
+
+    const SClassAttributes& Class() const { return m_class; }
+    // member: index into CJavaClass::m_members; an empty set past them.
+    const SMemberAttributes& Member(std::size_t member) const;
+    const std::vector<SProblem>& Problems() const { return m_problems; }
+    const CAttributeIndex& Index() const { return m_index; }
+
+    // Annotations nested deeper than this are malformed: the depth is bounded by the image otherwise.
+    static constexpr int kMaxDepth = 64;
+
+private:
+    // True for the first attribute of its name in table; a later one is recorded as a problem.
+    bool First(const std::vector<SAttribute>& table, const SAttribute& attribute, const std::string& owner);
+
+    CAttributeIndex m_index;
+    SClassAttributes m_class;
+    std::vector<SMemberAttributes> m_members;
+    std::vector<SProblem> m_problems;
+};

@@ -1,0 +1,304 @@
+#include "DeclarationWriter.h"
+
+#include "JavaClass.h"
+#include "JavaText.h"
+#include "SignatureParser.h"
+
+namespace {
+
+constexpr std::uint32_t kAccStatic = 0x0008;
+constexpr std::uint32_t kAccPrivate = 0x0002;
+constexpr std::uint32_t kAccVarargs = 0x0080;
+constexpr std::uint32_t kAccInterface = 0x0200;
+constexpr std::uint32_t kAccAbstract = 0x0400;
+constexpr std::uint32_t kAccAnnotation = 0x2000;
+constexpr std::uint32_t kAccEnum = 0x4000;
+constexpr std::uint32_t kAccModule = 0x8000;
+constexpr std::uint16_t kAccOpen = 0x0020;
+constexpr std::uint16_t kAccTransitive = 0x0020;
+constexpr std::uint16_t kAccStaticPhase = 0x0040;
+
+struct SModifier {
+    std::uint32_t bit;
+    std::string_view word;
+};
+
+// javap's words and order for each kind of declaration.
+constexpr SModifier kClassModifiers[] = {{0x0001, "public "}, {0x0010, "final "}, {0x0400, "abstract "}};
+constexpr SModifier kFieldModifiers[] = {{0x0001, "public "}, {0x0002, "private "}, {0x0004, "protected "},
+                                         {0x0008, "static "}, {0x0010, "final "},   {0x0040, "volatile "},
+                                         {0x0080, "transient "}};
+constexpr SModifier kMethodModifiers[] = {{0x0001, "public "},  {0x0002, "private "},       {0x0004, "protected "},
+                                          {0x0008, "static "},  {0x0010, "final "},         {0x0020, "synchronized "},
+                                          {0x0100, "native "},  {0x0400, "abstract "},      {0x0800, "strictfp "}};
+
+template <std::size_t N>
+void AppendModifiers(std::string& out, std::uint32_t flags, const SModifier (&table)[N])
+{
+    for (const SModifier& modifier : table)
+        if (flags & modifier.bit)
+            out += modifier.word;
+}
+
+// Dotted, as javap writes every name it takes from the pool.
+void AppendDotted(std::string& out, std::string_view name)
+{
+    const std::size_t start = out.size();
+    out += name;
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == '/')
+            out[i] = '.';
+}
+
+// The erased parameters and return type of a method descriptor, as javap writes them.
+void EraseMethod(std::string_view d, std::string& parameters, std::string& returnType)
+{
+    std::size_t pos = d.empty() ? 0 : 1;  // the character after the opening "("
+    for (bool first = true; pos < d.size() && d[pos] != ')'; first = false) {
+        if (!first)
+            parameters += ", ";
+        parameters += DescriptorToType(d, pos, true);
+    }
+    if (pos < d.size())
+        ++pos;
+    returnType = DescriptorToType(d, pos, true);
+}
+
+} // namespace
+
+CDeclarationWriter::CDeclarationWriter(const CJavaClass& javaClass, const CClassAttributes& attributes)
+    : m_class(javaClass), m_attributes(attributes)
+{
+}
+
+void CDeclarationWriter::SignatureProblem(const SAttribute* attribute, const std::string& owner, std::size_t at,
+                                          const std::string& reason)
+{
+    m_problems.push_back({attribute ? attribute->offset : 0,
+                          "the signature of " + owner + " does not parse at character " + std::to_string(at) + " (" +
+                              reason + "); the descriptor is used"});
+}
+
+std::string CDeclarationWriter::ClassDeclaration()
+{
+    const std::uint32_t flags = m_class.m_accessFlags;
+    const bool isInterface = flags & kAccInterface;
+    std::string out;
+    AppendModifiers(out, isInterface ? flags & ~kAccAbstract : flags, kClassModifiers);
+
+    const SClassAttributes& attributes = m_attributes.Class();
+    if (flags & kAccModule) {
+        if (const auto& module = attributes.module) {
+            if (module->flags & kAccOpen)
+                out += "open ";
+            out += "module ";
+            AppendDotted(out, module->name);
+            if (!module->version.empty()) {
+                out += '@';
+                out += module->version;
+            }
+            return out;
+        }
+        // Without a Module attribute it is written as a class, as javap does.
+        out += "class ";
+        out += m_class.m_thisName;
+        return out;
+    }
+
+    out += isInterface ? "interface " : "class ";
+    out += m_class.m_thisName;
+    if (!attributes.signature.empty()) {
+        SClassSignature signature;
+        CSignatureParser parser(attributes.signature);
+        if (parser.ParseClass(signature)) {
+            out += signature.typeParameters;
+            if (isInterface) {
+                if (!signature.interfaces.empty())
+                    out += " extends " + signature.interfaces;
+            } else {
+                if (!signature.superIsObject)
+                    out += " extends " + signature.superclass;
+                if (!signature.interfaces.empty())
+                    out += " implements " + signature.interfaces;
+            }
+            return out;
+        }
+        SignatureProblem(m_attributes.Index().FindClassAttribute("Signature"), "the class", parser.ErrorPos(),
+                         parser.Error());
+    }
+    // From the class-file header: java.lang.Object is not written, and interfaces are joined without a blank.
+    if (!isInterface && !m_class.m_superName.empty() && m_class.m_superName != "java.lang.Object")
+        out += " extends " + m_class.m_superName;
+    for (std::size_t i = 0; i < m_class.m_interfaces.size(); ++i) {
+        out += i == 0 ? (isInterface ? " extends " : " implements ") : ",";
+        out += m_class.m_interfaces[i];
+    }
+    return out;
+}
+
+std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
+{
+    if (index >= m_class.m_members.size())
+        return {};
+    const CJavaMember& member = m_class.m_members[index];
+    const SMemberAttributes& attributes = m_attributes.Member(index);
+    const bool isField = member.m_kind == kindField;
+    const std::string owner = (isField ? "field " : "method ") + std::to_string(index);
+    auto signatureProblem = [&](const CSignatureParser& parser) {
+        SignatureProblem(m_attributes.Index().FindMemberAttribute(index, "Signature"), owner, parser.ErrorPos(),
+                         parser.Error());
+    };
+    std::string out;
+
+    if (isField) {
+        AppendModifiers(out, member.m_access, kFieldModifiers);
+        std::string type;
+        if (!attributes.signature.empty()) {
+            CSignatureParser parser(attributes.signature);
+            if (!parser.ParseField(type)) {
+                signatureProblem(parser);
+                type.clear();
+            }
+        }
+        if (type.empty()) {
+            std::size_t pos = 0;
+            type = DescriptorToType(member.m_descriptor, pos, true);
+        }
+        out += type;
+        out += ' ';
+        out += member.m_name;
+        return out;
+    }
+
+    SMethodSignature signature;
+    bool generic = false;
+    if (!attributes.signature.empty()) {
+        CSignatureParser parser(attributes.signature);
+        generic = parser.ParseMethod(signature);
+        if (!generic) {
+            signatureProblem(parser);
+            signature = {};
+        }
+    }
+    if (!generic)
+        EraseMethod(member.m_descriptor, signature.parameters, signature.returnType);
+
+    AppendModifiers(out, member.m_access, kMethodModifiers);
+    // An interface's method with a body that is neither static nor private is a default method.
+    const bool isInitializer = member.m_name == "<clinit>";
+    if ((m_class.m_accessFlags & kAccInterface) && !(member.m_access & (kAccAbstract | kAccStatic | kAccPrivate)) &&
+        !isInitializer && member.m_name != "<init>")
+        out += "default ";
+    if (!signature.typeParameters.empty()) {
+        out += signature.typeParameters;
+        out += ' ';
+    }
+
+    if (isInitializer) {
+        out += "{}";
+        return out;
+    }
+    if (member.m_name == "<init>") {
+        out += m_class.m_thisName;
+    } else {
+        out += signature.returnType;
+        out += ' ';
+        out += member.m_name;
+    }
+    std::string parameters = "(" + signature.parameters + ")";
+    if (member.m_access & kAccVarargs) {
+        const std::size_t last = parameters.rfind("[]");
+        if (last != std::string::npos)
+            parameters.replace(last, 2, "...");
+    }
+    out += parameters;
+
+    // javap writes a throws clause when the Exceptions attribute is there, from the signature when it has one.
+    if (attributes.hasExceptions) {
+        out += " throws ";
+        if (!signature.throws.empty()) {
+            out += signature.throws;
+        } else {
+            for (std::size_t i = 0; i < attributes.exceptions.size(); ++i) {
+                if (i)
+                    out += ", ";
+                AppendDotted(out, attributes.exceptions[i]);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> CDeclarationWriter::ModuleDirectives() const
+{
+    std::vector<std::string> directives;
+    const auto& module = m_attributes.Class().module;
+    if (!module)
+        return directives;
+    // A list after the first line: "to" or "with", then one name per line.
+    auto appendList = [](std::string& out, const char* word, const std::vector<std::string_view>& names) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            out += i == 0 ? std::string(" ") + word + "\n" : std::string(",\n");
+            AppendDotted(out, names[i]);
+        }
+        out += ';';
+    };
+    for (const SModuleRequires& required : module->required) {
+        std::string text = "requires";
+        if (required.flags & kAccStaticPhase)
+            text += " static";
+        if (required.flags & kAccTransitive)
+            text += " transitive";
+        text += ' ';
+        AppendDotted(text, required.name);
+        text += ';';
+        directives.push_back(std::move(text));
+    }
+    for (const auto* packages : {&module->exports, &module->opens}) {
+        for (const SModulePackage& package : *packages) {
+            std::string text = packages == &module->exports ? "exports " : "opens ";
+            AppendDotted(text, package.package);
+            appendList(text, "to", package.to);
+            directives.push_back(std::move(text));
+        }
+    }
+    for (const std::string_view service : module->uses) {
+        std::string text = "uses ";
+        AppendDotted(text, service);
+        text += ';';
+        directives.push_back(std::move(text));
+    }
+    for (const SModuleProvides& provided : module->provides) {
+        std::string text = "provides  ";
+        AppendDotted(text, provided.service);
+        appendList(text, "with", provided.with);
+        directives.push_back(std::move(text));
+    }
+    return directives;
+}
+
+std::string_view CDeclarationWriter::Kind(const CJavaClass& javaClass, const CClassAttributes& attributes)
+{
+    const std::uint32_t flags = javaClass.m_accessFlags;
+    if (flags & kAccModule)
+        return "module";
+    if (flags & kAccAnnotation)
+        return "annotation";
+    if (flags & kAccInterface)
+        return "interface";
+    if (flags & kAccEnum)
+        return "enum";
+    if (attributes.Class().isRecord)
+        return "record";
+    return "class";
+}
+
+std::string CDeclarationWriter::JavaRelease(std::uint16_t major, std::uint16_t minor)
+{
+    if (major < 45)
+        return {};
+    std::string release = major <= 48 ? "1." + std::to_string(major - 44) : std::to_string(major - 44);
+    if (minor == 0xFFFF)
+        release += " (preview)";
+    return release;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ClassAttributes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CJavaClass;
+
+// Declarations exactly as the JDK's javap -p writes them, without the trailing
+// ";" or " {": generic types from the Signature attributes, throws, default,
+// varargs, constructors named by the class's binary name, `static {}`, and a
+// module-info as `module NAME@VERSION` with its directives. Names stay as
+// stored (modified UTF-8). A signature that does not parse falls back to the
+// erased descriptor and is recorded as a problem.
+class CDeclarationWriter
+{
+public:
+    CDeclarationWriter(const CJavaClass& javaClass, const CClassAttributes& attributes);
+
+    std::string ClassDeclaration();
+    // member: index into CJavaClass::m_members.
+    std::string MemberDeclaration(std::size_t member);
+    // A module's directives in javap's order, each as javap writes it: a directive
+    // javap spreads over several lines has them joined by '\n'. Empty when the
+    // class is no module.
+    std::vector<std::string> ModuleDirectives() const;
+
+    // The signatures that did not parse, each once, in the order they were written.
+    const std::vector<SProblem>& Problems() const { return m_problems; }
+
+    // class, interface, enum, record, annotation or module.
+    static std::string_view Kind(const CJavaClass& javaClass, const CClassAttributes& attributes);
+    // The Java release a class-file version stands for: 17, 1.1 for 45.x up to 1.4
+    // for 48.x, "25 (preview)" for minor 65535; empty before 45.
+    static std::string JavaRelease(std::uint16_t major, std::uint16_t minor);
+
+private:
+    void SignatureProblem(const SAttribute* attribute, const std::string& owner, std::size_t at,
+                          const std::string& reason);
+
+    const CJavaClass& m_class;
+    const CClassAttributes& m_attributes;
+    std::vector<SProblem> m_problems;
+};
