@@ -127,8 +127,8 @@ TEST(Declarations, JavaBaseMatchesJavap)
     std::vector<std::string> args = {"-p"};
     std::vector<std::string> ours;
     std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i < archive.ClassEntries().size(); ++i) {
-        ASSERT_TRUE(archive.ReadEntry(archive.ClassEntries()[i], bytes, &reason)) << reason;
+    for (std::size_t i = 0; i < archive.Entries().size(); ++i) {
+        ASSERT_TRUE(archive.Read(i, bytes, &reason)) << reason;
         const fs::path file = folder / (std::to_string(i) + ".class");
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                    static_cast<std::streamsize>(bytes.size()));
