@@ -41,6 +41,10 @@ constexpr SOption kOptions[] = {
      Modes({CCommandLine::modePrint}), "--print"},
     {"--ignore-case", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bIgnoreCase, kFindModes,
      "--find, --find-string or --find-refs"},
+    {"--details", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bDetails, Modes({CCommandLine::modePrint}),
+     "--print"},
+    {"--format=json", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bJson, Modes({CCommandLine::modePrint}),
+     "--print"},
 };
 
 const SOption* FindOption(const std::string& arg)
@@ -184,7 +188,7 @@ std::string CCommandLine::UsageErrorText(const std::string& error)
 std::string CCommandLine::HelpText()
 {
     return "Usage: tessarin [FILE]\n"
-           "       tessarin --print [--short-names] [--diagnostics] FILE...\n"
+           "       tessarin --print [--short-names] [--diagnostics] [--details] [--format=json] FILE...\n"
            "       tessarin --find TEXT [--ignore-case] [--short-names] FILE...\n"
            "       tessarin --find-string TEXT [--ignore-case] [--short-names] FILE...\n"
            "       tessarin --find-refs NAME [--ignore-case] [--short-names] FILE...\n"
@@ -214,6 +218,11 @@ std::string CCommandLine::HelpText()
            "  --short-names    with --print and the find modes: write java.lang names\n"
            "                   without the package\n"
            "  --diagnostics    with --print: write the decoder's diagnostics to standard error\n"
+           "  --details        with --print: add each class's declaration, kind, Java release,\n"
+           "                   source file, member declarations as javap -p writes them, and\n"
+           "                   its record, sealed, nest, inner-class and module sections\n"
+           "  --format=json    with --print: one JSON object per class (JSON Lines) instead\n"
+           "                   of text, with everything --details shows; see docs/json.md\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"

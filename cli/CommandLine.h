@@ -33,6 +33,8 @@ public:
     bool m_bDiagnostics = false;
     bool m_bIgnoreCase = false;
     std::string m_text;  // what the find modes look for: their TEXT or NAME
+    bool m_bDetails = false;
+    bool m_bJson = false;  // --format=json
     std::vector<std::string> m_files;
     std::string m_error;  // for modeUsageError: what was wrong, without the program name
 };

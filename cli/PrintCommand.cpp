@@ -1,7 +1,10 @@
 #include "PrintCommand.h"
 
+#include "ClassDetails.h"
+#include "ClassJson.h"
 #include "ClassSource.h"
 #include "Complaint.h"
+#include "DetailsBlock.h"
 #include "Diagnostics.h"
 #include "InflateBudget.h"
 #include "JavaClass.h"
@@ -43,16 +46,22 @@ struct CPrintCommand::SPrepared {
     std::size_t heldBytes = 0;
 };
 
-CPrintCommand::CPrintCommand(bool fullNames, std::FILE* out, std::FILE* err)
-    : m_bFullNames(fullNames), m_err(err), m_pOut(std::make_unique<CTextOut>(out))
+CPrintCommand::CPrintCommand(const SOptions& options, std::FILE* out, std::FILE* err)
+    : m_options(options), m_err(err), m_pOut(std::make_unique<CTextOut>(out))
 {
 }
 
 CPrintCommand::~CPrintCommand() = default;
 
 template <class Spill>
-bool CPrintCommand::AppendBlock(std::string& out, const CJavaClass& javaClass, bool fullNames, Spill spill)
+bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const CJavaClass& javaClass,
+                                const SOptions& options, Spill spill)
 {
+    const bool fullNames = options.fullNames;
+    if (options.json) {
+        CClassJson::Append(out, path, javaClass, CClassDetails(javaClass), fullNames);
+        return spill();
+    }
     AppendLine(out, "Class Name:", ModifiedUtf8ToUtf8(javaClass.m_thisName));
     AppendLine(out, "Super Class:", ModifiedUtf8ToUtf8(javaClass.m_superName));
     AppendLine(out, "Class Size:", std::to_string(javaClass.m_fileSize) + " bytes");
@@ -78,13 +87,19 @@ bool CPrintCommand::AppendBlock(std::string& out, const CJavaClass& javaClass, b
         if (!spill())
             return false;
     }
+    if (options.details) {
+        CDetailsBlock::Append(out, CClassDetails(javaClass));
+        return spill();
+    }
     return true;
 }
 
 std::string CPrintCommand::FormatBlock(const CJavaClass& javaClass, bool fullNames)
 {
     std::string block;
-    AppendBlock(block, javaClass, fullNames, [] { return true; });
+    SOptions options;
+    options.fullNames = fullNames;
+    AppendBlock(block, std::string(), javaClass, options, [] { return true; });
     return block;
 }
 
@@ -132,12 +147,12 @@ void CPrintCommand::PrepareClass(SPrepared& prepared) const
     prepared.heldBytes = CReaderThreads::kRecordPerImageByte * javaClass.m_image.size();
 }
 
-void CPrintCommand::MakeBlockAhead(SPrepared& prepared) const
+void CPrintCommand::MakeBlockAhead(SPrepared& prepared, const std::string& path) const
 {
     if (!prepared.pClass || !prepared.pClass->HasMagic())
         return;
     try {
-        prepared.blockReady = AppendBlock(prepared.block, *prepared.pClass, m_bFullNames,
+        prepared.blockReady = AppendBlock(prepared.block, path, *prepared.pClass, m_options,
                                           [&] { return prepared.block.size() <= kAheadBlockBytes; });
     } catch (const std::bad_alloc&) {
         prepared.blockReady = false;
@@ -155,7 +170,7 @@ bool CPrintCommand::RunAhead(const std::vector<std::string>& files, unsigned thr
     const bool ran = ahead.Run([] { return 0; },
                                [&](int, std::size_t i) {
                                    SPrepared prepared = Prepare(files[i]);
-                                   MakeBlockAhead(prepared);
+                                   MakeBlockAhead(prepared, files[i]);
                                    return prepared;
                                },
                                [&](std::size_t i, SPrepared& prepared) {
@@ -250,7 +265,7 @@ bool CPrintCommand::EmitEntries(CClassSource& source)
                 } else {
                     prepared.source.m_reason = "cannot be read on another thread";
                 }
-                MakeBlockAhead(prepared);
+                MakeBlockAhead(prepared, source.EntryPath(source.m_listed[k]));
                 return prepared;
             },
             [&](std::size_t k, SPrepared& prepared) {
@@ -295,7 +310,7 @@ bool CPrintCommand::EmitClass(const std::string& path, CJavaClass& javaClass, co
         out += *pBlock;
         m_pOut->Spill();
     } else {
-        AppendBlock(out, javaClass, m_bFullNames, [this] { return m_pOut->Spill(); });
+        AppendBlock(out, path, javaClass, m_options, [this] { return m_pOut->Spill(); });
     }
     if (WriteFailed())
         return false;
@@ -308,7 +323,8 @@ bool CPrintCommand::EmitClass(const std::string& path, CJavaClass& javaClass, co
 
 void CPrintCommand::StartBlock()
 {
-    if (m_bWroteBlock)
+    // JSON Lines have no empty line between them.
+    if (m_bWroteBlock && !m_options.json)
         m_pOut->Buffer() += '\n';
     m_bWroteBlock = true;
 }

@@ -17,7 +17,13 @@ class CTextOut;
 class CPrintCommand
 {
 public:
-    CPrintCommand(bool fullNames, std::FILE* out, std::FILE* err);
+    struct SOptions {
+        bool fullNames = true;
+        bool details = false;  // the block gains the declaration sections
+        bool json = false;     // one line of JSON per class instead of a block
+    };
+
+    CPrintCommand(const SOptions& options, std::FILE* out, std::FILE* err);
     ~CPrintCommand();
 
     // Prints every file in order; 0 when all printed cleanly, 1 when any did not
@@ -26,11 +32,12 @@ public:
     // The errno of the first failed write to standard output, or 0; the caller tells it.
     int WriteError() const;
 
-    // Appends the block for a decoded class, ending in a line end. After each
-    // member line it calls spill(), which may write out what was appended; it
-    // stops early (and returns false) when spill() returns false.
+    // Appends the block (or JSON line) for a decoded class read from path, ending
+    // in a line end. After each member line it calls spill(), which may write out
+    // what was appended; it stops early (and returns false) when spill() returns false.
     template <class Spill>
-    static bool AppendBlock(std::string& out, const CJavaClass& javaClass, bool fullNames, Spill spill);
+    static bool AppendBlock(std::string& out, const std::string& path, const CJavaClass& javaClass,
+                            const SOptions& options, Spill spill);
     static std::string FormatBlock(const CJavaClass& javaClass, bool fullNames);
 
 
@@ -41,7 +48,7 @@ private:
     void PrepareClass(SPrepared& prepared) const;
     SPrepared PrepareEntry(CEntrySource& entries, std::size_t index) const;
     // Makes the block of a prepared class ahead of its turn, when it is short enough.
-    void MakeBlockAhead(SPrepared& prepared) const;
+    void MakeBlockAhead(SPrepared& prepared, const std::string& path) const;
     bool RunAhead(const std::vector<std::string>& files, unsigned threads);
     // Each returns false when something could not be printed cleanly; the message is already written.
     bool Emit(const std::string& path, SPrepared& prepared);
@@ -51,7 +58,7 @@ private:
     void Complain(const std::string& path, const std::string& message);
     bool WriteFailed() const;
 
-    bool m_bFullNames;
+    SOptions m_options;
     std::FILE* m_err;
     std::unique_ptr<CTextOut> m_pOut;
     bool m_bWroteBlock = false;

@@ -87,7 +87,11 @@ int main(int argc, char** argv)
             CDiagnostics::SetStderr();
         else
             CDiagnostics::SetSink({});
-        CPrintCommand command(!line.m_bShortNames, stdout, stderr);
+        CPrintCommand::SOptions options;
+        options.fullNames = !line.m_bShortNames;
+        options.details = line.m_bDetails;
+        options.json = line.m_bJson;
+        CPrintCommand command(options, stdout, stderr);
         const int status = command.Run(line.m_files);
         TellWriteError(command.WriteError());
         return status;

@@ -134,19 +134,29 @@ void AppendModifiedUtf8(std::string& out, std::string_view text)
     }
 }
 
+std::size_t DecodeModifiedUtf8Unit(std::string_view text, std::size_t i, std::uint32_t& unit)
+{
+    unit = static_cast<unsigned char>(text[i]);
+    if (unit < 0x80)
+        return 1;
+    if (const std::size_t used = Decode(text, i, unit))
+        return used;
+    unit = 0xFFFD;
+    return 1;
+}
+
+void AppendUtf8CodePoint(std::string& out, std::uint32_t cp)
+{
+    AppendCodePoint(out, cp);
+}
+
 void AppendJavaQuoted(std::string& out, std::string_view text, char quote)
 {
     out += quote;
     for (std::size_t i = 0; i < text.size();) {
-        std::uint32_t unit = static_cast<unsigned char>(text[i]);
-        if (unit < 0x80) {
-            ++i;
-        } else if (const std::size_t used = Decode(text, i, unit)) {
-            i += used;  // surrogates stay as the two units they are stored as
-        } else {
-            unit = 0xFFFD;
-            ++i;
-        }
+        std::uint32_t unit = 0;
+        // Surrogates stay as the two units they are stored as.
+        i += DecodeModifiedUtf8Unit(text, i, unit);
         switch (unit) {
         case '\b': out += "\\b"; continue;
         case '\t': out += "\\t"; continue;

@@ -21,3 +21,8 @@ void AppendEscapedCodeUnit(std::string& out, std::uint32_t unit);
 // \uXXXX per UTF-16 unit (lowercase hex). A byte that starts no valid sequence is
 // \ufffd. The result is plain ASCII.
 void AppendJavaQuoted(std::string& out, std::string_view text, char quote);
+// The UTF-16 unit stored at i, in unit, and how many bytes it takes (1 to 3); a
+// byte that starts no valid sequence is one byte of 0xFFFD.
+std::size_t DecodeModifiedUtf8Unit(std::string_view text, std::size_t i, std::uint32_t& unit);
+// cp as UTF-8.
+void AppendUtf8CodePoint(std::string& out, std::uint32_t cp);

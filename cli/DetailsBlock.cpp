@@ -1,0 +1,75 @@
+#include "DetailsBlock.h"
+
+#include "ClassDetails.h"
+#include "ModifiedUtf8.h"
+
+#include <vector>
+
+namespace {
+
+void AppendLine(std::string& out, const char* label, const std::string& text)
+{
+    out += label;
+    if (!text.empty()) {
+        out += ' ';
+        AppendModifiedUtf8(out, text);
+    }
+    out += '\n';
+}
+
+void AppendEntry(std::string& out, const std::string& text)
+{
+    out += "  ";
+    AppendModifiedUtf8(out, text);
+    out += '\n';
+}
+
+// A section only when the class has entries for it.
+void AppendSection(std::string& out, const char* label, const std::vector<std::string>& entries)
+{
+    if (entries.empty())
+        return;
+    out += label;
+    out += '\n';
+    for (const std::string& entry : entries)
+        AppendEntry(out, entry);
+}
+
+} // namespace
+
+void CDetailsBlock::Append(std::string& out, const CClassDetails& details)
+{
+    const SClassAttributes& attributes = details.Attributes().Class();
+    AppendLine(out, "Declaration:", details.m_declaration);
+    AppendLine(out, "Kind:", std::string(details.m_kind));
+    AppendLine(out, "Java Release:", details.m_javaRelease);
+    AppendLine(out, "Source File:", std::string(attributes.sourceFile));
+
+    out += "Declarations:\n";
+    std::string line;
+    for (const CClassDetails::SMember& member : details.m_members) {
+        for (const std::string& annotation : member.annotations)
+            AppendEntry(out, annotation);
+        line = member.declaration;
+        if (member.hasDefault)
+            line += " default " + member.defaultValue;
+        if (member.hasConstantValue)
+            line += " = " + member.constantValue;
+        if (!member.generated.empty()) {
+            line += "  // ";
+            line += member.generated;
+        }
+        AppendEntry(out, line);
+    }
+
+    AppendSection(out, "Annotations:", details.m_annotations);
+    AppendSection(out, "Record Components:", details.m_recordComponents);
+    AppendSection(out, "Permitted Subclasses:", details.m_permittedSubclasses);
+    if (!details.m_nestHost.empty())
+        AppendSection(out, "Nest Host:", {details.m_nestHost});
+    AppendSection(out, "Nest Members:", details.m_nestMembers);
+    if (!details.m_enclosingMethod.empty())
+        AppendSection(out, "Enclosing Method:", {details.m_enclosingMethod});
+    AppendSection(out, "Inner Classes:", details.m_innerClasses);
+    AppendSection(out, "Module:", details.m_moduleDirectives);
+}

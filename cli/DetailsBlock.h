@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+class CClassDetails;
+
+// The sections --details adds to a --print block, after Members: the class's
+// declaration, kind, Java release and source file, each member's declaration
+// in class-file order, then the record, sealed, nest, inner-class and module
+// sections the class has. Class-file texts are escaped as the rest of the block.
+class CDetailsBlock
+{
+public:
+    static void Append(std::string& out, const CClassDetails& details);
+};

@@ -1,0 +1,76 @@
+#include "JsonText.h"
+
+#include "ModifiedUtf8.h"
+#include "PathText.h"
+
+void CJsonText::AppendUnit(std::string& out, std::uint32_t cp)
+{
+    switch (cp) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\n': out += "\\n"; return;
+    case '\t': out += "\\t"; return;
+    case '\r': out += "\\r"; return;
+    default: break;
+    }
+    if (cp < 0x20 || (cp >= 0xD800 && cp <= 0xDFFF))
+        AppendEscapedCodeUnit(out, cp);
+    else
+        AppendUtf8CodePoint(out, cp);
+}
+
+void CJsonText::AppendClassText(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x20 && b < 0x80 && b != '"' && b != '\\') {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        std::uint32_t unit = 0;
+        i += DecodeModifiedUtf8Unit(text, i, unit);
+        // A high surrogate followed by a low one is one character, stored as two.
+        if (unit >= 0xD800 && unit <= 0xDBFF && i < text.size()) {
+            std::uint32_t low = 0;
+            const std::size_t used = DecodeModifiedUtf8Unit(text, i, low);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                i += used;
+                AppendUtf8CodePoint(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                continue;
+            }
+        }
+        AppendUnit(out, unit);
+    }
+    out += '"';
+}
+
+void CJsonText::AppendPath(std::string& out, std::string_view path)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (std::size_t i = 0; i < path.size();) {
+        std::uint32_t cp = 0;
+        const std::size_t length = DecodeUtf8(path, i, cp);
+        if (length == 0) {
+            const auto b = static_cast<unsigned char>(path[i]);
+            out += "\\\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+            ++i;
+            continue;
+        }
+        AppendUnit(out, cp);
+        i += length;
+    }
+    out += '"';
+}
+
+void CJsonText::AppendClassTextOrNull(std::string& out, std::string_view text)
+{
+    if (text.empty())
+        out += "null";
+    else
+        AppendClassText(out, text);
+}

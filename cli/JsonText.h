@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Strings as JSON writes them, quotes included: '"', '\\' and U+0000-U+001F
+// escaped, everything else as UTF-8. Shared by every mode's --format=json.
+class CJsonText
+{
+public:
+    // A text from a class file (modified UTF-8), decoded to Unicode; an unpaired
+    // surrogate is written as \udXXX.
+    static void AppendClassText(std::string& out, std::string_view text);
+    // A path or message of unknown encoding: a byte that is not valid UTF-8 is
+    // written as the text \xNN.
+    static void AppendPath(std::string& out, std::string_view path);
+    // AppendClassText, or null for an empty text.
+    static void AppendClassTextOrNull(std::string& out, std::string_view text);
+
+private:
+    static void AppendUnit(std::string& out, std::uint32_t cp);
+};

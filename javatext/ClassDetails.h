@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ClassAttributes.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CJavaClass;
+
+// Everything a class declares, put into words once for every way of showing it
+// (the --details block, JSON, the window's Details pane). Texts stay as stored
+// (modified UTF-8); whoever writes them out escapes them for their medium.
+class CClassDetails
+{
+public:
+    struct SMember {
+        std::string declaration;               // as javap -p writes it
+        std::vector<std::string> annotations;  // Java source form, visible ones first
+        bool hasConstantValue = false;
+        std::string constantValue;             // as javap -constants writes it after " = "
+        bool hasDefault = false;
+        std::string defaultValue;              // an annotation element's default, in Java source form
+        std::string_view generated;            // "bridge", "synthetic" or empty
+    };
+
+    // record must have been parsed; it must outlive this.
+    explicit CClassDetails(const CJavaClass& javaClass);
+
+    const CClassAttributes& Attributes() const { return m_attributes; }
+
+    std::string m_declaration;
+    std::string_view m_kind;  // class, interface, enum, record, annotation, module
+    std::string m_javaRelease;
+    std::vector<std::string> m_annotations;
+    std::vector<SMember> m_members;  // as CJavaClass::m_members
+    // One line each, for the sections that list them.
+    std::vector<std::string> m_recordComponents;     // "java.util.List<T> sizes"
+    std::vector<std::vector<std::string>> m_recordComponentAnnotations;  // as m_recordComponents
+    std::vector<std::string> m_permittedSubclasses;  // dotted
+    std::string m_nestHost;                          // dotted; empty when there is none
+    std::vector<std::string> m_nestMembers;
+    std::string m_enclosingMethod;                   // "pkg.Outer.run(int)", or the class alone
+    std::vector<std::string> m_innerClasses;         // "public static pkg.Outer$Inner in pkg.Outer as Inner"
+    std::vector<std::string> m_moduleDirectives;     // javap's text, a directive on one line
+    // Every stop and every malformed attribute or signature, by offset.
+    std::vector<SProblem> m_problems;
+
+private:
+    CClassAttributes m_attributes;
+};
