@@ -16,7 +16,7 @@ class CReader
 {
 public:
     CReader(const CConstantPool& pool, std::span<const std::uint8_t> image, const SAttribute& attribute,
-            const std::string& owner)
+            const SOwner& owner)
         : m_pool(pool), m_image(image), m_cur(image.subspan(attribute.offset, attribute.length)),
           m_attribute(attribute), m_owner(owner)
     {
@@ -105,7 +105,7 @@ public:
     // Bytes left over are recorded too, but what was read is kept.
     bool Finish(std::vector<SProblem>& problems) const
     {
-        const std::string where = "attribute " + std::string(m_attribute.name) + " of " + m_owner;
+        const std::string where = "attribute " + std::string(m_attribute.name) + " of " + m_owner.Text();
         if (!m_cur.Ok()) {
             problems.push_back({m_attribute.offset + m_cur.FailPos(), where + " ends inside its data"});
             return false;
@@ -179,7 +179,7 @@ private:
     std::span<const std::uint8_t> m_image;
     CByteCursor m_cur;
     const SAttribute& m_attribute;
-    const std::string& m_owner;
+    const SOwner& m_owner;
     bool m_bad = false;
     std::size_t m_badPos = 0;
     std::string m_badReason;
@@ -363,13 +363,12 @@ CClassAttributes::CClassAttributes(const CJavaClass& javaClass)
 {
     const CConstantPool& pool = m_index.Pool();
     const std::span<const std::uint8_t> image(javaClass.m_image);
-    auto reader = [&](const SAttribute& attribute, const std::string& owner) {
+    auto reader = [&](const SAttribute& attribute, const SOwner& owner) {
         return CReader(pool, image, attribute, owner);
     };
 
     for (std::size_t m = 0; m < m_members.size(); ++m) {
-        const std::string owner = std::string(javaClass.m_members[m].m_kind == kindField ? "field " : "method ") +
-                                  std::to_string(m);
+        const SOwner owner{javaClass.m_members[m].m_kind == kindField ? "field" : "method", static_cast<long>(m)};
         SMemberAttributes& out = m_members[m];
         for (const SAttribute& attribute : m_index.MemberAttributes(m)) {
             const std::string_view name = attribute.name;
@@ -429,7 +428,7 @@ CClassAttributes::CClassAttributes(const CJavaClass& javaClass)
         }
     }
 
-    const std::string owner = "the class";
+    const SOwner owner;
     SClassAttributes& out = m_class;
     for (const SAttribute& attribute : m_index.ClassAttributes()) {
         const std::string_view name = attribute.name;
@@ -504,12 +503,12 @@ CClassAttributes::CClassAttributes(const CJavaClass& javaClass)
 }
 
 bool CClassAttributes::First(const std::vector<SAttribute>& table, const SAttribute& attribute,
-                             const std::string& owner)
+                             const SOwner& owner)
 {
     // Nameless attributes are nobody's to read; a name given twice is read once.
     if (attribute.name.empty() || &attribute == CAttributeIndex::Find(table, attribute.name))
         return true;
-    m_problems.push_back({attribute.offset, "attribute " + std::string(attribute.name) + " of " + owner +
+    m_problems.push_back({attribute.offset, "attribute " + std::string(attribute.name) + " of " + owner.Text() +
                                                 " is the second of its name; the first is read"});
     return false;
 }

@@ -21,6 +21,14 @@ struct SProblem {
     std::string reason;
 };
 
+// Names what a problem is about ("method 3", "the class"), as cheaply as a
+// pointer until a problem puts it into words.
+struct SOwner {
+    const char* what = "the class";
+    long index = -1;
+    std::string Text() const { return index < 0 ? what : std::string(what) + " " + std::to_string(index); }
+};
+
 // A loadable constant, as ConstantValue and annotation values name it.
 struct SConstant {
     enum Kind : std::uint8_t { kindInteger, kindLong, kindFloat, kindDouble, kindString };
@@ -161,7 +169,7 @@ public:
 
 private:
     // True for the first attribute of its name in table; a later one is recorded as a problem.
-    bool First(const std::vector<SAttribute>& table, const SAttribute& attribute, const std::string& owner);
+    bool First(const std::vector<SAttribute>& table, const SAttribute& attribute, const SOwner& owner);
 
     CAttributeIndex m_index;
     SClassAttributes m_class;

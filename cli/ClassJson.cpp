@@ -5,7 +5,8 @@
 #include "JavaText.h"
 #include "JsonText.h"
 
-#include <algorithm>
+#include <cstring>
+
 #include <vector>
 
 namespace {
@@ -19,30 +20,51 @@ public:
     CObject(const CObject&) = delete;
     CObject& operator=(const CObject&) = delete;
 
-    std::string& Key(const char* key)
+    // Compact, as JSON Lines usually are: no blank after a comma or colon.
+    template <std::size_t N>
+    std::string& Key(const char (&key)[N])
     {
-        if (!m_first)
-            m_out += ", ";
+        // ,"key": in one piece.
+        char text[N + 3];
+        text[0] = ',';
+        text[1] = '"';
+        std::memcpy(text + 2, key, N - 1);
+        text[N + 1] = '"';
+        text[N + 2] = ':';
+        m_out.append(m_first ? text + 1 : text, m_first ? N + 2 : N + 3);
         m_first = false;
-        m_out += '"';
-        m_out += key;
-        m_out += "\": ";
         return m_out;
     }
-    void Text(const char* key, std::string_view text) { CJsonText::AppendClassText(Key(key), text); }
-    void TextOrNull(const char* key, std::string_view text) { CJsonText::AppendClassTextOrNull(Key(key), text); }
-    void Number(const char* key, std::uint64_t value) { Key(key) += std::to_string(value); }
-    template <class List>
-    void Texts(const char* key, const List& texts)
+    template <std::size_t N>
+    void Text(const char (&key)[N], std::string_view text)
+    {
+        CJsonText::AppendClassText(Key(key), text);
+    }
+    template <std::size_t N>
+    void TextOrNull(const char (&key)[N], std::string_view text)
+    {
+        CJsonText::AppendClassTextOrNull(Key(key), text);
+    }
+    template <std::size_t N>
+    void Number(const char (&key)[N], std::uint64_t value)
+    {
+        Key(key) += std::to_string(value);
+    }
+    // An array of texts; dotted, each '/' written as '.', for internal class names.
+    template <std::size_t N, class List>
+    void Texts(const char (&key)[N], const List& texts, bool dotted = false)
     {
         std::string& out = Key(key);
         out += '[';
         bool first = true;
         for (const auto& text : texts) {
             if (!first)
-                out += ", ";
+                out += ',';
             first = false;
-            CJsonText::AppendClassText(out, text);
+            if (dotted)
+                CJsonText::AppendClassName(out, text);
+            else
+                CJsonText::AppendClassText(out, text);
         }
         out += ']';
     }
@@ -60,21 +82,11 @@ void AppendArray(std::string& out, const List& list, Item item)
     bool first = true;
     for (const auto& element : list) {
         if (!first)
-            out += ", ";
+            out += ',';
         first = false;
         item(element);
     }
     out += ']';
-}
-
-std::vector<std::string> Dotted(const std::vector<std::string_view>& names)
-{
-    std::vector<std::string> out;
-    for (const std::string_view name : names) {
-        std::string& dotted = out.emplace_back(name);
-        std::replace(dotted.begin(), dotted.end(), '/', '.');
-    }
-    return out;
 }
 
 } // namespace
@@ -97,6 +109,8 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
 {
     const CClassAttributes& attributes = details.Attributes();
     const SClassAttributes& declared = attributes.Class();
+    // Room for a typical member's object, so the line is not moved while it grows.
+    out.reserve(out.size() + 1024 + 512 * javaClass.m_members.size());
     {
         CObject object(out);
         object.Number("schema", 1);
@@ -140,7 +154,7 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
         object.Texts("nestMembers", details.m_nestMembers);
         if (const auto& enclosing = declared.enclosingMethod) {
             CObject item(object.Key("enclosingMethod"));
-            item.Text("class", Dotted({enclosing->className}).front());
+            CJsonText::AppendClassName(item.Key("class"), enclosing->className);
             item.TextOrNull("method", enclosing->methodName);
             item.TextOrNull("descriptor", enclosing->methodDescriptor);
             item.Text("text", details.m_enclosingMethod);
@@ -152,8 +166,8 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
             std::size_t i = 0;
             AppendArray(list, declared.innerClasses, [&](const SInnerClass& inner) {
                 CObject item(list);
-                item.TextOrNull("inner", Dotted({inner.inner}).front());
-                item.TextOrNull("outer", Dotted({inner.outer}).front());
+                CJsonText::AppendClassNameOrNull(item.Key("inner"), inner.inner);
+                CJsonText::AppendClassNameOrNull(item.Key("outer"), inner.outer);
                 item.TextOrNull("name", inner.name);
                 item.Number("flags", inner.flags);
                 item.Text("text", details.m_innerClasses[i++]);
@@ -165,8 +179,8 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
             item.Number("flags", module->flags);
             item.TextOrNull("version", module->version);
             item.Texts("directives", details.m_moduleDirectives);
-            item.Texts("packages", Dotted(declared.modulePackages));
-            item.TextOrNull("mainClass", Dotted({declared.moduleMainClass}).front());
+            item.Texts("packages", declared.modulePackages, true);
+            CJsonText::AppendClassNameOrNull(item.Key("mainClass"), declared.moduleMainClass);
         } else {
             object.Key("module") += "null";
         }
@@ -188,7 +202,7 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
             item.Text("line", line);
             item.Text("declaration", text.declaration);
             item.TextOrNull("signature", memberAttributes.signature);
-            item.Texts("exceptions", Dotted(memberAttributes.exceptions));
+            item.Texts("exceptions", memberAttributes.exceptions, true);
             item.Texts("annotations", text.annotations);
             if (text.hasConstantValue)
                 item.Text("constantValue", text.constantValue);

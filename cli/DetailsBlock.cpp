@@ -3,11 +3,12 @@
 #include "ClassDetails.h"
 #include "ModifiedUtf8.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
 
-void AppendLine(std::string& out, const char* label, const std::string& text)
+void AppendLine(std::string& out, const char* label, std::string_view text)
 {
     out += label;
     if (!text.empty()) {
@@ -41,9 +42,9 @@ void CDetailsBlock::Append(std::string& out, const CClassDetails& details)
 {
     const SClassAttributes& attributes = details.Attributes().Class();
     AppendLine(out, "Declaration:", details.m_declaration);
-    AppendLine(out, "Kind:", std::string(details.m_kind));
+    AppendLine(out, "Kind:", details.m_kind);
     AppendLine(out, "Java Release:", details.m_javaRelease);
-    AppendLine(out, "Source File:", std::string(attributes.sourceFile));
+    AppendLine(out, "Source File:", attributes.sourceFile);
 
     out += "Declarations:\n";
     std::string line;
@@ -51,10 +52,14 @@ void CDetailsBlock::Append(std::string& out, const CClassDetails& details)
         for (const std::string& annotation : member.annotations)
             AppendEntry(out, annotation);
         line = member.declaration;
-        if (member.hasDefault)
-            line += " default " + member.defaultValue;
-        if (member.hasConstantValue)
-            line += " = " + member.constantValue;
+        if (member.hasDefault) {
+            line += " default ";
+            line += member.defaultValue;
+        }
+        if (member.hasConstantValue) {
+            line += " = ";
+            line += member.constantValue;
+        }
         if (!member.generated.empty()) {
             line += "  // ";
             line += member.generated;

@@ -3,6 +3,8 @@
 #include "ModifiedUtf8.h"
 #include "PathText.h"
 
+#include <array>
+
 void CJsonText::AppendUnit(std::string& out, std::uint32_t cp)
 {
     switch (cp) {
@@ -19,16 +21,41 @@ void CJsonText::AppendUnit(std::string& out, std::uint32_t cp)
         AppendUtf8CodePoint(out, cp);
 }
 
+namespace {
+
+// The bytes that pass into a JSON string as they are: printable ASCII but '"' and '\\'.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x20; b < 0x80; ++b)
+        plain[static_cast<std::size_t>(b)] = b != '"' && b != '\\';
+    return plain;
+}();
+
+} // namespace
+
 void CJsonText::AppendClassText(std::string& out, std::string_view text)
 {
+    // Almost every text is plain ASCII that needs no escape: it is appended a run at a time.
+    std::size_t run = 0;
+    while (run < text.size() && kPlain[static_cast<unsigned char>(text[run])])
+        ++run;
+    if (run == text.size()) {
+        const std::size_t at = out.size();
+        out.resize(at + text.size() + 2);
+        out[at] = '"';
+        text.copy(out.data() + at + 1, text.size());
+        out[at + 1 + text.size()] = '"';
+        return;
+    }
     out += '"';
     for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b >= 0x20 && b < 0x80 && b != '"' && b != '\\') {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
+        run = i;
+        while (run < text.size() && kPlain[static_cast<unsigned char>(text[run])])
+            ++run;
+        out.append(text.data() + i, run - i);
+        i = run;
+        if (i == text.size())
+            break;
         std::uint32_t unit = 0;
         i += DecodeModifiedUtf8Unit(text, i, unit);
         // A high surrogate followed by a low one is one character, stored as two.
@@ -44,6 +71,24 @@ void CJsonText::AppendClassText(std::string& out, std::string_view text)
         AppendUnit(out, unit);
     }
     out += '"';
+}
+
+void CJsonText::AppendClassName(std::string& out, std::string_view name)
+{
+    const std::size_t start = out.size();
+    AppendClassText(out, name);
+    // Escapes never hold a '/', so the dots can be put in afterwards.
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == '/')
+            out[i] = '.';
+}
+
+void CJsonText::AppendClassNameOrNull(std::string& out, std::string_view name)
+{
+    if (name.empty())
+        out += "null";
+    else
+        AppendClassName(out, name);
 }
 
 void CJsonText::AppendPath(std::string& out, std::string_view path)

@@ -12,6 +12,9 @@ public:
     // A text from a class file (modified UTF-8), decoded to Unicode; an unpaired
     // surrogate is written as \udXXX.
     static void AppendClassText(std::string& out, std::string_view text);
+    // An internal class or package name (java/lang/Object) as AppendClassText, dotted.
+    static void AppendClassName(std::string& out, std::string_view name);
+    static void AppendClassNameOrNull(std::string& out, std::string_view name);
     // A path or message of unknown encoding: a byte that is not valid UTF-8 is
     // written as the text \xNN.
     static void AppendPath(std::string& out, std::string_view path);

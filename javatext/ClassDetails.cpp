@@ -13,10 +13,17 @@ namespace {
 constexpr std::uint16_t kAccSynthetic = 0x1000;
 constexpr std::uint16_t kAccBridge = 0x0040;
 
+void AppendDotted(std::string& out, std::string_view name)
+{
+    const std::size_t start = out.size();
+    out += name;
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '/', '.');
+}
+
 std::string Dotted(std::string_view name)
 {
-    std::string out(name);
-    std::replace(out.begin(), out.end(), '/', '.');
+    std::string out;
+    AppendDotted(out, name);
     return out;
 }
 
@@ -39,14 +46,13 @@ std::vector<std::string> AnnotationTexts(const SAnnotations& annotations)
 }
 
 // The inner-class flags that read as modifiers, in the order Java writes them.
-std::string InnerModifiers(std::uint16_t flags)
+void AppendInnerModifiers(std::string& out, std::uint16_t flags)
 {
     static constexpr struct {
         std::uint16_t bit;
         const char* word;
     } kWords[] = {{0x0001, "public "}, {0x0002, "private "}, {0x0004, "protected "}, {0x0008, "static "},
                   {0x0010, "final "},  {0x0400, "abstract "}, {0x1000, "synthetic "}};
-    std::string out;
     for (const auto& word : kWords)
         if (flags & word.bit)
             out += word.word;
@@ -58,7 +64,6 @@ std::string InnerModifiers(std::uint16_t flags)
         out += "enum ";
     else
         out += "class ";
-    return out;
 }
 
 } // namespace
@@ -125,12 +130,21 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
             m_enclosingMethod += ')';
         }
     }
+    m_innerClasses.reserve(attributes.innerClasses.size());
     for (const SInnerClass& inner : attributes.innerClasses) {
-        std::string text = InnerModifiers(inner.flags) + Dotted(inner.inner);
-        if (!inner.outer.empty())
-            text += " in " + Dotted(inner.outer);
-        text += inner.name.empty() ? std::string(" (anonymous)") : " as " + std::string(inner.name);
-        m_innerClasses.push_back(std::move(text));
+        std::string& text = m_innerClasses.emplace_back();
+        AppendInnerModifiers(text, inner.flags);
+        AppendDotted(text, inner.inner);
+        if (!inner.outer.empty()) {
+            text += " in ";
+            AppendDotted(text, inner.outer);
+        }
+        if (inner.name.empty()) {
+            text += " (anonymous)";
+        } else {
+            text += " as ";
+            text += inner.name;
+        }
     }
     for (std::string directive : writer.ModuleDirectives()) {
         std::replace(directive.begin(), directive.end(), '\n', ' ');

@@ -57,11 +57,11 @@ void EraseMethod(std::string_view d, std::string& parameters, std::string& retur
     for (bool first = true; pos < d.size() && d[pos] != ')'; first = false) {
         if (!first)
             parameters += ", ";
-        parameters += DescriptorToType(d, pos, true);
+        AppendDescriptorType(parameters, d, pos, true);
     }
     if (pos < d.size())
         ++pos;
-    returnType = DescriptorToType(d, pos, true);
+    AppendDescriptorType(returnType, d, pos, true);
 }
 
 } // namespace
@@ -71,11 +71,11 @@ CDeclarationWriter::CDeclarationWriter(const CJavaClass& javaClass, const CClass
 {
 }
 
-void CDeclarationWriter::SignatureProblem(const SAttribute* attribute, const std::string& owner, std::size_t at,
+void CDeclarationWriter::SignatureProblem(const SAttribute* attribute, const SOwner& owner, std::size_t at,
                                           const std::string& reason)
 {
     m_problems.push_back({attribute ? attribute->offset : 0,
-                          "the signature of " + owner + " does not parse at character " + std::to_string(at) + " (" +
+                          "the signature of " + owner.Text() + " does not parse at character " + std::to_string(at) + " (" +
                               reason + "); the descriptor is used"});
 }
 
@@ -123,7 +123,7 @@ std::string CDeclarationWriter::ClassDeclaration()
             }
             return out;
         }
-        SignatureProblem(m_attributes.Index().FindClassAttribute("Signature"), "the class", parser.ErrorPos(),
+        SignatureProblem(m_attributes.Index().FindClassAttribute("Signature"), SOwner{}, parser.ErrorPos(),
                          parser.Error());
     }
     // From the class-file header: java.lang.Object is not written, and interfaces are joined without a blank.
@@ -143,7 +143,7 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
     const CJavaMember& member = m_class.m_members[index];
     const SMemberAttributes& attributes = m_attributes.Member(index);
     const bool isField = member.m_kind == kindField;
-    const std::string owner = (isField ? "field " : "method ") + std::to_string(index);
+    const SOwner owner{isField ? "field" : "method", static_cast<long>(index)};
     auto signatureProblem = [&](const CSignatureParser& parser) {
         SignatureProblem(m_attributes.Index().FindMemberAttribute(index, "Signature"), owner, parser.ErrorPos(),
                          parser.Error());
@@ -162,9 +162,10 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
         }
         if (type.empty()) {
             std::size_t pos = 0;
-            type = DescriptorToType(member.m_descriptor, pos, true);
+            AppendDescriptorType(out, member.m_descriptor, pos, true);
+        } else {
+            out += type;
         }
-        out += type;
         out += ' ';
         out += member.m_name;
         return out;
@@ -205,13 +206,15 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
         out += ' ';
         out += member.m_name;
     }
-    std::string parameters = "(" + signature.parameters + ")";
+    const std::size_t open = out.size();
+    out += '(';
+    out += signature.parameters;
+    out += ')';
     if (member.m_access & kAccVarargs) {
-        const std::size_t last = parameters.rfind("[]");
-        if (last != std::string::npos)
-            parameters.replace(last, 2, "...");
+        const std::size_t last = out.rfind("[]");
+        if (last != std::string::npos && last > open)
+            out.replace(last, 2, "...");
     }
-    out += parameters;
 
     // javap writes a throws clause when the Exceptions attribute is there, from the signature when it has one.
     if (attributes.hasExceptions) {

@@ -39,7 +39,7 @@ public:
     static std::string JavaRelease(std::uint16_t major, std::uint16_t minor);
 
 private:
-    void SignatureProblem(const SAttribute* attribute, const std::string& owner, std::size_t at,
+    void SignatureProblem(const SAttribute* attribute, const SOwner& owner, std::size_t at,
                           const std::string& reason);
 
     const CJavaClass& m_class;

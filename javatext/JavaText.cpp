@@ -112,6 +112,11 @@ std::string DescriptorToType(std::string_view descriptor, std::size_t& pos, bool
     return type;
 }
 
+void AppendDescriptorType(std::string& out, std::string_view descriptor, std::size_t& pos, bool fullNames)
+{
+    AppendType(out, descriptor, pos, fullNames);
+}
+
 std::string MemberSignature(const CJavaMember& member, bool fullNames)
 {
     std::string text;

@@ -17,6 +17,8 @@ std::string AccessFlagsText(std::uint32_t flags);
 // Reads one field descriptor at pos and moves pos past it; stops at the end of the
 // text where a ";" is missing. An unknown descriptor character gives an empty type.
 std::string DescriptorToType(std::string_view descriptor, std::size_t& pos, bool fullNames);
+// The same, appended to out.
+void AppendDescriptorType(std::string& out, std::string_view descriptor, std::size_t& pos, bool fullNames);
 
 // One line of Java for a field ("public static final int MAX") or a method
 // ("public static void main (String[])"; one leading blank when it has no modifiers).
