@@ -213,6 +213,11 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
                     item.Text("default", text.defaultValue);
                 else
                     item.Key("default") += "null";
+                std::string& annotations = item.Key("parameterAnnotations");
+                AppendArray(annotations, text.parameterAnnotations, [&](const std::vector<std::string>& parameter) {
+                    AppendArray(annotations, parameter,
+                                [&](const std::string& annotation) { CJsonText::AppendClassText(annotations, annotation); });
+                });
                 std::string& parameters = item.Key("parameters");
                 AppendArray(parameters, memberAttributes.parameters, [&](const SParameter& parameter) {
                     CObject entry(parameters);

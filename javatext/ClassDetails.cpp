@@ -87,6 +87,8 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
         SMember& out = m_members[i];
         out.declaration = writer.MemberDeclaration(i);
         out.annotations = AnnotationTexts(memberAttributes.annotations);
+        for (const SAnnotations& parameter : memberAttributes.parameterAnnotations)
+            out.parameterAnnotations.push_back(AnnotationTexts(parameter));
         if (memberAttributes.constantValue) {
             out.hasConstantValue = true;
             AppendConstantText(out.constantValue, *memberAttributes.constantValue, member.m_descriptor);

@@ -17,6 +17,7 @@ public:
     struct SMember {
         std::string declaration;               // as javap -p writes it
         std::vector<std::string> annotations;  // Java source form, visible ones first
+        std::vector<std::vector<std::string>> parameterAnnotations;  // by parameter, as the attributes list them
         bool hasConstantValue = false;
         std::string constantValue;             // as javap -constants writes it after " = "
         bool hasDefault = false;

@@ -1,11 +1,16 @@
+#include "ClassAttributes.h"
 #include "CommandLine.h"
+#include "DeclarationWriter.h"
 #include "Fixtures.h"
+#include "JavaClass.h"
+#include "ModifiedUtf8.h"
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -89,6 +94,60 @@ const std::string kUnicodeShort = "Class Name: Unicode\n"
                                   "  public void <init> ()\n"
                                   "  public void gr\xC3\xBC\xC3\x9F" "en (String)\n";
 
+// --details: an anonymous class (synthetic fields, enclosing method, nest host) and a
+// sealed interface, each block ending in the sections the class has.
+const std::string kDetails =
+    "Class Name: org.tessarin.decl.Generics$1\n"
+    "Super Class: java.lang.Object\n"
+    "Class Size: 756 bytes\n"
+    "Access:\n"
+    "Version: 61.0\n"
+    "Interfaces:\n"
+    "  java.lang.Runnable\n"
+    "Members:\n"
+    "  final int val$captured\n"
+    "  final org.tessarin.decl.Generics this$0\n"
+    "   void <init> (org.tessarin.decl.Generics,int)\n"
+    "  public void run ()\n"
+    "Declaration: class org.tessarin.decl.Generics$1 implements java.lang.Runnable\n"
+    "Kind: class\n"
+    "Java Release: 17\n"
+    "Source File: Generics.java\n"
+    "Declarations:\n"
+    "  final int val$captured  // synthetic\n"
+    "  final org.tessarin.decl.Generics this$0  // synthetic\n"
+    "  org.tessarin.decl.Generics$1()\n"
+    "  public void run()\n"
+    "Nest Host:\n"
+    "  org.tessarin.decl.Generics\n"
+    "Enclosing Method:\n"
+    "  org.tessarin.decl.Generics.anonymous(int)\n"
+    "Inner Classes:\n"
+    "  class org.tessarin.decl.Generics$1 (anonymous)\n"
+    "\n"
+    "Class Name: org.tessarin.decl.Shapes$Curve\n"
+    "Super Class: java.lang.Object\n"
+    "Class Size: 351 bytes\n"
+    "Access: public abstract interface\n"
+    "Version: 61.0\n"
+    "Interfaces:\n"
+    "  org.tessarin.decl.Shapes\n"
+    "Members:\n"
+    "Declaration: public interface org.tessarin.decl.Shapes$Curve extends org.tessarin.decl.Shapes\n"
+    "Kind: interface\n"
+    "Java Release: 17\n"
+    "Source File: Shapes.java\n"
+    "Declarations:\n"
+    "Permitted Subclasses:\n"
+    "  org.tessarin.decl.Shapes$Circle\n"
+    "  org.tessarin.decl.Shapes$Ellipse\n"
+    "Nest Host:\n"
+    "  org.tessarin.decl.Shapes\n"
+    "Inner Classes:\n"
+    "  public static abstract interface org.tessarin.decl.Shapes$Curve in org.tessarin.decl.Shapes as Curve\n"
+    "  public static final class org.tessarin.decl.Shapes$Circle in org.tessarin.decl.Shapes as Circle\n"
+    "  public static class org.tessarin.decl.Shapes$Ellipse in org.tessarin.decl.Shapes as Ellipse\n";
+
 std::string Replace(std::string text, const std::string& from, const std::string& to)
 {
     for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
@@ -140,6 +199,13 @@ const SRun kRuns[] = {
      "tessarin: unknown option '--bogus'\n" + kTryHelp},
     {"ShortNamesWithoutPrint", {"--short-names", "{F}/Simple.class"}, 2, "",
      "tessarin: --short-names goes with --print, --find, --find-string or --find-refs\n" + kTryHelp},
+    {"Details", {"--print", "--details", "{F}/decl/Generics$1.class", "{F}/decl/Shapes$Curve.class"}, 0, kDetails, ""},
+    {"DetailsWithoutPrint", {"--details", "{F}/Simple.class"}, 2, "", "tessarin: --details goes with --print\n" + kTryHelp},
+    {"JsonWithoutPrint", {"--format=json", "{F}/Simple.class"}, 2, "",
+     "tessarin: --format=json goes with --print\n" + kTryHelp},
+    // A file that cannot be read gives no object; the complaints are those of the text.
+    {"JsonUnreadable", {"--print", "--format=json", "{T}/absent.class", "{T}/notes.txt"}, 1, "",
+     "tessarin: {T}/absent.class: No such file or directory\ntessarin: {T}/notes.txt: not a class file\n"},
     {"Help", {"--help"}, 0, CCommandLine::HelpText(), ""},
     {"Version", {"--version"}, 0, "tessarin 1.0\n", ""},
     // The window's command line, told apart before any window (or display) is needed.
@@ -215,6 +281,60 @@ TEST_F(PrintEndToEndTest, ManyFilesReadAheadGiveTheSameText)
                                 "tessarin: {T}/cut.class: damaged class file, stopped at byte 320: attribute 0 of "
                                 "method 1 runs past the end of the file\n"
                                 "tessarin: {T}/notes.txt: not a class file\n"));
+}
+
+// Every fixture as JSON Lines, read back with a real JSON parser: one object per
+// class, in order, whose texts agree with the text output and with javap.
+TEST_F(PrintEndToEndTest, JsonParsesForEveryFixture)
+{
+    const SProgramRun python = RunProgram("/usr/bin/env", {"python3", "--version"});
+    if (python.exitCode != 0)
+        GTEST_SKIP() << "python3 is not installed";
+    std::vector<std::string> args = {"--print", "--format=json"};
+    std::vector<std::string> names;
+    for (const char* folder : {"", "decl/"})
+        for (const auto& entry : std::filesystem::directory_iterator(Expand("{F}/") + folder))
+            if (entry.path().extension() == ".class")
+                names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    args.insert(args.end(), names.begin(), names.end());
+    args.push_back(Expand("{T}/cut.class"));
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+    EXPECT_EQ(run.exitCode, 1);  // the cut class
+    const std::filesystem::path json = s_dir / "out.json";
+    std::ofstream(json, std::ios::binary) << run.out;
+
+    // Checks each object's shape, prints one line per object: path, member count,
+    // declaration, then the problems of the cut class.
+    const char* const kCheck = R"(
+import json, sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    o = json.loads(line)
+    assert o["schema"] == 1 and o["type"] == "class", o
+    assert isinstance(o["members"], list) and isinstance(o["problems"], list)
+    for m in o["members"]:
+        assert m["kind"] in ("field", "method") and isinstance(m["flags"], int)
+        assert m["generated"] in (None, "synthetic", "bridge")
+    print(o["path"], len(o["members"]), o["declaration"])
+    for p in o["problems"]:
+        print(" ", p["offset"], p["reason"])
+)";
+    const SProgramRun check = RunProgram("/usr/bin/env", {"python3", "-c", kCheck, json.string()});
+    ASSERT_EQ(check.exitCode, 0) << check.err;
+
+    // The declarations are the writer's, which the javatext suite holds to javap.
+    std::string expected;
+    for (const std::string& name : names) {
+        const auto javaClass = ParseFixture(name.substr(std::string(TESSARIN_FIXTURES_DIR).size() + 1));
+        ASSERT_TRUE(javaClass);
+        const CClassAttributes attributes(*javaClass);
+        expected += ModifiedUtf8ToUtf8(name + " " + std::to_string(javaClass->m_members.size()) + " " +
+                                       CDeclarationWriter(*javaClass, attributes).ClassDeclaration()) +
+                    "\n";
+    }
+    expected += Expand("{T}/cut.class 4 public class Simple implements java.lang.Runnable,java.io.Serializable,"
+                       "java.lang.Cloneable\n  320 attribute 0 of method 1 runs past the end of the file\n");
+    EXPECT_EQ(check.out, expected);
 }
 
 } // namespace
