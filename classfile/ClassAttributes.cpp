@@ -197,12 +197,9 @@ std::vector<std::string_view> ReadClassList(CReader& r, const char* what)
 
 bool ReadElementValue(CReader& r, SElementValue& value, int depth);
 
+// depth counts the element values around the annotation.
 bool ReadAnnotation(CReader& r, SAnnotation& annotation, int depth)
 {
-    if (depth > CClassAttributes::kMaxDepth) {
-        r.Bad(r.Pos(), "annotations nested more than " + std::to_string(CClassAttributes::kMaxDepth) + " deep");
-        return false;
-    }
     annotation.type = r.Utf8("the annotation type");
     const std::uint16_t count = r.U2();
     annotation.elements.reserve(r.Room(count, 3));
@@ -238,7 +235,7 @@ bool ReadElementValue(CReader& r, SElementValue& value, int depth)
         value.type = r.Utf8("the class");
         break;
     case '@':
-        return ReadAnnotation(r, value.nested.emplace_back(), depth + 1);
+        return ReadAnnotation(r, value.nested.emplace_back(), depth);
     case '[': {
         const std::uint16_t count = r.U2();
         value.values.reserve(r.Room(count, 3));

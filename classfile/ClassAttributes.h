@@ -164,7 +164,8 @@ public:
     const std::vector<SProblem>& Problems() const { return m_problems; }
     const CAttributeIndex& Index() const { return m_index; }
 
-    // Annotations nested deeper than this are malformed: the depth is bounded by the image otherwise.
+    // Element values (annotations and arrays) nested deeper than this are malformed: the
+    // reader recurses once per level, which the image alone would bound only by its size.
     static constexpr int kMaxDepth = 64;
 
 private:

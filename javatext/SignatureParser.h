@@ -32,6 +32,7 @@ class CSignatureParser
 public:
     static constexpr int kMaxDepth = 100;
 
+    // Refers to signature, which must outlive the parser.
     explicit CSignatureParser(std::string_view signature) : m_text(signature) {}
 
     bool ParseClass(SClassSignature& out);

@@ -23,8 +23,14 @@ std::string JavaFloatingText(T value)
         return std::signbit(value) ? "-0.0" : "0.0";
 
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    // Java writes at least two digits: where one would do, the two closest to the value
+    // (4.9E-324, not 5.0E-324), which read back as it too.
+    if (text.find('.') == std::string_view::npos) {
+        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 1);
+        text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    }
     const std::size_t e = text.find('e');
     std::string digits;
     std::string out;
@@ -34,6 +40,9 @@ std::string JavaFloatingText(T value)
         else if (c != '.')
             digits += c;
     }
+    // The second digit may be a 0 that only the form above asked for.
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
     const T magnitude = std::fabs(value);
     if (magnitude >= static_cast<T>(1e-3) && magnitude < static_cast<T>(1e7)) {
@@ -122,21 +131,9 @@ void AppendConstantText(std::string& out, const SConstant& constant, std::string
     if (descriptor == "Z") {
         out += value != 0 ? "true" : "false";
     } else if (descriptor == "C") {
-        // A char is one UTF-16 unit; written through the same quoting as a text of it.
+        // A char is one UTF-16 unit, quoted as a text of that one unit would be.
         std::string unit;
-        const auto c = static_cast<std::uint16_t>(value);
-        if (c < 0x80) {
-            unit += static_cast<char>(c);
-        } else if (c < 0x800) {
-            unit += static_cast<char>(0xC0 | (c >> 6));
-            unit += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            unit += static_cast<char>(0xE0 | (c >> 12));
-            unit += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            unit += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        if (c == 0)
-            unit = "\xC0\x80";
+        AppendUtf8CodePoint(unit, static_cast<std::uint16_t>(value));
         AppendJavaQuoted(out, unit, '\'');
     } else if (descriptor == "B") {
         out += std::to_string(static_cast<std::int8_t>(value));
