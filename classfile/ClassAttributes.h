@@ -37,7 +37,15 @@ struct SConstant {
     std::string_view text;   // kindString
 };
 
-struct SAnnotation;
+struct SElementValue;
+
+// One element of an annotation: its name and its value.
+struct SElement;
+
+struct SAnnotation {
+    std::string_view type;  // a field descriptor, Ljava/lang/Deprecated;
+    std::vector<SElement> elements;
+};
 
 // One element_value. tag is the stored one: B C D F I J S Z s e c @ [.
 struct SElementValue {
@@ -49,9 +57,9 @@ struct SElementValue {
     std::vector<SElementValue> values; // [
 };
 
-struct SAnnotation {
-    std::string_view type;  // a field descriptor, Ljava/lang/Deprecated;
-    std::vector<std::pair<std::string_view, SElementValue>> elements;
+struct SElement {
+    std::string_view name;
+    SElementValue value;
 };
 
 // Visible and invisible, in that order.

@@ -1,13 +1,16 @@
 // libFuzzer entry: every input is decoded as a class file and everything the
-// viewer would show about it is put into words.
+// viewer would show about it is put into words, declarations included.
+#include "ClassDetails.h"
 #include "Diagnostics.h"
 #include "JavaClass.h"
 #include "JavaText.h"
 #include "ModifiedUtf8.h"
+#include "SignatureParser.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -47,5 +50,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Use(ModifiedUtf8ToUtf8(MemberSignature(member, true)));
         Use(ModifiedUtf8ToUtf8(MemberSignature(member, false)));
     }
+
+    // The second pass: the declaring attributes, read and put into words.
+    const CClassDetails details(javaClass);
+    Use(ModifiedUtf8ToUtf8(details.m_declaration));
+    for (const auto& member : details.m_members) {
+        Use(ModifiedUtf8ToUtf8(member.declaration));
+        Use(member.constantValue);
+        Use(member.defaultValue);
+        for (const auto& annotation : member.annotations)
+            Use(annotation);
+    }
+    for (const auto* texts : {&details.m_annotations, &details.m_recordComponents, &details.m_innerClasses,
+                              &details.m_moduleDirectives})
+        for (const auto& text : *texts)
+            Use(text);
+    for (const auto& problem : details.m_problems)
+        Use(problem.reason);
+
+    // Signatures are seldom reached by changing a class image, so the bytes are read as one too.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string type;
+    CSignatureParser(text).ParseField(type);
+    SMethodSignature method;
+    CSignatureParser(text).ParseMethod(method);
+    SClassSignature klass;
+    CSignatureParser(text).ParseClass(klass);
+    Use(type + method.parameters + klass.superclass);
     return 0;
 }

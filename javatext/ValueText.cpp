@@ -221,15 +221,15 @@ void AppendAnnotationText(std::string& out, const SAnnotation& annotation)
     if (annotation.elements.empty())
         return;
     out += '(';
-    const bool soleValue = annotation.elements.size() == 1 && annotation.elements.front().first == "value";
+    const bool soleValue = annotation.elements.size() == 1 && annotation.elements.front().name == "value";
     for (std::size_t i = 0; i < annotation.elements.size(); ++i) {
         if (i)
             out += ", ";
         if (!soleValue) {
-            out += annotation.elements[i].first;
+            out += annotation.elements[i].name;
             out += '=';
         }
-        AppendElementValueText(out, annotation.elements[i].second);
+        AppendElementValueText(out, annotation.elements[i].value);
     }
     out += ')';
 }
