@@ -47,24 +47,24 @@ void CDetailsBlock::Append(std::string& out, const CClassDetails& details)
     AppendLine(out, "Source File:", attributes.sourceFile);
 
     out += "Declarations:\n";
-    std::string line;
     for (const CClassDetails::SMember& member : details.m_members) {
         for (const std::string& annotation : member.annotations)
             AppendEntry(out, annotation);
-        line = member.declaration;
+        out += "  ";
+        AppendModifiedUtf8(out, member.declaration);
         if (member.hasDefault) {
-            line += " default ";
-            line += member.defaultValue;
+            out += " default ";
+            AppendModifiedUtf8(out, member.defaultValue);
         }
         if (member.hasConstantValue) {
-            line += " = ";
-            line += member.constantValue;
+            out += " = ";
+            out += member.constantValue;  // plain ASCII already
         }
         if (!member.generated.empty()) {
-            line += "  // ";
-            line += member.generated;
+            out += "  // ";
+            out += member.generated;
         }
-        AppendEntry(out, line);
+        out += '\n';
     }
 
     AppendSection(out, "Annotations:", details.m_annotations);

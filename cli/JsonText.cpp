@@ -4,6 +4,7 @@
 #include "PathText.h"
 
 #include <array>
+#include <cstring>
 
 void CJsonText::AppendUnit(std::string& out, std::uint32_t cp)
 {
@@ -31,14 +32,36 @@ constexpr auto kPlain = [] {
     return plain;
 }();
 
+// True when none of the eight bytes needs a look: each is printable ASCII, not '"' or '\\'.
+bool PlainWord(std::uint64_t word)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    auto hasZero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHigh; };
+    const std::uint64_t belowSpace = (word - 0x20 * kOnes) & ~word & kHigh;
+    return !((word & kHigh) | belowSpace | hasZero(word ^ ('"' * kOnes)) | hasZero(word ^ ('\\' * kOnes)));
+}
+
+// How many bytes from i on pass as they are.
+std::size_t PlainRun(std::string_view text, std::size_t i)
+{
+    std::size_t run = i;
+    for (std::uint64_t word; run + 8 <= text.size(); run += 8) {
+        std::memcpy(&word, text.data() + run, sizeof word);
+        if (!PlainWord(word))
+            break;
+    }
+    while (run < text.size() && kPlain[static_cast<unsigned char>(text[run])])
+        ++run;
+    return run - i;
+}
+
 } // namespace
 
 void CJsonText::AppendClassText(std::string& out, std::string_view text)
 {
     // Almost every text is plain ASCII that needs no escape: it is appended a run at a time.
-    std::size_t run = 0;
-    while (run < text.size() && kPlain[static_cast<unsigned char>(text[run])])
-        ++run;
+    std::size_t run = PlainRun(text, 0);
     if (run == text.size()) {
         const std::size_t at = out.size();
         out.resize(at + text.size() + 2);
@@ -49,11 +72,9 @@ void CJsonText::AppendClassText(std::string& out, std::string_view text)
     }
     out += '"';
     for (std::size_t i = 0; i < text.size();) {
-        run = i;
-        while (run < text.size() && kPlain[static_cast<unsigned char>(text[run])])
-            ++run;
-        out.append(text.data() + i, run - i);
-        i = run;
+        run = PlainRun(text, i);
+        out.append(text.data() + i, run);
+        i += run;
         if (i == text.size())
             break;
         std::uint32_t unit = 0;

@@ -50,18 +50,24 @@ void AppendDotted(std::string& out, std::string_view name)
             out[i] = '.';
 }
 
-// The erased parameters and return type of a method descriptor, as javap writes them.
-void EraseMethod(std::string_view d, std::string& parameters, std::string& returnType)
+// Where the erased return type of a method descriptor starts: past its parameters.
+std::size_t ReturnTypePos(std::string_view d)
 {
     std::size_t pos = d.empty() ? 0 : 1;  // the character after the opening "("
+    while (pos < d.size() && d[pos] != ')')
+        SkipDescriptorType(d, pos);
+    return pos < d.size() ? pos + 1 : pos;
+}
+
+// The erased parameters of a method descriptor, as javap writes them.
+void AppendErasedParameters(std::string& out, std::string_view d)
+{
+    std::size_t pos = d.empty() ? 0 : 1;
     for (bool first = true; pos < d.size() && d[pos] != ')'; first = false) {
         if (!first)
-            parameters += ", ";
-        AppendDescriptorType(parameters, d, pos, true);
+            out += ", ";
+        AppendDescriptorType(out, d, pos, true);
     }
-    if (pos < d.size())
-        ++pos;
-    AppendDescriptorType(returnType, d, pos, true);
 }
 
 } // namespace
@@ -181,8 +187,8 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
             signature = {};
         }
     }
-    if (!generic)
-        EraseMethod(member.m_descriptor, signature.parameters, signature.returnType);
+    // Without a signature the types are written straight from the descriptor.
+    const std::string_view d = member.m_descriptor;
 
     AppendModifiers(out, member.m_access, kMethodModifiers);
     // An interface's method with a body that is neither static nor private is a default method.
@@ -202,13 +208,21 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
     if (member.m_name == "<init>") {
         out += m_class.m_thisName;
     } else {
-        out += signature.returnType;
+        if (generic) {
+            out += signature.returnType;
+        } else {
+            std::size_t pos = ReturnTypePos(d);
+            AppendDescriptorType(out, d, pos, true);
+        }
         out += ' ';
         out += member.m_name;
     }
     const std::size_t open = out.size();
     out += '(';
-    out += signature.parameters;
+    if (generic)
+        out += signature.parameters;
+    else
+        AppendErasedParameters(out, d);
     out += ')';
     if (member.m_access & kAccVarargs) {
         const std::size_t last = out.rfind("[]");

@@ -112,6 +112,11 @@ std::string DescriptorToType(std::string_view descriptor, std::size_t& pos, bool
     return type;
 }
 
+void SkipDescriptorType(std::string_view descriptor, std::size_t& pos)
+{
+    SkipType(descriptor, pos);
+}
+
 void AppendDescriptorType(std::string& out, std::string_view descriptor, std::size_t& pos, bool fullNames)
 {
     AppendType(out, descriptor, pos, fullNames);

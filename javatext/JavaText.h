@@ -17,6 +17,8 @@ std::string AccessFlagsText(std::uint32_t flags);
 // Reads one field descriptor at pos and moves pos past it; stops at the end of the
 // text where a ";" is missing. An unknown descriptor character gives an empty type.
 std::string DescriptorToType(std::string_view descriptor, std::size_t& pos, bool fullNames);
+// Moves pos past one field descriptor exactly as DescriptorToType would, without writing it.
+void SkipDescriptorType(std::string_view descriptor, std::size_t& pos);
 // The same, appended to out.
 void AppendDescriptorType(std::string& out, std::string_view descriptor, std::size_t& pos, bool fullNames);
 

@@ -1,0 +1,44 @@
+#include "JsonText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(JsonText, ClassTextsDecodedAndEscaped)
+{
+    const struct {
+        std::string text;  // modified UTF-8
+        const char* json;
+    } kRows[] = {
+        {"java/lang/Object", "\"java/lang/Object\""},
+        {"a long plain name of more than eight bytes", "\"a long plain name of more than eight bytes\""},
+        {"say \"hi\" \\ now", "\"say \\\"hi\\\" \\\\ now\""},
+        {"tab\tnew\nline\x01\x7f", "\"tab\\tnew\\nline\\u0001\x7f\""},
+        {std::string("nul\xC0\x80", 5), "\"nul\\u0000\""},
+        {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
+        // U+1D465 stored as two surrogates becomes one character; a lone one stays escaped.
+        {"\xED\xA0\xB5\xED\xB1\xA5", "\"\xF0\x9D\x91\xA5\""},
+        {"lone \xED\xA0\xB5!", "\"lone \\ud835!\""},
+        {"bad \xFF byte", "\"bad \xEF\xBF\xBD byte\""},
+    };
+    for (const auto& row : kRows) {
+        std::string out;
+        CJsonText::AppendClassText(out, row.text);
+        EXPECT_EQ(out, row.json) << row.text;
+    }
+    std::string name;
+    CJsonText::AppendClassName(name, "java/util/Map$Entry");
+    CJsonText::AppendClassNameOrNull(name, "");
+    EXPECT_EQ(name, "\"java.util.Map$Entry\"null");
+}
+
+TEST(JsonText, PathsKeepBadBytesAsText)
+{
+    std::string out;
+    CJsonText::AppendPath(out, "dir/caf\xC3\xA9\xFF\n.class");
+    EXPECT_EQ(out, "\"dir/caf\xC3\xA9\\\\xff\\n.class\"");
+}
+
+} // namespace
