@@ -38,9 +38,6 @@ public:
     const SAttribute* FindClassAttribute(std::string_view name) const;
     const SAttribute* FindMemberAttribute(std::size_t member, std::string_view name) const;
 
-    // The first attribute called name in attributes, or null.
-    static const SAttribute* Find(const std::vector<SAttribute>& attributes, std::string_view name);
-
     // The image's constant pool, indexed; empty (every lookup fails) when the walk
     // stopped inside it.
     const CConstantPool& Pool() const { return m_pool; }
@@ -48,6 +45,7 @@ public:
 private:
     void Walk(const CJavaClass& javaClass);
     bool ReadTable(CByteCursor& cur, std::vector<SAttribute>& out) const;
+    static const SAttribute* Find(const std::vector<SAttribute>& attributes, std::string_view name);
 
     CConstantPool m_pool;
     std::vector<SAttribute> m_class;

@@ -5,6 +5,7 @@
 #include "JavaClass.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <span>
 
 namespace {
@@ -100,6 +101,7 @@ public:
         }
     }
     std::size_t Pos() const { return m_cur.Pos(); }
+    void Skip(std::size_t n) { m_cur.Skip(n); }
 
     // True when the attribute was read without a fault; else the fault is recorded.
     // Bytes left over are recorded too, but what was read is kept.
@@ -335,13 +337,54 @@ SRecordComponent ReadRecordComponent(CReader& r)
             component.annotations.visible = ReadAnnotations(r);
         else if (name == "RuntimeInvisibleAnnotations")
             component.annotations.invisible = ReadAnnotations(r);
-        // Skipped (or checked to have ended) byte by byte: no skip past the component's end.
-        while (r.Ok() && r.Pos() < end)
-            r.U1();
+        // What was not read is skipped; what was read must have ended inside the length.
         if (r.Pos() > end)
             r.Bad(end, "a component attribute runs past its length");
+        else if (r.Ok())
+            r.Skip(end - r.Pos());
     }
     return component;
+}
+
+// The attributes this reader reads, each once per table.
+enum Known : int {
+    knownNone = -1,
+    knownSignature,
+    knownExceptions,
+    knownConstantValue,
+    knownMethodParameters,
+    knownDeprecated,
+    knownSynthetic,
+    knownAnnotationDefault,
+    knownVisibleAnnotations,
+    knownInvisibleAnnotations,
+    knownVisibleParameterAnnotations,
+    knownInvisibleParameterAnnotations,
+    knownSourceFile,
+    knownInnerClasses,
+    knownEnclosingMethod,
+    knownNestHost,
+    knownNestMembers,
+    knownPermittedSubclasses,
+    knownRecord,
+    knownModule,
+    knownModulePackages,
+    knownModuleMainClass,
+    knownCount
+};
+
+Known KnownAttribute(std::string_view name)
+{
+    static constexpr std::string_view kNames[knownCount] = {
+        "Signature", "Exceptions", "ConstantValue", "MethodParameters", "Deprecated", "Synthetic",
+        "AnnotationDefault", "RuntimeVisibleAnnotations", "RuntimeInvisibleAnnotations",
+        "RuntimeVisibleParameterAnnotations", "RuntimeInvisibleParameterAnnotations", "SourceFile", "InnerClasses",
+        "EnclosingMethod", "NestHost", "NestMembers", "PermittedSubclasses", "Record", "Module", "ModulePackages",
+        "ModuleMainClass"};
+    for (int k = 0; k < knownCount; ++k)
+        if (name == kNames[k])
+            return static_cast<Known>(k);
+    return knownNone;
 }
 
 // Reads an attribute into place when it is whole; a fault leaves place as it was.
@@ -367,25 +410,32 @@ CClassAttributes::CClassAttributes(const CJavaClass& javaClass)
     for (std::size_t m = 0; m < m_members.size(); ++m) {
         const SOwner owner{javaClass.m_members[m].m_kind == kindField ? "field" : "method", static_cast<long>(m)};
         SMemberAttributes& out = m_members[m];
+        bool seen[knownCount] = {};
         for (const SAttribute& attribute : m_index.MemberAttributes(m)) {
-            const std::string_view name = attribute.name;
-            if (!First(m_index.MemberAttributes(m), attribute, owner))
+            const Known kind = KnownAttribute(attribute.name);
+            if (kind == knownNone || !First(seen[kind], attribute, owner))
                 continue;
             CReader r = reader(attribute, owner);
-            if (name == "Signature")
+            switch (kind) {
+            case knownSignature:
                 ReadInto(out.signature, r, m_problems, [](CReader& r) { return r.Utf8("the signature"); });
-            else if (name == "Exceptions") {
+                break;
+            case knownExceptions:
                 ReadInto(out.exceptions, r, m_problems, [](CReader& r) { return ReadClassList(r, "the exception"); });
                 out.hasExceptions = r.Ok();
-            } else if (name == "ConstantValue") {
+                break;
+            case knownConstantValue: {
                 // The field's descriptor says which kind of constant it must be.
                 const std::string_view descriptor = javaClass.m_members[m].m_descriptor;
-                char kind = descriptor == "J" ? 'J' : descriptor == "F" ? 'F' : descriptor == "D" ? 'D' : 'I';
+                char constantKind = descriptor == "J" ? 'J' : descriptor == "F" ? 'F' : descriptor == "D" ? 'D' : 'I';
                 if (descriptor == "Ljava/lang/String;")
-                    kind = 'S';
-                ReadInto(out.constantValue, r, m_problems,
-                         [kind](CReader& r) { return std::optional<SConstant>(r.Constant("the constant", kind)); });
-            } else if (name == "MethodParameters") {
+                    constantKind = 'S';
+                ReadInto(out.constantValue, r, m_problems, [constantKind](CReader& r) {
+                    return std::optional<SConstant>(r.Constant("the constant", constantKind));
+                });
+                break;
+            }
+            case knownMethodParameters:
                 ReadInto(out.parameters, r, m_problems, [](CReader& r) {
                     const std::uint8_t count = r.U1();
                     std::vector<SParameter> parameters;
@@ -398,45 +448,61 @@ CClassAttributes::CClassAttributes(const CJavaClass& javaClass)
                     return parameters;
                 });
                 out.hasParameters = r.Ok();
-            } else if (name == "Deprecated")
+                break;
+            case knownDeprecated:
                 out.deprecated = r.Finish(m_problems);
-            else if (name == "Synthetic")
+                break;
+            case knownSynthetic:
                 out.synthetic = r.Finish(m_problems);
-            else if (name == "AnnotationDefault") {
+                break;
+            case knownAnnotationDefault:
                 ReadInto(out.annotationDefault, r, m_problems, [](CReader& r) {
                     std::optional<SElementValue> value(std::in_place);
                     ReadElementValue(r, *value, 0);
                     return value;
                 });
-            } else if (name == "RuntimeVisibleAnnotations")
+                break;
+            case knownVisibleAnnotations:
                 ReadInto(out.annotations.visible, r, m_problems, ReadAnnotations);
-            else if (name == "RuntimeInvisibleAnnotations")
+                break;
+            case knownInvisibleAnnotations:
                 ReadInto(out.annotations.invisible, r, m_problems, ReadAnnotations);
-            else if (name == "RuntimeVisibleParameterAnnotations" || name == "RuntimeInvisibleParameterAnnotations") {
-                const bool visible = name == "RuntimeVisibleParameterAnnotations";
+                break;
+            case knownVisibleParameterAnnotations:
+            case knownInvisibleParameterAnnotations: {
                 std::vector<std::vector<SAnnotation>> parameters;
                 ReadInto(parameters, r, m_problems, ReadParameterAnnotations);
                 if (out.parameterAnnotations.size() < parameters.size())
                     out.parameterAnnotations.resize(parameters.size());
-                for (std::size_t i = 0; i < parameters.size(); ++i)
-                    (visible ? out.parameterAnnotations[i].visible : out.parameterAnnotations[i].invisible) =
+                for (std::size_t i = 0; i < parameters.size(); ++i) {
+                    SAnnotations& annotations = out.parameterAnnotations[i];
+                    (kind == knownVisibleParameterAnnotations ? annotations.visible : annotations.invisible) =
                         std::move(parameters[i]);
+                }
+                break;
+            }
+            default:
+                break;  // a class attribute on a member is not read
             }
         }
     }
 
     const SOwner owner;
     SClassAttributes& out = m_class;
+    bool seen[knownCount] = {};
     for (const SAttribute& attribute : m_index.ClassAttributes()) {
-        const std::string_view name = attribute.name;
-        if (!First(m_index.ClassAttributes(), attribute, owner))
+        const Known kind = KnownAttribute(attribute.name);
+        if (kind == knownNone || !First(seen[kind], attribute, owner))
             continue;
         CReader r = reader(attribute, owner);
-        if (name == "Signature")
+        switch (kind) {
+        case knownSignature:
             ReadInto(out.signature, r, m_problems, [](CReader& r) { return r.Utf8("the signature"); });
-        else if (name == "SourceFile")
+            break;
+        case knownSourceFile:
             ReadInto(out.sourceFile, r, m_problems, [](CReader& r) { return r.Utf8("the source file"); });
-        else if (name == "InnerClasses") {
+            break;
+        case knownInnerClasses:
             ReadInto(out.innerClasses, r, m_problems, [](CReader& r) {
                 const std::uint16_t count = r.U2();
                 std::vector<SInnerClass> classes;
@@ -450,7 +516,8 @@ CClassAttributes::CClassAttributes(const CJavaClass& javaClass)
                 }
                 return classes;
             });
-        } else if (name == "EnclosingMethod") {
+            break;
+        case knownEnclosingMethod:
             ReadInto(out.enclosingMethod, r, m_problems, [](CReader& r) {
                 std::optional<SEnclosingMethod> method(std::in_place);
                 method->className = r.ClassName("the enclosing class");
@@ -458,14 +525,18 @@ CClassAttributes::CClassAttributes(const CJavaClass& javaClass)
                 r.NameAndType("the enclosing method", method->methodName, method->methodDescriptor, true);
                 return method;
             });
-        } else if (name == "NestHost")
+            break;
+        case knownNestHost:
             ReadInto(out.nestHost, r, m_problems, [](CReader& r) { return r.ClassName("the nest host"); });
-        else if (name == "NestMembers")
+            break;
+        case knownNestMembers:
             ReadInto(out.nestMembers, r, m_problems, [](CReader& r) { return ReadClassList(r, "the nest member"); });
-        else if (name == "PermittedSubclasses")
+            break;
+        case knownPermittedSubclasses:
             ReadInto(out.permittedSubclasses, r, m_problems,
                      [](CReader& r) { return ReadClassList(r, "the permitted subclass"); });
-        else if (name == "Record") {
+            break;
+        case knownRecord:
             ReadInto(out.recordComponents, r, m_problems, [](CReader& r) {
                 const std::uint16_t count = r.U2();
                 std::vector<SRecordComponent> components;
@@ -475,9 +546,11 @@ CClassAttributes::CClassAttributes(const CJavaClass& javaClass)
                 return components;
             });
             out.isRecord = r.Ok();
-        } else if (name == "Module")
+            break;
+        case knownModule:
             ReadInto(out.module, r, m_problems, [](CReader& r) { return std::optional<SModule>(ReadModule(r)); });
-        else if (name == "ModulePackages")
+            break;
+        case knownModulePackages:
             ReadInto(out.modulePackages, r, m_problems, [](CReader& r) {
                 const std::uint16_t count = r.U2();
                 std::vector<std::string_view> packages;
@@ -486,25 +559,35 @@ CClassAttributes::CClassAttributes(const CJavaClass& javaClass)
                     packages.push_back(r.PackageName("the package"));
                 return packages;
             });
-        else if (name == "ModuleMainClass")
+            break;
+        case knownModuleMainClass:
             ReadInto(out.moduleMainClass, r, m_problems, [](CReader& r) { return r.ClassName("the main class"); });
-        else if (name == "Deprecated")
+            break;
+        case knownDeprecated:
             out.deprecated = r.Finish(m_problems);
-        else if (name == "Synthetic")
+            break;
+        case knownSynthetic:
             out.synthetic = r.Finish(m_problems);
-        else if (name == "RuntimeVisibleAnnotations")
+            break;
+        case knownVisibleAnnotations:
             ReadInto(out.annotations.visible, r, m_problems, ReadAnnotations);
-        else if (name == "RuntimeInvisibleAnnotations")
+            break;
+        case knownInvisibleAnnotations:
             ReadInto(out.annotations.invisible, r, m_problems, ReadAnnotations);
+            break;
+        default:
+            break;  // a member attribute on the class is not read
+        }
     }
 }
 
-bool CClassAttributes::First(const std::vector<SAttribute>& table, const SAttribute& attribute,
-                             const SOwner& owner)
+bool CClassAttributes::First(bool& seen, const SAttribute& attribute, const SOwner& owner)
 {
-    // Nameless attributes are nobody's to read; a name given twice is read once.
-    if (attribute.name.empty() || &attribute == CAttributeIndex::Find(table, attribute.name))
+    // A name given twice is read once.
+    if (!seen) {
+        seen = true;
         return true;
+    }
     m_problems.push_back({attribute.offset, "attribute " + std::string(attribute.name) + " of " + owner.Text() +
                                                 " is the second of its name; the first is read"});
     return false;

@@ -177,8 +177,9 @@ public:
     static constexpr int kMaxDepth = 64;
 
 private:
-    // True for the first attribute of its name in table; a later one is recorded as a problem.
-    bool First(const std::vector<SAttribute>& table, const SAttribute& attribute, const SOwner& owner);
+    // True for the first attribute of its kind in a table (seen says whether one came
+    // before, and is set); a later one is recorded as a problem.
+    bool First(bool& seen, const SAttribute& attribute, const SOwner& owner);
 
     CAttributeIndex m_index;
     SClassAttributes m_class;

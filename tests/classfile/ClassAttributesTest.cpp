@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -228,6 +229,20 @@ TEST(ClassAttributes, SecondOfANameIsRecorded)
     ASSERT_EQ(attributes.Problems().size(), 1u);
     EXPECT_EQ(attributes.Problems()[0].reason,
               "attribute Signature of field 0 is the second of its name; the first is read");
+}
+
+// A table of one name given thousands of times takes time in proportion to it.
+TEST(ClassAttributes, ManyAttributesOfOneNameInBoundedTime)
+{
+    CClassBuilder b;
+    const CClassBuilder::SAttribute deprecated = b.Attribute("Deprecated");
+    b.Field(0, "f", "I", std::vector<CClassBuilder::SAttribute>(60000, deprecated));
+    const auto javaClass = Quietly(b.Build());
+    const auto start = std::chrono::steady_clock::now();
+    const CClassAttributes attributes(*javaClass);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(attributes.Member(0).deprecated);
+    EXPECT_EQ(attributes.Problems().size(), 59999u);
 }
 
 // Bytes after an attribute's data are recorded; what was read is kept.
