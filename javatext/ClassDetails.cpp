@@ -13,17 +13,10 @@ namespace {
 constexpr std::uint16_t kAccSynthetic = 0x1000;
 constexpr std::uint16_t kAccBridge = 0x0040;
 
-void AppendDotted(std::string& out, std::string_view name)
-{
-    const std::size_t start = out.size();
-    out += name;
-    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '/', '.');
-}
-
 std::string Dotted(std::string_view name)
 {
     std::string out;
-    AppendDotted(out, name);
+    AppendDottedName(out, name);
     return out;
 }
 
@@ -122,13 +115,7 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
             m_enclosingMethod += '.';
             m_enclosingMethod += enclosing->methodName;
             m_enclosingMethod += '(';
-            const std::string_view d = enclosing->methodDescriptor;
-            std::size_t pos = d.empty() ? 0 : 1;
-            for (bool first = true; pos < d.size() && d[pos] != ')'; first = false) {
-                if (!first)
-                    m_enclosingMethod += ", ";
-                m_enclosingMethod += DescriptorToType(d, pos, true);
-            }
+            AppendParameterTypes(m_enclosingMethod, enclosing->methodDescriptor);
             m_enclosingMethod += ')';
         }
     }
@@ -136,10 +123,10 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
     for (const SInnerClass& inner : attributes.innerClasses) {
         std::string& text = m_innerClasses.emplace_back();
         AppendInnerModifiers(text, inner.flags);
-        AppendDotted(text, inner.inner);
+        AppendDottedName(text, inner.inner);
         if (!inner.outer.empty()) {
             text += " in ";
-            AppendDotted(text, inner.outer);
+            AppendDottedName(text, inner.outer);
         }
         if (inner.name.empty()) {
             text += " (anonymous)";

@@ -40,16 +40,6 @@ void AppendModifiers(std::string& out, std::uint32_t flags, const SModifier (&ta
             out += modifier.word;
 }
 
-// Dotted, as javap writes every name it takes from the pool.
-void AppendDotted(std::string& out, std::string_view name)
-{
-    const std::size_t start = out.size();
-    out += name;
-    for (std::size_t i = start; i < out.size(); ++i)
-        if (out[i] == '/')
-            out[i] = '.';
-}
-
 // Where the erased return type of a method descriptor starts: past its parameters.
 std::size_t ReturnTypePos(std::string_view d)
 {
@@ -57,17 +47,6 @@ std::size_t ReturnTypePos(std::string_view d)
     while (pos < d.size() && d[pos] != ')')
         SkipDescriptorType(d, pos);
     return pos < d.size() ? pos + 1 : pos;
-}
-
-// The erased parameters of a method descriptor, as javap writes them.
-void AppendErasedParameters(std::string& out, std::string_view d)
-{
-    std::size_t pos = d.empty() ? 0 : 1;
-    for (bool first = true; pos < d.size() && d[pos] != ')'; first = false) {
-        if (!first)
-            out += ", ";
-        AppendDescriptorType(out, d, pos, true);
-    }
 }
 
 } // namespace
@@ -98,7 +77,7 @@ std::string CDeclarationWriter::ClassDeclaration()
             if (module->flags & kAccOpen)
                 out += "open ";
             out += "module ";
-            AppendDotted(out, module->name);
+            AppendDottedName(out, module->name);
             if (!module->version.empty()) {
                 out += '@';
                 out += module->version;
@@ -222,7 +201,7 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
     if (generic)
         out += signature.parameters;
     else
-        AppendErasedParameters(out, d);
+        AppendParameterTypes(out, d);
     out += ')';
     if (member.m_access & kAccVarargs) {
         const std::size_t last = out.rfind("[]");
@@ -239,7 +218,7 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
             for (std::size_t i = 0; i < attributes.exceptions.size(); ++i) {
                 if (i)
                     out += ", ";
-                AppendDotted(out, attributes.exceptions[i]);
+                AppendDottedName(out, attributes.exceptions[i]);
             }
         }
     }
@@ -256,7 +235,7 @@ std::vector<std::string> CDeclarationWriter::ModuleDirectives() const
     auto appendList = [](std::string& out, const char* word, const std::vector<std::string_view>& names) {
         for (std::size_t i = 0; i < names.size(); ++i) {
             out += i == 0 ? std::string(" ") + word + "\n" : std::string(",\n");
-            AppendDotted(out, names[i]);
+            AppendDottedName(out, names[i]);
         }
         out += ';';
     };
@@ -267,27 +246,27 @@ std::vector<std::string> CDeclarationWriter::ModuleDirectives() const
         if (required.flags & kAccTransitive)
             text += " transitive";
         text += ' ';
-        AppendDotted(text, required.name);
+        AppendDottedName(text, required.name);
         text += ';';
         directives.push_back(std::move(text));
     }
     for (const auto* packages : {&module->exports, &module->opens}) {
         for (const SModulePackage& package : *packages) {
             std::string text = packages == &module->exports ? "exports " : "opens ";
-            AppendDotted(text, package.package);
+            AppendDottedName(text, package.package);
             appendList(text, "to", package.to);
             directives.push_back(std::move(text));
         }
     }
     for (const std::string_view service : module->uses) {
         std::string text = "uses ";
-        AppendDotted(text, service);
+        AppendDottedName(text, service);
         text += ';';
         directives.push_back(std::move(text));
     }
     for (const SModuleProvides& provided : module->provides) {
         std::string text = "provides  ";
-        AppendDotted(text, provided.service);
+        AppendDottedName(text, provided.service);
         appendList(text, "with", provided.with);
         directives.push_back(std::move(text));
     }

@@ -122,6 +122,25 @@ void AppendDescriptorType(std::string& out, std::string_view descriptor, std::si
     AppendType(out, descriptor, pos, fullNames);
 }
 
+void AppendDottedName(std::string& out, std::string_view name)
+{
+    const std::size_t start = out.size();
+    out += name;
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == '/')
+            out[i] = '.';
+}
+
+void AppendParameterTypes(std::string& out, std::string_view descriptor)
+{
+    std::size_t pos = descriptor.empty() ? 0 : 1;  // the character after the opening "("
+    for (bool first = true; pos < descriptor.size() && descriptor[pos] != ')'; first = false) {
+        if (!first)
+            out += ", ";
+        AppendType(out, descriptor, pos, true);
+    }
+}
+
 std::string MemberSignature(const CJavaMember& member, bool fullNames)
 {
     std::string text;

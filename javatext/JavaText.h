@@ -22,6 +22,12 @@ void SkipDescriptorType(std::string_view descriptor, std::size_t& pos);
 // The same, appended to out.
 void AppendDescriptorType(std::string& out, std::string_view descriptor, std::size_t& pos, bool fullNames);
 
+// A class or package name as stored (java/util/Map$Entry) with dots (java.util.Map$Entry), appended to out.
+void AppendDottedName(std::string& out, std::string_view name);
+// The parameter types of a method descriptor with full names, joined by ", " as the
+// JDK's javap writes them, appended to out.
+void AppendParameterTypes(std::string& out, std::string_view descriptor);
+
 // One line of Java for a field ("public static final int MAX") or a method
 // ("public static void main (String[])"; one leading blank when it has no modifiers).
 std::string MemberSignature(const CJavaMember& member, bool fullNames);
