@@ -77,4 +77,12 @@ void CDetailsBlock::Append(std::string& out, const CClassDetails& details)
         AppendSection(out, "Enclosing Method:", {details.m_enclosingMethod});
     AppendSection(out, "Inner Classes:", details.m_innerClasses);
     AppendSection(out, "Module:", details.m_moduleDirectives);
+    if (!details.m_problems.empty()) {
+        out += "Problems:\n";
+        for (const SProblem& problem : details.m_problems) {
+            out += "  at byte " + std::to_string(problem.offset) + ": ";
+            AppendModifiedUtf8(out, problem.reason);
+            out += '\n';
+        }
+    }
 }

@@ -7,7 +7,8 @@ class CClassDetails;
 // The sections --details adds to a --print block, after Members: the class's
 // declaration, kind, Java release and source file, each member's declaration
 // in class-file order, then the record, sealed, nest, inner-class and module
-// sections the class has. Class-file texts are escaped as the rest of the block.
+// sections the class has, and last what was found malformed (Problems:).
+// Class-file texts are escaped as the rest of the block.
 class CDetailsBlock
 {
 public:

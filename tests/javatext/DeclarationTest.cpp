@@ -67,6 +67,34 @@ std::string WithDottedThrows(std::string text)
     return text;
 }
 
+std::vector<std::uint8_t> U2(std::uint16_t value)
+{
+    return {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+}
+
+// A signature that does not parse falls back to the descriptor, and says where.
+TEST(Declarations, DamagedSignaturesFallBackToTheDescriptor)
+{
+    CClassBuilder b;
+    b.Field(0x0001, "items", "Ljava/util/List;", {b.Attribute("Signature", U2(b.Utf8("Ljava/util/List<TT;")))});
+    b.Method(0x0081, "of", "([Ljava/lang/Object;)V", {b.Attribute("Signature", U2(b.Utf8("<T>([TT;)V")))});
+    b.ClassAttribute(b.Attribute("Signature", U2(b.Utf8("Ljava/lang/Object;TT;"))));
+    const auto javaClass = Quietly(b.Build());
+    const CClassAttributes attributes(*javaClass);
+    CDeclarationWriter writer(*javaClass, attributes);
+    EXPECT_EQ(writer.ClassDeclaration(), "public class Built");
+    EXPECT_EQ(writer.MemberDeclaration(0), "public java.util.List items");
+    EXPECT_EQ(writer.MemberDeclaration(1), "public void of(java.lang.Object...)");
+    ASSERT_EQ(writer.Problems().size(), 3u);
+    EXPECT_EQ(writer.Problems()[0].offset, attributes.Index().FindClassAttribute("Signature")->offset);
+    EXPECT_EQ(writer.Problems()[0].reason,
+              "the signature of the class does not parse at character 18 (an interface type is expected); the "
+              "descriptor is used");
+    EXPECT_EQ(writer.Problems()[1].offset, attributes.Index().FindMemberAttribute(0, "Signature")->offset);
+    EXPECT_EQ(writer.Problems()[2].reason,
+              "the signature of method 1 does not parse at character 2 (':' is expected); the descriptor is used");
+}
+
 // Each fixture's text equals what the newest javap printed for it, kept beside it.
 TEST(Declarations, FixturesMatchTheirKeptJavapText)
 {
