@@ -1,14 +1,16 @@
 #include "FormClassView.h"
 
 #include "BaseFrame.h"
+#include "ClassText.h"
 #include "CommandId.h"
 #include "DialogUnits.h"
 #include "JavaClass.h"
 #include "JavaText.h"
+#include "InterfaceListModel.h"
 #include "MemberListModel.h"
-#include "ModifiedUtf8.h"
 #include "Profile.h"
 #include "TessarinDoc.h"
+#include "WidestText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,12 +19,10 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QTreeView>
 #include <algorithm>
-#include <array>
-#include <numeric>
 #include <cstring>
 
 namespace {
@@ -31,12 +31,6 @@ constexpr int kInitialColumnWidth = 450;
 constexpr int kMinColumnWidth = 200;
 // Room for the icon and the margins beside the text.
 constexpr int kColumnExtra = 28;
-constexpr std::size_t kExactlyMeasured = 64;
-
-QString FromClassText(std::string_view text)
-{
-    return QString::fromUtf8(ModifiedUtf8ToUtf8(text));
-}
 
 // The form's own font, with the system's sans serif where it is missing.
 QFont FormFont()
@@ -45,35 +39,6 @@ QFont FormFont()
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
-
-// Shaping every signature to measure it costs more than the rest of a refresh
-// together. The sum of cached character advances is the width but for kerning,
-// so it picks the few texts worth measuring exactly.
-class CTextWidthEstimate
-{
-public:
-    explicit CTextWidthEstimate(const QFont& font) : m_metrics(font) { m_advances.fill(-1); }
-
-    int Estimate(const QString& text)
-    {
-        int width = 0;
-        for (const QChar c : text) {
-            const char16_t code = c.unicode();
-            if (code >= m_advances.size())
-                return m_metrics.horizontalAdvance(text);
-            int& advance = m_advances[code];
-            if (advance < 0)
-                advance = m_metrics.horizontalAdvance(c);
-            width += advance;
-        }
-        return width;
-    }
-    int Exact(const QString& text) const { return m_metrics.horizontalAdvance(text); }
-
-private:
-    QFontMetrics m_metrics;
-    std::array<int, 128> m_advances;
-};
 
 } // namespace
 
@@ -142,13 +107,19 @@ void CFormClassView::BuildForm()
     addLabel("Version:", 45, 56, 26, 8);
     m_ctlVersion = addText("IDC_VERSION", 56);
 
-    m_ctlInterfaces = new QListWidget(form);
+    m_pInterfaceModel = new CInterfaceListModel(this);
+    m_ctlInterfaces = new QListView(form);
     m_ctlInterfaces->setObjectName(QStringLiteral("IDC_INTERFACES"));
     m_ctlInterfaces->setGeometry(du.Rect(224, 19, 118, 46));
+    m_ctlInterfaces->setModel(m_pInterfaceModel);
     m_ctlInterfaces->setSelectionMode(QAbstractItemView::NoSelection);
+    m_ctlInterfaces->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ctlInterfaces->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_ctlInterfaces->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_ctlInterfaces->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Every row is as wide as the widest name (see OnUpdate), so none is cut and the bar reaches each.
     m_ctlInterfaces->setUniformItemSizes(true);
+    m_ctlInterfaces->setTextElideMode(Qt::ElideNone);
 
     m_imageList.Create();
     m_pMemberModel = new CMemberListModel(m_imageList, this);
@@ -189,8 +160,8 @@ void CFormClassView::ReadHeaderTexts()
     const CJavaClass* record = GetDocument()->m_pClass.get();
     if (!record)
         return;
-    m_strClassName = FromClassText(record->m_thisName);
-    m_strSuperClass = FromClassText(record->m_superName);
+    m_strClassName = CClassText::FromClass(record->m_thisName);
+    m_strSuperClass = CClassText::FromClass(record->m_superName);
     m_strClassSize = QStringLiteral("%1 bytes").arg(record->m_fileSize);
     m_strAccess = QString::fromUtf8(AccessFlagsText(record->m_accessFlags));
     m_strVersion = QStringLiteral("%1.%2").arg(record->m_majorVersion).arg(record->m_minorVersion);
@@ -229,46 +200,35 @@ void CFormClassView::OnUpdate(CBaseView* sender, int hint)
     }
 
     m_pMemberModel->Clear();
-    m_ctlInterfaces->clear();
-
-    // Sorted as a list box sorts: ignoring case first.
-    QStringList interfaces;
-    interfaces.reserve(static_cast<qsizetype>(record->m_interfaces.size()));
-    for (const auto& name : record->m_interfaces)
-        interfaces.append(FromClassText(name));
-    std::stable_sort(interfaces.begin(), interfaces.end(), [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
-    m_ctlInterfaces->addItems(interfaces);
+    m_pInterfaceModel->SetRecord(record);
+    FitInterfaceRows();
 
     // Every entry goes in at the top, so the list reads in reverse record order:
     // built back to front here and handed over at once.
-    CTextWidthEstimate measure(m_ctlMembers->font());
-    const bool fullNames = m_bFullNames != 0;
     std::vector<CMemberListModel::Entry> entries(record->m_members.size());
-    std::vector<int> estimates(entries.size());
     std::size_t slot = entries.size();
-    for (const CJavaMember& member : record->m_members) {
-        CMemberListModel::Entry& entry = entries[--slot];
-        entry.m_pMember = &member;
-        entry.m_image = CMemberIcons::ImageIndex(member);
-        entry.m_text = FromClassText(MemberSignature(member, fullNames));
-        estimates[slot] = measure.Estimate(entry.m_text);
-    }
-    // The widest few by estimate are measured exactly; kerning cannot reorder texts further apart than that.
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const std::size_t checked = std::min(order.size(), kExactlyMeasured);
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(checked), order.end(),
-                      [&estimates](std::size_t a, std::size_t b) { return estimates[a] > estimates[b]; });
-    int widest = 0;
-    for (std::size_t i = 0; i < checked; ++i)
-        widest = std::max(widest, measure.Exact(entries[order[i]].m_text));
-    m_pMemberModel->SetEntries(record, std::move(entries));
+    for (const CJavaMember& member : record->m_members)
+        entries[--slot] = {&member, CMemberIcons::ImageIndex(member)};
+    m_pMemberModel->SetEntries(record, std::move(entries), m_bFullNames != 0);
 
-    const int width = widest + kColumnExtra;
+    CWidestText widest(m_ctlMembers->font());
+    m_pMemberModel->ForEachDistinctText([&widest](const QString& text) { widest.Add(CClassText::Shown(text)); });
+    const int width = widest.Width() + kColumnExtra;
     m_ctlMembers->header()->resizeSection(0, width > kMinColumnWidth ? width : kMinColumnWidth);
+}
+
+void CFormClassView::FitInterfaceRows()
+{
+    m_pInterfaceModel->SetItemSize({});
+    if (m_pInterfaceModel->rowCount() == 0)
+        return;
+    CWidestText widest(m_ctlInterfaces->font());
+    m_pInterfaceModel->ForEachDistinctText([&widest](const QString& text) { widest.Add(CClassText::Shown(text)); });
+    // The delegate's own size for the first row gives the row height and the margins around its text.
+    const QSize first = m_ctlInterfaces->sizeHintForIndex(m_pInterfaceModel->index(0));
+    const int margins = first.width() - m_ctlInterfaces->fontMetrics().horizontalAdvance(
+                                            CClassText::Shown(m_pInterfaceModel->Text(0)));
+    m_pInterfaceModel->SetItemSize({widest.Width() + qMax(0, margins), first.height()});
 }
 
 void CFormClassView::OnColumnClick(int column)
@@ -333,7 +293,7 @@ QString CFormClassView::CopyText() const
     if (!current.isValid() || !m_ctlMembers->selectionModel()->isSelected(current))
         return {};
     const CMemberListModel::Entry* entry = m_pMemberModel->EntryAt(current.row());
-    return entry ? entry->m_text : QString();
+    return entry ? m_pMemberModel->Text(*entry) : QString();
 }
 
 void CFormClassView::OnEditCopy()

@@ -6,11 +6,12 @@
 #include <QScrollArea>
 #include <QString>
 
+class CInterfaceListModel;
 class CJavaMember;
 class CMemberListModel;
 class CTessarinDoc;
 class QLabel;
-class QListWidget;
+class QListView;
 class QMenu;
 class QModelIndex;
 class QPoint;
@@ -61,7 +62,8 @@ public:
     int m_bFullNames;
     CMemberIcons m_imageList;
     int m_bListReady = 0;
-    QListWidget* m_ctlInterfaces;
+    QListView* m_ctlInterfaces;
+    CInterfaceListModel* m_pInterfaceModel;
     QTreeView* m_ctlMembers;
     CMemberListModel* m_pMemberModel;
     QMenu* m_pMemberMenu = nullptr;  // made on first use
@@ -80,6 +82,8 @@ public:
 private:
     void BuildForm();
     void ReadHeaderTexts();
+    // Sizes every interface row to the widest name.
+    void FitInterfaceRows();
     // Enabling Copy follows the current member.
     void UpdateFrameCommands();
 };

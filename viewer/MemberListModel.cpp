@@ -1,17 +1,86 @@
 #include "MemberListModel.h"
 
+#include "ClassText.h"
+#include "JavaMember.h"
+#include "JavaText.h"
+
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <unordered_map>
+
+namespace {
+
+// Below this many bytes of name and type a line is cheaper to make again than to look up.
+constexpr std::size_t kWorthRemembering = 256;
+
+// What a member's line is made of: members with the same key have the same line.
+struct SLineKey {
+    const char* m_name;
+    std::size_t m_nameSize;
+    const char* m_descriptor;
+    std::size_t m_descriptorSize;
+    int m_access;
+    int m_kind;
+    bool operator==(const SLineKey&) const = default;
+};
+
+struct SLineKeyHash {
+    std::size_t operator()(const SLineKey& key) const
+    {
+        std::size_t hash = std::hash<const void*>()(key.m_name);
+        for (const std::size_t part :
+             {key.m_nameSize, std::hash<const void*>()(key.m_descriptor), key.m_descriptorSize,
+              static_cast<std::size_t>(key.m_access), static_cast<std::size_t>(key.m_kind)})
+            hash = hash * 31 + part;
+        return hash;
+    }
+};
+
+// Whether a long line was seen before in one pass over the entries, and what was found for it.
+template <typename Value>
+class CLineMemo
+{
+public:
+    // Null when member's line is short or not seen yet; the value remembered otherwise.
+    const Value* Find(const CJavaMember& member) const
+    {
+        if (!IsLong(member))
+            return nullptr;
+        const auto found = m_seen.find(Key(member));
+        return found == m_seen.end() ? nullptr : &found->second;
+    }
+    void Remember(const CJavaMember& member, Value value)
+    {
+        if (IsLong(member))
+            m_seen.emplace(Key(member), std::move(value));
+    }
+
+private:
+    static bool IsLong(const CJavaMember& member)
+    {
+        return member.m_name.size() + member.m_descriptor.size() > kWorthRemembering;
+    }
+    static SLineKey Key(const CJavaMember& member)
+    {
+        return {member.m_name.data(), member.m_name.size(), member.m_descriptor.data(), member.m_descriptor.size(),
+                member.m_access, member.m_kind};
+    }
+    std::unordered_map<SLineKey, Value, SLineKeyHash> m_seen;
+};
+
+} // namespace
 
 CMemberListModel::CMemberListModel(const CMemberIcons& icons, QObject* parent)
     : QAbstractListModel(parent), m_icons(icons)
 {
 }
 
-void CMemberListModel::SetEntries(const CJavaClass* record, std::vector<Entry> entries)
+void CMemberListModel::SetEntries(const CJavaClass* record, std::vector<Entry> entries, bool fullNames)
 {
     beginResetModel();
     m_pRecord = record;
+    m_bFullNames = fullNames;
     m_entries = std::move(entries);
     SelectRows();
     endResetModel();
@@ -19,7 +88,7 @@ void CMemberListModel::SetEntries(const CJavaClass* record, std::vector<Entry> e
 
 void CMemberListModel::Clear()
 {
-    SetEntries(nullptr, {});
+    SetEntries(nullptr, {}, m_bFullNames);
 }
 
 const CMemberListModel::Entry* CMemberListModel::EntryAt(int row) const
@@ -38,6 +107,22 @@ int CMemberListModel::RowOf(const CJavaMember* member) const
     return -1;
 }
 
+QString CMemberListModel::Text(const Entry& entry) const
+{
+    return CClassText::FromClass(MemberSignature(*entry.m_pMember, m_bFullNames));
+}
+
+void CMemberListModel::ForEachDistinctText(const std::function<void(const QString& text)>& visit) const
+{
+    CLineMemo<bool> memo;
+    for (const Entry& entry : m_entries) {
+        if (memo.Find(*entry.m_pMember))
+            continue;
+        visit(Text(entry));
+        memo.Remember(*entry.m_pMember, true);
+    }
+}
+
 void CMemberListModel::SetFilter(const QString& text)
 {
     if (text == m_strFilter)
@@ -48,17 +133,23 @@ void CMemberListModel::SetFilter(const QString& text)
     endResetModel();
 }
 
-bool CMemberListModel::Passes(const Entry& entry) const
-{
-    return m_strFilter.isEmpty() || entry.m_text.contains(m_strFilter, Qt::CaseInsensitive);
-}
-
 void CMemberListModel::SelectRows()
 {
     m_rows.clear();
     m_rows.reserve(m_entries.size());
+    CLineMemo<bool> memo;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (Passes(m_entries[i]))
+        bool passes = m_strFilter.isEmpty();
+        if (!passes) {
+            const CJavaMember& member = *m_entries[i].m_pMember;
+            if (const bool* known = memo.Find(member)) {
+                passes = *known;
+            } else {
+                passes = Text(m_entries[i]).contains(m_strFilter, Qt::CaseInsensitive);
+                memo.Remember(member, passes);
+            }
+        }
+        if (passes)
             m_rows.push_back(i);
     }
 }
@@ -75,7 +166,7 @@ void CMemberListModel::SortEntries(const Compare& compare)
     std::vector<Entry> sorted;
     sorted.reserve(m_entries.size());
     for (const std::size_t from : order)
-        sorted.push_back(std::move(m_entries[from]));
+        sorted.push_back(m_entries[from]);
     m_entries = std::move(sorted);
     SelectRows();
 
@@ -104,7 +195,11 @@ QVariant CMemberListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return entry->m_text;
+        return CClassText::Shown(Text(*entry));
+    case Qt::ToolTipRole: {
+        const QString tip = CClassText::ToolTip(Text(*entry));
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     case Qt::DecorationRole:
         return m_icons.Icon(entry->m_image);
     default:

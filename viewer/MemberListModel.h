@@ -10,10 +10,12 @@
 class CJavaClass;
 class CJavaMember;
 
-// The rows of the member list: one signature text and icon per member of one
-// record. Rows are handed over in one piece, so a refresh of tens of thousands
-// of members costs one reset and no per-row work in the view. A filter shows
-// only the entries whose text contains it; it searches the cached texts.
+// The rows of the member list: one line of Java and an icon per member of one
+// record. A row holds its member and icon only; its line is made from the record
+// when it is shown, so a class that names one long text from thousands of
+// members costs no text per member. Rows are handed over in one piece, so a
+// refresh of tens of thousands of members costs one reset and no per-row work in
+// the view. A filter shows only the entries whose line contains it.
 class CMemberListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -21,7 +23,6 @@ class CMemberListModel : public QAbstractListModel
 public:
     struct Entry {
         const CJavaMember* m_pMember;
-        QString m_text;
         int m_image;
     };
     using Compare = std::function<int(const CJavaMember& a, const CJavaMember& b)>;
@@ -29,7 +30,7 @@ public:
     explicit CMemberListModel(const CMemberIcons& icons, QObject* parent = nullptr);
 
     // Shows those of entries that pass the filter; they refer to members of record.
-    void SetEntries(const CJavaClass* record, std::vector<Entry> entries);
+    void SetEntries(const CJavaClass* record, std::vector<Entry> entries, bool fullNames);
     void Clear();
     // The record the rows refer to; null when there are none.
     const CJavaClass* Record() const { return m_pRecord; }
@@ -39,6 +40,11 @@ public:
     const Entry* EntryAt(int row) const;
     // The row showing member; -1 when it is filtered out or not in the list.
     int RowOf(const CJavaMember* member) const;
+    // The whole line of entry, as Copy and the filter see it; its row may show it cut.
+    QString Text(const Entry& entry) const;
+    // Calls visit with the line of every entry, once for lines that are equal by
+    // construction (the same name, type and access), shown or filtered out.
+    void ForEachDistinctText(const std::function<void(const QString& text)>& visit) const;
 
     // Shows only the entries whose text contains text, ignoring case; empty shows all.
     void SetFilter(const QString& text);
@@ -53,10 +59,10 @@ public:
 private:
     const CMemberIcons& m_icons;
     const CJavaClass* m_pRecord = nullptr;
+    bool m_bFullNames = true;
     std::vector<Entry> m_entries;
     QString m_strFilter;
     std::vector<std::size_t> m_rows;  // by row: the index of its entry
 
     void SelectRows();
-    bool Passes(const Entry& entry) const;
 };

@@ -1,6 +1,7 @@
 #include "Diagnostics.h"
 #include "Fixtures.h"
 #include "FormClassView.h"
+#include "InterfaceListModel.h"
 #include "JavaClass.h"
 #include "MainFrame.h"
 #include "MemberListModel.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,8 +115,9 @@ CTessarinDoc* Doc(const CTessarinApp& app) { return static_cast<CTessarinDoc*>(a
 QStringList MemberTexts(const CTessarinApp& app)
 {
     QStringList texts;
-    for (const auto& entry : View(app)->m_pMemberModel->Entries())
-        texts.append(entry.m_text);
+    const CMemberListModel* model = View(app)->m_pMemberModel;
+    for (const auto& entry : model->Entries())
+        texts.append(model->Text(entry));
     return texts;
 }
 
@@ -130,8 +131,9 @@ QStringList HeaderTexts(const CTessarinApp& app)
 QStringList Interfaces(const CTessarinApp& app)
 {
     QStringList names;
-    for (int i = 0; i < View(app)->m_ctlInterfaces->count(); ++i)
-        names.append(View(app)->m_ctlInterfaces->item(i)->text());
+    const CInterfaceListModel* model = View(app)->m_pInterfaceModel;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names.append(model->Text(row));
     return names;
 }
 
@@ -160,7 +162,7 @@ void CheckShowsRecord(const CTessarinApp& app, const SCase& shown, const QString
     std::sort(rows.begin(), rows.end(), std::less<const CJavaMember*>());
     for (std::size_t i = 0; i < rows.size(); ++i)
         QVERIFY2(rows[i] == &record->m_members[i], where);
-    QVERIFY2(static_cast<std::size_t>(View(app)->m_ctlInterfaces->count()) == record->m_interfaces.size(), where);
+    QVERIFY2(static_cast<std::size_t>(View(app)->m_pInterfaceModel->rowCount()) == record->m_interfaces.size(), where);
 
     const QString message = Frame(app)->MessageText();
     const QByteArray said = where + ": " + message.toUtf8();

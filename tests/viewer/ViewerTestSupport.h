@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormClassView.h"
+#include "InterfaceListModel.h"
 #include "MainFrame.h"
 #include "MemberListModel.h"
 #include "OneDocumentTemplate.h"
@@ -11,7 +12,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -67,8 +68,9 @@ public:
     QStringList MemberTexts() const
     {
         QStringList texts;
-        for (const auto& entry : View()->m_pMemberModel->Entries())
-            texts.append(entry.m_text);
+        const CMemberListModel* model = View()->m_pMemberModel;
+        for (const auto& entry : model->Entries())
+            texts.append(model->Text(entry));
         return texts;
     }
     // The rows the list shows, top to bottom.
@@ -90,8 +92,9 @@ public:
     QStringList Interfaces() const
     {
         QStringList names;
-        for (int i = 0; i < View()->m_ctlInterfaces->count(); ++i)
-            names.append(View()->m_ctlInterfaces->item(i)->text());
+        const CInterfaceListModel* model = View()->m_pInterfaceModel;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.append(model->Text(row));
         return names;
     }
     QStringList HeaderTexts() const

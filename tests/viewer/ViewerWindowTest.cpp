@@ -1,7 +1,9 @@
 #include "AboutDlg.h"
+#include "ClassBuilder.h"
 #include "CommandId.h"
 #include "Diagnostics.h"
 #include "FormClassView.h"
+#include "InterfaceListModel.h"
 #include "JavaClass.h"
 #include "MainFrame.h"
 #include "MemberListModel.h"
@@ -17,10 +19,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
@@ -51,7 +54,7 @@ private slots:
         QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Untitled - tessarin"));
         QCOMPARE(app.Frame()->size(), QSize(550, 500));
         QCOMPARE(app.HeaderTexts(), QStringList(5, QString()));
-        QCOMPARE(app.View()->m_ctlInterfaces->count(), 0);
+        QCOMPARE(app.View()->m_pInterfaceModel->rowCount(), 0);
         QCOMPARE(app.View()->m_pMemberModel->rowCount(), 0);
         QCOMPARE(app.View()->m_pMemberModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Name"));
@@ -120,6 +123,34 @@ private slots:
         // Short signatures never give less than 200.
         QVERIFY(app.Open(Fixture("Outer$Nested.class")));
         QCOMPARE(app.ColumnWidth(), 200);
+    }
+
+    void interfaceListScrollsToEveryName()
+    {
+        // The longest name sorts in the middle, where the first row's width says nothing of it.
+        CClassBuilder builder;
+        for (const char* name : {"a/B", "java/util/concurrent/ScheduledExecutorService", "z/Y"})
+            builder.Interface(builder.Class(name));
+        const std::vector<std::uint8_t> image = builder.Build();
+        CScratch scratch;
+        QFile file(scratch.Path("Wide.class"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
+        file.close();
+
+        CTestApp app;
+        QVERIFY(app.InitInstance(file.fileName()));
+        QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
+        QListView* list = app.View()->m_ctlInterfaces;
+        const CInterfaceListModel* model = app.View()->m_pInterfaceModel;
+        QCOMPARE(app.Interfaces().at(1), QStringLiteral("java.util.concurrent.ScheduledExecutorService"));
+        QCOMPARE(list->textElideMode(), Qt::ElideNone);
+        const int widest = list->fontMetrics().horizontalAdvance(app.Interfaces().at(1));
+        for (int row = 0; row < model->rowCount(); ++row)
+            QVERIFY2(list->visualRect(model->index(row)).width() >= widest, qPrintable(QString::number(row)));
+        QScrollBar* bar = list->horizontalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->maximum() + list->viewport()->width() >= widest);
     }
 
     void namesShowAsWritten()
