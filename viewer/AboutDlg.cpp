@@ -1,6 +1,7 @@
 #include "AboutDlg.h"
 
 #include "DialogUnits.h"
+#include "IconStrip.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -17,18 +18,21 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setFixedSize(du.X(238), du.Y(73));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QPixmap(QStringLiteral(":/mainframe.xpm")));
+    icon->setPixmap(CIconStrip::AppIcon().pixmap(32, 32));
     icon->setGeometry(du.X(11), du.Y(17), 32, 32);
 
     auto* version = new QLabel(QStringLiteral("tessarin Version " TESSARIN_VERSION), this);
     version->setGeometry(du.Rect(40, 10, 119, 8));
     auto* maker = new QLabel(QStringLiteral("Copyright (C) 2026 Vantrel"), this);
     maker->setGeometry(du.Rect(40, 25, 119, 8));
-    auto* note = new QLabel(QStringLiteral("For more information about tessarin, visit\n"
-                                           "https://tessarin.example.com/"),
-                            this);
-    note->setGeometry(du.Rect(41, 40, 185, 18));
-    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pLink = new QLabel(QStringLiteral("For more information about tessarin, visit<br>"
+                                        "<a href=\"%1\">%1</a>")
+                             .arg(QString::fromUtf8(kWebAddress)),
+                         this);
+    m_pLink->setGeometry(du.Rect(41, 40, 185, 18));
+    m_pLink->setTextFormat(Qt::RichText);
+    m_pLink->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    m_pLink->setOpenExternalLinks(true);
 
     m_pOk = new QPushButton(QStringLiteral("OK"), this);
     m_pOk->setGeometry(du.Rect(178, 7, 32, 14));

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 
 // The modal About box; nothing is read back from it.
@@ -10,7 +11,10 @@ class CAboutDlg : public QDialog
     Q_OBJECT
 
 public:
+    static constexpr const char* kWebAddress = "https://tessarin.example.com/";
+
     explicit CAboutDlg(QWidget* parent = nullptr);
 
     QPushButton* m_pOk;
+    QLabel* m_pLink;  // the web address, opened in the browser when clicked
 };

@@ -4,6 +4,7 @@
 #include "ClassText.h"
 #include "CommandId.h"
 #include "DialogUnits.h"
+#include "IconStrip.h"
 #include "JavaClass.h"
 #include "JavaText.h"
 #include "InterfaceListModel.h"
@@ -73,7 +74,8 @@ void CFormClassView::BuildForm()
     interfaces->setGeometry(du.Rect(219, 7, 128, 64));
 
     auto* icon = new QLabel(form);
-    icon->setPixmap(QPixmap(QStringLiteral(":/mainframe.xpm")));
+    icon->setObjectName(QStringLiteral("IDR_MAINFRAME"));
+    icon->setPixmap(CIconStrip::AppIcon().pixmap(32, 32));
     icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     icon->setGeometry(du.X(19), du.Y(31), qMax(du.X(18), 32), qMax(du.Y(20), 32));
 
@@ -85,9 +87,10 @@ void CFormClassView::BuildForm()
         label->setGeometry(place);
         return label;
     };
-    const auto addText = [&](const char* name, int y) {
+    const auto addText = [&](const char* name, const char* caption, int y) {
         auto* label = new QLabel(form);
         label->setObjectName(QString::fromUtf8(name));
+        label->setAccessibleName(QString::fromUtf8(caption));
         label->setGeometry(du.Rect(95, y, 110, 8));
         // Selectable, so a name can be copied out of the header.
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -97,19 +100,20 @@ void CFormClassView::BuildForm()
         return label;
     };
     addLabel("Class Name:", 45, 16, 40, 8);
-    m_ctlClassName = addText("IDC_CLASSNAME", 16);
+    m_ctlClassName = addText("IDC_CLASSNAME", "Class Name", 16);
     addLabel("Super Class:", 45, 26, 40, 8);
-    m_ctlSuperClass = addText("IDC_SUPERCLASS", 26);
+    m_ctlSuperClass = addText("IDC_SUPERCLASS", "Super Class", 26);
     addLabel("Class Size:", 45, 36, 35, 8);
-    m_ctlClassSize = addText("IDC_CLASSSIZE", 36);
+    m_ctlClassSize = addText("IDC_CLASSSIZE", "Class Size", 36);
     addLabel("Access:", 45, 46, 26, 8);
-    m_ctlAccess = addText("IDC_ACCESS", 46);
+    m_ctlAccess = addText("IDC_ACCESS", "Access", 46);
     addLabel("Version:", 45, 56, 26, 8);
-    m_ctlVersion = addText("IDC_VERSION", 56);
+    m_ctlVersion = addText("IDC_VERSION", "Version", 56);
 
     m_pInterfaceModel = new CInterfaceListModel(this);
     m_ctlInterfaces = new QListView(form);
     m_ctlInterfaces->setObjectName(QStringLiteral("IDC_INTERFACES"));
+    m_ctlInterfaces->setAccessibleName(QStringLiteral("Interfaces"));
     m_ctlInterfaces->setGeometry(du.Rect(224, 19, 118, 46));
     m_ctlInterfaces->setModel(m_pInterfaceModel);
     m_ctlInterfaces->setSelectionMode(QAbstractItemView::NoSelection);
@@ -125,6 +129,7 @@ void CFormClassView::BuildForm()
     m_pMemberModel = new CMemberListModel(m_imageList, this);
     m_ctlMembers = new QTreeView(form);
     m_ctlMembers->setObjectName(QStringLiteral("IDC_MEMBERS"));
+    m_ctlMembers->setAccessibleName(QStringLiteral("Members"));
     m_ctlMembers->setGeometry(du.Rect(7, 75, 342, 164));
     m_ctlMembers->setModel(m_pMemberModel);
     m_ctlMembers->setRootIsDecorated(false);

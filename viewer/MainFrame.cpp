@@ -3,7 +3,9 @@
 #include "CommandId.h"
 #include "CommandPrompts.h"
 #include "FormClassView.h"
+#include "IconStrip.h"
 #include "KeyboardLocks.h"
+#include "RecentFileList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,12 +13,15 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTreeView>
 #include <QWindow>
 
 namespace {
@@ -24,6 +29,7 @@ namespace {
 constexpr int kWidth = 550;
 constexpr int kHeight = 500;
 constexpr int kRecentIds[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4};
+const QString kIdleText = QStringLiteral("Ready");
 
 QString EscapeMnemonic(QString text)
 {
@@ -36,7 +42,7 @@ CMainFrame::CMainFrame(QWidget* parent) : CBaseFrame(parent)
 {
     setObjectName(QStringLiteral("CMainFrame"));
     resize(kWidth, kHeight);
-    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/mainframe.xpm"))));
+    setWindowIcon(CIconStrip::AppIcon());
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -63,13 +69,12 @@ void CMainFrame::CreateActions()
     Command(ID_VIEW_FULLNAMES, QStringLiteral("&Full names"))->setCheckable(true);
     Command(ID_APP_ABOUT, QStringLiteral("&About tessarin..."));
 
-    const QPixmap strip(QStringLiteral(":/toolbar.xpm"));
-    QPixmap open = strip.copy(0, 0, 16, 15);
-    open.setMask(open.createMaskFromColor(Qt::white));
-    QPixmap about = strip.copy(16, 0, 16, 15);
-    about.setMask(about.createMaskFromColor(Qt::white));
-    FindCommand(ID_FILE_OPEN)->setIcon(QIcon(open));
-    FindCommand(ID_APP_ABOUT)->setIcon(QIcon(about));
+    const QList<QIcon> buttons =
+        CIconStrip::Cut(QStringLiteral("toolbar"), 2, {16, 15}, CIconStrip::maskWhite);
+    if (buttons.size() == 2) {
+        FindCommand(ID_FILE_OPEN)->setIcon(buttons.at(0));
+        FindCommand(ID_APP_ABOUT)->setIcon(buttons.at(1));
+    }
     // The pictures belong to the toolbar; the menus show text only.
     FindCommand(ID_FILE_OPEN)->setIconVisibleInMenu(false);
     FindCommand(ID_APP_ABOUT)->setIconVisibleInMenu(false);
@@ -121,6 +126,9 @@ void CMainFrame::CreateToolBar()
     m_pToolBar->addAction(FindCommand(ID_FILE_OPEN));
     m_pToolBar->addSeparator();
     m_pToolBar->addAction(FindCommand(ID_APP_ABOUT));
+    // Named as their tooltips: the menu text would read "Open⇥Ctrl+O".
+    for (const int id : {ID_FILE_OPEN, ID_APP_ABOUT})
+        m_pToolBar->widgetForAction(FindCommand(id))->setAccessibleName(CCommandPrompts::ToolTip(id));
 
     auto* gap = new QWidget(m_pToolBar);
     gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -128,6 +136,7 @@ void CMainFrame::CreateToolBar()
     m_pFilter = new QLineEdit(m_pToolBar);
     m_pFilter->setObjectName(QStringLiteral("IDC_FILTER"));
     m_pFilter->setPlaceholderText(QStringLiteral("Filter members"));
+    m_pFilter->setAccessibleName(QStringLiteral("Filter members"));
     m_pFilter->setToolTip(QStringLiteral("Filter members (Ctrl+F)"));
     m_pFilter->setStatusTip(CCommandPrompts::StatusTip(ID_EDIT_FIND));
     m_pFilter->setClearButtonEnabled(true);
@@ -148,8 +157,18 @@ void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
-    m_pMessagePane = new QLabel(QStringLiteral("Ready"), bar);
+    m_pMessagePane = new QLabel(kIdleText, bar);
+    m_pMessagePane->setObjectName(QStringLiteral("AFX_IDW_PANE_MESSAGE"));
+    m_pMessagePane->setTextFormat(Qt::PlainText);
+    // It takes the width left of the indicators, whatever the text: a long text is fitted, not widening the window.
+    m_pMessagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_pMessagePane->setMinimumWidth(1);
     bar->addWidget(m_pMessagePane, 1);
+    // A menu or button prompt takes the message's place; after it the idle text shows.
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& prompt) {
+        if (!prompt.isEmpty() && !m_strMessage.isEmpty())
+            SetMessageText({});
+    });
     const char* names[] = {"CAP", "NUM", "SCRL"};
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
         auto* pane = new QLabel(QString::fromLatin1(names[i]), bar);
@@ -161,10 +180,69 @@ void CMainFrame::CreateStatusBar()
     }
 }
 
+void CMainFrame::SetMessageText(const QString& text, const QString& elidable)
+{
+    m_strMessage = text;
+    m_strElidable = text.contains(elidable) ? elidable : QString();
+    if (!text.isEmpty())
+        statusBar()->clearMessage();
+    m_pMessagePane->setToolTip(text);
+    FitMessage();
+    if (text.isEmpty() || !statusBar()->isHidden())
+        return;
+    if (!m_pMessageBox) {
+        m_pMessageBox = new QMessageBox(QMessageBox::Warning, windowTitle(), {}, QMessageBox::Ok, this);
+        m_pMessageBox->setAttribute(Qt::WA_DeleteOnClose);
+        m_pMessageBox->setTextFormat(Qt::PlainText);
+    }
+    m_pMessageBox->setText(text);
+    m_pMessageBox->open();
+}
+
+void CMainFrame::FitMessage()
+{
+    const QString text = m_strMessage.isEmpty() ? kIdleText : m_strMessage;
+    const QFontMetrics metrics = m_pMessagePane->fontMetrics();
+    const int room = m_pMessagePane->contentsRect().width() - 2 * m_pMessagePane->margin();
+    if (m_strElidable.isEmpty() || metrics.horizontalAdvance(text) <= room) {
+        m_pMessagePane->setText(text);
+        return;
+    }
+    // Only the path gives way: the reason is what the message is for.
+    const qsizetype at = text.indexOf(m_strElidable);
+    const QString before = text.left(at);
+    const QString after = text.mid(at + m_strElidable.size());
+    // The file name stays whole too, so the folders in the middle give way first.
+    const qsizetype slash = m_strElidable.lastIndexOf(QDir::separator());
+    const QString name = slash < 0 ? QString() : m_strElidable.mid(slash);
+    const int left = room - metrics.horizontalAdvance(before + name + after);
+    const QString folders = m_strElidable.left(m_strElidable.size() - name.size());
+    const QString path = !name.isEmpty() && left > metrics.horizontalAdvance(QChar(0x2026))
+                             ? metrics.elidedText(folders, Qt::ElideMiddle, left) + name
+                             : metrics.elidedText(m_strElidable, Qt::ElideMiddle,
+                                                  qMax(0, room - metrics.horizontalAdvance(before + after)));
+    m_pMessagePane->setText(before + path + after);
+}
+
 QString CMainFrame::MessageText() const
 {
-    const QString message = statusBar()->currentMessage();
-    return message.isEmpty() ? m_pMessagePane->text() : message;
+    const QString prompt = statusBar()->currentMessage();
+    if (!prompt.isEmpty())
+        return prompt;
+    return m_strMessage.isEmpty() ? kIdleText : m_strMessage;
+}
+
+void CMainFrame::SetView(CBaseView* view)
+{
+    CBaseFrame::SetView(view);
+    auto* form = dynamic_cast<CFormClassView*>(view);
+    if (!form)
+        return;
+    // Keys work in the member list from the start; Tab goes on to the interfaces, then the filter.
+    QWidget::setTabOrder(form->m_ctlMembers, form->m_ctlInterfaces);
+    QWidget::setTabOrder(form->m_ctlInterfaces, m_pFilter);
+    QWidget::setTabOrder(m_pFilter, form->m_ctlMembers);
+    form->m_ctlMembers->setFocus();
 }
 
 void CMainFrame::OnRecentFilesChanged(const QStringList& paths)
@@ -173,11 +251,16 @@ void CMainFrame::OnRecentFilesChanged(const QStringList& paths)
         QAction* action = FindCommand(kRecentIds[i]);
         const auto index = static_cast<qsizetype>(i);
         if (index < paths.size()) {
-            action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(EscapeMnemonic(QDir::toNativeSeparators(paths.at(index)))));
+            const QString path = QDir::toNativeSeparators(paths.at(index));
+            action->setText(
+                QStringLiteral("&%1 %2").arg(index + 1).arg(EscapeMnemonic(CRecentFileList::MenuText(path))));
+            // The menu may shorten the path; the prompt gives it whole.
+            action->setStatusTip(path);
             action->setVisible(true);
         } else {
             // With no recent file the first entry stays as a disabled placeholder.
             action->setText(QStringLiteral("Recent File"));
+            action->setStatusTip(CCommandPrompts::StatusTip(kRecentIds[i]));
             action->setVisible(i == 0 && paths.isEmpty());
         }
     }
@@ -237,6 +320,9 @@ void CMainFrame::UpdateIndicators()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // Installed on the application, the filter sees the pane's resizing too.
+    if (watched == m_pMessagePane && event->type() == QEvent::Resize)
+        FitMessage();
     // The lock keys change with key presses; another program may have changed them while we were away.
     switch (event->type()) {
     case QEvent::KeyPress:

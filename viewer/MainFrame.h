@@ -2,11 +2,13 @@
 
 #include "BaseFrame.h"
 
+#include <QPointer>
 #include <array>
 
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMessageBox;
 class QShortcut;
 class QToolBar;
 
@@ -18,7 +20,12 @@ class CMainFrame : public CBaseFrame
 public:
     explicit CMainFrame(QWidget* parent = nullptr);
 
+    // The whole message in the pane's tooltip; in the pane, elidable shortened in
+    // the middle where the whole does not fit. With the status bar hidden, a message
+    // shows in a message box instead, so that no failure goes unseen.
+    void SetMessageText(const QString& text, const QString& elidable = {}) override;
     QString MessageText() const override;
+    void SetView(CBaseView* view) override;
     void OnRecentFilesChanged(const QStringList& paths) override;
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CCommandState& state) override;
@@ -31,6 +38,7 @@ public:
     QLineEdit* m_pFilter = nullptr;
     QShortcut* m_pClearFilter = nullptr;  // Escape, while there is something to clear
     QLabel* m_pMessagePane = nullptr;
+    QPointer<QMessageBox> m_pMessageBox;  // while one is open
     std::array<QLabel*, 3> m_indicators{};  // Caps Lock, Num Lock, Scroll Lock
 
 protected:
@@ -42,4 +50,9 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void OnFilterChanged(const QString& text);
+    // Puts the message into the pane's width.
+    void FitMessage();
+
+    QString m_strMessage;  // empty: the idle text
+    QString m_strElidable;
 };

@@ -1,21 +1,13 @@
 #include "MemberIcons.h"
 
+#include "IconStrip.h"
 #include "JavaMember.h"
 
-#include <QBitmap>
-#include <QPixmap>
-
-bool CMemberIcons::Create(const QString& resource)
+bool CMemberIcons::Create(const QString& name)
 {
-    m_icons.clear();
-    QPixmap strip(resource);
-    if (strip.isNull() || strip.width() < kCount * kSize || strip.height() < kSize)
-        return false;
-    strip.setMask(strip.createMaskFromColor(Qt::white));
-    m_icons.reserve(kCount);
-    for (int i = 0; i < kCount; ++i)
-        m_icons.emplace_back(strip.copy(i * kSize, 0, kSize, kSize));
-    return true;
+    const QList<QIcon> icons = CIconStrip::Cut(name, kCount, {kSize, kSize}, CIconStrip::maskWhite);
+    m_icons.assign(icons.begin(), icons.end());
+    return !m_icons.empty();
 }
 
 QIcon CMemberIcons::Icon(int image) const

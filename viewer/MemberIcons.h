@@ -5,8 +5,9 @@
 
 class CJavaMember;
 
-// The eight member icons, cut from one 128 x 16 strip whose white is the mask:
-// methods 0-3, fields 4-7, each as package, private, protected, public.
+// The eight member icons, cut from one 128 x 16 strip whose white is the mask
+// (and its 256 x 32 twin): methods 0-3, fields 4-7, each as package, private,
+// protected, public.
 class CMemberIcons
 {
 public:
@@ -16,7 +17,7 @@ public:
     // Empty until Create.
     CMemberIcons() = default;
     // False when the strip cannot be loaded; the list then shows no icons.
-    bool Create(const QString& resource = QStringLiteral(":/membericons.xpm"));
+    bool Create(const QString& name = QStringLiteral("membericons"));
 
     // An empty icon for an index outside 0-7 or before Create.
     QIcon Icon(int image) const;

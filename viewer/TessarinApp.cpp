@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace {
@@ -146,12 +148,47 @@ bool CTessarinApp::OnUpdateCommand(int id, CCommandState& state)
     return true;
 }
 
-QString CTessarinApp::RunOpenDialog()
+QStringList CTessarinApp::FilterPatterns(const QString& filter)
+{
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    const QString patterns = open >= 0 && close > open ? filter.mid(open + 1, close - open - 1) : filter;
+    QStringList split;
+    for (const QString& pattern : patterns.split(QRegularExpression(QStringLiteral("[ ;]+")), Qt::SkipEmptyParts))
+        split.append(pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern);
+    return split;
+}
+
+std::unique_ptr<QFileDialog> CTessarinApp::MakeOpenDialog() const
 {
     const QString shown = m_pDocTemplate->Document() ? m_pDocTemplate->Document()->GetPathName() : QString();
-    const QString folder = shown.isEmpty() ? QDir::currentPath() : QFileInfo(shown).absolutePath();
-    return QFileDialog::getOpenFileName(m_pDocTemplate->Frame(), QStringLiteral("Open"), folder,
-                                        QString::fromUtf8(kOpenFilter));
+    const QFileInfo folder(QFileInfo(CTessarinDoc::FilePart(shown)).absolutePath());
+    auto dialog = std::make_unique<QFileDialog>(m_pDocTemplate->Frame(), QStringLiteral("Open"),
+                                                !shown.isEmpty() && folder.isDir() ? folder.filePath()
+                                                                                   : QDir::currentPath());
+    // Qt's dialog, where the suffix and the filters below apply; a native one would not apply them.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(QString::fromUtf8(kDefaultSuffix));
+    dialog->setNameFilters(QString::fromUtf8(kOpenFilter).split(QStringLiteral(";;")));
+    // Qt splits a filter's patterns at blanks only: the dialog's file list gets them split as the texts mean them.
+    QFileDialog* raw = dialog.get();
+    const auto applyPatterns = [raw](const QString& filter) {
+        if (auto* files = raw->findChild<QFileSystemModel*>())
+            files->setNameFilters(FilterPatterns(filter));
+    };
+    QObject::connect(raw, &QFileDialog::filterSelected, raw, applyPatterns);
+    applyPatterns(raw->selectedNameFilter());
+    return dialog;
+}
+
+QString CTessarinApp::RunOpenDialog()
+{
+    const std::unique_ptr<QFileDialog> dialog = MakeOpenDialog();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().constFirst();
 }
 
 int CTessarinApp::ChooseArchiveEntry(const QString& archive, const QStringList& entries)

@@ -6,6 +6,7 @@
 #include <memory>
 
 class COneDocumentTemplate;
+class QFileDialog;
 class QPrinter;
 
 // The application: start-up, the one document template and the commands that
@@ -17,6 +18,8 @@ public:
     static constexpr const char* kAppTitle = "tessarin";
     static constexpr const char* kOpenFilter =
         "Java Class (*.class);;All Files (*.*);;Java Archive (*.jar;*.war;*.ear;*.zip;*.jmod)";
+    // A name typed without one gets it.
+    static constexpr const char* kDefaultSuffix = "class";
 
     CTessarinApp();
     ~CTessarinApp() override;
@@ -30,6 +33,13 @@ public:
     bool InitInstance(const QString& path);
 
     COneDocumentTemplate* DocTemplate() const { return m_pDocTemplate.get(); }
+
+    // The dialog of File > Open: Qt's own, in the folder of what is shown (of an
+    // archive entry, the archive's), nothing typed in, ".class" added to a name
+    // typed without a suffix, and the filters matching as their texts say.
+    std::unique_ptr<QFileDialog> MakeOpenDialog() const;
+    // The patterns of one filter text, split at blanks and at ";"; "*.*" matches every file, with a dot or without.
+    static QStringList FilterPatterns(const QString& filter);
 
     void OnFileNew();
     void OnFileOpen();

@@ -41,6 +41,13 @@ QString CTessarinDoc::CanonicalPath(const QString& path)
     return COneDocumentTemplate::CanonicalPath(path);
 }
 
+QString CTessarinDoc::FilePart(const QString& path)
+{
+    if (const auto inArchive = CArchivePath::Split(Native(path)))
+        return FromNative(inArchive->m_archive);
+    return path;
+}
+
 QString CTessarinDoc::ResolvePath(const QString& path, const EntryChooser& choose, QString& reason)
 {
     m_pPreloaded.reset();
@@ -141,11 +148,11 @@ void CTessarinDoc::OnFileReload()
     const QString path = GetPathName();
     QString reason;
     if (!OnOpenDocument(path, &reason)) {
-        ShowMessage(COneDocumentTemplate::OpenFailureText(path, reason));
+        ShowMessage(COneDocumentTemplate::OpenFailureText(path, reason), QDir::toNativeSeparators(path));
         return;
     }
     UpdateAllViews(nullptr, hintRecordReplaced);
-    ShowMessage(OpenNotice());
+    ShowMessage(OpenNotice(), GetTitle());
 }
 
 bool CTessarinDoc::OnCommand(int id)

@@ -30,6 +30,8 @@ public:
     QString ResolvePath(const QString& path, const EntryChooser& choose, QString& reason);
     // The path written canonically; of ARCHIVE!/ENTRY only the archive part changes.
     static QString CanonicalPath(const QString& path);
+    // The file on disk path reads: the archive of ARCHIVE!/ENTRY, else path itself.
+    static QString FilePart(const QString& path);
 
     // Reads a class file, or with ARCHIVE!/ENTRY a class inside an archive. The
     // record is replaced only when the new file could be read, so a failed

@@ -1,5 +1,6 @@
 #include "CommandPrompts.h"
 #include "FormClassView.h"
+#include "IconStrip.h"
 #include "JavaMember.h"
 #include "MemberIcons.h"
 #include "OneDocumentTemplate.h"
@@ -52,6 +53,10 @@ private slots:
             // White is the mask: the corners are transparent, the diamond's centre is not.
             QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
             QVERIFY(qAlpha(image.pixel(9, 7)) > 0);
+            const QImage large = icons.Icon(i).pixmap(32, 32).toImage();
+            QCOMPARE(large.size(), QSize(32, 32));
+            QCOMPARE(qAlpha(large.pixel(0, 0)), 0);
+            QVERIFY(qAlpha(large.pixel(19, 15)) > 0);
         }
         QVERIFY(icons.Icon(8).isNull());
     }
@@ -102,6 +107,42 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QStringList, after);
         QCOMPARE(CRecentFileList::Added(before, path, 4), after);
+    }
+
+    void recentMenuText_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        const QString dots(QChar(0x2026));
+        QTest::newRow("short stays") << "/home/u/Foo.class" << "/home/u/Foo.class";
+        QTest::newRow("sixty stays") << "/" + QString(49, u'd') + "/Foo.class" << "/" + QString(49, u'd') + "/Foo.class";
+        QTest::newRow("folders after the root give way")
+            << "/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod!/classes/java/lang/String.class"
+            << "/" + dots + "/jmods/java.base.jmod!/classes/java/lang/String.class";
+        QTest::newRow("the name stays whole however long")
+            << "/a/b/" + QString(70, u'n') + ".class" << dots + "/" + QString(70, u'n') + ".class";
+    }
+    void recentMenuText()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        QCOMPARE(CRecentFileList::MenuText(path), shown);
+        QVERIFY(shown.size() <= 60 || shown.endsWith(path.mid(path.lastIndexOf(u'/'))));
+    }
+
+    void iconsSitOnATransparentGround()
+    {
+        const QImage app = CIconStrip::AppIcon().pixmap(32, 32).toImage();
+        QCOMPARE(app.size(), QSize(32, 32));
+        QCOMPARE(qAlpha(app.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(app.pixel(31, 31)), 0);
+        // The page itself is white.
+        QCOMPARE(app.pixel(10, 4) | 0xff000000u, 0xffffffffu);
+        // Twice the size is drawn as such, not scaled.
+        const QImage large = CIconStrip::AppIcon().pixmap(64, 64).toImage();
+        QCOMPARE(large.size(), QSize(64, 64));
+        QCOMPARE(qAlpha(large.pixel(0, 0)), 0);
+        QCOMPARE(CIconStrip::Cut(QStringLiteral("toolbar"), 2, {16, 15}, CIconStrip::maskWhite).size(), 2);
     }
 
     void recentFilesRoundTripThroughSettings()

@@ -8,6 +8,7 @@
 #include "MainFrame.h"
 #include "MemberListModel.h"
 #include "OneDocumentTemplate.h"
+#include "RecentFileList.h"
 #include "TessarinApp.h"
 #include "TessarinDoc.h"
 #include "ViewerTestSupport.h"
@@ -22,6 +23,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -151,6 +153,108 @@ private slots:
         QScrollBar* bar = list->horizontalScrollBar();
         QVERIFY(bar->isVisible());
         QVERIFY(bar->maximum() + list->viewport()->width() >= widest);
+    }
+
+    void failureMessageFitsLeftOfTheIndicators()
+    {
+        CScratch scratch;
+        const QString folder = scratch.Path(QStringLiteral("a-folder-whose-name-is-long-enough-to-fill-the-bar"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString missing = folder + QStringLiteral("/Shape.class");
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Simple.class")));
+        QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
+        QVERIFY(!app.Open(missing));
+
+        const QString whole = QStringLiteral("Cannot open %1: No such file or directory").arg(missing);
+        QLabel* pane = app.Frame()->m_pMessagePane;
+        QCOMPARE(app.Message(), whole);
+        QCOMPARE(pane->toolTip(), whole);
+        // The path gives way in its middle; the reason and the file name are whole, and all of it is left of CAP.
+        QVERIFY2(pane->text().startsWith(QStringLiteral("Cannot open /")), qPrintable(pane->text()));
+        QVERIFY(pane->text().contains(QChar(0x2026)));
+        QVERIFY(pane->text().endsWith(QStringLiteral("Shape.class: No such file or directory")));
+        QVERIFY(pane->fontMetrics().horizontalAdvance(pane->text()) <= pane->contentsRect().width());
+        QVERIFY(pane->geometry().right() < app.Frame()->m_indicators[0]->geometry().left());
+        // Wider, more of the path shows.
+        const int cut = pane->text().size();
+        app.Frame()->resize(1000, 500);
+        QTRY_VERIFY(pane->text().size() > cut);
+
+        // A prompt takes its place, and after the prompt the idle text returns.
+        app.Frame()->statusBar()->showMessage(QStringLiteral("Open an existing document"));
+        QCOMPARE(app.Message(), QStringLiteral("Open an existing document"));
+        app.Frame()->statusBar()->clearMessage();
+        QCOMPARE(app.Message(), QStringLiteral("Ready"));
+        // So does the next command.
+        QVERIFY(!app.Open(missing));
+        QVERIFY(app.Run(ID_VIEW_FULLNAMES));
+        QCOMPARE(app.Message(), QStringLiteral("Ready"));
+        QCOMPARE(pane->toolTip(), QString());
+    }
+
+    void failureWithTheStatusBarHiddenShowsABox()
+    {
+        CScratch scratch;
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Simple.class")));
+        QVERIFY(app.Run(ID_VIEW_STATUS_BAR));
+        QVERIFY(app.Frame()->findChildren<QMessageBox*>().isEmpty());
+        QVERIFY(!app.Open(scratch.Path("Gone.class")));
+        QMessageBox* box = app.Frame()->findChild<QMessageBox*>();
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->text(), QStringLiteral("Cannot open %1: No such file or directory").arg(scratch.Path("Gone.class")));
+        box->accept();
+    }
+
+    void keyboardStartsInTheMembersAndTabsThroughTheForm()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Simple.class")));
+        app.Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app.Frame()));
+        CFormClassView* view = app.View();
+        QCOMPARE(QApplication::focusWidget(), view->m_ctlMembers);
+        QTest::keyClick(view->m_ctlMembers, Qt::Key_Down);
+        QVERIFY(view->m_ctlMembers->currentIndex().isValid());
+
+        const QList<QWidget*> order{view->m_ctlInterfaces, app.Frame()->m_pFilter, view->m_ctlMembers};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        for (QWidget* back : QList<QWidget*>{app.Frame()->m_pFilter, view->m_ctlInterfaces}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), back);
+        }
+
+        QCOMPARE(view->m_ctlMembers->accessibleName(), QStringLiteral("Members"));
+        QCOMPARE(view->m_ctlInterfaces->accessibleName(), QStringLiteral("Interfaces"));
+        QCOMPARE(view->m_ctlClassName->accessibleName(), QStringLiteral("Class Name"));
+        QCOMPARE(app.Frame()->m_pFilter->accessibleName(), QStringLiteral("Filter members"));
+        QToolBar* toolBar = app.Frame()->m_pToolBar;
+        QCOMPARE(toolBar->widgetForAction(app.Frame()->FindCommand(ID_FILE_OPEN))->accessibleName(), QStringLiteral("Open"));
+        QCOMPARE(toolBar->widgetForAction(app.Frame()->FindCommand(ID_APP_ABOUT))->accessibleName(), QStringLiteral("About"));
+    }
+
+    void longRecentPathsAreShortenedInTheMenu()
+    {
+        const QString deep = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod!/classes/java/lang/String.class");
+        QSettings stored("Vantrel", "tessarin");
+        stored.setValue("Recent File List/File1", deep);
+        stored.setValue("Recent File List/File2", deep);
+        stored.setValue("Recent File List/File3", QStringLiteral("/b/B.class"));
+        stored.sync();
+        CTestApp app;
+        QVERIFY(app.InitInstance({}));
+        QCOMPARE(app.DocTemplate()->RecentFiles().Paths(), (QStringList{deep, "/b/B.class"}));
+        QAction* first = app.Action(ID_FILE_MRU_FILE1);
+        QCOMPARE(first->text(), QStringLiteral("&1 ") + CRecentFileList::MenuText(deep));
+        QVERIFY(first->text().size() <= 3 + CRecentFileList::kMenuTextLength);
+        QCOMPARE(first->statusTip(), deep);
+        QCOMPARE(app.Action(ID_FILE_MRU_FILE2)->text(), QStringLiteral("&2 /b/B.class"));
+        QVERIFY(!app.Action(ID_FILE_MRU_FILE3)->isVisible());
     }
 
     void namesShowAsWritten()
@@ -289,7 +393,8 @@ private slots:
                 QVERIFY(entry->isVisible());
                 QVERIFY(entry->isEnabled());
                 QCOMPARE(entry->text(), QStringLiteral("&%1 %2").arg(i + 1).arg(paths.at(4 - i)));
-                QCOMPARE(entry->statusTip(), QStringLiteral("Open this class"));
+                // The prompt is the whole path.
+                QCOMPARE(entry->statusTip(), paths.at(4 - i));
             }
             // An entry opens its file and moves to the top.
             QVERIFY(app.Run(ID_FILE_MRU_FILE4));
@@ -459,6 +564,10 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("tessarin Version 1.0")));
         QVERIFY(texts.join('\n').contains(QStringLiteral("Vantrel")));
         QVERIFY(texts.join('\n').contains(QStringLiteral("https://tessarin.example.com/")));
+        // The address is a link the browser opens.
+        QVERIFY(dialog.m_pLink->text().contains(QStringLiteral("<a href=\"https://tessarin.example.com/\">")));
+        QVERIFY(dialog.m_pLink->openExternalLinks());
+        QVERIFY(dialog.m_pLink->textInteractionFlags() & Qt::LinksAccessibleByMouse);
         QVERIFY(dialog.m_pOk->isDefault());
         dialog.show();
         dialog.m_pOk->click();

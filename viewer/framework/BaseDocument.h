@@ -39,8 +39,9 @@ public:
 
     void SetDocTemplate(COneDocumentTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
     COneDocumentTemplate* GetDocTemplate() const { return m_pDocTemplate; }
-    // Puts text in the frame's message pane; does nothing before the document has a template.
-    void ShowMessage(const QString& text) const;
+    // Puts text in the frame's message pane, where elidable (a path in text) may be
+    // shortened to fit; does nothing before the document has a template.
+    void ShowMessage(const QString& text, const QString& elidable = {}) const;
 
 private:
     QString m_strPathName;

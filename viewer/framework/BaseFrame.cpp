@@ -84,6 +84,8 @@ bool CBaseFrame::RouteCommand(int id)
         if (!action->isEnabled())
             return false;
     }
+    // What the last command said gives way to what this one says.
+    SetMessageText({});
     std::vector<CCommandHandler*> chain;
     if (m_pView)
         chain.push_back(m_pView);
@@ -120,8 +122,9 @@ void CBaseFrame::UpdateCommandStates()
     }
 }
 
-void CBaseFrame::SetMessageText(const QString& text)
+void CBaseFrame::SetMessageText(const QString& text, const QString& elidable)
 {
+    (void)elidable;
     if (text.isEmpty())
         statusBar()->clearMessage();
     else

@@ -41,8 +41,9 @@ public:
     // Sets every action enabled and checked as the handlers say; unclaimed ones are disabled.
     void UpdateCommandStates();
 
-    // The message pane: text stays until the next prompt or message; empty text shows the idle text.
-    virtual void SetMessageText(const QString& text);
+    // The message pane: text stays until the next command, prompt or message; empty
+    // text shows the idle text. elidable is a part of text (a path) that may be shortened to fit.
+    virtual void SetMessageText(const QString& text, const QString& elidable = {});
     virtual QString MessageText() const;
     // "Title - Application".
     virtual void UpdateFrameTitle(const QString& documentTitle, const QString& appTitle);

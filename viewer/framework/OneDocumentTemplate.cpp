@@ -57,7 +57,7 @@ bool COneDocumentTemplate::OpenDocumentFile(const QString& path, QString* pReaso
         m_resolvePath ? m_resolvePath(m_pDocument.get(), path, reason) : CanonicalPath(path);
     if (canonical.isEmpty()) {
         if (!reason.isEmpty())
-            ShowMessage(OpenFailureText(path, reason));
+            ShowMessage(OpenFailureText(path, reason), QDir::toNativeSeparators(path));
         if (pReason)
             *pReason = reason;
         return false;
@@ -68,7 +68,7 @@ bool COneDocumentTemplate::OpenDocumentFile(const QString& path, QString* pReaso
     }
 
     if (!m_pDocument->OnOpenDocument(canonical, &reason)) {
-        ShowMessage(OpenFailureText(canonical, reason));
+        ShowMessage(OpenFailureText(canonical, reason), QDir::toNativeSeparators(canonical));
         if (pReason)
             *pReason = reason;
         return false;
@@ -79,7 +79,7 @@ bool COneDocumentTemplate::OpenDocumentFile(const QString& path, QString* pReaso
     m_pFrame->OnRecentFilesChanged(m_recentFiles.Paths());
     m_pView->OnInitialUpdate();
     ShowDocument();
-    ShowMessage(m_pDocument->OpenNotice());
+    ShowMessage(m_pDocument->OpenNotice(), m_pDocument->GetTitle());
     return true;
 }
 
@@ -107,10 +107,10 @@ void COneDocumentTemplate::LoadRecentFiles()
         m_pFrame->OnRecentFilesChanged(m_recentFiles.Paths());
 }
 
-void COneDocumentTemplate::ShowMessage(const QString& text) const
+void COneDocumentTemplate::ShowMessage(const QString& text, const QString& elidable) const
 {
     if (m_pFrame)
-        m_pFrame->SetMessageText(text);
+        m_pFrame->SetMessageText(text, elidable);
 }
 
 void COneDocumentTemplate::ShowDocument()

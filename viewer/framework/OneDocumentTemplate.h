@@ -64,7 +64,8 @@ public:
     // Reads the recent-file list from the settings and shows it in the frame.
     void LoadRecentFiles();
 
-    void ShowMessage(const QString& text) const;
+    // text in the frame's message pane; elidable is the part of it that may be shortened to fit.
+    void ShowMessage(const QString& text, const QString& elidable = {}) const;
     // Shows the window the first time and refreshes its title and commands.
     void ShowDocument();
 

@@ -11,11 +11,15 @@ public:
 
     // The list after opening path: any equal entry removed, path in front, cut to size.
     static QStringList Added(QStringList paths, const QString& path, int size);
+    // path as the File menu lists it: one longer than maxLength loses directories
+    // from after its root, shown as "…", until it fits; the file name stays whole.
+    static QString MenuText(const QString& path, qsizetype maxLength = kMenuTextLength);
+    static constexpr qsizetype kMenuTextLength = 60;
 
     void Add(const QString& path);
     const QStringList& Paths() const { return m_paths; }
 
-    // Reads and writes the list in the settings.
+    // Reads and writes the list in the settings; a path stored twice is read once.
     void ReadList();
     void WriteList() const;
 
