@@ -23,11 +23,18 @@
 #include <QListView>
 #include <QMenu>
 #include <QTreeView>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
+// The form's size in dialog units.
+constexpr int kFormWidth = 353;
+constexpr int kFormHeight = 241;
 constexpr int kInitialColumnWidth = 450;
 constexpr int kMinColumnWidth = 200;
 // Room for the icon and the margins beside the text.
@@ -44,7 +51,10 @@ QFont FormFont()
 } // namespace
 
 CFormClassView::CFormClassView(CTessarinDoc* document, QWidget* parent)
-    : QScrollArea(parent), CBaseView(document), m_bFullNames(CProfile::GetInt(Settings::kFullNames))
+    : QScrollArea(parent),
+      CBaseView(document),
+      m_bFullNames(CProfile::GetInt(Settings::kFullNames)),
+      m_zoom(NearestZoom(CProfile::GetInt(Settings::kZoom)))
 {
     BuildForm();
 }
@@ -61,37 +71,29 @@ void CFormClassView::BuildForm()
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
 
-    auto* form = new QWidget;
+    m_pForm = new QWidget;
+    QWidget* form = m_pForm;
     form->setObjectName(QStringLiteral("IDD_FORMCLASSVIEW"));
-    form->setFont(FormFont());
-    const CDialogUnits du(form->font());
-    form->setFixedSize(du.X(353), du.Y(241));
 
     // Group boxes first, so the controls they frame lie above them.
     auto* thisClass = new QGroupBox(QStringLiteral("This class"), form);
-    thisClass->setGeometry(du.Rect(8, 7, 204, 64));
+    Place(thisClass, {8, 7, 204, 64});
     auto* interfaces = new QGroupBox(QStringLiteral("Interfaces"), form);
-    interfaces->setGeometry(du.Rect(219, 7, 128, 64));
+    Place(interfaces, {219, 7, 128, 64}, growWidth);
 
-    auto* icon = new QLabel(form);
-    icon->setObjectName(QStringLiteral("IDR_MAINFRAME"));
-    icon->setPixmap(CIconStrip::AppIcon().pixmap(32, 32));
-    icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    icon->setGeometry(du.X(19), du.Y(31), qMax(du.X(18), 32), qMax(du.Y(20), 32));
+    m_pIcon = new QLabel(form);
+    m_pIcon->setObjectName(QStringLiteral("IDR_MAINFRAME"));
+    m_pIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const auto addLabel = [&](const char* text, int x, int y, int w, int h) {
         auto* label = new QLabel(QString::fromUtf8(text), form);
-        // Where the system's font is wider than the form's, the caption grows rather than being cut.
-        QRect place = du.Rect(x, y, w, h);
-        place.setWidth(qMax(place.width(), label->sizeHint().width()));
-        label->setGeometry(place);
-        return label;
+        Place(label, {x, y, w, h}, growToText);
     };
     const auto addText = [&](const char* name, const char* caption, int y) {
         auto* label = new QLabel(form);
         label->setObjectName(QString::fromUtf8(name));
         label->setAccessibleName(QString::fromUtf8(caption));
-        label->setGeometry(du.Rect(95, y, 110, 8));
+        Place(label, {95, y, 110, 8}, afterCaptions);
         // Selectable, so a name can be copied out of the header.
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         // Focus on click, so Copy knows the selection is the one meant.
@@ -114,7 +116,7 @@ void CFormClassView::BuildForm()
     m_ctlInterfaces = new QListView(form);
     m_ctlInterfaces->setObjectName(QStringLiteral("IDC_INTERFACES"));
     m_ctlInterfaces->setAccessibleName(QStringLiteral("Interfaces"));
-    m_ctlInterfaces->setGeometry(du.Rect(224, 19, 118, 46));
+    Place(m_ctlInterfaces, {224, 19, 118, 46}, growWidth);
     m_ctlInterfaces->setModel(m_pInterfaceModel);
     m_ctlInterfaces->setSelectionMode(QAbstractItemView::NoSelection);
     m_ctlInterfaces->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -130,14 +132,13 @@ void CFormClassView::BuildForm()
     m_ctlMembers = new QTreeView(form);
     m_ctlMembers->setObjectName(QStringLiteral("IDC_MEMBERS"));
     m_ctlMembers->setAccessibleName(QStringLiteral("Members"));
-    m_ctlMembers->setGeometry(du.Rect(7, 75, 342, 164));
+    Place(m_ctlMembers, {7, 75, 342, 164}, growWidth | growHeight);
     m_ctlMembers->setModel(m_pMemberModel);
     m_ctlMembers->setRootIsDecorated(false);
     m_ctlMembers->setItemsExpandable(false);
     m_ctlMembers->setUniformRowHeights(true);
     m_ctlMembers->setSelectionMode(QAbstractItemView::SingleSelection);
     m_ctlMembers->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_ctlMembers->setIconSize(QSize(CMemberIcons::kSize, CMemberIcons::kSize));
     m_ctlMembers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ctlMembers->setTextElideMode(Qt::ElideNone);
     m_ctlMembers->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -148,7 +149,6 @@ void CFormClassView::BuildForm()
     header->setSortIndicatorShown(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->resizeSection(0, kInitialColumnWidth);
     connect(header, &QHeaderView::sectionClicked, this, &CFormClassView::OnColumnClick);
     connect(m_ctlMembers, &QTreeView::doubleClicked, this, &CFormClassView::OnDblClk);
     m_ctlMembers->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -158,6 +158,8 @@ void CFormClassView::BuildForm()
 
     setWidget(form);
     setFocusProxy(m_ctlMembers);
+    ApplyZoom();
+    m_ctlMembers->header()->resizeSection(0, Zoomed(kInitialColumnWidth));
 }
 
 void CFormClassView::ReadHeaderTexts()
@@ -189,7 +191,7 @@ void CFormClassView::OnInitialUpdate()
     if (!m_bListReady) {
         // The first update's width is not kept: the column starts at its fixed width.
         m_bListReady = 1;
-        m_ctlMembers->header()->resizeSection(0, kInitialColumnWidth);
+        m_ctlMembers->header()->resizeSection(0, Zoomed(kInitialColumnWidth));
     }
 }
 
@@ -234,6 +236,107 @@ void CFormClassView::FitInterfaceRows()
     const int margins = first.width() - m_ctlInterfaces->fontMetrics().horizontalAdvance(
                                             CClassText::Shown(m_pInterfaceModel->Text(0)));
     m_pInterfaceModel->SetItemSize({widest.Width() + qMax(0, margins), first.height()});
+}
+
+int CFormClassView::NearestZoom(int percent)
+{
+    int nearest = 100;
+    for (const int step : kZoomSteps) {
+        if (std::abs(step - percent) < std::abs(nearest - percent))
+            nearest = step;
+    }
+    return nearest;
+}
+
+int CFormClassView::Zoomed(int pixels) const
+{
+    return pixels * m_zoom / 100;
+}
+
+void CFormClassView::Place(QWidget* control, const QRect& units, int grow)
+{
+    m_places.push_back({control, units, grow});
+}
+
+void CFormClassView::SetZoom(int percent)
+{
+    percent = NearestZoom(percent);
+    if (percent == m_zoom)
+        return;
+    const int before = m_zoom;
+    m_zoom = percent;
+    CProfile::WriteInt(Settings::kZoom, m_zoom);
+    ApplyZoom();
+    // The column keeps its width at the new scale, whether the rule or the user set it.
+    QHeaderView* header = m_ctlMembers->header();
+    header->resizeSection(0, header->sectionSize(0) * m_zoom / before);
+    FitInterfaceRows();
+}
+
+void CFormClassView::ApplyZoom()
+{
+    QFont font = FormFont();
+    font.setPointSizeF(font.pointSizeF() * m_zoom / 100.0);
+    m_pForm->setFont(font);
+    const int iconSize = Zoomed(CMemberIcons::kSize);
+    m_ctlMembers->setIconSize(QSize(iconSize, iconSize));
+    const int appIcon = Zoomed(32);
+    m_pIcon->setPixmap(CIconStrip::AppIcon().pixmap(QSize(appIcon, appIcon), devicePixelRatioF()));
+    LayoutForm();
+}
+
+void CFormClassView::LayoutForm()
+{
+    const CDialogUnits du(m_pForm->font());
+    const QSize design(du.X(kFormWidth), du.Y(kFormHeight));
+    // Above the window's design size the member list takes the extra room, as far as the viewport has it.
+    QSize room = maximumViewportSize();
+    if (room.height() < design.height())
+        room.rwidth() -= verticalScrollBar()->sizeHint().width();
+    if (room.width() < design.width())
+        room.rheight() -= horizontalScrollBar()->sizeHint().height();
+    const QSize beyond = m_designWindow.isValid() ? window()->size() - m_designWindow : QSize();
+    const int extraWidth = qMax(0, qMin(room.width() - design.width(), beyond.width()));
+    const int extraHeight = qMax(0, qMin(room.height() - design.height(), beyond.height()));
+    m_pForm->setFixedSize(design.width() + extraWidth, design.height() + extraHeight);
+
+    const auto unitRect = [&du](const QRect& units) {
+        return du.Rect(units.x(), units.y(), units.width(), units.height());
+    };
+    // Where the system's font is wider than the form's, a caption grows rather than
+    // being cut, and the texts beside the captions keep a gap to the widest.
+    int captionsEnd = 0;
+    for (const SPlace& place : m_places) {
+        if (place.m_grow & growToText)
+            captionsEnd = qMax(captionsEnd, unitRect(place.m_units).left() + place.m_pControl->sizeHint().width() +
+                                                du.X(3));
+    }
+    for (const SPlace& place : m_places) {
+        QRect rect = unitRect(place.m_units);
+        if (place.m_grow & growToText)
+            rect.setWidth(qMax(rect.width(), place.m_pControl->sizeHint().width()));
+        if (place.m_grow & afterCaptions)
+            rect.setLeft(qMax(rect.left(), captionsEnd));
+        if (place.m_grow & growWidth)
+            rect.setWidth(rect.width() + extraWidth);
+        if (place.m_grow & growHeight)
+            rect.setHeight(rect.height() + extraHeight);
+        place.m_pControl->setGeometry(rect);
+    }
+    const int appIcon = Zoomed(32);
+    m_pIcon->setGeometry(du.X(19), du.Y(31), qMax(du.X(18), appIcon), qMax(du.Y(20), appIcon));
+}
+
+void CFormClassView::SetDesignWindowSize(const QSize& size)
+{
+    m_designWindow = size;
+    LayoutForm();
+}
+
+void CFormClassView::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    LayoutForm();
 }
 
 void CFormClassView::OnColumnClick(int column)
@@ -341,6 +444,18 @@ bool CFormClassView::OnCommand(int id)
     case ID_EDIT_COPY:
         OnEditCopy();
         return true;
+    case ID_VIEW_ZOOM_IN:
+    case ID_VIEW_ZOOM_OUT: {
+        const auto* step = std::find(std::begin(kZoomSteps), std::end(kZoomSteps), m_zoom);
+        if (id == ID_VIEW_ZOOM_IN && step + 1 != std::end(kZoomSteps))
+            SetZoom(*(step + 1));
+        else if (id == ID_VIEW_ZOOM_OUT && step != std::begin(kZoomSteps))
+            SetZoom(*(step - 1));
+        return true;
+    }
+    case ID_VIEW_ZOOM_RESET:
+        SetZoom(100);
+        return true;
     default:
         return false;
     }
@@ -354,6 +469,15 @@ bool CFormClassView::OnUpdateCommand(int id, CCommandState& state)
         return true;
     case ID_EDIT_COPY:
         state.m_bEnabled = !CopyText().isEmpty();
+        return true;
+    case ID_VIEW_ZOOM_IN:
+        state.m_bEnabled = m_zoom < kZoomSteps[std::size(kZoomSteps) - 1];
+        return true;
+    case ID_VIEW_ZOOM_OUT:
+        state.m_bEnabled = m_zoom > kZoomSteps[0];
+        return true;
+    case ID_VIEW_ZOOM_RESET:
+        state.m_bEnabled = m_zoom != 100;
         return true;
     default:
         return false;

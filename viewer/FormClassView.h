@@ -3,8 +3,11 @@
 #include "BaseView.h"
 #include "MemberIcons.h"
 
+#include <QRect>
 #include <QScrollArea>
+#include <QSize>
 #include <QString>
+#include <vector>
 
 class CInterfaceListModel;
 class CJavaMember;
@@ -18,8 +21,10 @@ class QPoint;
 class QTreeView;
 
 // The only view: a form with the class header, the interfaces and every field
-// and method as a line of Java. It owns the Full names switch. The form keeps
-// its size and scrolls when the window is smaller.
+// and method as a line of Java. It owns the Full names switch and the zoom. Up
+// to the window's design size the form keeps its size, and scrolls when the
+// window is smaller; above it the member list takes the extra width and height,
+// the interfaces the extra width.
 class CFormClassView : public QScrollArea, public CBaseView
 {
     Q_OBJECT
@@ -56,6 +61,16 @@ public:
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CCommandState& state) override;
 
+    // The zoom steps in percent; the form's font, and with it the dialog units, rows and icons, scale by them.
+    static constexpr int kZoomSteps[] = {50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300};
+    // The step nearest percent (100 for nothing near).
+    static int NearestZoom(int percent);
+    // Scales the form to the step nearest percent and keeps it in the settings.
+    void SetZoom(int percent);
+    int Zoom() const { return m_zoom; }
+    // The frame's size at which the form has its design size.
+    void SetDesignWindowSize(const QSize& size);
+
     // Sign of the byte-wise (unsigned, case-sensitive) difference of the names: <init> before Main before add.
     static int CompareByName(const CJavaMember& a, const CJavaMember& b);
 
@@ -79,11 +94,35 @@ public:
     QLabel* m_ctlAccess;
     QLabel* m_ctlVersion;
 
+    int m_zoom;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // growToText: a caption as wide as its text at least; afterCaptions: starts right of the widest caption.
+    enum Grow { growNone = 0, growWidth = 1, growHeight = 2, growToText = 4, afterCaptions = 8 };
+    // A control's place on the form in dialog units, and how it grows.
+    struct SPlace {
+        QWidget* m_pControl;
+        QRect m_units;
+        int m_grow;
+    };
+
     void BuildForm();
+    void Place(QWidget* control, const QRect& units, int grow = growNone);
+    // The form's font at the zoom, and the icons and places that follow from it.
+    void ApplyZoom();
+    void LayoutForm();
+    int Zoomed(int pixels) const;
     void ReadHeaderTexts();
     // Sizes every interface row to the widest name.
     void FitInterfaceRows();
     // Enabling Copy follows the current member.
     void UpdateFrameCommands();
+
+    QWidget* m_pForm;
+    QLabel* m_pIcon;
+    std::vector<SPlace> m_places;
+    QSize m_designWindow;
 };

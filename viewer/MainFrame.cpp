@@ -47,6 +47,7 @@ CMainFrame::CMainFrame(QWidget* parent) : CBaseFrame(parent)
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
+    FollowPalette();
     UpdateIndicators();
     qApp->installEventFilter(this);
 }
@@ -67,6 +68,10 @@ void CMainFrame::CreateActions()
     Command(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"))->setCheckable(true);
     Command(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"))->setCheckable(true);
     Command(ID_VIEW_FULLNAMES, QStringLiteral("&Full names"))->setCheckable(true);
+    Command(ID_VIEW_ZOOM_IN, QStringLiteral("Zoom &In\tCtrl++"), QKeySequence(Qt::CTRL | Qt::Key_Plus))
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    Command(ID_VIEW_ZOOM_OUT, QStringLiteral("Zoom &Out\tCtrl+-"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    Command(ID_VIEW_ZOOM_RESET, QStringLiteral("&Actual Size\tCtrl+0"), QKeySequence(Qt::CTRL | Qt::Key_0));
     Command(ID_APP_ABOUT, QStringLiteral("&About tessarin..."));
 
     const QList<QIcon> buttons =
@@ -105,6 +110,10 @@ void CMainFrame::CreateMenus()
     view->addAction(FindCommand(ID_VIEW_STATUS_BAR));
     view->addSeparator();
     view->addAction(FindCommand(ID_VIEW_FULLNAMES));
+    view->addSeparator();
+    view->addAction(FindCommand(ID_VIEW_ZOOM_IN));
+    view->addAction(FindCommand(ID_VIEW_ZOOM_OUT));
+    view->addAction(FindCommand(ID_VIEW_ZOOM_RESET));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(FindCommand(ID_APP_ABOUT));
@@ -243,6 +252,7 @@ void CMainFrame::SetView(CBaseView* view)
     QWidget::setTabOrder(form->m_ctlInterfaces, m_pFilter);
     QWidget::setTabOrder(m_pFilter, form->m_ctlMembers);
     form->m_ctlMembers->setFocus();
+    form->SetDesignWindowSize({kWidth, kHeight});
 }
 
 void CMainFrame::OnRecentFilesChanged(const QStringList& paths)
@@ -316,6 +326,24 @@ void CMainFrame::UpdateIndicators()
     const bool on[] = {locks && locks->m_bCapsLock, locks && locks->m_bNumLock, locks && locks->m_bScrollLock};
     for (std::size_t i = 0; i < m_indicators.size(); ++i)
         m_indicators[i]->setEnabled(on[i]);
+}
+
+void CMainFrame::FollowPalette()
+{
+    QColor hint = QApplication::palette().color(QPalette::Text);
+    hint.setAlpha(128);
+    QPalette palette = m_pFilter->palette();
+    if (palette.color(QPalette::PlaceholderText) == hint)
+        return;
+    palette.setColor(QPalette::PlaceholderText, hint);
+    m_pFilter->setPalette(palette);
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        FollowPalette();
+    CBaseFrame::changeEvent(event);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

@@ -43,6 +43,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateActions();
@@ -52,6 +53,9 @@ private:
     void OnFilterChanged(const QString& text);
     // Puts the message into the pane's width.
     void FitMessage();
+    // The filter's hint in the text colour of the palette on show: a palette that
+    // leaves it out (as a dark one often does) would keep a dark hint on a dark field.
+    void FollowPalette();
 
     QString m_strMessage;  // empty: the idle text
     QString m_strElidable;

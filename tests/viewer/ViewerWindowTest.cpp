@@ -1,6 +1,7 @@
 #include "AboutDlg.h"
 #include "ClassBuilder.h"
 #include "CommandId.h"
+#include "DialogUnits.h"
 #include "Diagnostics.h"
 #include "FormClassView.h"
 #include "InterfaceListModel.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QGroupBox>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
+#include <QScopeGuard>
 #include <memory>
 
 namespace {
@@ -255,6 +258,168 @@ private slots:
         QCOMPARE(first->statusTip(), deep);
         QCOMPARE(app.Action(ID_FILE_MRU_FILE2)->text(), QStringLiteral("&2 /b/B.class"));
         QVERIFY(!app.Action(ID_FILE_MRU_FILE3)->isVisible());
+    }
+
+    void memberListGrowsAboveTheDesignSizeOnly()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Simple.class")));
+        QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
+        CFormClassView* view = app.View();
+        QWidget* form = view->widget();
+        const CDialogUnits du(form->font());
+        QGroupBox* thisClass = nullptr;
+        QGroupBox* interfacesBox = nullptr;
+        for (QGroupBox* box : form->findChildren<QGroupBox*>())
+            (box->title() == QStringLiteral("This class") ? thisClass : interfacesBox) = box;
+        QVERIFY(thisClass && interfacesBox);
+        const auto checkDesign = [&] {
+            QCOMPARE(form->size(), QSize(du.X(353), du.Y(241)));
+            QCOMPARE(view->m_ctlMembers->geometry(), du.Rect(7, 75, 342, 164));
+            QCOMPARE(view->m_ctlInterfaces->geometry(), du.Rect(224, 19, 118, 46));
+            QCOMPARE(interfacesBox->geometry(), du.Rect(219, 7, 128, 64));
+            QCOMPARE(thisClass->geometry(), du.Rect(8, 7, 204, 64));
+        };
+        checkDesign();
+
+        app.Frame()->resize(1000, 800);
+        QTRY_VERIFY(view->m_ctlMembers->width() > du.X(342));
+        const QSize room = view->maximumViewportSize();
+        const int wider = qMin(room.width() - du.X(353), 450);
+        const int taller = qMin(room.height() - du.Y(241), 300);
+        QVERIFY(wider > 400 && taller > 200);
+        QCOMPARE(view->m_ctlMembers->geometry(), du.Rect(7, 75, 342, 164).adjusted(0, 0, wider, taller));
+        QCOMPARE(view->m_ctlInterfaces->geometry(), du.Rect(224, 19, 118, 46).adjusted(0, 0, wider, 0));
+        QCOMPARE(interfacesBox->geometry(), du.Rect(219, 7, 128, 64).adjusted(0, 0, wider, 0));
+        QCOMPARE(thisClass->geometry(), du.Rect(8, 7, 204, 64));
+
+        // Smaller than the design, the form keeps its size and scrolls.
+        app.Frame()->resize(400, 300);
+        QTRY_COMPARE(form->size(), QSize(du.X(353), du.Y(241)));
+        checkDesign();
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(view->verticalScrollBar()->maximum() > 0);
+        app.Frame()->resize(550, 500);
+        QTRY_COMPARE(form->size(), QSize(du.X(353), du.Y(241)));
+        checkDesign();
+    }
+
+    void zoomStepsScaleTheFormAndAreKept()
+    {
+        {
+            CTestApp app;
+            QVERIFY(app.InitInstance(Fixture("Simple.class")));
+            app.Frame()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(app.Frame()));
+            CFormClassView* view = app.View();
+            QCOMPARE(view->Zoom(), 100);
+            QVERIFY(!app.Action(ID_VIEW_ZOOM_RESET)->isEnabled());
+            QCOMPARE(app.Action(ID_VIEW_ZOOM_IN)->shortcuts(),
+                     (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
+            const int rowHeight = view->m_ctlMembers->sizeHintForRow(0);
+            const int column = app.ColumnWidth();
+
+            QTest::keyClick(view->m_ctlMembers, Qt::Key_Equal, Qt::ControlModifier);
+            QCOMPARE(view->Zoom(), 110);
+            QTest::keyClick(view->m_ctlMembers, Qt::Key_Plus, Qt::ControlModifier);
+            QCOMPARE(view->Zoom(), 125);
+            QCOMPARE(QSettings("Vantrel", "tessarin").value("Settings/Zoom").toInt(), 125);
+            QCOMPARE(view->widget()->font().pointSizeF(), 10.0);
+            QCOMPARE(view->m_ctlMembers->iconSize(), QSize(20, 20));
+            QVERIFY(view->m_ctlMembers->sizeHintForRow(0) > rowHeight);
+            QCOMPARE(app.ColumnWidth(), column * 125 / 100);
+            const CDialogUnits du(view->widget()->font());
+            QCOMPARE(view->m_ctlMembers->geometry(), du.Rect(7, 75, 342, 164));
+
+            const QList<int> steps{150, 175, 200, 250, 300};
+            for (const int step : steps) {
+                QVERIFY(app.Run(ID_VIEW_ZOOM_IN));
+                QCOMPARE(view->Zoom(), step);
+            }
+            QVERIFY(!app.Action(ID_VIEW_ZOOM_IN)->isEnabled());
+            QTest::keyClick(view->m_ctlMembers, Qt::Key_0, Qt::ControlModifier);
+            QCOMPARE(view->Zoom(), 100);
+            for (const int step : {90, 80, 75, 67, 50}) {
+                QTest::keyClick(view->m_ctlMembers, Qt::Key_Minus, Qt::ControlModifier);
+                QCOMPARE(view->Zoom(), step);
+            }
+            QVERIFY(!app.Action(ID_VIEW_ZOOM_OUT)->isEnabled());
+            view->SetZoom(200);
+            // The icons at 200% are the ones drawn at twice the size.
+            QCOMPARE(view->m_ctlMembers->iconSize(), QSize(32, 32));
+            QCOMPARE(view->m_imageList.Icon(3).availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
+        }
+        CTestApp again;
+        QVERIFY(again.InitInstance({}));
+        QCOMPARE(again.View()->Zoom(), 200);
+        QCOMPARE(CFormClassView::NearestZoom(133), 125);
+        QCOMPARE(CFormClassView::NearestZoom(-5), 50);
+        QCOMPARE(CFormClassView::NearestZoom(100000), 300);
+    }
+
+    void darkPaletteKeepsEveryTextReadable()
+    {
+        const QPalette before = QApplication::palette();
+        QPalette dark;
+        for (const auto& [role, color] : {std::pair{QPalette::Window, QColor(0x30, 0x30, 0x30)},
+                                           {QPalette::WindowText, QColor(0xee, 0xee, 0xee)},
+                                           {QPalette::Base, QColor(0x20, 0x20, 0x20)},
+                                           {QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a)},
+                                           {QPalette::Text, QColor(0xee, 0xee, 0xee)},
+                                           {QPalette::Button, QColor(0x35, 0x35, 0x35)},
+                                           {QPalette::ButtonText, QColor(0xee, 0xee, 0xee)},
+                                           {QPalette::Highlight, QColor(0x2a, 0x82, 0xda)},
+                                           {QPalette::HighlightedText, QColor(0xff, 0xff, 0xff)},
+                                           {QPalette::ToolTipBase, QColor(0x30, 0x30, 0x30)},
+                                           {QPalette::ToolTipText, QColor(0xee, 0xee, 0xee)}})
+            dark.setColor(role, color);
+        QApplication::setPalette(dark);
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Simple.class")));
+        QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
+        CFormClassView* view = app.View();
+        view->m_ctlMembers->setCurrentIndex(view->m_pMemberModel->index(1));
+        QApplication::processEvents();
+
+        // Light on dark wherever there is text: the brightest pixel of each is far from its ground.
+        const auto contrast = [](QWidget* widget, const QRect& area) {
+            const QImage image = widget->grab(area).toImage();
+            int darkest = 255;
+            int lightest = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const int gray = qGray(image.pixel(x, y));
+                    darkest = qMin(darkest, gray);
+                    lightest = qMax(lightest, gray);
+                }
+            }
+            return std::pair{darkest, lightest};
+        };
+        QTreeView* members = view->m_ctlMembers;
+        for (const int row : {0, 1}) {
+            const QRect rect = members->visualRect(view->m_pMemberModel->index(row));
+            const auto [ground, text] = contrast(members->viewport(), rect);
+            QVERIFY2(text - ground > 120, qPrintable(QStringLiteral("row %1: %2 to %3").arg(row).arg(ground).arg(text)));
+        }
+        // The selected row is drawn in the palette's highlight.
+        const QRect selected = members->visualRect(view->m_pMemberModel->index(1));
+        const QColor ground = members->viewport()->grab().toImage().pixelColor(selected.right() - 2, selected.top() + 1);
+        QVERIFY2(ground.blue() > ground.red() + 60, qPrintable(ground.name()));
+        for (QWidget* widget : QList<QWidget*>{view->m_ctlClassName, view->m_ctlInterfaces->viewport(),
+                                                app.Frame()->m_pMessagePane, members->header()}) {
+            const auto [ground, text] = contrast(widget, widget->rect());
+            QVERIFY2(ground < 80 && text > 180, qPrintable(widget->objectName()));
+        }
+        // The filter's hint is as light as the text, only fainter.
+        const QPalette field = app.Frame()->m_pFilter->palette();
+        QCOMPARE(field.color(QPalette::PlaceholderText).rgb(), dark.color(QPalette::Text).rgb());
+        QVERIFY(field.color(QPalette::PlaceholderText).alpha() >= 96);
+        // The icons keep their colours: the program icon's white page, the diamonds' magenta.
+        const QImage icon = view->widget()->findChild<QLabel*>(QStringLiteral("IDR_MAINFRAME"))->grab().toImage();
+        QCOMPARE(icon.pixelColor(10, 4), QColor(Qt::white));
+        QCOMPARE(icon.pixelColor(0, 0), dark.color(QPalette::Window));
     }
 
     void namesShowAsWritten()

@@ -12,6 +12,9 @@ struct PromptEntry {
 constexpr PromptEntry kPrompts[] = {
     {ID_VIEW_FULLNAMES, "View/Hide the full class names\nHide names"},
     {ID_FILE_RELOAD, "Reload the current class\nReload"},
+    {ID_VIEW_ZOOM_IN, "Show the form larger\nZoom In"},
+    {ID_VIEW_ZOOM_OUT, "Show the form smaller\nZoom Out"},
+    {ID_VIEW_ZOOM_RESET, "Show the form at its own size\nActual Size"},
     {ID_FILE_MRU_FILE1, "Open this class"},
     {ID_FILE_MRU_FILE2, "Open this class"},
     {ID_FILE_MRU_FILE3, "Open this class"},

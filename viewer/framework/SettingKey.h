@@ -18,6 +18,8 @@ inline constexpr const char* kApplication = "tessarin";
 
 // 1 = java.lang names in full.
 inline constexpr CSettingKey kFullNames{"Settings", "FullNames", 1};
+// The form's zoom in percent, one of View > Zoom's steps (50 to 300).
+inline constexpr CSettingKey kZoom{"Settings", "Zoom", 100};
 
 // The recent-file list: File1 (newest) to File4, paths as text.
 inline constexpr const char* kRecentFileSection = "Recent File List";

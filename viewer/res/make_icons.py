@@ -9,6 +9,7 @@ PALETTE = {
     'c': '#00FFFF', 't': '#008080', 'y': '#FFFF00', 'o': '#808000',
     'g': '#808080', 's': '#C0C0C0', 'b': '#000080', 'B': '#0000FF',
     'r': '#800000', 'R': '#FF0000', 'G': '#008000', ' ': 'None',
+    'h': '#FEFEFE',
 }
 
 
@@ -39,6 +40,24 @@ def rhombus(img, cx, cy, r, fill, edge, s):
                 img[y][x] = edge
 
 
+def halo(img, dark='kb'):
+    """Rings the dark outlines with a near-white that light grounds do not show and dark
+    ones do, so padlock, key and toolbar pictures stay readable on a dark palette. It is
+    not the mask colour, so it stays."""
+    h, w = len(img), len(img[0])
+    ring = []
+    for y in range(h):
+        for x in range(w):
+            if img[y][x] != '.':
+                continue
+            if any(0 <= y + dy < h and 0 <= x + dx < w and img[y + dy][x + dx] in dark
+                   for dy in (-1, 0, 1) for dx in (-1, 0, 1)):
+                ring.append((y, x))
+    for y, x in ring:
+        img[y][x] = 'h'
+    return img
+
+
 def diamond(img, x0, fill, edge, s):
     # centred a little to the right, so the access overlay has room at the left
     rhombus(img, x0 + 9, 7, 6, fill, edge, s)
@@ -64,7 +83,7 @@ def member_strip(s):
             put(img, x0, 8, PADLOCK, s)
         elif access == 2:
             put(img, x0 + 1, 9, KEY, s)
-    return img
+    return halo(img)
 
 
 OPEN = [
@@ -107,7 +126,7 @@ def toolbar_strip(s):
     img = canvas(32, 15, s)
     put(img, 0, 0, OPEN, s)
     put(img, 16, 0, ABOUT, s)
-    return img
+    return halo(img)
 
 
 def app_icon(s):
