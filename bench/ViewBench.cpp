@@ -1,6 +1,7 @@
 // View refresh on the offscreen platform: OnUpdate (the lists rebuilt from the
-// record, then the events that lay out and paint them) and the header-click sort,
-// for the generated large class and one a tenth of its size. Prints medians.
+// record, then the events that lay out and paint them), the header-click sort and
+// a filter typed and cleared, for the generated large class and one a tenth of
+// its size. Prints medians.
 //   QT_QPA_PLATFORM=offscreen build-c-bench/bench/tessarin_view_bench [runs]
 #include "Diagnostics.h"
 #include "FormClassView.h"
@@ -45,6 +46,7 @@ struct SFigures {
     double update = 0;  // OnUpdate itself
     double shown = 0;   // OnUpdate and the events until the list is painted
     double sort = 0;    // the header click on a list in reverse record order
+    double filter = 0;  // one letter typed into the filter, then the filter cleared
 };
 
 SFigures Measure(CTessarinApp& app, const QString& path, int runs)
@@ -55,7 +57,7 @@ SFigures Measure(CTessarinApp& app, const QString& path, int runs)
     auto* view = static_cast<CFormClassView*>(docTemplate->View());
     QApplication::processEvents();
 
-    std::vector<double> update, shown, sort;
+    std::vector<double> update, shown, sort, filter;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
@@ -69,8 +71,13 @@ SFigures Measure(CTessarinApp& app, const QString& path, int runs)
         view->OnColumnClick(0);
         sort.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         QApplication::processEvents();
+
+        timer.restart();
+        view->SetMemberFilter(QStringLiteral("i"));
+        view->SetMemberFilter({});
+        filter.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    return {Median(update), Median(shown), Median(sort)};
+    return {Median(update), Median(shown), Median(sort), Median(filter)};
 }
 
 } // namespace
@@ -98,12 +105,12 @@ int main(int argc, char** argv)
     const SFigures s = Measure(app, smallPath, runs);
     const SFigures l = Measure(app, largePath, runs);
 
-    std::printf("median of %d runs, ms       OnUpdate   +painted   sort\n", runs);
-    std::printf("%6d members               %8.2f   %8.2f   %6.2f\n", small.fields + small.methods, s.update, s.shown,
-                s.sort);
-    std::printf("%6d members               %8.2f   %8.2f   %6.2f\n", large.fields + large.methods, l.update, l.shown,
-                l.sort);
-    std::printf("ratio (10x members)          %8.1f   %8.1f   %6.1f\n", l.update / s.update, l.shown / s.shown,
-                l.sort / s.sort);
+    std::printf("median of %d runs, ms       OnUpdate   +painted   sort     filter\n", runs);
+    std::printf("%6d members               %8.2f   %8.2f   %6.2f   %6.2f\n", small.fields + small.methods, s.update,
+                s.shown, s.sort, s.filter);
+    std::printf("%6d members               %8.2f   %8.2f   %6.2f   %6.2f\n", large.fields + large.methods, l.update,
+                l.shown, l.sort, l.filter);
+    std::printf("ratio (10x members)          %8.1f   %8.1f   %6.1f   %6.1f\n", l.update / s.update, l.shown / s.shown,
+                l.sort / s.sort, l.filter / s.filter);
     return 0;
 }

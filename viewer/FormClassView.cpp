@@ -5,9 +5,9 @@
 #include "CommandId.h"
 #include "DialogUnits.h"
 #include "IconStrip.h"
+#include "InterfaceListModel.h"
 #include "JavaClass.h"
 #include "JavaText.h"
-#include "InterfaceListModel.h"
 #include "MemberListModel.h"
 #include "Profile.h"
 #include "TessarinDoc.h"
@@ -22,9 +22,9 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QTreeView>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -295,7 +295,7 @@ void CFormClassView::LayoutForm()
         room.rwidth() -= verticalScrollBar()->sizeHint().width();
     if (room.width() < design.width())
         room.rheight() -= horizontalScrollBar()->sizeHint().height();
-    const QSize beyond = m_designWindow.isValid() ? window()->size() - m_designWindow : QSize();
+    const QSize beyond = m_designWindow.isValid() ? window()->size() - m_designWindow : QSize(0, 0);
     const int extraWidth = qMax(0, qMin(room.width() - design.width(), beyond.width()));
     const int extraHeight = qMax(0, qMin(room.height() - design.height(), beyond.height()));
     m_pForm->setFixedSize(design.width() + extraWidth, design.height() + extraHeight);
