@@ -422,6 +422,24 @@ private slots:
         QCOMPARE(icon.pixelColor(0, 0), dark.color(QPalette::Window));
     }
 
+    void controlCharactersShowEscapedSoEachRowIsOneLine()
+    {
+        CClassBuilder builder;
+        builder.Interface(builder.Class("a/B\x1b]0;title"));
+        builder.Field(0x0001, "x\nClass Name: Forged", "I");
+        const std::vector<std::uint8_t> image = builder.Build();
+        CScratch scratch;
+        QFile file(scratch.Path("Forged.class"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
+        file.close();
+
+        CTestApp app;
+        QVERIFY(app.InitInstance(file.fileName()));
+        QCOMPARE(app.ShownTexts(), QStringList{"public int x\\u000aClass Name: Forged"});
+        QCOMPARE(app.Interfaces(), QStringList{"a.B\\u001b]0;title"});
+    }
+
     void namesShowAsWritten()
     {
         CTestApp app;
