@@ -2,6 +2,7 @@
 
 #include "DialogUnits.h"
 #include "IconStrip.h"
+#include "ResourceId.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -9,7 +10,7 @@
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("IDD_ABOUTBOX"));
+    setObjectName(ResourceName(IDD_ABOUTBOX));
     setWindowTitle(QStringLiteral("About tessarin"));
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setStyleHint(QFont::SansSerif);

@@ -1,5 +1,7 @@
 #include "ArchiveEntryDlg.h"
 
+#include "ResourceId.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -16,7 +18,7 @@
 CArchiveEntryDlg::CArchiveEntryDlg(const QString& archive, const QStringList& entries, QWidget* parent)
     : QDialog(parent), m_total(entries.size())
 {
-    setObjectName(QStringLiteral("IDD_ARCHIVEENTRY"));
+    setObjectName(ResourceName(IDD_ARCHIVEENTRY));
     setWindowTitle(QStringLiteral("Open Class from %1").arg(QFileInfo(archive).fileName()));
     resize(560, 420);
 

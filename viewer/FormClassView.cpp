@@ -10,6 +10,7 @@
 #include "JavaText.h"
 #include "MemberListModel.h"
 #include "Profile.h"
+#include "ResourceId.h"
 #include "TessarinDoc.h"
 #include "WidestText.h"
 
@@ -57,6 +58,11 @@ CFormClassView::CFormClassView(CTessarinDoc* document, QWidget* parent)
       m_zoom(NearestZoom(CProfile::GetInt(Settings::kZoom)))
 {
     BuildForm();
+    Handle(ID_VIEW_FULLNAMES, [this] { OnViewFullNames(); }, {}, [this] { return m_bFullNames != 0; });
+    Handle(ID_EDIT_COPY, [this] { OnEditCopy(); }, [this] { return !CopyText().isEmpty(); });
+    Handle(ID_VIEW_ZOOM_IN, [this] { StepZoom(1); }, [this] { return m_zoom < kZoomSteps[std::size(kZoomSteps) - 1]; });
+    Handle(ID_VIEW_ZOOM_OUT, [this] { StepZoom(-1); }, [this] { return m_zoom > kZoomSteps[0]; });
+    Handle(ID_VIEW_ZOOM_RESET, [this] { SetZoom(100); }, [this] { return m_zoom != 100; });
 }
 
 CFormClassView::~CFormClassView() = default;
@@ -73,7 +79,7 @@ void CFormClassView::BuildForm()
 
     m_pForm = new QWidget;
     QWidget* form = m_pForm;
-    form->setObjectName(QStringLiteral("IDD_FORMCLASSVIEW"));
+    form->setObjectName(ResourceName(IDD_FORMCLASSVIEW));
 
     // Group boxes first, so the controls they frame lie above them.
     auto* thisClass = new QGroupBox(QStringLiteral("This class"), form);
@@ -82,16 +88,16 @@ void CFormClassView::BuildForm()
     Place(interfaces, {219, 7, 128, 64}, growWidth);
 
     m_pIcon = new QLabel(form);
-    m_pIcon->setObjectName(QStringLiteral("IDR_MAINFRAME"));
+    m_pIcon->setObjectName(ResourceName(IDR_MAINFRAME));
     m_pIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const auto addLabel = [&](const char* text, int x, int y, int w, int h) {
         auto* label = new QLabel(QString::fromUtf8(text), form);
         Place(label, {x, y, w, h}, growToText);
     };
-    const auto addText = [&](const char* name, const char* caption, int y) {
+    const auto addText = [&](ResourceId id, const char* caption, int y) {
         auto* label = new QLabel(form);
-        label->setObjectName(QString::fromUtf8(name));
+        label->setObjectName(ResourceName(id));
         label->setAccessibleName(QString::fromUtf8(caption));
         Place(label, {95, y, 110, 8}, afterCaptions);
         // Selectable, so a name can be copied out of the header.
@@ -102,19 +108,19 @@ void CFormClassView::BuildForm()
         return label;
     };
     addLabel("Class Name:", 45, 16, 40, 8);
-    m_ctlClassName = addText("IDC_CLASSNAME", "Class Name", 16);
+    m_ctlClassName = addText(IDC_CLASSNAME, "Class Name", 16);
     addLabel("Super Class:", 45, 26, 40, 8);
-    m_ctlSuperClass = addText("IDC_SUPERCLASS", "Super Class", 26);
+    m_ctlSuperClass = addText(IDC_SUPERCLASS, "Super Class", 26);
     addLabel("Class Size:", 45, 36, 35, 8);
-    m_ctlClassSize = addText("IDC_CLASSSIZE", "Class Size", 36);
+    m_ctlClassSize = addText(IDC_CLASSSIZE, "Class Size", 36);
     addLabel("Access:", 45, 46, 26, 8);
-    m_ctlAccess = addText("IDC_ACCESS", "Access", 46);
+    m_ctlAccess = addText(IDC_ACCESS, "Access", 46);
     addLabel("Version:", 45, 56, 26, 8);
-    m_ctlVersion = addText("IDC_VERSION", "Version", 56);
+    m_ctlVersion = addText(IDC_VERSION, "Version", 56);
 
     m_pInterfaceModel = new CInterfaceListModel(this);
     m_ctlInterfaces = new QListView(form);
-    m_ctlInterfaces->setObjectName(QStringLiteral("IDC_INTERFACES"));
+    m_ctlInterfaces->setObjectName(ResourceName(IDC_INTERFACES));
     m_ctlInterfaces->setAccessibleName(QStringLiteral("Interfaces"));
     Place(m_ctlInterfaces, {224, 19, 118, 46}, growWidth);
     m_ctlInterfaces->setModel(m_pInterfaceModel);
@@ -130,7 +136,7 @@ void CFormClassView::BuildForm()
     m_imageList.Create();
     m_pMemberModel = new CMemberListModel(m_imageList, this);
     m_ctlMembers = new QTreeView(form);
-    m_ctlMembers->setObjectName(QStringLiteral("IDC_MEMBERS"));
+    m_ctlMembers->setObjectName(ResourceName(IDC_MEMBERS));
     m_ctlMembers->setAccessibleName(QStringLiteral("Members"));
     Place(m_ctlMembers, {7, 75, 342, 164}, growWidth | growHeight);
     m_ctlMembers->setModel(m_pMemberModel);
@@ -417,7 +423,7 @@ void CFormClassView::OnMemberContextMenu(const QPoint& pos)
     if (!at.isValid())
         return;
     m_ctlMembers->setCurrentIndex(at);
-    auto* frame = dynamic_cast<CBaseFrame*>(window());
+    CBaseFrame* frame = GetParentFrame();
     QAction* copy = frame ? frame->FindCommand(ID_EDIT_COPY) : nullptr;
     if (!copy)
         return;
@@ -431,55 +437,14 @@ void CFormClassView::OnMemberContextMenu(const QPoint& pos)
 
 void CFormClassView::UpdateFrameCommands()
 {
-    if (auto* frame = dynamic_cast<CBaseFrame*>(window()))
+    if (CBaseFrame* frame = GetParentFrame())
         frame->UpdateCommandStates();
 }
 
-bool CFormClassView::OnCommand(int id)
+void CFormClassView::StepZoom(int steps)
 {
-    switch (id) {
-    case ID_VIEW_FULLNAMES:
-        OnViewFullNames();
-        return true;
-    case ID_EDIT_COPY:
-        OnEditCopy();
-        return true;
-    case ID_VIEW_ZOOM_IN:
-    case ID_VIEW_ZOOM_OUT: {
-        const auto* step = std::find(std::begin(kZoomSteps), std::end(kZoomSteps), m_zoom);
-        if (id == ID_VIEW_ZOOM_IN && step + 1 != std::end(kZoomSteps))
-            SetZoom(*(step + 1));
-        else if (id == ID_VIEW_ZOOM_OUT && step != std::begin(kZoomSteps))
-            SetZoom(*(step - 1));
-        return true;
-    }
-    case ID_VIEW_ZOOM_RESET:
-        SetZoom(100);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CFormClassView::OnUpdateCommand(int id, CCommandState& state)
-{
-    switch (id) {
-    case ID_VIEW_FULLNAMES:
-        state.m_bChecked = m_bFullNames != 0;
-        return true;
-    case ID_EDIT_COPY:
-        state.m_bEnabled = !CopyText().isEmpty();
-        return true;
-    case ID_VIEW_ZOOM_IN:
-        state.m_bEnabled = m_zoom < kZoomSteps[std::size(kZoomSteps) - 1];
-        return true;
-    case ID_VIEW_ZOOM_OUT:
-        state.m_bEnabled = m_zoom > kZoomSteps[0];
-        return true;
-    case ID_VIEW_ZOOM_RESET:
-        state.m_bEnabled = m_zoom != 100;
-        return true;
-    default:
-        return false;
-    }
+    const auto* at = std::find(std::begin(kZoomSteps), std::end(kZoomSteps), m_zoom);
+    const auto index = std::clamp<std::ptrdiff_t>(at - std::begin(kZoomSteps) + steps, 0,
+                                                  std::ssize(kZoomSteps) - 1);
+    SetZoom(kZoomSteps[index]);
 }

@@ -58,8 +58,6 @@ public:
     QString CopyText() const;
     // The member list's menu at pos (viewport coordinates): Copy, for the member there.
     void OnMemberContextMenu(const QPoint& pos);
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CCommandState& state) override;
 
     // The zoom steps in percent; the form's font, and with it the dialog units, rows and icons, scale by them.
     static constexpr int kZoomSteps[] = {50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300};
@@ -67,6 +65,8 @@ public:
     static int NearestZoom(int percent);
     // Scales the form to the step nearest percent and keeps it in the settings.
     void SetZoom(int percent);
+    // Zoom In (1) and Zoom Out (-1): the next step, stopping at the first and the last.
+    void StepZoom(int steps);
     int Zoom() const { return m_zoom; }
     // The frame's size at which the form has its design size.
     void SetDesignWindowSize(const QSize& size);

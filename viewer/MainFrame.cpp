@@ -1,11 +1,12 @@
 #include "MainFrame.h"
 
 #include "CommandId.h"
-#include "CommandPrompts.h"
+#include "CommandTable.h"
 #include "FormClassView.h"
 #include "IconStrip.h"
 #include "KeyboardLocks.h"
 #include "RecentFileList.h"
+#include "ResourceId.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kWidth = 550;
 constexpr int kHeight = 500;
-constexpr int kRecentIds[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4};
 const QString kIdleText = QStringLiteral("Ready");
 
 QString EscapeMnemonic(QString text)
@@ -54,25 +54,14 @@ CMainFrame::CMainFrame(QWidget* parent) : CBaseFrame(parent)
 
 void CMainFrame::CreateActions()
 {
-    Command(ID_FILE_NEW, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    Command(ID_FILE_OPEN, QStringLiteral("&Open...\tCtrl+O"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    Command(ID_FILE_RELOAD, QStringLiteral("&Reload\tCtrl+R"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    Command(ID_FILE_PRINT, QStringLiteral("&Print...\tCtrl+P"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    Command(ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"));
-    Command(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."));
-    for (const int id : kRecentIds)
-        Command(id, QStringLiteral("Recent File"));
-    Command(ID_APP_EXIT, QStringLiteral("E&xit"));
-    Command(ID_EDIT_COPY, QStringLiteral("&Copy\tCtrl+C"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    Command(ID_EDIT_FIND, QStringLiteral("&Filter Members\tCtrl+F"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    Command(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"))->setCheckable(true);
-    Command(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"))->setCheckable(true);
-    Command(ID_VIEW_FULLNAMES, QStringLiteral("&Full names"))->setCheckable(true);
-    Command(ID_VIEW_ZOOM_IN, QStringLiteral("Zoom &In\tCtrl++"), QKeySequence(Qt::CTRL | Qt::Key_Plus))
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    Command(ID_VIEW_ZOOM_OUT, QStringLiteral("Zoom &Out\tCtrl+-"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    Command(ID_VIEW_ZOOM_RESET, QStringLiteral("&Actual Size\tCtrl+0"), QKeySequence(Qt::CTRL | Qt::Key_0));
-    Command(ID_APP_ABOUT, QStringLiteral("&About tessarin..."));
+    CreateCommands();
+    Handle(ID_EDIT_FIND, [this] { OnEditFind(); });
+    Handle(
+        ID_VIEW_TOOLBAR, [this] { m_pToolBar->setVisible(m_pToolBar->isHidden()); }, {},
+        [this] { return !m_pToolBar->isHidden(); });
+    Handle(
+        ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); }, {},
+        [this] { return !statusBar()->isHidden(); });
 
     const QList<QIcon> buttons =
         CIconStrip::Cut(QStringLiteral("toolbar"), 2, {16, 15}, CIconStrip::maskWhite);
@@ -95,7 +84,7 @@ void CMainFrame::CreateMenus()
     file->addAction(FindCommand(ID_FILE_PRINT_PREVIEW));
     file->addAction(FindCommand(ID_FILE_PRINT_SETUP));
     file->addSeparator();
-    for (const int id : kRecentIds)
+    for (const int id : kRecentFileIds)
         file->addAction(FindCommand(id));
     file->addSeparator();
     file->addAction(FindCommand(ID_APP_EXIT));
@@ -137,17 +126,17 @@ void CMainFrame::CreateToolBar()
     m_pToolBar->addAction(FindCommand(ID_APP_ABOUT));
     // Named as their tooltips: the menu text would read "Open⇥Ctrl+O".
     for (const int id : {ID_FILE_OPEN, ID_APP_ABOUT})
-        m_pToolBar->widgetForAction(FindCommand(id))->setAccessibleName(CCommandPrompts::ToolTip(id));
+        m_pToolBar->widgetForAction(FindCommand(id))->setAccessibleName(CCommandTable::ToolTip(id));
 
     auto* gap = new QWidget(m_pToolBar);
     gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_pToolBar->addWidget(gap);
     m_pFilter = new QLineEdit(m_pToolBar);
-    m_pFilter->setObjectName(QStringLiteral("IDC_FILTER"));
+    m_pFilter->setObjectName(ResourceName(IDC_FILTER));
     m_pFilter->setPlaceholderText(QStringLiteral("Filter members"));
     m_pFilter->setAccessibleName(QStringLiteral("Filter members"));
     m_pFilter->setToolTip(QStringLiteral("Filter members (Ctrl+F)"));
-    m_pFilter->setStatusTip(CCommandPrompts::StatusTip(ID_EDIT_FIND));
+    m_pFilter->setStatusTip(CCommandTable::StatusTip(ID_EDIT_FIND));
     m_pFilter->setClearButtonEnabled(true);
     m_pFilter->setMaximumWidth(m_pFilter->fontMetrics().averageCharWidth() * 28);
     // A file dropped on the field opens like one dropped anywhere else.
@@ -257,8 +246,8 @@ void CMainFrame::SetView(CBaseView* view)
 
 void CMainFrame::OnRecentFilesChanged(const QStringList& paths)
 {
-    for (std::size_t i = 0; i < std::size(kRecentIds); ++i) {
-        QAction* action = FindCommand(kRecentIds[i]);
+    for (std::size_t i = 0; i < std::size(kRecentFileIds); ++i) {
+        QAction* action = FindCommand(kRecentFileIds[i]);
         const auto index = static_cast<qsizetype>(i);
         if (index < paths.size()) {
             const QString path = QDir::toNativeSeparators(paths.at(index));
@@ -270,7 +259,7 @@ void CMainFrame::OnRecentFilesChanged(const QStringList& paths)
         } else {
             // With no recent file the first entry stays as a disabled placeholder.
             action->setText(QStringLiteral("Recent File"));
-            action->setStatusTip(CCommandPrompts::StatusTip(kRecentIds[i]));
+            action->setStatusTip(CCommandTable::StatusTip(kRecentFileIds[i]));
             action->setVisible(i == 0 && paths.isEmpty());
         }
     }
@@ -284,40 +273,12 @@ void CMainFrame::OnFilterChanged(const QString& text)
         view->SetMemberFilter(text);
 }
 
-bool CMainFrame::OnCommand(int id)
+void CMainFrame::OnEditFind()
 {
-    switch (id) {
-    case ID_EDIT_FIND:
-        if (m_pToolBar->isHidden())
-            m_pToolBar->show();
-        m_pFilter->setFocus(Qt::ShortcutFocusReason);
-        m_pFilter->selectAll();
-        return true;
-    case ID_VIEW_TOOLBAR:
-        m_pToolBar->setVisible(m_pToolBar->isHidden());
-        return true;
-    case ID_VIEW_STATUS_BAR:
-        statusBar()->setVisible(statusBar()->isHidden());
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CMainFrame::OnUpdateCommand(int id, CCommandState& state)
-{
-    switch (id) {
-    case ID_EDIT_FIND:
-        return true;
-    case ID_VIEW_TOOLBAR:
-        state.m_bChecked = !m_pToolBar->isHidden();
-        return true;
-    case ID_VIEW_STATUS_BAR:
-        state.m_bChecked = !statusBar()->isHidden();
-        return true;
-    default:
-        return false;
-    }
+    if (m_pToolBar->isHidden())
+        m_pToolBar->show();
+    m_pFilter->setFocus(Qt::ShortcutFocusReason);
+    m_pFilter->selectAll();
 }
 
 void CMainFrame::UpdateIndicators()

@@ -27,8 +27,8 @@ public:
     QString MessageText() const override;
     void SetView(CBaseView* view) override;
     void OnRecentFilesChanged(const QStringList& paths) override;
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CCommandState& state) override;
+    // Edit > Filter Members: the filter field takes the keys, its text selected.
+    void OnEditFind();
 
     // Lights the lock-key indicators from the keyboard, or dims them all where it cannot be read.
     void UpdateIndicators();

@@ -20,23 +20,18 @@
 #include <QRegularExpression>
 #include <cstdio>
 
-namespace {
-
-constexpr int kRecentIds[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4};
-
-// The index of a recent-file command, or -1.
-int RecentIndex(int id)
+CTessarinApp::CTessarinApp()
 {
-    for (int i = 0; i < static_cast<int>(std::size(kRecentIds)); ++i) {
-        if (kRecentIds[i] == id)
-            return i;
-    }
-    return -1;
+    Handle(ID_FILE_NEW, [this] { OnFileNew(); });
+    Handle(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    Handle(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    Handle(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    Handle(ID_APP_EXIT, [this] { m_pDocTemplate->CloseFrame(); });
+    for (qsizetype i = 0; i < std::ssize(kRecentFileIds); ++i)
+        Handle(kRecentFileIds[i], [this, i] { OnOpenRecentFile(i); },
+               [this, i] { return i < m_pDocTemplate->RecentFiles().Paths().size(); });
 }
 
-} // namespace
-
-CTessarinApp::CTessarinApp() = default;
 
 CTessarinApp::~CTessarinApp() = default;
 
@@ -96,56 +91,25 @@ void CTessarinApp::OnAppAbout()
     RunAboutBox();
 }
 
-bool CTessarinApp::OnCommand(int id)
+void CTessarinApp::OnOpenRecentFile(qsizetype index)
 {
-    switch (id) {
-    case ID_FILE_NEW:
-        OnFileNew();
-        return true;
-    case ID_FILE_OPEN:
-        OnFileOpen();
-        return true;
-    case ID_FILE_PRINT_SETUP:
-        OnFilePrintSetup();
-        return true;
-    case ID_APP_ABOUT:
-        OnAppAbout();
-        return true;
-    case ID_APP_EXIT:
-        m_pDocTemplate->CloseFrame();
-        return true;
-    default:
-        break;
-    }
-    const int recent = RecentIndex(id);
-    if (recent < 0)
-        return false;
     const QStringList& paths = m_pDocTemplate->RecentFiles().Paths();
-    if (recent < paths.size()) {
-        // A copy: a successful open reorders the list.
-        const QString path = paths.at(recent);
-        m_pDocTemplate->OpenDocumentFile(path);
-    }
-    return true;
+    if (index >= paths.size())
+        return;
+    // A copy: a successful open reorders the list.
+    const QString path = paths.at(index);
+    m_pDocTemplate->OpenDocumentFile(path);
 }
 
-bool CTessarinApp::OnUpdateCommand(int id, CCommandState& state)
+QString CTessarinApp::DocString(DocStringIndex index)
 {
-    switch (id) {
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-    case ID_FILE_PRINT_SETUP:
-    case ID_APP_ABOUT:
-    case ID_APP_EXIT:
-        return true;
-    default:
-        break;
-    }
-    const int recent = RecentIndex(id);
-    if (recent < 0)
-        return false;
-    state.m_bEnabled = recent < m_pDocTemplate->RecentFiles().Paths().size();
-    return true;
+    return QString::fromUtf8(kDocString).split(u'\n').value(index);
+}
+
+QStringList CTessarinApp::OpenFilters()
+{
+    return {DocString(filterName), QStringLiteral("All Files (*.*)"),
+            QStringLiteral("Java Archive (*.jar;*.war;*.ear;*.zip;*.jmod)")};
 }
 
 QStringList CTessarinApp::FilterPatterns(const QString& filter)
@@ -170,8 +134,9 @@ std::unique_ptr<QFileDialog> CTessarinApp::MakeOpenDialog() const
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setDefaultSuffix(QString::fromUtf8(kDefaultSuffix));
-    dialog->setNameFilters(QString::fromUtf8(kOpenFilter).split(QStringLiteral(";;")));
+    // A name typed without a suffix gets the document's: "Pair" opens Pair.class.
+    dialog->setDefaultSuffix(DocString(filterExt).mid(1));
+    dialog->setNameFilters(OpenFilters());
     // Qt splits a filter's patterns at blanks only: the dialog's file list gets them split as the texts mean them.
     QFileDialog* raw = dialog.get();
     const auto applyPatterns = [raw](const QString& filter) {

@@ -16,10 +16,14 @@ class CTessarinApp : public CCommandHandler
 {
 public:
     static constexpr const char* kAppTitle = "tessarin";
-    static constexpr const char* kOpenFilter =
-        "Java Class (*.class);;All Files (*.*);;Java Archive (*.jar;*.war;*.ear;*.zip;*.jmod)";
-    // A name typed without one gets it.
-    static constexpr const char* kDefaultSuffix = "class";
+    // The document string of IDR_MAINFRAME: its fields, separated by "\n", in DocStringIndex order.
+    static constexpr const char* kDocString =
+        "tessarin\n\nTessar\nJava Class (*.class)\n.class\nTessarin.Document\nTessar Document";
+    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+    // One field of kDocString.
+    static QString DocString(DocStringIndex index);
+    // The filters of File > Open: the document's own, every file, the archives.
+    static QStringList OpenFilters();
 
     CTessarinApp();
     ~CTessarinApp() override;
@@ -45,8 +49,8 @@ public:
     void OnFileOpen();
     void OnFilePrintSetup();
     void OnAppAbout();
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CCommandState& state) override;
+    // Opens the recent file at index (0 is the newest).
+    void OnOpenRecentFile(qsizetype index);
 
 protected:
     // The path chosen in the open dialog; empty when cancelled.

@@ -14,7 +14,11 @@
 #include <new>
 #include <string>
 
-CTessarinDoc::CTessarinDoc() = default;
+CTessarinDoc::CTessarinDoc()
+{
+    Handle(ID_FILE_RELOAD, [this] { OnFileReload(); }, [this] { return !GetPathName().isEmpty(); });
+}
+
 CTessarinDoc::~CTessarinDoc() = default;
 
 namespace {
@@ -153,20 +157,4 @@ void CTessarinDoc::OnFileReload()
     }
     UpdateAllViews(nullptr, hintRecordReplaced);
     ShowMessage(OpenNotice(), GetTitle());
-}
-
-bool CTessarinDoc::OnCommand(int id)
-{
-    if (id != ID_FILE_RELOAD)
-        return false;
-    OnFileReload();
-    return true;
-}
-
-bool CTessarinDoc::OnUpdateCommand(int id, CCommandState& state)
-{
-    if (id != ID_FILE_RELOAD)
-        return false;
-    state.m_bEnabled = !GetPathName().isEmpty();
-    return true;
 }

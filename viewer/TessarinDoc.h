@@ -41,8 +41,6 @@ public:
 
     // Re-reads the file at the document's path; the views show the file as it is now.
     void OnFileReload();
-    bool OnCommand(int id) override;
-    bool OnUpdateCommand(int id, CCommandState& state) override;
 
     // The owned record, or null before the first successful open.
     std::unique_ptr<CJavaClass> m_pClass;

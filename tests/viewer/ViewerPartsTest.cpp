@@ -1,10 +1,13 @@
-#include "CommandPrompts.h"
+#include "CommandId.h"
+#include "CommandTable.h"
 #include "FormClassView.h"
 #include "IconStrip.h"
 #include "JavaMember.h"
 #include "MemberIcons.h"
 #include "OneDocumentTemplate.h"
 #include "RecentFileList.h"
+#include "ResourceId.h"
+#include "TessarinApp.h"
 #include "ViewerTestSupport.h"
 
 #include <QDir>
@@ -164,12 +167,42 @@ private slots:
         QCOMPARE(again.Paths(), (QStringList{"/5", "/4", "/3", "/2"}));
     }
 
+    void commandTableGivesEveryCommandItsTexts()
+    {
+        QCOMPARE(CCommandTable::MenuText(ID_FILE_OPEN), QStringLiteral("&Open...\tCtrl+O"));
+        QCOMPARE(CCommandTable::MenuText(ID_FILE_PRINT_PREVIEW), QStringLiteral("Print Pre&view"));
+        QCOMPARE(CCommandTable::Shortcuts(ID_VIEW_ZOOM_IN),
+                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
+        // No key is given twice, and every row has a prompt but New, which has no menu item.
+        QList<QKeySequence> keys;
+        for (const int id : CCommandTable::Ids()) {
+            for (const QKeySequence& key : CCommandTable::Shortcuts(id)) {
+                QVERIFY2(!keys.contains(key), qPrintable(key.toString()));
+                keys.append(key);
+            }
+            QVERIFY2(id == ID_FILE_NEW || !CCommandTable::StatusTip(id).isEmpty(), qPrintable(QString::number(id)));
+        }
+        QVERIFY(CCommandTable::Find(12345) == nullptr);
+    }
+
+    void documentStringHasItsSevenFields()
+    {
+        QCOMPARE(QString::fromUtf8(CTessarinApp::kDocString).split(u'\n').size(), 7);
+        QCOMPARE(CTessarinApp::DocString(CTessarinApp::windowTitle), QStringLiteral("tessarin"));
+        QCOMPARE(CTessarinApp::DocString(CTessarinApp::docName), QString());
+        QCOMPARE(CTessarinApp::DocString(CTessarinApp::filterName), QStringLiteral("Java Class (*.class)"));
+        QCOMPARE(CTessarinApp::DocString(CTessarinApp::filterExt), QStringLiteral(".class"));
+        QCOMPARE(CTessarinApp::DocString(CTessarinApp::regFileTypeName), QStringLiteral("Tessar Document"));
+        QCOMPARE(ResourceName(IDC_MEMBERS), QStringLiteral("IDC_MEMBERS"));
+        QCOMPARE(int(IDR_MAINFRAME), 128);
+    }
+
     void promptsSplitIntoStatusTipAndToolTip()
     {
-        QCOMPARE(CCommandPrompts::StatusTip(32772), QStringLiteral("Reload the current class"));
-        QCOMPARE(CCommandPrompts::ToolTip(32772), QStringLiteral("Reload"));
-        QCOMPARE(CCommandPrompts::StatusTip(57616), QStringLiteral("Open this class"));
-        QCOMPARE(CCommandPrompts::ToolTip(57616), QString());
+        QCOMPARE(CCommandTable::StatusTip(32772), QStringLiteral("Reload the current class"));
+        QCOMPARE(CCommandTable::ToolTip(32772), QStringLiteral("Reload"));
+        QCOMPARE(CCommandTable::StatusTip(57616), QStringLiteral("Open this class"));
+        QCOMPARE(CCommandTable::ToolTip(57616), QString());
     }
 
     void canonicalPathJoinsSpellingsButKeepsCase()

@@ -2,7 +2,7 @@
 
 #include "BaseDocument.h"
 #include "BaseView.h"
-#include "CommandPrompts.h"
+#include "CommandTable.h"
 #include "OneDocumentTemplate.h"
 
 #include <QAction>
@@ -49,25 +49,32 @@ void CBaseFrame::dropEvent(QDropEvent* event)
 void CBaseFrame::SetView(CBaseView* view)
 {
     m_pView = view;
+    view->SetParentFrame(this);
     setCentralWidget(view->Widget());
 }
 
-QAction* CBaseFrame::Command(int id, const QString& text, const QKeySequence& shortcut)
+QAction* CBaseFrame::Command(int id)
 {
     if (QAction* existing = FindCommand(id))
         return existing;
-    auto* action = new QAction(text, this);
-    action->setStatusTip(CCommandPrompts::StatusTip(id));
-    const QString tip = CCommandPrompts::ToolTip(id);
+    auto* action = new QAction(CCommandTable::MenuText(id), this);
+    action->setStatusTip(CCommandTable::StatusTip(id));
+    const QString tip = CCommandTable::ToolTip(id);
     if (!tip.isEmpty())
         action->setToolTip(tip);
-    if (!shortcut.isEmpty()) {
-        action->setShortcut(shortcut);
-    }
+    action->setShortcuts(CCommandTable::Shortcuts(id));
+    if (const CCommandTable::SRow* row = CCommandTable::Find(id))
+        action->setCheckable(row->m_bCheckable);
     connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
     addAction(action);
     m_commands.emplace(id, action);
     return action;
+}
+
+void CBaseFrame::CreateCommands()
+{
+    for (const int id : CCommandTable::Ids())
+        Command(id);
 }
 
 QAction* CBaseFrame::FindCommand(int id) const

@@ -2,7 +2,6 @@
 
 #include "CommandHandler.h"
 
-#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -31,8 +30,11 @@ public:
     // The handlers after the view, in the order they are asked.
     void SetHandlers(std::vector<CCommandHandler*> handlers) { m_handlers = std::move(handlers); }
 
-    // The action of id, with its prompt as status tip and tooltip; created on first use.
-    QAction* Command(int id, const QString& text = {}, const QKeySequence& shortcut = {});
+    // The action of id, made from its row of the command table (text, keys,
+    // prompt, tooltip) on first use.
+    QAction* Command(int id);
+    // An action for every command of the table.
+    void CreateCommands();
     // Null when the frame has no action for id.
     QAction* FindCommand(int id) const;
 

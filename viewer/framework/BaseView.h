@@ -3,6 +3,7 @@
 #include "CommandHandler.h"
 
 class CBaseDocument;
+class CBaseFrame;
 class QWidget;
 
 // A view shows one document. The template calls OnInitialUpdate after every
@@ -17,6 +18,9 @@ public:
     CBaseView& operator=(const CBaseView&) = delete;
 
     CBaseDocument* GetDocument() const { return m_pDocument; }
+    // The frame showing the view; null before the frame takes it.
+    CBaseFrame* GetParentFrame() const { return m_pFrame; }
+    void SetParentFrame(CBaseFrame* frame) { m_pFrame = frame; }
     // The widget the frame shows in its client area.
     virtual QWidget* Widget() = 0;
 
@@ -26,4 +30,5 @@ public:
 
 private:
     CBaseDocument* m_pDocument;
+    CBaseFrame* m_pFrame = nullptr;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-// The command ids of the menus, accelerators and toolbar. The values are the
-// ones the prompts table and the settings of earlier versions refer to.
+// The command ids of the menus, accelerators and toolbar, by the numbers they
+// have always had; CCommandTable gives each its texts and keys.
 enum CommandId : int {
     ID_VIEW_FULLNAMES = 32771,
     ID_FILE_RELOAD = 32772,
@@ -24,3 +24,6 @@ enum CommandId : int {
     ID_VIEW_TOOLBAR = 59392,
     ID_VIEW_STATUS_BAR = 59393,
 };
+
+// The recent-file commands, first (newest) to last.
+inline constexpr int kRecentFileIds[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4};
