@@ -133,9 +133,10 @@ void CMainFrame::CreateToolBar()
     m_pToolBar->addWidget(gap);
     m_pFilter = new QLineEdit(m_pToolBar);
     m_pFilter->setObjectName(ResourceName(IDC_FILTER));
-    m_pFilter->setPlaceholderText(QStringLiteral("Filter members"));
-    m_pFilter->setAccessibleName(QStringLiteral("Filter members"));
-    m_pFilter->setToolTip(QStringLiteral("Filter members (Ctrl+F)"));
+    const QString filterName = CCommandTable::ToolTip(ID_EDIT_FIND);
+    m_pFilter->setPlaceholderText(filterName);
+    m_pFilter->setAccessibleName(filterName);
+    m_pFilter->setToolTip(QStringLiteral("%1 (%2)").arg(filterName, FindCommand(ID_EDIT_FIND)->shortcut().toString()));
     m_pFilter->setStatusTip(CCommandTable::StatusTip(ID_EDIT_FIND));
     m_pFilter->setClearButtonEnabled(true);
     m_pFilter->setMaximumWidth(m_pFilter->fontMetrics().averageCharWidth() * 28);
