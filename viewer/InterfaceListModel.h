@@ -21,7 +21,6 @@ public:
 
     // Shows the interfaces of record; null shows none.
     void SetRecord(const CJavaClass* record);
-    const CJavaClass* Record() const { return m_pRecord; }
     // The whole name on row; empty when there is no such row.
     QString Text(int row) const;
     // Calls visit with every name, once for each name the record keeps once.
