@@ -8,6 +8,7 @@
 #include "OneDocumentTemplate.h"
 #include "TessarinApp.h"
 #include "TessarinDoc.h"
+#include "ViewerTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,21 +52,6 @@ QString ScratchTemplate()
     return base + QStringLiteral("/tessarin-soak-XXXXXX");
 }
 
-// Settings in a fresh folder of their own, so the run touches no user's settings.
-class CScratchSettings
-{
-public:
-    CScratchSettings() : m_dir(ScratchTemplate())
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
-    }
-    bool IsValid() const { return m_dir.isValid(); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 struct SCase {
     QString m_name;
     std::vector<std::uint8_t> m_bytes;
@@ -108,41 +94,13 @@ std::vector<SCase> DamagedCases()
     return cases;
 }
 
-CMainFrame* Frame(const CTessarinApp& app) { return static_cast<CMainFrame*>(app.DocTemplate()->Frame()); }
-CFormClassView* View(const CTessarinApp& app) { return static_cast<CFormClassView*>(app.DocTemplate()->View()); }
-CTessarinDoc* Doc(const CTessarinApp& app) { return static_cast<CTessarinDoc*>(app.DocTemplate()->Document()); }
-
-QStringList MemberTexts(const CTessarinApp& app)
-{
-    QStringList texts;
-    const CMemberListModel* model = View(app)->m_pMemberModel;
-    for (const auto& entry : model->Entries())
-        texts.append(model->Text(entry));
-    return texts;
-}
-
-QStringList HeaderTexts(const CTessarinApp& app)
-{
-    const CFormClassView* view = View(app);
-    return {view->m_ctlClassName->text(), view->m_ctlSuperClass->text(), view->m_ctlClassSize->text(),
-            view->m_ctlAccess->text(), view->m_ctlVersion->text()};
-}
-
-QStringList Interfaces(const CTessarinApp& app)
-{
-    QStringList names;
-    const CInterfaceListModel* model = View(app)->m_pInterfaceModel;
-    for (int row = 0; row < model->rowCount(); ++row)
-        names.append(model->Text(row));
-    return names;
-}
 
 // The window shows the record the document holds, read from exactly these
 // bytes under fileName: every member once, each row pointing into that record.
-void CheckShowsRecord(const CTessarinApp& app, const SCase& shown, const QString& fileName)
+void CheckShowsRecord(const CTestApp& app, const SCase& shown, const QString& fileName)
 {
     const QByteArray where = shown.m_name.toUtf8();
-    const CJavaClass* record = Doc(app)->m_pClass.get();
+    const CJavaClass* record = app.Doc()->m_pClass.get();
     QVERIFY2(record, where);
     // A file that is no class file is read no further than its magic.
     const bool isClass = shown.m_bytes.size() >= 4 && shown.m_bytes[0] == 0xCA && shown.m_bytes[1] == 0xFE &&
@@ -151,9 +109,9 @@ void CheckShowsRecord(const CTessarinApp& app, const SCase& shown, const QString
                                          isClass ? shown.m_bytes.end()
                                                  : shown.m_bytes.begin() + std::min<std::ptrdiff_t>(4, std::ssize(shown.m_bytes)));
     QVERIFY2(record->m_image == read, where);
-    QVERIFY2(HeaderTexts(app).at(2) == QStringLiteral("%1 bytes").arg(shown.m_bytes.size()), where);
+    QVERIFY2(app.HeaderTexts().at(2) == QStringLiteral("%1 bytes").arg(shown.m_bytes.size()), where);
 
-    const CMemberListModel* model = View(app)->m_pMemberModel;
+    const CMemberListModel* model = app.View()->m_pMemberModel;
     QVERIFY2(model->Record() == record, where);
     QVERIFY2(model->Entries().size() == record->m_members.size(), where);
     std::vector<const CJavaMember*> rows;
@@ -162,9 +120,9 @@ void CheckShowsRecord(const CTessarinApp& app, const SCase& shown, const QString
     std::sort(rows.begin(), rows.end(), std::less<const CJavaMember*>());
     for (std::size_t i = 0; i < rows.size(); ++i)
         QVERIFY2(rows[i] == &record->m_members[i], where);
-    QVERIFY2(static_cast<std::size_t>(View(app)->m_pInterfaceModel->rowCount()) == record->m_interfaces.size(), where);
+    QVERIFY2(static_cast<std::size_t>(app.View()->m_pInterfaceModel->rowCount()) == record->m_interfaces.size(), where);
 
-    const QString message = Frame(app)->MessageText();
+    const QString message = app.Frame()->MessageText();
     const QByteArray said = where + ": " + message.toUtf8();
     if (!record->HasMagic())
         QVERIFY2(message == QStringLiteral("%1 is not a class file").arg(fileName), said);
@@ -175,11 +133,11 @@ void CheckShowsRecord(const CTessarinApp& app, const SCase& shown, const QString
         QVERIFY2(message == QStringLiteral("Ready"), said);
 }
 
-void CheckSortedByName(const CTessarinApp& app, const SCase& shown)
+void CheckSortedByName(const CTestApp& app, const SCase& shown)
 {
     const QByteArray where = shown.m_name.toUtf8();
-    const auto& entries = View(app)->m_pMemberModel->Entries();
-    QVERIFY2(entries.size() == Doc(app)->m_pClass->m_members.size(), where);
+    const auto& entries = app.View()->m_pMemberModel->Entries();
+    QVERIFY2(entries.size() == app.Doc()->m_pClass->m_members.size(), where);
     QVERIFY2(std::is_sorted(entries.begin(), entries.end(),
                             [](const CMemberListModel::Entry& a, const CMemberListModel::Entry& b) {
                                 return CFormClassView::CompareByName(*a.m_pMember, *b.m_pMember) < 0;
@@ -193,13 +151,13 @@ const QStringList kSimpleMembers{"public void run ()", "public void <init> ()", 
 const QStringList kSimpleSorted{"public void <init> ()", "int a", "java.lang.String b", "public void run ()"};
 
 // A whole class after any amount of damage shows exactly as it does in a fresh window.
-void CheckShowsSimple(const CTessarinApp& app)
+void CheckShowsSimple(const CTestApp& app)
 {
-    QCOMPARE(HeaderTexts(app), kSimpleHeader);
-    QCOMPARE(Interfaces(app), kSimpleInterfaces);
-    QCOMPARE(MemberTexts(app), kSimpleMembers);
-    QCOMPARE(Frame(app)->MessageText(), QStringLiteral("Ready"));
-    QCOMPARE(Frame(app)->windowTitle(), QStringLiteral("Simple.class - tessarin"));
+    QCOMPARE(app.HeaderTexts(), kSimpleHeader);
+    QCOMPARE(app.Interfaces(), kSimpleInterfaces);
+    QCOMPARE(app.MemberTexts(), kSimpleMembers);
+    QCOMPARE(app.Frame()->MessageText(), QStringLiteral("Ready"));
+    QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Simple.class - tessarin"));
 }
 
 } // namespace
@@ -214,25 +172,25 @@ private slots:
 
     void damagedFilesInOneWindow()
     {
-        CScratchSettings settings;
+        CTestSettings settings(ScratchTemplate());
         QVERIFY(settings.IsValid());
         QTemporaryDir folder(ScratchTemplate());
         QVERIFY(folder.isValid());
         const std::vector<SCase> cases = DamagedCases();
 
-        CTessarinApp app;
+        CTestApp app;
         QVERIFY(app.InitInstance({}));
-        QVERIFY(QTest::qWaitForWindowExposed(Frame(app)));
+        QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
 
         for (std::size_t i = 0; i < cases.size(); ++i) {
             const SCase& damaged = cases[i];
             if (i % kValidEvery == 0) {
                 QVERIFY(app.DocTemplate()->OpenDocumentFile(QString::fromStdString(FixturePath("Simple.class"))));
                 CheckShowsSimple(app);
-                Doc(app)->OnFileReload();
+                app.Doc()->OnFileReload();
                 CheckShowsSimple(app);
-                View(app)->OnColumnClick(0);
-                QCOMPARE(MemberTexts(app), kSimpleSorted);
+                app.View()->OnColumnClick(0);
+                QCOMPARE(app.MemberTexts(), kSimpleSorted);
                 if (QTest::currentTestFailed())
                     return;
             }
@@ -249,11 +207,11 @@ private slots:
 
             QVERIFY2(app.DocTemplate()->OpenDocumentFile(path), qPrintable(damaged.m_name));
             CheckShowsRecord(app, damaged, fileName);
-            const CJavaClass* opened = Doc(app)->m_pClass.get();
-            Doc(app)->OnFileReload();
-            QVERIFY2(Doc(app)->m_pClass.get() != opened, qPrintable(damaged.m_name));
+            const CJavaClass* opened = app.Doc()->m_pClass.get();
+            app.Doc()->OnFileReload();
+            QVERIFY2(app.Doc()->m_pClass.get() != opened, qPrintable(damaged.m_name));
             CheckShowsRecord(app, damaged, fileName);
-            View(app)->OnColumnClick(0);
+            app.View()->OnColumnClick(0);
             CheckSortedByName(app, damaged);
             if (QTest::currentTestFailed())
                 return;
@@ -261,17 +219,17 @@ private slots:
             // Painting asks the list for every visible row's text and icon.
             if (i % kPaintEvery == 0) {
                 QCoreApplication::processEvents();
-                QVERIFY(!Frame(app)->grab().isNull());
+                QVERIFY(!app.Frame()->grab().isNull());
             }
         }
 
         // The window still answers its header as after a fresh start.
         QVERIFY(app.DocTemplate()->OpenDocumentFile(QString::fromStdString(FixturePath("Simple.class"))));
         CheckShowsSimple(app);
-        QHeaderView* header = View(app)->m_ctlMembers->header();
+        QHeaderView* header = app.View()->m_ctlMembers->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionSize(0) / 2, header->height() / 2));
-        QCOMPARE(MemberTexts(app), kSimpleSorted);
+        QCOMPARE(app.MemberTexts(), kSimpleSorted);
     }
 
 private:

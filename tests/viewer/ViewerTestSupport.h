@@ -18,20 +18,25 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <memory>
 
 // Points QSettings at a fresh folder, so no test sees the user's settings or another test's.
 class CTestSettings
 {
 public:
-    CTestSettings()
+    // folderTemplate as QTemporaryDir takes it; the system's temporary folder when empty.
+    explicit CTestSettings(const QString& folderTemplate = {})
+        : m_dir(folderTemplate.isEmpty() ? std::make_unique<QTemporaryDir>()
+                                         : std::make_unique<QTemporaryDir>(folderTemplate))
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir->path());
     }
-    QString Folder() const { return m_dir.path(); }
+    QString Folder() const { return m_dir->path(); }
+    bool IsValid() const { return m_dir->isValid(); }
 
 private:
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 inline QString Fixture(const char* name)
