@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that are missing for the given roles:
-# build (compiler, CMake, Ninja, Qt 6, libzip), test (GoogleTest), bench, fuzz.
+# build (compiler, CMake, Ninja, Qt 6, libzip), test (GoogleTest and what checks
+# the installed desktop files), package (CPack's .deb), bench, fuzz.
 set -euo pipefail
 
 # libx11-dev lets the status bar read the lock keys from the X server.
@@ -11,7 +12,10 @@ optional=()
 for role in "$@"; do
   case "$role" in
     build) ;;
-    test) packages+=(libgtest-dev libgmock-dev) ;;
+    # desktop-file-validate, update-mime-database and gio check the menu entry and the file types.
+    test) packages+=(libgtest-dev libgmock-dev desktop-file-utils shared-mime-info libglib2.0-bin) ;;
+    # dpkg-shlibdeps reads the package's dependencies from its ELF files, which CPack finds with file.
+    package) packages+=(dpkg-dev file) ;;
     bench) packages+=(libbenchmark-dev) ;;
     fuzz) packages+=(clang); optional+=(libclang-rt-dev) ;;
     *) echo "deps.sh: unknown role '$role'" >&2; exit 2 ;;
