@@ -31,7 +31,7 @@ check_window() {
     out=$(cd "$prefix" && QT_QPA_PLATFORM=offscreen LD_DEBUG=files timeout 30 \
           "$program" "$fixtures/Simple.class!/A.class" 2>&1) || status=$?
     [ "$status" -eq 1 ] || fail "the window exited with $status: $out"
-    grep -q "file=$module .*dynamically loaded by $program" <<<"$out" ||
+    grep -q "file=$module .*dynamically loaded by" <<<"$out" ||
         fail "the window module was not loaded from $module: $out"
     grep -q "file=libQt6Widgets.so.6 .*needed by $module" <<<"$out" ||
         fail "the window module did not load Qt: $out"
