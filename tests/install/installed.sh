@@ -8,7 +8,8 @@
 set -euo pipefail
 cmake=$1 build=$2 libdir=$3 fixtures=$4 check=$5
 
-prefix=$(mktemp -d)
+# Canonical, as the program sees its own path.
+prefix=$(realpath "$(mktemp -d)")
 trap 'rm -rf "$prefix"' EXIT
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 program=$prefix/bin/tessarin
@@ -37,6 +38,13 @@ check_window() {
         fail "the window module did not load Qt: $out"
     grep -q "^tessarin: .*Simple.class!/A.class: not a zip archive" <<<"$out" ||
         fail "the window did not say why it could not open the class: $out"
+
+    # Without the module the program says where it looked.
+    rm "$module"
+    status=0
+    out=$("$program" "$fixtures/Simple.class!/A.class" 2>&1) || status=$?
+    [ "$status" -eq 1 ] && [ "$out" = "tessarin: cannot load the window: neither $prefix/bin/tessarin-window.so nor $module exists" ] ||
+        fail "without the module: $status, $out"
 }
 
 check_desktop() {

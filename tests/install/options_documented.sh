@@ -12,7 +12,7 @@ help_options=$("$program" --help | options)
 [ -n "$help_options" ] || fail "no option in --help"
 # roff writes a hyphen as \-.
 man_options=$(awk 'tag { print } { tag = ($0 == ".TP") }' "$manpage" | sed 's/\\-/-/g' | options)
-completion_options=$(bash -c 'source "$1"; printf "%s\n" $_tessarin_options' _ "$completion" | sort -u)
+completion_options=$(bash -c 'source "$1"; printf "%s\n" $_tessarin_options' _ "$completion" | options)
 
 missing=$(comm -23 <(echo "$help_options") <(echo "$man_options"))
 [ -z "$missing" ] || fail "no entry in the manual page: $missing"
