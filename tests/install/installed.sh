@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs tessarin into a temporary prefix (cmake --install) and checks what
-# was installed: installed.sh CMAKE BUILD_DIR LIBDIR FIXTURES print|window|desktop
-#   print    the installed program prints a class as the built one does;
+# was installed: installed.sh CMAKE BUILD_DIR LIBDIR TESTS_DIR print|window|desktop
+#   print    the installed program prints a class and a jar (through its archive
+#            module) as the built one does;
 #   window   it loads its window module from the installed place, with no display;
 #   desktop  the menu entry passes desktop-file-validate, the file types are
 #            recognised, the icons have their sizes.
 set -euo pipefail
-cmake=$1 build=$2 libdir=$3 fixtures=$4 check=$5
+cmake=$1 build=$2 libdir=$3 tests=$4 check=$5
+fixtures=$tests/fixtures
 
 # Canonical, as the program sees its own path.
 prefix=$(realpath "$(mktemp -d)")
@@ -16,10 +18,12 @@ program=$prefix/bin/tessarin
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 check_print() {
-    local printed expected
-    printed=$("$program" --print "$fixtures/Simple.class") || fail "--print exited with $?"
-    expected=$("$build/bin/tessarin" --print "$fixtures/Simple.class")
-    [ "$printed" = "$expected" ] || fail "--print of the installed program differs: $printed"
+    local file printed expected
+    for file in "$fixtures/Simple.class" "$tests/regression/fixtures/archive/two-entries-one-name.jar"; do
+        printed=$("$program" --print "$file" 2>&1) || fail "--print $file exited with $?: $printed"
+        expected=$("$build/bin/tessarin" --print "$file")
+        [ "$printed" = "$expected" ] || fail "--print $file of the installed program differs: $printed"
+    done
 }
 
 check_window() {
