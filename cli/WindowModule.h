@@ -1,6 +1,6 @@
 #pragma once
 
-// The window lives in a module beside the program (tessarin-window.so), so that
+// The window lives in a module of the program (tessarin-window.so), so that
 // `tessarin --print` and `--help` start without loading Qt.
 class CWindowModule
 {

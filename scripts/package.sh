@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds tessarin for /usr and makes a Debian package of it with CPack:
 # build-package/tessarin_VERSION_ARCH.deb, installed with `apt install ./FILE`.
-# Its dependencies are what dpkg-shlibdeps reads from the program and the window module.
+# Its dependencies are what dpkg-shlibdeps reads from the program and its modules.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build package
