@@ -55,29 +55,39 @@ check_desktop() {
     local share=$prefix/share
     desktop-file-validate "$share/applications/tessarin.desktop" || fail "desktop-file-validate"
 
-    # A database of tessarin's types alone: a jmod by its name or its first
-    # bytes, a runtime image by its first bytes, never a file that is only
-    # named like one.
-    local data=$prefix/xdg
-    mkdir -p "$data/mime/packages" "$prefix/files"
-    cp "$share/mime/packages/tessarin.xml" "$data/mime/packages/"
-    update-mime-database "$data/mime" 2>/dev/null || fail "update-mime-database"
-    printf 'JM\001\000PK\003\004' >"$prefix/files/java.base.jmod"
-    printf 'JM\001\000PK\003\004' >"$prefix/files/renamed"
-    printf '\332\332\376\312\000\000\001\000' >"$prefix/files/modules"
-    printf 'loop\n' >"$prefix/files/text"
-    mkdir "$prefix/files/etc" && printf 'loop\n' >"$prefix/files/etc/modules"
-    local file expected type
+    # As a desktop sees the prefix once its caches are built: each kind of file
+    # gets its type (a jmod by its name or its first bytes, a runtime image by
+    # its first bytes, never a file only named like one), and tessarin is
+    # offered for every type of its menu entry, each a type the database knows.
+    update-mime-database "$share/mime" 2>/dev/null || fail "update-mime-database"
+    update-desktop-database "$share/applications" || fail "update-desktop-database"
+    export XDG_DATA_HOME=$share XDG_DATA_DIRS=$share:/usr/share PATH=$prefix/bin:$PATH
+    local files=$prefix/files
+    mkdir -p "$files/etc"
+    cp "$fixtures/Simple.class" "$files/"
+    cp "$tests/regression/fixtures/archive/two-entries-one-name.jar" "$files/app.jar"
+    printf 'JM\001\000PK\003\004' >"$files/java.base.jmod"
+    printf 'JM\001\000PK\003\004' >"$files/renamed"
+    printf '\332\332\376\312\000\000\001\000' >"$files/modules"
+    printf 'loop\n' >"$files/etc/modules"
+    local file expected type offered
     while read -r file expected; do
-        type=$(XDG_DATA_HOME=$data XDG_DATA_DIRS=$data gio info -a standard::content-type "$prefix/files/$file" |
-               sed -n 's/^ *standard::content-type: //p')
+        type=$(gio info -a standard::content-type "$files/$file" | sed -n 's/^ *standard::content-type: //p')
         [ "$type" = "$expected" ] || fail "$file is $type, not $expected"
     done <<EOT
+Simple.class application/x-java
+app.jar application/x-java-archive
 java.base.jmod application/x-tessarin-jmod
 renamed application/x-tessarin-jmod
 modules application/x-tessarin-runtime-image
 etc/modules text/plain
 EOT
+    for type in $(sed -n 's/^MimeType=//p' "$share/applications/tessarin.desktop" | tr ';' ' '); do
+        grep -q "^$type\( \|$\)" "$share/mime/types" /usr/share/mime/types /usr/share/mime/aliases ||
+            fail "no such type as $type"
+        offered=$(gio mime "$type")
+        grep -q '^\s*tessarin.desktop$' <<<"$offered" || fail "tessarin is not offered for $type: $offered"
+    done
 
     local size png
     for size in 16 32 48 128 256; do
