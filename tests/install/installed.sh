@@ -37,8 +37,8 @@ check_window() {
     # before Qt is loaded, so the window reports it and exits. The dynamic
     # loader's trace shows where the module came from.
     local out status=0
-    out=$(cd "$prefix" && QT_QPA_PLATFORM=offscreen LD_DEBUG=files timeout 30 \
-          "$program" "$fixtures/Simple.class!/A.class" 2>&1) || status=$?
+    out=$(QT_QPA_PLATFORM=offscreen LD_DEBUG=files timeout 30 "$program" "$fixtures/Simple.class!/A.class" 2>&1) ||
+        status=$?
     [ "$status" -eq 1 ] || fail "the window exited with $status: $out"
     grep -q "file=$module .*dynamically loaded by" <<<"$out" ||
         fail "the window module was not loaded from $module: $out"

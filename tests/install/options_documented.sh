@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every option that `tessarin --help' lists has an entry in the manual page (the
-# tag line after a .TP) and is in the bash completion, and the completion offers no option the program lacks:
-# options_documented.sh PROGRAM MANPAGE COMPLETION
+# tag line after a .TP) and is in the bash completion, and the completion offers
+# no option the program lacks: options_documented.sh PROGRAM MANPAGE COMPLETION
 set -euo pipefail
 export LC_ALL=C
 program=$1 manpage=$2 completion=$3
