@@ -13,7 +13,8 @@ for role in "$@"; do
   case "$role" in
     build) ;;
     # desktop-file-validate, update-mime-database and gio check the menu entry and the file types.
-    test) packages+=(libgtest-dev libgmock-dev desktop-file-utils shared-mime-info libglib2.0-bin) ;;
+    # python3 reads the JSON output back with a real parser.
+    test) packages+=(libgtest-dev libgmock-dev desktop-file-utils shared-mime-info libglib2.0-bin python3) ;;
     # dpkg-shlibdeps reads the package's dependencies from its ELF files, which CPack finds with file.
     package) packages+=(dpkg-dev file) ;;
     bench) packages+=(libbenchmark-dev) ;;
