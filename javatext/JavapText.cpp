@@ -1,0 +1,223 @@
+#include "JavapText.h"
+
+#include "ModifiedUtf8.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+struct SRange {
+    std::uint32_t first;
+    std::uint32_t last;
+};
+
+#include "JavaIdentifierRanges.inc"
+
+bool InRanges(const SRange* begin, const SRange* end, std::uint32_t cp)
+{
+    const SRange* it = std::upper_bound(begin, end, cp, [](std::uint32_t c, const SRange& r) { return c < r.first; });
+    return it != begin && cp <= (it - 1)->last;
+}
+
+bool IsSurrogate(std::uint32_t cp)
+{
+    return cp >= 0xD800 && cp <= 0xDFFF;
+}
+
+bool IsIdentifierStart(std::uint32_t cp)
+{
+    if (cp < 0x80)
+        return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || cp == '_' || cp == '$';
+    return InRanges(std::begin(kStartRanges), std::end(kStartRanges), cp);
+}
+
+bool IsIdentifierPart(std::uint32_t cp)
+{
+    if (cp < 0x80)
+        // Java counts most control characters as ignorable parts of an identifier.
+        return IsIdentifierStart(cp) || (cp >= '0' && cp <= '9') || cp <= 0x08 || (cp >= 0x0E && cp <= 0x1B) ||
+               cp == 0x7F;
+    return InRanges(std::begin(kPartRanges), std::end(kPartRanges), cp);
+}
+
+bool IsControl(std::uint32_t cp)
+{
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
+// The next character at i, moving i past it: a surrogate pair joined into one code
+// point, an unpaired surrogate as itself, a byte that starts no sequence as U+FFFD.
+std::uint32_t NextChar(std::string_view s, std::size_t& i)
+{
+    std::uint32_t unit = 0;
+    const std::size_t used = DecodeModifiedUtf8Unit(s, i, unit);
+    if (used == 0) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += used;
+    if (unit >= 0xD800 && unit <= 0xDBFF && i < s.size()) {
+        std::uint32_t low = 0;
+        const std::size_t next = DecodeModifiedUtf8Unit(s, i, low);
+        if (next != 0 && low >= 0xDC00 && low <= 0xDFFF) {
+            i += next;
+            return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        }
+    }
+    return unit;
+}
+
+// True when nothing in text needs more than copying: printable ASCII without quotes or backslashes.
+bool IsPlain(std::string_view text)
+{
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b >= 0x7F || c == '"' || c == '\'' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+// A character of a class-file text that javap would not escape, written so the line stays one line.
+void AppendTextChar(std::string& out, std::uint32_t cp)
+{
+    if (IsControl(cp) || IsSurrogate(cp))
+        AppendEscapedCodeUnit(out, cp);
+    else
+        AppendUtf8CodePoint(out, cp);
+}
+
+// Java's text of a finite, non-zero value from its shortest decimal digits and
+// exponent (value = 0.d1d2... * 10^point): plain between 10^-3 and 10^7, else d.dddEn.
+void AppendJavaDecimal(std::string& out, bool negative, std::string_view digits, int point)
+{
+    if (negative)
+        out += '-';
+    if (point >= -2 && point <= 7) {
+        if (point <= 0) {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-point), '0');
+            out += digits;
+        } else if (static_cast<std::size_t>(point) >= digits.size()) {
+            out += digits;
+            out.append(static_cast<std::size_t>(point) - digits.size(), '0');
+            out += ".0";
+        } else {
+            out += digits.substr(0, static_cast<std::size_t>(point));
+            out += '.';
+            out += digits.substr(static_cast<std::size_t>(point));
+        }
+        return;
+    }
+    out += digits[0];
+    out += '.';
+    if (digits.size() > 1)
+        out += digits.substr(1);
+    else
+        out += '0';
+    out += 'E';
+    out += std::to_string(point - 1);
+}
+
+template <typename T>
+void AppendJavaFloating(std::string& out, T value)
+{
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-Infinity" : "Infinity";
+        return;
+    }
+    if (value == 0) {
+        out += std::signbit(value) ? "-0.0" : "0.0";
+        return;
+    }
+    // The shortest digits that read back as the same value, as d.ddde[+-]x.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    std::string digits;
+    for (const char c : text.substr(0, e))
+        if (c != '.')
+            digits += c;
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    AppendJavaDecimal(out, value < 0, digits, exponent + 1);
+}
+
+} // namespace
+
+void AppendJavapString(std::string& out, std::string_view text)
+{
+    if (IsPlain(text)) {
+        out += text;
+        return;
+    }
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::uint32_t cp = NextChar(text, i);
+        switch (cp) {
+        case '"': out += "\\\""; break;
+        case '\'': out += "\\'"; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (IsControl(cp))
+                AppendEscapedCodeUnit(out, cp);
+            else if (IsSurrogate(cp))
+                out += '?';  // what javap's UTF-8 output makes of it
+            else
+                AppendUtf8CodePoint(out, cp);
+        }
+    }
+}
+
+void AppendJavapName(std::string& out, std::string_view text)
+{
+    bool identifiers = !text.empty();
+    std::uint32_t previous = '/';
+    for (std::size_t i = 0; i < text.size() && identifiers;) {
+        const std::uint32_t cp = NextChar(text, i);
+        if ((previous == '/' && !IsIdentifierStart(cp)) || (cp != '/' && !IsIdentifierPart(cp)))
+            identifiers = false;
+        previous = cp;
+    }
+    if (identifiers) {
+        AppendModifiedUtf8(out, text);
+        return;
+    }
+    out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const std::uint32_t cp = NextChar(text, i);
+        switch (cp) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        default: AppendTextChar(out, cp);
+        }
+    }
+    out += '"';
+}
+
+void AppendJavaDouble(std::string& out, std::uint64_t bits)
+{
+    AppendJavaFloating(out, std::bit_cast<double>(bits));
+}
+
+void AppendJavaFloat(std::string& out, std::uint32_t bits)
+{
+    AppendJavaFloating(out, std::bit_cast<float>(bits));
+}

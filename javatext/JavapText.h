@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Pool texts and constants as the JDK's javap writes them. Class-file texts are
+// modified UTF-8 and are written as UTF-8.
+
+// A Utf8 or String constant: \" \' \\ \n \t \r \b \f escaped, the other characters
+// of U+0000-U+001F and U+007F-U+009F as \u00xx, an unpaired surrogate as ?.
+void AppendJavapString(std::string& out, std::string_view text);
+// A class, member, module or package name: as it is when every part between slashes
+// is a Java identifier, else between double quotes ("<init>", "[I", "java.base");
+// control characters and unpaired surrogates as \uxxxx, as in every class-file text.
+void AppendJavapName(std::string& out, std::string_view text);
+
+// Java's Double.toString and Float.toString of the value with these bits: 0.5,
+// 1.0E10, NaN, -Infinity (javap adds the d or f).
+void AppendJavaDouble(std::string& out, std::uint64_t bits);
+void AppendJavaFloat(std::string& out, std::uint32_t bits);
