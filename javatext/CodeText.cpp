@@ -1,7 +1,9 @@
 #include "CodeText.h"
 
+#include "AttributeIndex.h"
 #include "CodeAttribute.h"
 #include "InstructionReader.h"
+#include "JavaClass.h"
 #include "PoolText.h"
 
 #include <charconv>
@@ -261,4 +263,17 @@ void AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
         out += problem.reason;
         out += '\n';
     }
+}
+
+bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index,
+                      const CPoolText& pool, std::size_t member, bool lines)
+{
+    const SAttribute* attribute = index.FindMemberAttribute(member, "Code");
+    if (!attribute)
+        return false;
+    CCodeAttribute code;
+    code.Decode(std::span(javaClass.m_image).subspan(attribute->offset, attribute->length), attribute->offset,
+                index.Pool());
+    AppendCode(out, code, pool, lines);
+    return true;
 }

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <string>
 
+class CAttributeIndex;
 class CCodeAttribute;
+class CJavaClass;
 class CInstructionReader;
 class CPoolText;
 struct SInstruction;
@@ -14,6 +16,10 @@ struct SInstruction;
 // Code that cannot be decoded to its end is written up to the fault, then one
 // line says where and why.
 void AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& pool, bool lines);
+// The same for member (an index into m_members) of a parsed class, decoded from its
+// Code attribute; false, and nothing written, when the member has none.
+bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index,
+                      const CPoolText& pool, std::size_t member, bool lines);
 
 // One instruction as javap writes it, its line indented by indent blanks and
 // without the final newline ("    4: invokespecial #3   // Method ..." at 2); a
