@@ -139,15 +139,23 @@ void AppendJavaFloating(std::string& out, T value)
         out += std::signbit(value) ? "-0.0" : "0.0";
         return;
     }
-    // The shortest digits that read back as the same value, as d.ddde[+-]x.
+    // The shortest digits that read back as the same value, closest to it, as d.ddde[+-]x.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific);
+    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    // Java writes at least two digits, so where one would do it takes the closest
+    // two (4.9E-324, not 5.0E-324); a second digit 0 is then left to the ".0".
+    if (text.find('.') == std::string_view::npos) {
+        result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific, 1);
+        text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    }
     const std::size_t e = text.find('e');
     std::string digits;
     for (const char c : text.substr(0, e))
         if (c != '.')
             digits += c;
+    if (digits.size() == 2 && digits[1] == '0')
+        digits.pop_back();
     int exponent = 0;
     std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
     AppendJavaDecimal(out, value < 0, digits, exponent + 1);
