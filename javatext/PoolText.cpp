@@ -1,7 +1,7 @@
 #include "PoolText.h"
 
 #include "ByteCursor.h"
-#include "JavapText.h"
+#include "JavapStrings.h"
 #include "ModifiedUtf8.h"
 
 #include <array>

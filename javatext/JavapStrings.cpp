@@ -1,4 +1,4 @@
-#include "JavapText.h"
+#include "JavapStrings.h"
 
 #include "ModifiedUtf8.h"
 
