@@ -45,6 +45,10 @@ constexpr SOption kOptions[] = {
      "--print"},
     {"--format=json", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bJson, Modes({CCommandLine::modePrint}),
      "--print"},
+    {"--code", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bCode, Modes({CCommandLine::modePrint}), "--print"},
+    {"--lines", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bLines, Modes({CCommandLine::modePrint}),
+     "--print --code"},
+    {"--pool", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bPool, Modes({CCommandLine::modePrint}), "--print"},
 };
 
 const SOption* FindOption(const std::string& arg)
@@ -127,6 +131,8 @@ CCommandLine CCommandLine::Parse(const std::vector<std::string>& args)
         if (!(modifier->appliesTo & (1u << line.m_mode)))
             return UsageError(line, std::string(modifier->name) + " goes with " + modifier->modesText);
 
+    if (line.m_bLines && !line.m_bCode)
+        return UsageError(line, "--lines goes with --print --code");
     switch (line.m_mode) {
     case modePrint:
     case modeFind:
@@ -188,7 +194,8 @@ std::string CCommandLine::UsageErrorText(const std::string& error)
 std::string CCommandLine::HelpText()
 {
     return "Usage: tessarin [FILE]\n"
-           "       tessarin --print [--short-names] [--diagnostics] [--details] [--format=json] FILE...\n"
+           "       tessarin --print [--short-names] [--diagnostics] [--details] [--code [--lines]]\n"
+           "                [--pool] [--format=json] FILE...\n"
            "       tessarin --find TEXT [--ignore-case] [--short-names] FILE...\n"
            "       tessarin --find-string TEXT [--ignore-case] [--short-names] FILE...\n"
            "       tessarin --find-refs NAME [--ignore-case] [--short-names] FILE...\n"
@@ -221,14 +228,20 @@ std::string CCommandLine::HelpText()
            "  --details        with --print: add each class's declaration, kind, Java release,\n"
            "                   source file, member declarations as javap -p writes them, and\n"
            "                   its record, sealed, nest, inner-class and module sections\n"
+           "  --code           with --print: add each method's code, as javap -c writes it\n"
+           "  --lines          with --print --code: add the line-number and local-variable\n"
+           "                   tables, as javap -c -l writes them\n"
+           "  --pool           with --print: add the constant pool, as javap -v writes it\n"
            "  --format=json    with --print: one JSON object per class (JSON Lines) instead\n"
-           "                   of text, with everything --details shows; see docs/json.md\n"
+           "                   of text, with everything --details shows (and --code and\n"
+           "                   --pool add); see docs/json.md\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"
            "Names from class files and paths are written so that they stay on one line:\n"
            "control characters as \\uXXXX, bytes of a path that are not UTF-8 as \\xNN.\n"
-           "String constants are written with javap's escapes (\\n, \\\", \\u0001).\n"
+           "String constants (--find-string, --pool and the String comments of --code)\n"
+           "are written with javap's escapes (\\n, \\\", \\u0001).\n"
            "\n"
            "Exit status: 0 when every file was read cleanly, 1 when any was not,\n"
            "2 for a usage error. The find modes exit as grep does: 0 when something\n"

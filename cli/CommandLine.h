@@ -35,6 +35,9 @@ public:
     std::string m_text;  // what the find modes look for: their TEXT or NAME
     bool m_bDetails = false;
     bool m_bJson = false;  // --format=json
+    bool m_bCode = false;   // each method's code, as javap -c writes it
+    bool m_bLines = false;  // with m_bCode: line-number and local-variable tables
+    bool m_bPool = false;   // the constant pool, as javap -v writes it
     std::vector<std::string> m_files;
     std::string m_error;  // for modeUsageError: what was wrong, without the program name
 };

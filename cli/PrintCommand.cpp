@@ -1,8 +1,10 @@
 #include "PrintCommand.h"
 
+#include "AttributeIndex.h"
 #include "ClassDetails.h"
 #include "ClassJson.h"
 #include "ClassSource.h"
+#include "CodeText.h"
 #include "Complaint.h"
 #include "DetailsBlock.h"
 #include "Diagnostics.h"
@@ -12,6 +14,7 @@
 #include "ModifiedUtf8.h"
 #include "OrderedReadAhead.h"
 #include "PathText.h"
+#include "PoolText.h"
 #include "ReaderThreads.h"
 #include "TextOut.h"
 
@@ -41,6 +44,7 @@ struct CPrintCommand::SPrepared {
     std::unique_ptr<CJavaClass> pClass;  // the class, decoded, for a class
     std::string block;                   // its block, when it was made ahead
     bool blockReady = false;
+    std::string damagedCode;             // the block's first method whose code is damaged
     bool bBudgetStop = false;            // an entry refused because the archive's budget is spent
     std::uint64_t charge = 0;            // what reading an entry took from the budget
     std::size_t heldBytes = 0;
@@ -55,7 +59,7 @@ CPrintCommand::~CPrintCommand() = default;
 
 template <class Spill>
 bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const CJavaClass& javaClass,
-                                const SOptions& options, Spill spill)
+                                const SOptions& options, Spill spill, std::string* pDamagedCode)
 {
     const bool fullNames = options.fullNames;
     if (options.json) {
@@ -87,9 +91,42 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
         if (!spill())
             return false;
     }
+    if (!options.details && !options.code && !options.pool)
+        return true;
+
+    // The sections in their order: the declarations, the code, the pool; one reading of the attributes.
+    const CClassDetails details(javaClass);
     if (options.details) {
-        CDetailsBlock::Append(out, CClassDetails(javaClass));
-        return spill();
+        CDetailsBlock::Append(out, details);
+        if (!spill())
+            return false;
+    }
+    const CAttributeIndex& index = details.Attributes().Index();
+    const CPoolText pool(javaClass.m_image, index.Pool());
+    if (options.code) {
+        out += "Code:\n";
+        for (std::size_t member = 0; member < javaClass.m_members.size(); ++member) {
+            if (javaClass.m_members[member].m_kind != kindMethod || !index.FindMemberAttribute(member, "Code"))
+                continue;
+            // Indented as javap indents it: the declaration two blanks in, its code four.
+            out += "  ";
+            AppendModifiedUtf8(out, details.m_members[member].declaration);
+            out += ";\n";
+            bool clean = true;
+            AppendMemberCode(out, javaClass, index, pool, member, options.lines, &clean);
+            if (!clean && pDamagedCode && pDamagedCode->empty()) {
+                AppendModifiedUtf8(*pDamagedCode, javaClass.m_members[member].m_name);
+                if (pDamagedCode->empty())
+                    *pDamagedCode = "without a name";
+            }
+            if (!spill())
+                return false;
+        }
+    }
+    if (options.pool) {
+        pool.AppendSection(out);
+        if (!spill())
+            return false;
     }
     return true;
 }
@@ -152,8 +189,9 @@ void CPrintCommand::MakeBlockAhead(SPrepared& prepared, const std::string& path)
     if (!prepared.pClass || !prepared.pClass->HasMagic())
         return;
     try {
-        prepared.blockReady = AppendBlock(prepared.block, path, *prepared.pClass, m_options,
-                                          [&] { return prepared.block.size() <= kAheadBlockBytes; });
+        prepared.blockReady =
+            AppendBlock(prepared.block, path, *prepared.pClass, m_options,
+                        [&] { return prepared.block.size() <= kAheadBlockBytes; }, &prepared.damagedCode);
     } catch (const std::bad_alloc&) {
         prepared.blockReady = false;
     }
@@ -199,7 +237,7 @@ bool CPrintCommand::Emit(const std::string& path, SPrepared& prepared)
     case CClassSource::kindClass:
         break;
     }
-    return EmitClass(path, *prepared.pClass, prepared.blockReady ? &prepared.block : nullptr);
+    return EmitClass(path, *prepared.pClass, prepared.blockReady ? &prepared : nullptr);
 }
 
 CPrintCommand::SPrepared CPrintCommand::PrepareEntry(CEntrySource& entries, std::size_t index) const
@@ -298,7 +336,7 @@ bool CPrintCommand::EmitEntries(CClassSource& source)
     return clean && !stopped;
 }
 
-bool CPrintCommand::EmitClass(const std::string& path, CJavaClass& javaClass, const std::string* pBlock)
+bool CPrintCommand::EmitClass(const std::string& path, CJavaClass& javaClass, const SPrepared* pPrepared)
 {
     if (!javaClass.HasMagic()) {
         Complain(path, "not a class file");
@@ -306,19 +344,26 @@ bool CPrintCommand::EmitClass(const std::string& path, CJavaClass& javaClass, co
     }
     StartBlock();
     std::string& out = m_pOut->Buffer();
-    if (pBlock) {
-        out += *pBlock;
+    std::string damagedCode;
+    if (pPrepared) {
+        out += pPrepared->block;
+        damagedCode = pPrepared->damagedCode;
         m_pOut->Spill();
     } else {
-        AppendBlock(out, path, javaClass, m_options, [this] { return m_pOut->Spill(); });
+        AppendBlock(out, path, javaClass, m_options, [this] { return m_pOut->Spill(); }, &damagedCode);
     }
     if (WriteFailed())
         return false;
-    if (!javaClass.StoppedEarly())
-        return true;
-    Complain(path, "damaged class file, stopped at byte " + std::to_string(javaClass.m_stopOffset) + ": " +
-                       javaClass.m_stopReason);
-    return false;
+    if (javaClass.StoppedEarly()) {
+        Complain(path, "damaged class file, stopped at byte " + std::to_string(javaClass.m_stopOffset) + ": " +
+                           javaClass.m_stopReason);
+        return false;
+    }
+    if (!damagedCode.empty()) {
+        Complain(path, "damaged code in method " + damagedCode + "; its Code section says where");
+        return false;
+    }
+    return true;
 }
 
 void CPrintCommand::StartBlock()

@@ -21,6 +21,9 @@ public:
         bool fullNames = true;
         bool details = false;  // the block gains the declaration sections
         bool json = false;     // one line of JSON per class instead of a block
+        bool code = false;     // each method's code, as javap -c writes it
+        bool lines = false;    // with code: the line-number and local-variable tables
+        bool pool = false;     // the constant pool, as javap -v writes it
     };
 
     CPrintCommand(const SOptions& options, std::FILE* out, std::FILE* err);
@@ -33,11 +36,13 @@ public:
     int WriteError() const;
 
     // Appends the block (or JSON line) for a decoded class read from path, ending
-    // in a line end. After each member line it calls spill(), which may write out
-    // what was appended; it stops early (and returns false) when spill() returns false.
+    // in a line end. After each member line and each method's code it calls
+    // spill(), which may write out what was appended; it stops early (and returns
+    // false) when spill() returns false. The name of the first method whose code
+    // could not be decoded to its end goes to *pDamagedCode (left as it is when there is none).
     template <class Spill>
     static bool AppendBlock(std::string& out, const std::string& path, const CJavaClass& javaClass,
-                            const SOptions& options, Spill spill);
+                            const SOptions& options, Spill spill, std::string* pDamagedCode = nullptr);
     static std::string FormatBlock(const CJavaClass& javaClass, bool fullNames);
 
 
@@ -53,7 +58,7 @@ private:
     // Each returns false when something could not be printed cleanly; the message is already written.
     bool Emit(const std::string& path, SPrepared& prepared);
     bool EmitEntries(CClassSource& source);
-    bool EmitClass(const std::string& path, CJavaClass& javaClass, const std::string* pBlock);
+    bool EmitClass(const std::string& path, CJavaClass& javaClass, const SPrepared* pPrepared);
     void StartBlock();
     void Complain(const std::string& path, const std::string& message);
     bool WriteFailed() const;

@@ -91,6 +91,9 @@ int main(int argc, char** argv)
         options.fullNames = !line.m_bShortNames;
         options.details = line.m_bDetails;
         options.json = line.m_bJson;
+        options.code = line.m_bCode;
+        options.lines = line.m_bLines;
+        options.pool = line.m_bPool;
         CPrintCommand command(options, stdout, stderr);
         const int status = command.Run(line.m_files);
         TellWriteError(command.WriteError());

@@ -196,7 +196,7 @@ void AppendLocalVariableRow(std::string& out, const CCodeAttribute& code, std::s
     pool.AppendValue(out, local.descriptorIndex);
 }
 
-void AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& pool, bool lines)
+bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& pool, bool lines)
 {
     auto line = [&](std::size_t indent, std::string_view text) {
         out.append(indent, ' ');
@@ -263,10 +263,11 @@ void AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
         out += problem.reason;
         out += '\n';
     }
+    return !reader.Faulted() && code.m_problems.empty();
 }
 
 bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index,
-                      const CPoolText& pool, std::size_t member, bool lines)
+                      const CPoolText& pool, std::size_t member, bool lines, bool* pClean)
 {
     const SAttribute* attribute = index.FindMemberAttribute(member, "Code");
     if (!attribute)
@@ -274,6 +275,8 @@ bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttr
     CCodeAttribute code;
     code.Decode(std::span(javaClass.m_image).subspan(attribute->offset, attribute->length), attribute->offset,
                 index.Pool());
-    AppendCode(out, code, pool, lines);
+    const bool clean = AppendCode(out, code, pool, lines);
+    if (pClean)
+        *pClean = clean;
     return true;
 }

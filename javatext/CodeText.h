@@ -14,12 +14,13 @@ struct SInstruction;
 // "Code:" and the instruction lines four blanks in, the switch cases, the
 // exception table and, with lines, the line-number and local-variable tables.
 // Code that cannot be decoded to its end is written up to the fault, then one
-// line says where and why.
-void AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& pool, bool lines);
+// line says where and why. Returns false when anything could not be decoded.
+bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& pool, bool lines);
 // The same for member (an index into m_members) of a parsed class, decoded from its
-// Code attribute; false, and nothing written, when the member has none.
+// Code attribute; false, and nothing written, when the member has none. *pClean
+// tells whether the code could be decoded to its end.
 bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index,
-                      const CPoolText& pool, std::size_t member, bool lines);
+                      const CPoolText& pool, std::size_t member, bool lines, bool* pClean = nullptr);
 
 // One instruction as javap writes it, its line indented by indent blanks and
 // without the final newline ("    4: invokespecial #3   // Method ..." at 2); a

@@ -1,0 +1,166 @@
+#include "AttributeIndex.h"
+#include "CommandLine.h"
+#include "Fixtures.h"
+#include "JavaClass.h"
+#include "Javap.h"
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SOptions {
+    std::vector<std::string> args;  // without argv[0]
+    bool code;
+    bool pool;
+    bool lines;
+    std::string error;
+};
+
+void PrintTo(const SOptions& row, std::ostream* out)
+{
+    for (const auto& arg : row.args)
+        *out << arg << ' ';
+}
+
+class CodeOptionsTest : public testing::TestWithParam<SOptions>
+{
+};
+
+TEST_P(CodeOptionsTest, Parses)
+{
+    const SOptions& row = GetParam();
+    std::vector<std::string> args{"tessarin"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const CCommandLine line = CCommandLine::Parse(args);
+    EXPECT_EQ(line.m_bCode, row.code);
+    EXPECT_EQ(line.m_bPool, row.pool);
+    EXPECT_EQ(line.m_bLines, row.lines);
+    EXPECT_EQ(line.m_error, row.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CodeOptionsTest,
+    testing::Values(SOptions{{"--print", "--code", "A.class"}, true, false, false, ""},
+                    SOptions{{"--pool", "A.class", "--print"}, false, true, false, ""},
+                    SOptions{{"--print", "--lines", "--code", "--pool", "A.class"}, true, true, true, ""},
+                    SOptions{{"--print", "--lines", "A.class"}, false, false, true, "--lines goes with --print --code"},
+                    SOptions{{"--code", "A.class"}, true, false, false, "--code goes with --print"},
+                    SOptions{{"--pool", "A.class"}, false, true, false, "--pool goes with --print"}));
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// The sections of our blocks: each method's "    Code:" up to the next line less
+// indented, and each "Constant pool:" up to the next line that is not an entry.
+void SplitBlocks(const std::string& out, std::vector<std::string>& code, std::vector<std::string>& pools)
+{
+    std::string* current = nullptr;
+    bool inPool = false;
+    for (const auto& line : Lines(out)) {
+        if (line == "    Code:") {
+            current = &code.emplace_back();
+            inPool = false;
+        } else if (line == "Constant pool:") {
+            current = &pools.emplace_back();
+            inPool = true;
+        } else if (current && (inPool ? !line.starts_with("  ") : !line.starts_with("    "))) {
+            current = nullptr;
+        }
+        if (current)
+            *current += line + '\n';
+    }
+}
+
+TEST(PrintCodeTest, CodeAndPoolSectionsEqualJavap)
+{
+    if (FindJavap().empty())
+        GTEST_SKIP() << "no javap found";
+    const std::vector<std::string> files = {FixturePath("code/Flow.class"), FixturePath("code/Texts.class"),
+                                            FixturePath("Members.class")};
+    std::vector<std::string> args = {"--print", "--code", "--lines", "--pool"};
+    args.insert(args.end(), files.begin(), files.end());
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    std::vector<std::string> code;
+    std::vector<std::string> pools;
+    SplitBlocks(run.out, code, pools);
+    std::vector<std::string> javapArgs = {"-c", "-p", "-l"};
+    javapArgs.insert(javapArgs.end(), files.begin(), files.end());
+    const auto javapCode = JavapCodeSections(RunJavap(javapArgs));
+    ASSERT_EQ(code.size(), javapCode.size());
+    for (std::size_t i = 0; i < code.size(); ++i)
+        EXPECT_EQ(SquashBlanks(code[i]), SquashBlanks(javapCode[i])) << "method " << i;
+    std::vector<std::string> poolArgs = {"-v"};
+    poolArgs.insert(poolArgs.end(), files.begin(), files.end());
+    EXPECT_EQ(pools, JavapPoolSections(RunJavap(poolArgs)));
+
+    // Inside a block the order is the members, Code:, Constant pool:; the empty
+    // line between blocks stays the only one.
+    const auto lines = Lines(run.out);
+    std::size_t empty = 0;
+    std::string order;
+    for (const auto& line : lines) {
+        empty += line.empty();
+        if (line == "Members:")
+            order += 'M';
+        else if (line == "Code:")
+            order += 'C';
+        else if (line == "Constant pool:")
+            order += 'P';
+    }
+    EXPECT_EQ(empty, files.size() - 1);
+    EXPECT_EQ(order, "MCPMCPMCP");
+}
+
+// A method whose code holds an unknown opcode is written up to it, with the
+// reason in its Code section, and the class counts as damaged.
+TEST(PrintCodeTest, DamagedCodeIsWrittenUpToTheFault)
+{
+    auto bytes = ReadFixture("code/Flow.class");
+    ASSERT_FALSE(bytes.empty());
+    const auto javaClass = ParseImage(bytes);
+    const CAttributeIndex index(*javaClass);
+    std::size_t method = 0;
+    while (javaClass->m_members[method].m_name != "tryCatchFinally")
+        ++method;
+    const SAttribute* code = index.FindMemberAttribute(method, "Code");
+    ASSERT_NE(code, nullptr);
+    // The code array starts after max_stack, max_locals and code_length; byte 4 is
+    // the opcode after aload_1 and invokevirtual #7 (0: aload_1, 1: invokevirtual, 4: istore_2).
+    bytes[code->offset + 8 + 4] = 0xcb;
+
+    const auto path = std::filesystem::temp_directory_path() / ("tessarin-code-" + std::to_string(::getpid()) + ".class");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", "--code", path.string()});
+    std::filesystem::remove(path);
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "tessarin: " + path.string() +
+                           ": damaged code in method tryCatchFinally; its Code section says where\n");
+    EXPECT_NE(run.out.find("    Code:\n"
+                           "       0: aload_1\n"
+                           "       1: invokevirtual #7                  // Method java/io/InputStream.read:()I\n"
+                           "    error at byte 4: unknown opcode 0xcb\n"
+                           "    Exception table:\n"),
+              std::string::npos)
+        << run.out;
+}
+
+} // namespace
