@@ -50,7 +50,9 @@ bool CInstructionReader::Next(SInstruction& out)
         return false;
     const auto pc = static_cast<std::uint32_t>(m_pos);
     CByteCursor cur(m_code, m_pos);
-    SInstruction insn;
+    // Filled in place: this runs for every instruction of every method.
+    SInstruction& insn = out;
+    insn = SInstruction();
     insn.pc = pc;
     insn.opcode = cur.ReadU1();
     const SOpcode* op = &OpcodeOf(insn.opcode);
@@ -155,6 +157,5 @@ bool CInstructionReader::Next(SInstruction& out)
         return Fault(pc, "the code ends inside the operands of " + std::string(insn.name));
     insn.length = static_cast<std::uint32_t>(cur.Pos() - m_pos);
     m_pos = cur.Pos();
-    out = insn;
     return true;
 }

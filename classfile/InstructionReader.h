@@ -35,7 +35,8 @@ class CInstructionReader
 public:
     explicit CInstructionReader(std::span<const std::uint8_t> code) : m_code(code) {}
 
-    // The next instruction into out; false at the end of the code or at a fault.
+    // The next instruction into out; false at the end of the code or at a fault
+    // (then out holds nothing of use).
     bool Next(SInstruction& out);
 
     // True when the walk stopped before the end of the code; then FaultPc() is

@@ -161,6 +161,21 @@ void AppendJavaFloating(std::string& out, T value)
     AppendJavaDecimal(out, value < 0, digits, exponent + 1);
 }
 
+// True when every part between slashes is a Java identifier.
+bool IsBinaryName(std::string_view text)
+{
+    std::uint32_t previous = '/';
+    for (std::size_t i = 0; i < text.size();) {
+        // Names are almost always ASCII, which needs no decoding.
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::uint32_t cp = b < 0x80 ? (++i, b) : NextChar(text, i);
+        if ((previous == '/' && !IsIdentifierStart(cp)) || (cp != '/' && !IsIdentifierPart(cp)))
+            return false;
+        previous = cp;
+    }
+    return !text.empty();
+}
+
 } // namespace
 
 void AppendJavapString(std::string& out, std::string_view text)
@@ -194,14 +209,7 @@ void AppendJavapString(std::string& out, std::string_view text)
 
 void AppendJavapName(std::string& out, std::string_view text)
 {
-    bool identifiers = !text.empty();
-    std::uint32_t previous = '/';
-    for (std::size_t i = 0; i < text.size() && identifiers;) {
-        const std::uint32_t cp = NextChar(text, i);
-        if ((previous == '/' && !IsIdentifierStart(cp)) || (cp != '/' && !IsIdentifierPart(cp)))
-            identifiers = false;
-        previous = cp;
-    }
+    const bool identifiers = IsBinaryName(text);
     if (identifiers) {
         AppendModifiedUtf8(out, text);
         return;
