@@ -1,10 +1,13 @@
 // libFuzzer entry: every input is decoded as a class file and everything the
-// viewer would show about it is put into words, declarations included.
+// viewer would show about it is put into words: declarations, each method's code
+// and the constant pool included.
 #include "ClassDetails.h"
+#include "CodeText.h"
 #include "Diagnostics.h"
 #include "JavaClass.h"
 #include "JavaText.h"
 #include "ModifiedUtf8.h"
+#include "PoolText.h"
 #include "SignatureParser.h"
 
 #include <cstddef>
@@ -67,6 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Use(text);
     for (const auto& problem : details.m_problems)
         Use(problem.reason);
+
+    // Every method disassembled, with or without the tables, and the pool.
+    const CAttributeIndex& index = details.Attributes().Index();
+    const CPoolText pool(javaClass.m_image, index.Pool());
+    std::string code;
+    for (std::size_t member = 0; member < javaClass.m_members.size(); ++member)
+        AppendMemberCode(code, javaClass, index, pool, member, size % 4 < 2);
+    pool.AppendSection(code);
+    Use(code);
 
     // Signatures are seldom reached by changing a class image, so the bytes are read as one too.
     const std::string_view text(reinterpret_cast<const char*>(data), size);
