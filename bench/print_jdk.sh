@@ -4,12 +4,20 @@
 # reads them (the floor). Each is one process over all files, run interleaved
 # in the same session; the figure is the median wall time of RUNS runs.
 # Usage: bench/print_jdk.sh [build-dir] [runs]   (defaults: build-c-bench, 7)
+# CODE=1 times `tessarin --print --code` against `javap -c -p` instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-c-bench}")
 runs=${2:-7}
 jmod_file=${JMOD:-/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod}
 jdk_bin=$(dirname "$(dirname "$jmod_file")")/bin
+if [ "${CODE:-0}" = 1 ]; then
+  tessarin_args=(--print --code)
+  javap_args=(-c -p)
+else
+  tessarin_args=(--print)
+  javap_args=(-p)
+fi
 
 tessarin=$build/bin/tessarin
 floor=$build/bench/tessarin_read_floor
@@ -26,17 +34,17 @@ fi
 cd "$module/classes"
 mapfile -t files < <(find . -name '*.class' | sort)
 bytes=$(cat "${files[@]}" | wc -c)
-echo "java.base: ${#files[@]} class files, $bytes bytes; nproc $(nproc); runs $runs"
+echo "java.base: ${#files[@]} class files, $bytes bytes; nproc $(nproc); runs $runs; tessarin ${tessarin_args[*]}, javap ${javap_args[*]}"
 
 # Paths are relative, so all of them fit on one command line (ARG_MAX $(getconf ARG_MAX)).
 status=0
-"$tessarin" --print "${files[@]}" >/dev/null || status=$?
-[ $status -eq 0 ] || echo "note: tessarin --print exited with $status (some file printed with a complaint)"
+"$tessarin" "${tessarin_args[@]}" "${files[@]}" >/dev/null || status=$?
+[ $status -eq 0 ] || echo "note: tessarin ${tessarin_args[*]} exited with $status (some file printed with a complaint)"
 
 names=(floor tessarin javap)
 run_floor() { "$floor" "${files[@]}" >/dev/null; }
-run_tessarin() { "$tessarin" --print "${files[@]}" >/dev/null || true; }
-run_javap() { "$jdk_bin/javap" -p "${files[@]}" >/dev/null 2>&1 || true; }
+run_tessarin() { "$tessarin" "${tessarin_args[@]}" "${files[@]}" >/dev/null || true; }
+run_javap() { "$jdk_bin/javap" "${javap_args[@]}" "${files[@]}" >/dev/null 2>&1 || true; }
 
 declare -A times
 for name in "${names[@]}"; do "run_$name"; done  # warm the page cache
