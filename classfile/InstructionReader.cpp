@@ -72,7 +72,6 @@ bool CInstructionReader::Next(SInstruction& out)
                                  (OpcodeOf(modified).kind == OperandKind::unknown ? "the unknown opcode " + Hex(modified)
                                                                                   : std::string(OpcodeOf(modified).name)));
         insn.opcode = modified;
-        insn.bWide = true;
         insn.kind = OpcodeOf(modified).kind;
         insn.operand = cur.ReadU2();
         if (insn.kind == OperandKind::localIncrement)
@@ -155,7 +154,6 @@ bool CInstructionReader::Next(SInstruction& out)
     }
     if (!cur.Ok())
         return Fault(pc, "the code ends inside the operands of " + std::string(insn.name));
-    insn.length = static_cast<std::uint32_t>(cur.Pos() - m_pos);
     m_pos = cur.Pos();
     return true;
 }

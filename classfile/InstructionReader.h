@@ -10,10 +10,8 @@
 
 // One decoded instruction. Which operand fields mean something depends on the kind.
 struct SInstruction {
-    std::uint32_t pc = 0;
-    std::uint32_t length = 0;
-    std::uint8_t opcode = 0;
-    bool bWide = false;          // came after a wide prefix (pc is the prefix's)
+    std::uint32_t pc = 0;        // after wide, the pc of the wide prefix
+    std::uint8_t opcode = 0;     // after wide, the opcode it modifies
     OperandKind kind = OperandKind::none;
     std::string_view name;       // mnemonic, iinc_w style after wide
     std::int64_t operand = 0;    // value, pool index, local index, atype, or branch target

@@ -30,12 +30,6 @@ struct SOpcode {
     OperandKind kind = OperandKind::unknown;
 };
 
-namespace opcode {
-constexpr std::uint8_t kInvokeInterface = 0xb9;
-constexpr std::uint8_t kInvokeDynamic = 0xba;
-constexpr std::uint8_t kWide = 0xc4;
-} // namespace opcode
-
 // The mnemonic and operand kind of every byte value; unassigned values (and the
 // reserved breakpoint, impdep1 and impdep2, which never appear in a class file) are unknown.
 const SOpcode& OpcodeOf(std::uint8_t opcode);

@@ -4,10 +4,9 @@
 #include "CodeAttribute.h"
 #include "InstructionReader.h"
 #include "JavaClass.h"
+#include "JavapStrings.h"
 #include "PoolText.h"
 
-#include <charconv>
-#include <cstdio>
 
 namespace {
 
@@ -19,26 +18,6 @@ constexpr std::size_t kRowIndent = 6;
 constexpr std::size_t kCaseIndent = 6;
 constexpr std::size_t kCommentColumn = 40;
 
-template <typename T>
-void AppendNumber(std::string& out, T value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
-// The number right-aligned in width columns, as %5d writes it.
-template <typename T>
-void AppendPadded(std::string& out, T value, std::size_t width)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    const auto length = static_cast<std::size_t>(result.ptr - buffer);
-    if (length < width)
-        out.append(width - length, ' ');
-    out.append(buffer, length);
-}
-
 // Characters of a UTF-8 text, for padding the way Java pads a string.
 std::size_t Characters(std::string_view text, std::size_t from)
 {
@@ -49,20 +28,9 @@ std::size_t Characters(std::string_view text, std::size_t from)
     return count;
 }
 
-// javap drops the blanks at the end of every line.
-void TrimLine(std::string& out, std::size_t lineStart)
-{
-    std::size_t end = out.size();
-    while (end > lineStart && out[end - 1] == ' ')
-        --end;
-    out.resize(end);
-}
-
 void Comment(std::string& out, std::size_t lineStart, std::size_t indent, const CPoolText& pool, long index)
 {
-    const std::size_t length = out.size() - lineStart;
-    const std::size_t column = indent + kCommentColumn;
-    out.append(column > length ? column - length : 1, ' ');
+    PadToColumn(out, lineStart, indent + kCommentColumn);
     out += "// ";
     pool.AppendComment(out, index);
 }
@@ -71,9 +39,9 @@ void AppendSwitchLine(std::string& out, std::size_t indent, std::int64_t key, st
 {
     out += '\n';
     out.append(indent + kCaseIndent, ' ');
-    AppendPadded(out, key, 12);
+    AppendDecimal(out, key, 12);
     out += ": ";
-    AppendNumber(out, target);
+    AppendDecimal(out, target);
 }
 
 } // namespace
@@ -83,7 +51,7 @@ void AppendInstruction(std::string& out, const SInstruction& insn, const CInstru
 {
     const std::size_t lineStart = out.size();
     out.append(indent, ' ');
-    AppendPadded(out, insn.pc, 4);
+    AppendDecimal(out, insn.pc, 4);
     out += ": ";
     out += insn.name;
     if (insn.name.size() < 13)
@@ -96,12 +64,12 @@ void AppendInstruction(std::string& out, const SInstruction& insn, const CInstru
     case OperandKind::local:
     case OperandKind::branch2:
     case OperandKind::branch4:
-        AppendNumber(out, insn.operand);
+        AppendDecimal(out, insn.operand);
         break;
     case OperandKind::localIncrement:
-        AppendNumber(out, insn.operand);
+        AppendDecimal(out, insn.operand);
         out += ", ";
-        AppendNumber(out, insn.operand2);
+        AppendDecimal(out, insn.operand2);
         break;
     case OperandKind::arrayType:
         out += ' ';
@@ -110,34 +78,34 @@ void AppendInstruction(std::string& out, const SInstruction& insn, const CInstru
     case OperandKind::pool1:
     case OperandKind::pool2:
         out += '#';
-        AppendNumber(out, insn.operand);
+        AppendDecimal(out, insn.operand);
         Comment(out, lineStart, indent, pool, static_cast<long>(insn.operand));
         break;
     case OperandKind::poolCount:
     case OperandKind::poolZero:
     case OperandKind::poolDims:
         out += '#';
-        AppendNumber(out, insn.operand);
+        AppendDecimal(out, insn.operand);
         out += ",  ";
-        AppendNumber(out, insn.operand2);
+        AppendDecimal(out, insn.operand2);
         Comment(out, lineStart, indent, pool, static_cast<long>(insn.operand));
         break;
     case OperandKind::tableSwitch:
     case OperandKind::lookupSwitch: {
         out += "{ // ";
         if (insn.kind == OperandKind::tableSwitch) {
-            AppendNumber(out, insn.low);
+            AppendDecimal(out, insn.low);
             out += " to ";
-            AppendNumber(out, insn.high);
+            AppendDecimal(out, insn.high);
         } else {
-            AppendNumber(out, insn.caseCount);
+            AppendDecimal(out, insn.caseCount);
         }
         for (std::uint32_t i = 0; i < insn.caseCount; ++i)
             AppendSwitchLine(out, indent, reader.CaseKey(insn, i), reader.CaseTarget(insn, i));
         out += '\n';
         out.append(indent + kCaseIndent, ' ');
         out += "     default: ";
-        AppendNumber(out, insn.defaultTarget);
+        AppendDecimal(out, insn.defaultTarget);
         out += '\n';
         out.append(indent + kCaseIndent, ' ');
         out += '}';
@@ -154,7 +122,7 @@ void AppendInstruction(std::string& out, const SInstruction& insn, const CInstru
 void AppendCodeFault(std::string& out, const CInstructionReader& reader)
 {
     out += "error at byte ";
-    AppendNumber(out, reader.FaultPc());
+    AppendDecimal(out, reader.FaultPc());
     out += ": ";
     out += reader.FaultReason();
 }
@@ -163,11 +131,11 @@ void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t 
 {
     const CCodeAttribute::SHandler& handler = code.m_handlers[row];
     out += ' ';
-    AppendPadded(out, handler.startPc, 5);
+    AppendDecimal(out, handler.startPc, 5);
     out += ' ';
-    AppendPadded(out, handler.endPc, 5);
+    AppendDecimal(out, handler.endPc, 5);
     out += ' ';
-    AppendPadded(out, handler.handlerPc, 5);
+    AppendDecimal(out, handler.handlerPc, 5);
     out += "   ";
     if (handler.catchType == 0) {
         out += "any";
@@ -180,11 +148,11 @@ void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t 
 void AppendLocalVariableRow(std::string& out, const CCodeAttribute& code, std::size_t row, const CPoolText& pool)
 {
     const CCodeAttribute::SLocalVariable& local = code.m_localVariables[row];
-    AppendPadded(out, local.startPc, 5);
+    AppendDecimal(out, local.startPc, 5);
     out += ' ';
-    AppendPadded(out, local.length, 7);
+    AppendDecimal(out, local.length, 7);
     out += ' ';
-    AppendPadded(out, local.slot, 5);
+    AppendDecimal(out, local.slot, 5);
     out += ' ';
     std::string name;
     pool.AppendValue(name, local.nameIndex);
@@ -236,9 +204,9 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
                 for (std::size_t row = table.first; row < table.first + table.count; ++row) {
                     out.append(kRowIndent, ' ');
                     out += "line ";
-                    AppendNumber(out, code.m_lineNumbers[row].line);
+                    AppendDecimal(out, code.m_lineNumbers[row].line);
                     out += ": ";
-                    AppendNumber(out, code.m_lineNumbers[row].startPc);
+                    AppendDecimal(out, code.m_lineNumbers[row].startPc);
                     out += '\n';
                 }
             } else {
@@ -258,7 +226,7 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
     for (const auto& problem : code.m_problems) {
         out.append(kCodeIndent, ' ');
         out += "error at file offset ";
-        AppendNumber(out, problem.offset);
+        AppendDecimal(out, problem.offset);
         out += ": ";
         out += problem.reason;
         out += '\n';

@@ -237,3 +237,17 @@ void AppendJavaFloat(std::string& out, std::uint32_t bits)
 {
     AppendJavaFloating(out, std::bit_cast<float>(bits));
 }
+
+void PadToColumn(std::string& out, std::size_t lineStart, std::size_t column)
+{
+    const std::size_t length = out.size() - lineStart;
+    out.append(column > length ? column - length : 1, ' ');
+}
+
+void TrimLine(std::string& out, std::size_t lineStart)
+{
+    std::size_t end = out.size();
+    while (end > lineStart && out[end - 1] == ' ')
+        --end;
+    out.resize(end);
+}

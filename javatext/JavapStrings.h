@@ -1,5 +1,7 @@
 #pragma once
 
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,3 +21,20 @@ void AppendJavapName(std::string& out, std::string_view text);
 // 1.0E10, NaN, -Infinity (javap adds the d or f).
 void AppendJavaDouble(std::string& out, std::uint64_t bits);
 void AppendJavaFloat(std::string& out, std::uint32_t bits);
+
+// The layout of javap's lines.
+// An integer in decimal, as %d writes it, right-aligned in width columns as %5d does.
+template <typename T>
+void AppendDecimal(std::string& out, T value, std::size_t width = 0)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto length = static_cast<std::size_t>(result.ptr - buffer);
+    if (length < width)
+        out.append(width - length, ' ');
+    out.append(buffer, length);
+}
+// Pads the line that starts at lineStart to column, with at least one blank: where javap's comments start.
+void PadToColumn(std::string& out, std::size_t lineStart, std::size_t column);
+// Drops the blanks at the end of the line that starts at lineStart, as javap does for every line.
+void TrimLine(std::string& out, std::size_t lineStart);

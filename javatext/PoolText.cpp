@@ -5,7 +5,6 @@
 #include "ModifiedUtf8.h"
 
 #include <array>
-#include <charconv>
 #include <string_view>
 
 namespace {
@@ -66,34 +65,10 @@ std::string_view RefKindName(std::uint8_t kind)
     return kind < kNames.size() ? kNames[kind] : kUnknown;
 }
 
-template <typename T>
-void AppendNumber(std::string& out, T value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
 bool IsRef(std::uint8_t tag)
 {
     return tag == CConstantPool::tagFieldref || tag == CConstantPool::tagMethodref ||
            tag == CConstantPool::tagInterfaceMethodref;
-}
-
-// Pads the line that starts at lineStart to javap's comment column, at least one blank.
-void Tab(std::string& out, std::size_t lineStart, std::size_t column)
-{
-    const std::size_t length = out.size() - lineStart;
-    out.append(column > length ? column - length : 1, ' ');
-}
-
-// javap drops the blanks at the end of every line.
-void TrimLine(std::string& out, std::size_t lineStart)
-{
-    std::size_t end = out.size();
-    while (end > lineStart && out[end - 1] == ' ')
-        --end;
-    out.resize(end);
 }
 
 } // namespace
@@ -190,14 +165,14 @@ void CPoolText::AppendValue(std::string& out, long index) const
         break;
     }
     case CConstantPool::tagInteger:
-        AppendNumber(out, static_cast<std::int32_t>(U4(pos + 1)));
+        AppendDecimal(out, static_cast<std::int32_t>(U4(pos + 1)));
         break;
     case CConstantPool::tagFloat:
         AppendJavaFloat(out, U4(pos + 1));
         out += 'f';
         break;
     case CConstantPool::tagLong:
-        AppendNumber(out, static_cast<std::int64_t>((static_cast<std::uint64_t>(U4(pos + 1)) << 32) | U4(pos + 5)));
+        AppendDecimal(out, static_cast<std::int64_t>((static_cast<std::uint64_t>(U4(pos + 1)) << 32) | U4(pos + 5)));
         out += 'l';
         break;
     case CConstantPool::tagDouble:
@@ -241,7 +216,7 @@ void CPoolText::AppendValue(std::string& out, long index) const
     case CConstantPool::tagDynamic:
     case CConstantPool::tagInvokeDynamic:
         out += '#';
-        AppendNumber(out, U2(pos + 1));
+        AppendDecimal(out, U2(pos + 1));
         out += ':';
         AppendNameAndType(out, U2(pos + 3));
         break;
@@ -255,7 +230,7 @@ void CPoolText::AppendComment(std::string& out, long index) const
     const std::size_t pos = m_pool.GetEntry(index);
     if (pos == CConstantPool::kNoEntry) {
         out += '#';
-        AppendNumber(out, index);
+        AppendDecimal(out, index);
         return;
     }
     const std::uint8_t tag = m_pool.GetTag(pos);
@@ -283,7 +258,7 @@ void CPoolText::AppendEntryLine(std::string& out, int index, int width) const
     const std::size_t lineStart = out.size() - 2;
     const std::size_t number = out.size();
     out += '#';
-    AppendNumber(out, index);
+    AppendDecimal(out, index);
     if (out.size() - number < static_cast<std::size_t>(width))
         out.insert(number, static_cast<std::size_t>(width) - (out.size() - number), ' ');
     out += " = ";
@@ -296,7 +271,7 @@ void CPoolText::AppendEntryLine(std::string& out, int index, int width) const
 
     auto index2 = [&](std::size_t at) {
         out += '#';
-        AppendNumber(out, U2(at));
+        AppendDecimal(out, U2(at));
     };
     const char* commentStart = "// ";
     switch (tag) {
@@ -337,7 +312,7 @@ void CPoolText::AppendEntryLine(std::string& out, int index, int width) const
         index2(pos + 3);
         break;
     case CConstantPool::tagMethodHandle:
-        AppendNumber(out, m_image[pos + 1]);
+        AppendDecimal(out, m_image[pos + 1]);
         out += ':';
         index2(pos + 2);
         break;
@@ -345,7 +320,7 @@ void CPoolText::AppendEntryLine(std::string& out, int index, int width) const
         TrimLine(out, lineStart);
         return;
     }
-    Tab(out, lineStart, kCommentColumn);
+    PadToColumn(out, lineStart, kCommentColumn);
     out += commentStart;
     AppendValue(out, index);
     TrimLine(out, lineStart);
@@ -355,9 +330,7 @@ void CPoolText::AppendSection(std::string& out) const
 {
     out += "Constant pool:\n";
     // The numbers are right-aligned to the width of constant_pool_count, plus one.
-    char digits[8];
-    const auto result = std::to_chars(digits, digits + sizeof digits, U2(kPoolCountPos));
-    const int width = static_cast<int>(result.ptr - digits) + 1;
+    const int width = static_cast<int>(std::to_string(U2(kPoolCountPos)).size()) + 1;
     ForEachEntry([&](int index) {
         out += "  ";
         AppendEntryLine(out, index, width);
