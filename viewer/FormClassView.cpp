@@ -199,6 +199,8 @@ void CFormClassView::OnInitialUpdate()
         m_bListReady = 1;
         m_ctlMembers->header()->resizeSection(0, Zoomed(kInitialColumnWidth));
     }
+    // The document's other views (the pool pane) learn of the new record from here.
+    GetDocument()->UpdateAllViews(this, CTessarinDoc::hintRecordReplaced);
 }
 
 void CFormClassView::OnUpdate(CBaseView* sender, int hint)

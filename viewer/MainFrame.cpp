@@ -1,10 +1,12 @@
 #include "MainFrame.h"
 
+#include "CodePane.h"
 #include "CommandId.h"
 #include "CommandTable.h"
 #include "FormClassView.h"
 #include "IconStrip.h"
 #include "KeyboardLocks.h"
+#include "PoolPane.h"
 #include "RecentFileList.h"
 #include "ResourceId.h"
 
@@ -50,6 +52,29 @@ CMainFrame::CMainFrame(QWidget* parent) : CBaseFrame(parent)
     FollowPalette();
     UpdateIndicators();
     qApp->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The panes hide as the window goes away, when the frame can no longer update its commands.
+    for (QDockWidget* pane : {static_cast<QDockWidget*>(m_pPoolPane), static_cast<QDockWidget*>(m_pCodePane)})
+        if (pane)
+            pane->disconnect(this);
+}
+
+void CMainFrame::SetPanes(CPoolPane* pool, CCodePane* code)
+{
+    m_pPoolPane = pool;
+    m_pCodePane = code;
+    for (const auto& [id, pane] : {std::pair<int, QDockWidget*>{ID_VIEW_CODE, code}, {ID_VIEW_CONSTANT_POOL, pool}}) {
+        addDockWidget(Qt::RightDockWidgetArea, pane);
+        pane->hide();
+        Handle(
+            id, [pane] { pane->setVisible(pane->isHidden()); }, {}, [pane] { return !pane->isHidden(); });
+        // The check marks follow the panes, also when one is closed by its own button.
+        connect(pane, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommandStates);
+    }
+    connect(code, &CCodePane::operandClicked, pool, &CPoolPane::ShowEntry);
 }
 
 void CMainFrame::CreateActions()
@@ -99,6 +124,8 @@ void CMainFrame::CreateMenus()
     view->addAction(FindCommand(ID_VIEW_STATUS_BAR));
     view->addSeparator();
     view->addAction(FindCommand(ID_VIEW_FULLNAMES));
+    view->addAction(FindCommand(ID_VIEW_CODE));
+    view->addAction(FindCommand(ID_VIEW_CONSTANT_POOL));
     view->addSeparator();
     view->addAction(FindCommand(ID_VIEW_ZOOM_IN));
     view->addAction(FindCommand(ID_VIEW_ZOOM_OUT));

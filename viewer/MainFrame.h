@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <array>
 
+class CCodePane;
+class CPoolPane;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -19,6 +21,7 @@ class CMainFrame : public CBaseFrame
 
 public:
     explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
 
     // The whole message in the pane's tooltip; in the pane, elidable shortened in
     // the middle where the whole does not fit. With the status bar hidden, a message
@@ -32,12 +35,17 @@ public:
 
     // Lights the lock-key indicators from the keyboard, or dims them all where it cannot be read.
     void UpdateIndicators();
+    // Docks the Code and Constant Pool panes at the right, hidden until the View menu
+    // shows them; a click on an operand in the code shows its pool entry.
+    void SetPanes(CPoolPane* pool, CCodePane* code);
 
     QToolBar* m_pToolBar = nullptr;
     // At the right of the toolbar: narrows the member list to what was typed.
     QLineEdit* m_pFilter = nullptr;
     QShortcut* m_pClearFilter = nullptr;  // Escape, while there is something to clear
     QLabel* m_pMessagePane = nullptr;
+    CPoolPane* m_pPoolPane = nullptr;
+    CCodePane* m_pCodePane = nullptr;
     QPointer<QMessageBox> m_pMessageBox;  // while one is open
     std::array<QLabel*, 3> m_indicators{};  // Caps Lock, Num Lock, Scroll Lock
 

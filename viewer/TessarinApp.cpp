@@ -4,10 +4,13 @@
 #include "ArchiveEntryDlg.h"
 #include "BaseDocument.h"
 #include "BaseFrame.h"
+#include "CodePane.h"
 #include "CommandId.h"
 #include "FormClassView.h"
 #include "MainFrame.h"
+#include "MemberListModel.h"
 #include "OneDocumentTemplate.h"
+#include "PoolPane.h"
 #include "SettingKey.h"
 #include "TessarinDoc.h"
 
@@ -15,9 +18,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTreeView>
 #include <cstdio>
 
 CTessarinApp::CTessarinApp()
@@ -43,7 +48,21 @@ bool CTessarinApp::InitInstance(const QString& path)
         QString::fromUtf8(kAppTitle), [] { return std::make_unique<CTessarinDoc>(); },
         [] { return new CMainFrame; },
         [](CBaseDocument* document, QWidget* parent) -> CBaseView* {
-            return new CFormClassView(static_cast<CTessarinDoc*>(document), parent);
+            auto* doc = static_cast<CTessarinDoc*>(document);
+            auto* view = new CFormClassView(doc, parent);
+            // The panes are further views of the same document, docked in the frame;
+            // the code pane follows the member list's current member.
+            if (auto* frame = qobject_cast<CMainFrame*>(parent)) {
+                auto* code = new CCodePane(doc, frame);
+                frame->SetPanes(new CPoolPane(doc, frame), code);
+                QObject::connect(view->m_ctlMembers->selectionModel(), &QItemSelectionModel::currentChanged, code,
+                                 [view, code](const QModelIndex& current) {
+                                     const auto* entry = current.isValid() ? view->m_pMemberModel->EntryAt(current.row())
+                                                                           : nullptr;
+                                     code->ShowMember(entry ? entry->m_pMember : nullptr);
+                                 });
+            }
+            return view;
         },
         Settings::kRecentFileCount);
     m_pDocTemplate->SetAppHandler(this);

@@ -1,0 +1,201 @@
+#include "CodePane.h"
+#include "CommandId.h"
+#include "Diagnostics.h"
+#include "MainFrame.h"
+#include "PoolListModel.h"
+#include "PoolPane.h"
+#include "JavaClass.h"
+#include "ViewerTestSupport.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <memory>
+
+// View > Constant Pool and View > Code: the panes' texts, the pool's filter and
+// Copy, how they follow the document and the member list, and an operand followed
+// from the code to its entry.
+class ViewerPanesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_quiet = std::make_unique<CDiagnostics::CScope>(CDiagnostics::Sink{}); }
+    void init() { m_settings = std::make_unique<CTestSettings>(); }
+    void cleanup() { m_settings.reset(); }
+
+    void showsOneRowPerEntry()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Lambdas.class")));
+        CPoolPane* pane = app.Frame()->m_pPoolPane;
+        QVERIFY(pane);
+        QVERIFY(pane->isHidden());
+        QVERIFY(!app.Action(ID_VIEW_CONSTANT_POOL)->isChecked());
+        // Nothing is built for a hidden pane.
+        QCOMPARE(pane->m_pModel->rowCount(), 0);
+
+        app.Frame()->show();
+        QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
+        QVERIFY(pane->isVisible());
+        QVERIFY(app.Action(ID_VIEW_CONSTANT_POOL)->isChecked());
+        const auto& rows = pane->m_pModel->Rows();
+        QCOMPARE(rows.size(), std::size_t{84});
+        QCOMPARE(rows[0].m_index, QStringLiteral("#1"));
+        QCOMPARE(rows[0].m_tag, QStringLiteral("Methodref"));
+        QCOMPARE(rows[0].m_value, QStringLiteral("#2.#3  // java/lang/Object.\"<init>\":()V"));
+        QCOMPARE(rows[4].m_tag, QStringLiteral("Utf8"));
+        QCOMPARE(rows[4].m_value, QStringLiteral("<init>"));
+        QCOMPARE(rows[6].m_value, QStringLiteral("#0:#8  // #0:makeConcatWithConstants:(Ljava/lang/String;I)Ljava/lang/String;"));
+
+        QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
+        QVERIFY(pane->isHidden());
+    }
+
+    void filtersAndCopies()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Lambdas.class")));
+        app.Frame()->show();
+        QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
+        CPoolPane* pane = app.Frame()->m_pPoolPane;
+
+        pane->m_pFilter->setText(QStringLiteral("MAKECONCAT"));
+        QCOMPARE(pane->m_pFiltered->rowCount(), 8);
+        pane->m_ctlEntries->selectRow(0);
+        pane->m_ctlEntries->setFocus();
+        QTest::keySequence(pane->m_ctlEntries, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("#7 = InvokeDynamic #0:#8  // #0:makeConcatWithConstants:(Ljava/lang/String;I)Ljava/lang/String;"));
+        // Without a selection Copy takes every row shown.
+        pane->m_ctlEntries->clearSelection();
+        QCOMPARE(pane->CopyText().count(u'\n'), 7);
+        pane->m_pFilter->clear();
+        QCOMPARE(pane->m_pFiltered->rowCount(), 84);
+    }
+
+    void followsTheDocument()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Lambdas.class")));
+        app.Frame()->show();
+        QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
+        CPoolPane* pane = app.Frame()->m_pPoolPane;
+        QVERIFY(app.Open(Fixture("Simple.class")));
+        QCOMPARE(pane->m_pModel->Rows().size(), std::size_t{23});
+        // Opened while hidden, the pane is built when it is shown again.
+        QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
+        QVERIFY(app.Open(Fixture("Lambdas.class")));
+        QCOMPARE(pane->m_pModel->Rows().size(), std::size_t{23});
+        QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
+        QCOMPARE(pane->m_pModel->Rows().size(), std::size_t{84});
+    }
+
+    void codeFollowsTheCurrentMethod()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("code/Flow.class")));
+        app.Frame()->show();
+        CCodePane* pane = app.Frame()->m_pCodePane;
+        QVERIFY(pane->isHidden());
+        QVERIFY(app.Run(ID_VIEW_CODE));
+        QVERIFY(app.Action(ID_VIEW_CODE)->isChecked());
+        QCOMPARE(pane->Text(), QString());
+
+        SelectMember(app, "tryCatchFinally");
+        const QString code = pane->Text();
+        QVERIFY2(code.startsWith(QStringLiteral("  int tryCatchFinally(java.io.InputStream);\n"
+                                                "    Code:\n"
+                                                "       0: aload_1\n"
+                                                "       1: invokevirtual #7                  // Method java/io/InputStream.read:()I\n")),
+                 qPrintable(code));
+        QVERIFY(code.contains(QStringLiteral("\n           0     5    17   Class java/io/IOException\n")));
+        QVERIFY(code.contains(QStringLiteral("\n    LocalVariableTable:\n")));
+
+        // A field has no code; while the pane is hidden nothing is built.
+        SelectMember(app, "state");
+        QCOMPARE(pane->Text(), QStringLiteral("  private int state;"));
+        QVERIFY(app.Run(ID_VIEW_CODE));
+        SelectMember(app, "locked");
+        QCOMPARE(pane->Text(), QStringLiteral("  private int state;"));
+        QVERIFY(app.Run(ID_VIEW_CODE));
+        QVERIFY(pane->Text().startsWith(QStringLiteral("  synchronized void locked();\n")));
+        // Copy takes the selected rows, or all of them.
+        QCOMPARE(pane->CopyText(), pane->Text());
+        pane->m_ctlCode->selectionModel()->select(pane->m_pLines->index(2), QItemSelectionModel::Select);
+        pane->m_ctlCode->selectionModel()->select(pane->m_pLines->index(1), QItemSelectionModel::Select);
+        pane->m_ctlCode->setFocus();
+        QTest::keySequence(pane->m_ctlCode, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("    Code:\n       0: aload_0"));
+        // A new record: nothing is current.
+        QVERIFY(app.Open(Fixture("Simple.class")));
+        QCOMPARE(pane->Text(), QString());
+    }
+
+    void clickOnOperandShowsItsEntry()
+    {
+        QCOMPARE(CCodePane::OperandAt(QStringLiteral("   1: invokevirtual #7   // Method x"), 20), 7);
+        QCOMPARE(CCodePane::OperandAt(QStringLiteral("   1: invokevirtual #17  // Method x"), 22), 17);
+        QCOMPARE(CCodePane::OperandAt(QStringLiteral("   1: invokevirtual #17  // Method x"), 3), 0);
+        QCOMPARE(CCodePane::OperandAt(QStringLiteral("   2: invokedynamic #7,  0  // InvokeDynamic #0:run"), 46), 0);
+
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("code/Flow.class")));
+        app.Frame()->show();
+        QVERIFY(app.Run(ID_VIEW_CODE));
+        SelectMember(app, "tryCatchFinally");
+        CCodePane* code = app.Frame()->m_pCodePane;
+        // Row 3 is "       1: invokevirtual #7 ..."; the click lands on the 7.
+        const QString line = code->m_pLines->index(3).data().toString();
+        const QPoint at = code->CharacterPosition(3, static_cast<int>(line.indexOf(u'#')) + 1);
+        QTest::mouseClick(code->m_ctlCode->viewport(), Qt::LeftButton, {}, at);
+        CPoolPane* pool = app.Frame()->m_pPoolPane;
+        QVERIFY(pool->isVisible());
+        const QModelIndexList selected = pool->m_ctlEntries->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data().toString(), QStringLiteral("#7"));
+    }
+
+    // The text is built when the method becomes current: the largest fixture method at once.
+    void largeMethodShowsAtOnce()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("code/Large.class")));
+        app.Frame()->show();
+        QVERIFY(app.Run(ID_VIEW_CODE));
+        QElapsedTimer timer;
+        timer.start();
+        SelectMember(app, "loop");
+        const qint64 elapsed = timer.elapsed();
+        qInfo("47,888 bytes of code shown in %lld ms", elapsed);
+        QVERIFY(app.Frame()->m_pCodePane->m_pLines->rowCount() > 10000);
+        QVERIFY(elapsed < 1000);
+    }
+
+private:
+    static void SelectMember(CTestApp& app, const char* name)
+    {
+        const auto& entries = app.View()->m_pMemberModel->Entries();
+        for (const auto& entry : entries) {
+            if (entry.m_pMember->m_name == name) {
+                const int row = app.View()->m_pMemberModel->RowOf(entry.m_pMember);
+                app.View()->m_ctlMembers->setCurrentIndex(app.View()->m_pMemberModel->index(row));
+                return;
+            }
+        }
+        QFAIL(name);
+    }
+
+    std::unique_ptr<CDiagnostics::CScope> m_quiet;
+    std::unique_ptr<CTestSettings> m_settings;
+};
+
+QTEST_MAIN(ViewerPanesTest)
+#include "ViewerPanesTest.moc"

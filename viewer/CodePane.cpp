@@ -1,0 +1,180 @@
+#include "CodePane.h"
+
+#include "ClassAttributes.h"
+#include "CodeText.h"
+#include "DeclarationWriter.h"
+#include "JavaClass.h"
+#include "ModifiedUtf8.h"
+#include "PoolText.h"
+#include "TessarinDoc.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStringListModel>
+#include <QStyle>
+
+CCodePane::CCodePane(CTessarinDoc* document, QWidget* parent)
+    : QDockWidget(QStringLiteral("Code"), parent), CBaseView(document)
+{
+    setObjectName(QStringLiteral("IDW_CODE"));
+    m_pLines = new QStringListModel(this);
+    m_ctlCode = new QListView(this);
+    m_ctlCode->setObjectName(QStringLiteral("IDC_CODE"));
+    m_ctlCode->setModel(m_pLines);
+    m_ctlCode->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_ctlCode->setUniformItemSizes(true);
+    m_ctlCode->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_ctlCode->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_ctlCode->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_ctlCode->setWordWrap(false);
+    m_ctlCode->installEventFilter(this);
+    m_ctlCode->viewport()->installEventFilter(this);
+    setWidget(m_ctlCode);
+}
+
+CCodePane::~CCodePane() = default;
+
+void CCodePane::OnUpdate(CBaseView* sender, int hint)
+{
+    (void)sender;
+    (void)hint;
+    ShowMember(nullptr);
+}
+
+void CCodePane::ShowMember(const CJavaMember* member)
+{
+    m_pMember = member;
+    m_bStale = true;
+    if (isVisible())
+        Refresh();
+}
+
+void CCodePane::showEvent(QShowEvent* event)
+{
+    QDockWidget::showEvent(event);
+    if (m_bStale)
+        Refresh();
+}
+
+void CCodePane::Refresh()
+{
+    m_bStale = false;
+    const CJavaClass* record = static_cast<CTessarinDoc*>(GetDocument())->m_pClass.get();
+    std::string text;
+    if (record && m_pMember) {
+        const auto member = static_cast<std::size_t>(m_pMember - record->m_members.data());
+        // Under the declaration as javap writes it, as javap -c writes the code.
+        const CClassAttributes attributes(*record);
+        text = "  " + ModifiedUtf8ToUtf8(CDeclarationWriter(*record, attributes).MemberDeclaration(member)) + ";\n";
+        const CAttributeIndex& index = attributes.Index();
+        const CPoolText pool(record->m_image, index.Pool());
+        if (!AppendMemberCode(text, *record, index, pool, member, true))
+            text += m_pMember->m_kind == kindMethod ? "    (no code)\n" : "";
+    }
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    m_pLines->setStringList(text.empty() ? QStringList() : QString::fromUtf8(text).split(u'\n'));
+}
+
+QString CCodePane::Text() const
+{
+    return m_pLines->stringList().join(u'\n');
+}
+
+QString CCodePane::CopyText() const
+{
+    QModelIndexList selected = m_ctlCode->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return Text();
+    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList lines;
+    for (const QModelIndex& index : selected)
+        lines.append(index.data().toString());
+    return lines.join(u'\n');
+}
+
+// The text of a row starts after the style's margin.
+static int TextMargin(const QWidget* widget)
+{
+    return widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+}
+
+QPoint CCodePane::CharacterPosition(int row, int column) const
+{
+    const QModelIndex index = m_pLines->index(row);
+    const QRect rect = m_ctlCode->visualRect(index);
+    const QString line = index.data().toString();
+    const QFontMetrics metrics(m_ctlCode->font());
+    const int left = rect.left() + TextMargin(m_ctlCode) + metrics.horizontalAdvance(line.left(column));
+    return QPoint(left + metrics.horizontalAdvance(line.mid(column, 1)) / 2, rect.center().y());
+}
+
+int CCodePane::ColumnAt(int row, int x) const
+{
+    const QModelIndex index = m_pLines->index(row);
+    const QString line = index.data().toString();
+    const QFontMetrics metrics(m_ctlCode->font());
+    const int offset = x - m_ctlCode->visualRect(index).left() - TextMargin(m_ctlCode);
+    if (offset < 0)
+        return -1;
+    for (int column = 0; column < line.size(); ++column)
+        if (metrics.horizontalAdvance(line.left(column + 1)) > offset)
+            return column;
+    return static_cast<int>(line.size());
+}
+
+int CCodePane::OperandAt(const QString& line, int column)
+{
+    const auto inToken = [&](qsizetype i) { return i >= 0 && i < line.size() && (line[i].isDigit() || line[i] == u'#'); };
+    // A click on the right half of a character puts the cursor after it.
+    if (!inToken(column) && inToken(column - 1))
+        --column;
+    if (!inToken(column))
+        return 0;
+    // Out to the ends of the token under the column, then it must read "#digits".
+    qsizetype start = column;
+    while (inToken(start - 1))
+        --start;
+    qsizetype end = column;
+    while (inToken(end))
+        ++end;
+    const QStringView token = QStringView(line).mid(start, end - start);
+    if (token.size() < 2 || token[0] != u'#' || token.lastIndexOf(u'#') != 0)
+        return 0;
+    // An InvokeDynamic's "#0:" in a comment names a bootstrap method, not a pool entry.
+    if (line.lastIndexOf(QStringLiteral("//"), start) >= 0)
+        return 0;
+    bool ok = false;
+    const int index = token.mid(1).toInt(&ok);
+    return ok ? index : 0;
+}
+
+bool CCodePane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ctlCode->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex index = m_ctlCode->indexAt(at);
+        // A plain click follows an operand; with a modifier it only selects.
+        if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier && index.isValid()) {
+            if (const int entry = OperandAt(index.data().toString(), ColumnAt(index.row(), at.x())))
+                emit operandClicked(entry);
+        }
+    }
+    // Copy in the rows copies their text, before the window's Copy (the member's line) can take the key.
+    if (watched == m_ctlCode && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                QApplication::clipboard()->setText(CopyText());
+            return true;
+        }
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
