@@ -121,7 +121,7 @@ void AppendInstruction(std::string& out, const SInstruction& insn, const CInstru
 
 void AppendCodeFault(std::string& out, const CInstructionReader& reader)
 {
-    out += "error at byte ";
+    out += "byte ";
     AppendDecimal(out, reader.FaultPc());
     out += ": ";
     out += reader.FaultReason();
@@ -181,6 +181,7 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
     }
     if (reader.Faulted()) {
         out.append(kCodeIndent, ' ');
+        out += "error at ";
         AppendCodeFault(out, reader);
         out += '\n';
     }
@@ -246,5 +247,52 @@ bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttr
     const bool clean = AppendCode(out, code, pool, lines);
     if (pClean)
         *pClean = clean;
+    return true;
+}
+
+bool MemberCodeParts(SCodeParts& parts, const CJavaClass& javaClass, const CAttributeIndex& index,
+                     const CPoolText& pool, std::size_t member, bool lines)
+{
+    const SAttribute* attribute = index.FindMemberAttribute(member, "Code");
+    if (!attribute)
+        return false;
+    CCodeAttribute code;
+    code.Decode(std::span(javaClass.m_image).subspan(attribute->offset, attribute->length), attribute->offset,
+                index.Pool());
+    const std::string owner = "method " + std::to_string(member);
+    parts = SCodeParts();
+    parts.maxStack = code.m_maxStack;
+    parts.maxLocals = code.m_maxLocals;
+
+    CInstructionReader reader(code.m_code);
+    SInstruction insn;
+    while (reader.Next(insn)) {
+        std::string& line = parts.instructions.emplace_back();
+        AppendInstruction(line, insn, reader, pool, 0);
+        line.erase(0, line.find_first_not_of(' '));
+    }
+    if (reader.Faulted()) {
+        std::string reason = "the code of " + owner + " at ";
+        AppendCodeFault(reason, reader);
+        parts.problems.emplace_back(code.m_codeOffset + reader.FaultPc(), std::move(reason));
+    }
+    for (std::size_t row = 0; row < code.m_handlers.size(); ++row) {
+        std::string& text = parts.exceptionTable.emplace_back();
+        AppendHandlerRow(text, code, row, pool);
+        TrimLine(text, 0);
+        text.erase(0, text.find_first_not_of(' '));
+    }
+    if (lines) {
+        for (const auto& number : code.m_lineNumbers)
+            parts.lineNumbers.emplace_back(number.startPc, number.line);
+        for (std::size_t row = 0; row < code.m_localVariables.size(); ++row) {
+            std::string& text = parts.localVariables.emplace_back();
+            AppendLocalVariableRow(text, code, row, pool);
+            TrimLine(text, 0);
+            text.erase(0, text.find_first_not_of(' '));
+        }
+    }
+    for (const auto& problem : code.m_problems)
+        parts.problems.emplace_back(problem.offset, "the Code attribute of " + owner + ": " + problem.reason);
     return true;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CAttributeIndex;
 class CCodeAttribute;
@@ -22,12 +25,28 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
 bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index,
                       const CPoolText& pool, std::size_t member, bool lines, bool* pClean = nullptr);
 
+// A method's code in the pieces --format=json carries, each of them javap's text
+// without the indent before it.
+struct SCodeParts {
+    std::uint16_t maxStack = 0;
+    std::uint16_t maxLocals = 0;
+    std::vector<std::string> instructions;    // "4: invokespecial #3 ..."; a switch with its case lines
+    std::vector<std::string> exceptionTable;  // "0     8     9   Class java/io/IOException"
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> lineNumbers;  // start pc, line
+    std::vector<std::string> localVariables;  // "0       5     0  this   LFlow;"
+    // Where the code could not be decoded (image offsets) and why, naming the method by its index.
+    std::vector<std::pair<std::size_t, std::string>> problems;
+};
+// The pieces of member's code; false, and parts untouched, when it has no Code attribute.
+bool MemberCodeParts(SCodeParts& parts, const CJavaClass& javaClass, const CAttributeIndex& index,
+                     const CPoolText& pool, std::size_t member, bool lines);
+
 // One instruction as javap writes it, its line indented by indent blanks and
 // without the final newline ("    4: invokespecial #3   // Method ..." at 2); a
 // switch's further lines follow after newlines, six blanks further in.
 void AppendInstruction(std::string& out, const SInstruction& insn, const CInstructionReader& reader,
                        const CPoolText& pool, std::size_t indent);
-// The line that ends code which could not be decoded to its end, without indent or newline.
+// Where and why code could not be decoded to its end: "byte 4: unknown opcode 0xcb".
 void AppendCodeFault(std::string& out, const CInstructionReader& reader);
 
 // Rows of the tables as javap writes them, without indent or newline.

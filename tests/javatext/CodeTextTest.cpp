@@ -109,6 +109,59 @@ TEST_F(JavapComparison, PoolEqualsJavapV)
                     OurTexts(FixturePaths(), false).pools);
 }
 
+// Every line without the blanks before it, the others squashed.
+std::string Unindented(const std::string& text)
+{
+    std::string out;
+    bool lineStart = true;
+    for (const char c : SquashBlanks(text)) {
+        if (!(lineStart && c == ' '))
+            out += c;
+        lineStart = c == '\n';
+    }
+    return out;
+}
+
+// The pieces --format=json carries are the lines of the text, without their indent.
+TEST(CodeParts, AreTheLinesOfTheText)
+{
+    const CDiagnostics::CScope quiet({});
+    for (const auto& name : kFixtures) {
+        const auto javaClass = ParseFixture(name);
+        const CAttributeIndex index(*javaClass);
+        const CPoolText pool(javaClass->m_image, index.Pool());
+        for (std::size_t member = 0; member < javaClass->m_members.size(); ++member) {
+            std::string text;
+            SCodeParts parts;
+            if (!AppendMemberCode(text, *javaClass, index, pool, member, true)) {
+                EXPECT_FALSE(MemberCodeParts(parts, *javaClass, index, pool, member, true));
+                continue;
+            }
+            ASSERT_TRUE(MemberCodeParts(parts, *javaClass, index, pool, member, true));
+            std::string rebuilt = "Code:\n";
+            for (const auto& insn : parts.instructions)
+                rebuilt += insn + "\n";
+            if (!parts.exceptionTable.empty()) {
+                rebuilt += "Exception table:\n from to target type\n";
+                for (const auto& row : parts.exceptionTable)
+                    rebuilt += row + "\n";
+            }
+            if (!parts.lineNumbers.empty()) {
+                rebuilt += "LineNumberTable:\n";
+                for (const auto& [pc, line] : parts.lineNumbers)
+                    rebuilt += "line " + std::to_string(line) + ": " + std::to_string(pc) + "\n";
+            }
+            if (!parts.localVariables.empty()) {
+                rebuilt += "LocalVariableTable:\nStart Length Slot Name Signature\n";
+                for (const auto& row : parts.localVariables)
+                    rebuilt += row + "\n";
+            }
+            EXPECT_EQ(Unindented(rebuilt), Unindented(text)) << name << " member " << member;
+            EXPECT_TRUE(parts.problems.empty());
+        }
+    }
+}
+
 // Every class under TESSARIN_JAVAP_MODULE, a folder of extracted classes (e.g. from
 // jmod extract of java.base), compared as the fixtures are: too slow for every run.
 TEST_F(JavapComparison, WholeModule)
