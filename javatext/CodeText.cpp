@@ -44,8 +44,9 @@ void AppendSwitchLine(std::string& out, std::size_t indent, std::int64_t key, st
     AppendDecimal(out, target);
 }
 
-} // namespace
-
+// One instruction as javap writes it, its line indented by indent blanks and
+// without the final newline; a switch's further lines follow after newlines, six
+// blanks further in.
 void AppendInstruction(std::string& out, const SInstruction& insn, const CInstructionReader& reader,
                        const CPoolText& pool, std::size_t indent)
 {
@@ -119,6 +120,7 @@ void AppendInstruction(std::string& out, const SInstruction& insn, const CInstru
     TrimLine(out, lineStart);
 }
 
+// Where and why code could not be decoded to its end: "byte 4: unknown opcode 0xcb".
 void AppendCodeFault(std::string& out, const CInstructionReader& reader)
 {
     out += "byte ";
@@ -127,6 +129,7 @@ void AppendCodeFault(std::string& out, const CInstructionReader& reader)
     out += reader.FaultReason();
 }
 
+// Rows of the tables as javap writes them, without indent or newline.
 void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t row, const CPoolText& pool)
 {
     const CCodeAttribute::SHandler& handler = code.m_handlers[row];
@@ -164,6 +167,7 @@ void AppendLocalVariableRow(std::string& out, const CCodeAttribute& code, std::s
     pool.AppendValue(out, local.descriptorIndex);
 }
 
+// The whole text of AppendMemberCode; false when anything could not be decoded.
 bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& pool, bool lines)
 {
     auto line = [&](std::size_t indent, std::string_view text) {
@@ -234,6 +238,8 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
     }
     return !reader.Faulted() && code.m_problems.empty();
 }
+
+} // namespace
 
 bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index,
                       const CPoolText& pool, std::size_t member, bool lines, bool* pClean)

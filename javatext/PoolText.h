@@ -18,9 +18,6 @@ public:
     CPoolText(const CPoolText&) = delete;
     CPoolText& operator=(const CPoolText&) = delete;
 
-    const CConstantPool& Pool() const { return m_pool; }
-    std::span<const std::uint8_t> Image() const { return m_image; }
-
     // The comment for an instruction's operand, after "// ": "Method java/lang/Object."<init>":()V",
     // "String text", "class "[I"". A member of the class itself is named without its class.
     void AppendComment(std::string& out, long index) const;
