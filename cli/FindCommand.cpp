@@ -7,6 +7,7 @@
 #include "Diagnostics.h"
 #include "JavaClass.h"
 #include "JavaText.h"
+#include "JavapStrings.h"
 #include "ModifiedUtf8.h"
 #include "OrderedReadAhead.h"
 #include "PathText.h"
@@ -27,45 +28,6 @@ constexpr std::size_t kBytesPerEntry = 128;
 // The pool starts after the magic, the version and constant_pool_count.
 constexpr std::size_t kPoolCountOffset = 8;
 constexpr std::size_t kPoolOffset = 10;
-
-// A String constant as javap writes it (without the quotes): \" \' \\ \n \t \r \b \f,
-// the other control characters as \u00xx, an unpaired surrogate as ?.
-void AppendStringConstant(std::string& out, std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {
-            switch (b) {
-            case '"': out += "\\\""; break;
-            case '\'': out += "\\'"; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (b < 0x20 || b == 0x7F)
-                    AppendEscapedCodeUnit(out, b);
-                else
-                    out += static_cast<char>(b);
-            }
-            ++i;
-            continue;
-        }
-        // A run without ASCII reads as class-file texts are written, where every
-        // backslash starts an escape: \u0000 to \u009f as javap writes them too, and
-        // an unpaired surrogate (\udxxx), which javap writes as ?.
-        std::size_t end = i;
-        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
-            ++end;
-        const std::size_t start = out.size();
-        AppendModifiedUtf8(out, text.substr(i, end - i));
-        for (std::size_t at = out.find("\\ud", start); at != std::string::npos; at = out.find("\\ud", at + 1))
-            out.replace(at, 6, "?");
-        i = end;
-    }
-}
 
 // Appends the dotted name of the class that Class entry index names, as class-file
 // texts are written; false for an array class or an index that names no class.
@@ -180,7 +142,7 @@ bool CFindCommand::MatchString(const CConstantPool& pool, const CJavaClass& java
     if (!m_match.FoundIn(scratch))
         return false;
     what += '"';
-    AppendStringConstant(what, raw);
+    AppendJavapString(what, raw);
     what += '"';
     return true;
 }
