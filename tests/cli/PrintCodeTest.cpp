@@ -1,5 +1,6 @@
 #include "AttributeIndex.h"
 #include "CommandLine.h"
+#include "Diagnostics.h"
 #include "Fixtures.h"
 #include "JavaClass.h"
 #include "Javap.h"
@@ -64,15 +65,18 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// The sections of our blocks: each method's "    Code:" up to the next line less
-// indented, and each "Constant pool:" up to the next line that is not an entry.
-void SplitBlocks(const std::string& out, std::vector<std::string>& code, std::vector<std::string>& pools)
+// Each method's declaration line with the "    Code:" section under it, up to the
+// next line less indented (javap's empty line, our next declaration); and each
+// "Constant pool:" up to the next line that is not an entry. Both javap's output
+// and ours split so.
+void Split(const std::string& out, std::vector<std::string>& code, std::vector<std::string>& pools)
 {
     std::string* current = nullptr;
     bool inPool = false;
+    std::string previous;
     for (const auto& line : Lines(out)) {
         if (line == "    Code:") {
-            current = &code.emplace_back();
+            current = &code.emplace_back(previous + '\n');
             inPool = false;
         } else if (line == "Constant pool:") {
             current = &pools.emplace_back();
@@ -82,6 +86,7 @@ void SplitBlocks(const std::string& out, std::vector<std::string>& code, std::ve
         }
         if (current)
             *current += line + '\n';
+        previous = line;
     }
 }
 
@@ -89,8 +94,10 @@ TEST(PrintCodeTest, CodeAndPoolSectionsEqualJavap)
 {
     if (FindJavap().empty())
         GTEST_SKIP() << "no javap found";
+    // Generic declarations, a throws clause, varargs, a record and an interface among them.
     const std::vector<std::string> files = {FixturePath("code/Flow.class"), FixturePath("code/Texts.class"),
-                                            FixturePath("Members.class")};
+                                            FixturePath("Members.class"), FixturePath("code/Pair.class"),
+                                            FixturePath("Shape.class")};
     std::vector<std::string> args = {"--print", "--code", "--lines", "--pool"};
     args.insert(args.end(), files.begin(), files.end());
     const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
@@ -99,10 +106,12 @@ TEST(PrintCodeTest, CodeAndPoolSectionsEqualJavap)
 
     std::vector<std::string> code;
     std::vector<std::string> pools;
-    SplitBlocks(run.out, code, pools);
+    Split(run.out, code, pools);
     std::vector<std::string> javapArgs = {"-c", "-p", "-l"};
     javapArgs.insert(javapArgs.end(), files.begin(), files.end());
-    const auto javapCode = JavapCodeSections(RunJavap(javapArgs));
+    std::vector<std::string> javapCode;
+    std::vector<std::string> unused;
+    Split(RunJavap(javapArgs), javapCode, unused);
     ASSERT_EQ(code.size(), javapCode.size());
     for (std::size_t i = 0; i < code.size(); ++i)
         EXPECT_EQ(SquashBlanks(code[i]), SquashBlanks(javapCode[i])) << "method " << i;
@@ -125,7 +134,7 @@ TEST(PrintCodeTest, CodeAndPoolSectionsEqualJavap)
             order += 'P';
     }
     EXPECT_EQ(empty, files.size() - 1);
-    EXPECT_EQ(order, "MCPMCPMCP");
+    EXPECT_EQ(order, "MCPMCPMCPMCPMCP");
 }
 
 // A method whose code holds an unknown opcode is written up to it, with the
@@ -134,6 +143,7 @@ TEST(PrintCodeTest, DamagedCodeIsWrittenUpToTheFault)
 {
     auto bytes = ReadFixture("code/Flow.class");
     ASSERT_FALSE(bytes.empty());
+    const CDiagnostics::CScope quiet({});
     const auto javaClass = ParseImage(bytes);
     const CAttributeIndex index(*javaClass);
     std::size_t method = 0;
