@@ -3,10 +3,6 @@
 #include "ModifiedUtf8.h"
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -55,16 +51,11 @@ bool IsControl(std::uint32_t cp)
 std::uint32_t NextChar(std::string_view s, std::size_t& i)
 {
     std::uint32_t unit = 0;
-    const std::size_t used = DecodeModifiedUtf8Unit(s, i, unit);
-    if (used == 0) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += used;
+    i += DecodeModifiedUtf8Unit(s, i, unit);
     if (unit >= 0xD800 && unit <= 0xDBFF && i < s.size()) {
         std::uint32_t low = 0;
         const std::size_t next = DecodeModifiedUtf8Unit(s, i, low);
-        if (next != 0 && low >= 0xDC00 && low <= 0xDFFF) {
+        if (low >= 0xDC00 && low <= 0xDFFF) {
             i += next;
             return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
         }
@@ -90,75 +81,6 @@ void AppendTextChar(std::string& out, std::uint32_t cp)
         AppendEscapedCodeUnit(out, cp);
     else
         AppendUtf8CodePoint(out, cp);
-}
-
-// Java's text of a finite, non-zero value from its shortest decimal digits and
-// exponent (value = 0.d1d2... * 10^point): plain between 10^-3 and 10^7, else d.dddEn.
-void AppendJavaDecimal(std::string& out, bool negative, std::string_view digits, int point)
-{
-    if (negative)
-        out += '-';
-    if (point >= -2 && point <= 7) {
-        if (point <= 0) {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-point), '0');
-            out += digits;
-        } else if (static_cast<std::size_t>(point) >= digits.size()) {
-            out += digits;
-            out.append(static_cast<std::size_t>(point) - digits.size(), '0');
-            out += ".0";
-        } else {
-            out += digits.substr(0, static_cast<std::size_t>(point));
-            out += '.';
-            out += digits.substr(static_cast<std::size_t>(point));
-        }
-        return;
-    }
-    out += digits[0];
-    out += '.';
-    if (digits.size() > 1)
-        out += digits.substr(1);
-    else
-        out += '0';
-    out += 'E';
-    out += std::to_string(point - 1);
-}
-
-template <typename T>
-void AppendJavaFloating(std::string& out, T value)
-{
-    if (std::isnan(value)) {
-        out += "NaN";
-        return;
-    }
-    if (std::isinf(value)) {
-        out += value < 0 ? "-Infinity" : "Infinity";
-        return;
-    }
-    if (value == 0) {
-        out += std::signbit(value) ? "-0.0" : "0.0";
-        return;
-    }
-    // The shortest digits that read back as the same value, closest to it, as d.ddde[+-]x.
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific);
-    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    // Java writes at least two digits, so where one would do it takes the closest
-    // two (4.9E-324, not 5.0E-324); a second digit 0 is then left to the ".0".
-    if (text.find('.') == std::string_view::npos) {
-        result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific, 1);
-        text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    }
-    const std::size_t e = text.find('e');
-    std::string digits;
-    for (const char c : text.substr(0, e))
-        if (c != '.')
-            digits += c;
-    if (digits.size() == 2 && digits[1] == '0')
-        digits.pop_back();
-    int exponent = 0;
-    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
-    AppendJavaDecimal(out, value < 0, digits, exponent + 1);
 }
 
 // True when every part between slashes is a Java identifier.
@@ -226,16 +148,6 @@ void AppendJavapName(std::string& out, std::string_view text)
         }
     }
     out += '"';
-}
-
-void AppendJavaDouble(std::string& out, std::uint64_t bits)
-{
-    AppendJavaFloating(out, std::bit_cast<double>(bits));
-}
-
-void AppendJavaFloat(std::string& out, std::uint32_t bits)
-{
-    AppendJavaFloating(out, std::bit_cast<float>(bits));
 }
 
 void PadToColumn(std::string& out, std::size_t lineStart, std::size_t column)

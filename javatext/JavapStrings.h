@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-// Pool texts and constants as the JDK's javap writes them. Class-file texts are
-// modified UTF-8 and are written as UTF-8.
+// Pool texts as the JDK's javap writes them, and the layout of its lines.
+// Class-file texts are modified UTF-8 and are written as UTF-8.
 
 // A Utf8 or String constant: \" \' \\ \n \t \r \b \f escaped, the other characters
 // of U+0000-U+001F and U+007F-U+009F as \u00xx, an unpaired surrogate as ?.
@@ -17,12 +17,6 @@ void AppendJavapString(std::string& out, std::string_view text);
 // control characters and unpaired surrogates as \uxxxx, as in every class-file text.
 void AppendJavapName(std::string& out, std::string_view text);
 
-// Java's Double.toString and Float.toString of the value with these bits: 0.5,
-// 1.0E10, NaN, -Infinity (javap adds the d or f).
-void AppendJavaDouble(std::string& out, std::uint64_t bits);
-void AppendJavaFloat(std::string& out, std::uint32_t bits);
-
-// The layout of javap's lines.
 // An integer in decimal, as %d writes it, right-aligned in width columns as %5d does.
 template <typename T>
 void AppendDecimal(std::string& out, T value, std::size_t width = 0)

@@ -3,8 +3,10 @@
 #include "ByteCursor.h"
 #include "JavapStrings.h"
 #include "ModifiedUtf8.h"
+#include "ValueText.h"
 
 #include <array>
+#include <bit>
 #include <string_view>
 
 namespace {
@@ -168,7 +170,7 @@ void CPoolText::AppendValue(std::string& out, long index) const
         AppendDecimal(out, static_cast<std::int32_t>(U4(pos + 1)));
         break;
     case CConstantPool::tagFloat:
-        AppendJavaFloat(out, U4(pos + 1));
+        out += JavaFloatText(std::bit_cast<float>(U4(pos + 1)));
         out += 'f';
         break;
     case CConstantPool::tagLong:
@@ -176,7 +178,7 @@ void CPoolText::AppendValue(std::string& out, long index) const
         out += 'l';
         break;
     case CConstantPool::tagDouble:
-        AppendJavaDouble(out, (static_cast<std::uint64_t>(U4(pos + 1)) << 32) | U4(pos + 5));
+        out += JavaDoubleText(std::bit_cast<double>((static_cast<std::uint64_t>(U4(pos + 1)) << 32) | U4(pos + 5)));
         out += 'd';
         break;
     case CConstantPool::tagClass:
