@@ -1,9 +1,9 @@
 #include "Javap.h"
 
+#include "JdkTools.h"
 #include "ProgramRun.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -23,22 +23,14 @@ std::vector<std::string_view> Lines(std::string_view text)
 const std::string& FindJavap()
 {
     static const std::string javap = [] {
-        std::vector<std::string> candidates;
         if (const char* env = std::getenv("JAVAP"); env && *env)
-            candidates.emplace_back(env);
-        candidates.emplace_back("/usr/lib/jvm/java-17-openjdk-amd64/bin/javap");
-        if (const char* path = std::getenv("PATH")) {
-            std::string_view rest = path;
-            while (!rest.empty()) {
-                const std::size_t colon = rest.find(':');
-                candidates.push_back(std::string(rest.substr(0, colon)) + "/javap");
-                rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-            }
-        }
-        for (const auto& candidate : candidates)
-            if (::access(candidate.c_str(), X_OK) == 0)
-                return candidate;
-        return std::string();
+            return std::string(env);
+        // JDK 17's is the reference; another is better than none.
+        const std::vector<SJdk> jdks = InstalledJdks();
+        for (const SJdk& jdk : jdks)
+            if (jdk.feature == 17)
+                return jdk.Tool("javap");
+        return jdks.empty() ? std::string() : jdks.front().Tool("javap");
     }();
     return javap;
 }

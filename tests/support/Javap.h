@@ -7,7 +7,7 @@
 // The JDK's javap as the reference for code and pool texts. Tests that compare
 // with it skip when none is found.
 
-// JAVAP from the environment, else JDK 17's, else javap on the PATH; empty when none runs.
+// JAVAP from the environment, else JDK 17's, else the oldest installed; empty when there is none.
 const std::string& FindJavap();
 // javap's standard output for args under LC_ALL=C.UTF-8 (its output follows the
 // locale); empty when it did not exit cleanly.
