@@ -1,10 +1,14 @@
 #include "ClassJson.h"
 
 #include "ClassDetails.h"
+#include "CodeText.h"
 #include "JavaClass.h"
 #include "JavaText.h"
 #include "JsonText.h"
+#include "ModifiedUtf8.h"
+#include "PoolText.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <vector>
@@ -89,6 +93,42 @@ void AppendArray(std::string& out, const List& list, Item item)
     out += ']';
 }
 
+// A member's "code": null without a Code attribute, else its limits and javap's
+// texts; the lines' tables only with lines, else null. Where the code could not be
+// decoded goes to problems.
+void AppendCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index, const CPoolText& pool,
+                std::size_t member, bool lines, std::vector<SProblem>& problems)
+{
+    SCodeParts parts;
+    if (!MemberCodeParts(parts, javaClass, index, pool, member, lines)) {
+        out += "null";
+        return;
+    }
+    const auto texts = [&](const std::vector<std::string>& list) {
+        AppendArray(out, list, [&](const std::string& text) { CJsonText::AppendPath(out, text); });
+    };
+    CObject code(out);
+    code.Number("maxStack", parts.maxStack);
+    code.Number("maxLocals", parts.maxLocals);
+    code.Key("instructions");
+    texts(parts.instructions);
+    code.Key("exceptionTable");
+    texts(parts.exceptionTable);
+    if (lines) {
+        code.Key("lineNumbers");
+        AppendArray(out, parts.lineNumbers, [&](const std::pair<std::uint16_t, std::uint16_t>& row) {
+            out += '[' + std::to_string(row.first) + ',' + std::to_string(row.second) + ']';
+        });
+        code.Key("localVariables");
+        texts(parts.localVariables);
+    } else {
+        code.Key("lineNumbers") += "null";
+        code.Key("localVariables") += "null";
+    }
+    for (auto& [offset, reason] : parts.problems)
+        problems.push_back({offset, std::move(reason)});
+}
+
 } // namespace
 
 unsigned CClassJson::Release(const std::string& path)
@@ -105,7 +145,8 @@ unsigned CClassJson::Release(const std::string& path)
 }
 
 void CClassJson::Append(std::string& out, const std::string& path, const CJavaClass& javaClass,
-                        const CClassDetails& details, bool fullNames)
+                        const CClassDetails& details, bool fullNames, const SJsonExtras& extras,
+                        std::string* pDamagedCode)
 {
     const CClassAttributes& attributes = details.Attributes();
     const SClassAttributes& declared = attributes.Class();
@@ -185,6 +226,9 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
             object.Key("module") += "null";
         }
 
+        const CAttributeIndex& index = attributes.Index();
+        const CPoolText pool(javaClass.m_image, index.Pool());
+        std::vector<SProblem> codeProblems;
         std::string& members = object.Key("members");
         std::string line;
         std::size_t i = 0;
@@ -226,10 +270,36 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
                 });
             }
             item.TextOrNull("generated", text.generated);
+            if (extras.code) {
+                const std::size_t before = codeProblems.size();
+                AppendCode(item.Key("code"), javaClass, index, pool, i - 1, extras.lines, codeProblems);
+                if (codeProblems.size() > before && pDamagedCode && pDamagedCode->empty())
+                    *pDamagedCode = member.m_name.empty() ? std::string("without a name") : ModifiedUtf8ToUtf8(member.m_name);
+            }
         });
 
+        if (extras.pool) {
+            std::string& entries = object.Key("pool");
+            entries += '[';
+            bool first = true;
+            pool.ForEachEntry([&](int entry) {
+                if (!first)
+                    entries += ',';
+                first = false;
+                line.clear();
+                pool.AppendEntryLine(line, entry);
+                CJsonText::AppendPath(entries, line);
+            });
+            entries += ']';
+        }
+
+        // The code's problems among the others, by offset.
+        std::vector<SProblem> allProblems = details.m_problems;
+        allProblems.insert(allProblems.end(), codeProblems.begin(), codeProblems.end());
+        std::stable_sort(allProblems.begin(), allProblems.end(),
+                         [](const SProblem& a, const SProblem& b) { return a.offset < b.offset; });
         std::string& problems = object.Key("problems");
-        AppendArray(problems, details.m_problems, [&](const SProblem& problem) {
+        AppendArray(problems, allProblems, [&](const SProblem& problem) {
             CObject entry(problems);
             entry.Number("offset", problem.offset);
             CJsonText::AppendPath(entry.Key("reason"), problem.reason);

@@ -7,11 +7,21 @@ class CJavaClass;
 
 // One class as one line of JSON for --format=json (docs/json.md): the block's
 // texts, what the class declares, and its problems, ending in a line end.
+// What --code (with --lines) and --pool add to a class's JSON: each member's "code", the "pool".
+struct SJsonExtras {
+    bool code = false;
+    bool lines = false;
+    bool pool = false;
+};
+
 class CClassJson
 {
 public:
+    // The name of the first method whose code could not be decoded to its end goes
+    // to *pDamagedCode, when given and still empty.
     static void Append(std::string& out, const std::string& path, const CJavaClass& javaClass,
-                       const CClassDetails& details, bool fullNames);
+                       const CClassDetails& details, bool fullNames, const SJsonExtras& extras = {},
+                       std::string* pDamagedCode = nullptr);
     // N for a path whose entry lies under META-INF/versions/N/, else 0.
     static unsigned Release(const std::string& path);
 };

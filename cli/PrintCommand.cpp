@@ -63,7 +63,8 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
 {
     const bool fullNames = options.fullNames;
     if (options.json) {
-        CClassJson::Append(out, path, javaClass, CClassDetails(javaClass), fullNames);
+        CClassJson::Append(out, path, javaClass, CClassDetails(javaClass), fullNames,
+                           {options.code, options.lines, options.pool}, pDamagedCode);
         return spill();
     }
     AppendLine(out, "Class Name:", ModifiedUtf8ToUtf8(javaClass.m_thisName));
@@ -360,7 +361,8 @@ bool CPrintCommand::EmitClass(const std::string& path, CJavaClass& javaClass, co
         return false;
     }
     if (!damagedCode.empty()) {
-        Complain(path, "damaged code in method " + damagedCode + "; its Code section says where");
+        Complain(path, "damaged code in method " + damagedCode +
+                           (m_options.json ? "; its problems say where" : "; its Code section says where"));
         return false;
     }
     return true;

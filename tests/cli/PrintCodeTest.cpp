@@ -137,32 +137,46 @@ TEST(PrintCodeTest, CodeAndPoolSectionsEqualJavap)
     EXPECT_EQ(order, "MCPMCPMCPMCPMCP");
 }
 
+// Flow.class with an unknown opcode at byte 4 of tryCatchFinally's code, in a temporary
+// file that is gone with the object.
+class CDamagedFlow
+{
+public:
+    CDamagedFlow()
+    {
+        auto bytes = ReadFixture("code/Flow.class");
+        const CDiagnostics::CScope quiet({});
+        const auto javaClass = ParseImage(bytes);
+        const CAttributeIndex index(*javaClass);
+        std::size_t method = 0;
+        while (javaClass->m_members[method].m_name != "tryCatchFinally")
+            ++method;
+        const SAttribute* code = index.FindMemberAttribute(method, "Code");
+        // The code array starts after max_stack, max_locals and code_length; byte 4 is
+        // the opcode after aload_1 and invokevirtual #7 (0: aload_1, 1: invokevirtual, 4: istore_2).
+        m_opcodeOffset = code->offset + 8 + 4;
+        bytes[m_opcodeOffset] = 0xcb;
+        m_path = std::filesystem::temp_directory_path() / ("tessarin-code-" + std::to_string(::getpid()) + ".class");
+        std::ofstream(m_path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~CDamagedFlow() { std::filesystem::remove(m_path); }
+
+    std::string Path() const { return m_path.string(); }
+    std::size_t m_opcodeOffset = 0;
+
+private:
+    std::filesystem::path m_path;
+};
+
 // A method whose code holds an unknown opcode is written up to it, with the
 // reason in its Code section, and the class counts as damaged.
 TEST(PrintCodeTest, DamagedCodeIsWrittenUpToTheFault)
 {
-    auto bytes = ReadFixture("code/Flow.class");
-    ASSERT_FALSE(bytes.empty());
-    const CDiagnostics::CScope quiet({});
-    const auto javaClass = ParseImage(bytes);
-    const CAttributeIndex index(*javaClass);
-    std::size_t method = 0;
-    while (javaClass->m_members[method].m_name != "tryCatchFinally")
-        ++method;
-    const SAttribute* code = index.FindMemberAttribute(method, "Code");
-    ASSERT_NE(code, nullptr);
-    // The code array starts after max_stack, max_locals and code_length; byte 4 is
-    // the opcode after aload_1 and invokevirtual #7 (0: aload_1, 1: invokevirtual, 4: istore_2).
-    bytes[code->offset + 8 + 4] = 0xcb;
-
-    const auto path = std::filesystem::temp_directory_path() / ("tessarin-code-" + std::to_string(::getpid()) + ".class");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", "--code", path.string()});
-    std::filesystem::remove(path);
-
+    const CDamagedFlow damaged;
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", "--code", damaged.Path()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "tessarin: " + path.string() +
+    EXPECT_EQ(run.err, "tessarin: " + damaged.Path() +
                            ": damaged code in method tryCatchFinally; its Code section says where\n");
     EXPECT_NE(run.out.find("    Code:\n"
                            "       0: aload_1\n"
@@ -171,6 +185,54 @@ TEST(PrintCodeTest, DamagedCodeIsWrittenUpToTheFault)
                            "    Exception table:\n"),
               std::string::npos)
         << run.out;
+}
+
+// --format=json carries the code and the pool as javap's lines, read back with a
+// real JSON parser; the damaged code is among the problems, at its offset.
+TEST(PrintCodeTest, JsonCarriesCodeAndPool)
+{
+    const SProgramRun python = RunProgram("/usr/bin/env", {"python3", "--version"});
+    if (python.exitCode != 0)
+        GTEST_SKIP() << "python3 is not installed";
+    const CDamagedFlow damaged;
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", "--format=json", "--code", "--lines", "--pool",
+                                                         FixturePath("code/Flow.class"), damaged.Path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "tessarin: " + damaged.Path() + ": damaged code in method tryCatchFinally; its problems say where\n");
+    const auto json = std::filesystem::temp_directory_path() / ("tessarin-code-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(json, std::ios::binary) << run.out;
+    const char* const kCheck = R"(
+import json, sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    o = json.loads(line)
+    for m in o["members"]:
+        if m["kind"] == "field":
+            assert m["code"] is None
+        elif m["name"] == "tryCatchFinally":
+            c = m["code"]
+            print(c["maxStack"], c["maxLocals"], len(c["instructions"]))
+            print(c["instructions"][1])
+            print(c["exceptionTable"][0])
+            print(c["lineNumbers"][0], c["localVariables"][0])
+    print(len(o["pool"]), o["pool"][6])
+    for p in o["problems"]:
+        print(p["offset"], p["reason"])
+)";
+    const SProgramRun check = RunProgram("/usr/bin/env", {"python3", "-c", kCheck, json.string()});
+    std::filesystem::remove(json);
+    ASSERT_EQ(check.exitCode, 0) << check.err;
+    const std::string flow = "3 5 34\n"
+                             "1: invokevirtual #7                  // Method java/io/InputStream.read:()I\n"
+                             "0     5    17   Class java/io/IOException\n"
+                             "[0, 11] 18      19     2     e   Ljava/io/IOException;\n"
+                             "68 #7 = Methodref          #8.#9           // java/io/InputStream.read:()I\n";
+    EXPECT_EQ(check.out, flow + "3 5 2\n"
+                                "1: invokevirtual #7                  // Method java/io/InputStream.read:()I\n"
+                                "0     5    17   Class java/io/IOException\n"
+                                "[0, 11] 18      19     2     e   Ljava/io/IOException;\n"
+                                "68 #7 = Methodref          #8.#9           // java/io/InputStream.read:()I\n" +
+                                std::to_string(damaged.m_opcodeOffset) +
+                                " the code of method 2 at byte 4: unknown opcode 0xcb\n");
 }
 
 } // namespace
