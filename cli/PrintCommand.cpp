@@ -1,11 +1,13 @@
 #include "PrintCommand.h"
 
 #include "AttributeIndex.h"
+#include "ClassAttributes.h"
 #include "ClassDetails.h"
 #include "ClassJson.h"
 #include "ClassSource.h"
 #include "CodeText.h"
 #include "Complaint.h"
+#include "DeclarationWriter.h"
 #include "DetailsBlock.h"
 #include "Diagnostics.h"
 #include "InflateBudget.h"
@@ -21,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -95,23 +98,30 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
     if (!options.details && !options.code && !options.pool)
         return true;
 
-    // The sections in their order: the declarations, the code, the pool; one reading of the attributes.
-    const CClassDetails details(javaClass);
+    // The sections in their order: the declarations, the code, the pool. One reading
+    // of the attributes serves them all; the code needs only the declarations of its methods.
+    std::optional<CClassDetails> details;
+    std::optional<CClassAttributes> attributesAlone;
     if (options.details) {
-        CDetailsBlock::Append(out, details);
+        details.emplace(javaClass);
+        CDetailsBlock::Append(out, *details);
         if (!spill())
             return false;
+    } else {
+        attributesAlone.emplace(javaClass);
     }
-    const CAttributeIndex& index = details.Attributes().Index();
+    const CClassAttributes& attributes = details ? details->Attributes() : *attributesAlone;
+    const CAttributeIndex& index = attributes.Index();
     const CPoolText pool(javaClass.m_image, index.Pool());
     if (options.code) {
+        CDeclarationWriter declarations(javaClass, attributes);
         out += "Code:\n";
         for (std::size_t member = 0; member < javaClass.m_members.size(); ++member) {
             if (javaClass.m_members[member].m_kind != kindMethod || !index.FindMemberAttribute(member, "Code"))
                 continue;
             // Indented as javap indents it: the declaration two blanks in, its code four.
             out += "  ";
-            AppendModifiedUtf8(out, details.m_members[member].declaration);
+            AppendModifiedUtf8(out, declarations.MemberDeclaration(member));
             out += ";\n";
             bool clean = true;
             AppendMemberCode(out, javaClass, index, pool, member, options.lines, &clean);
