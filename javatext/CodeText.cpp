@@ -7,7 +7,6 @@
 #include "JavapStrings.h"
 #include "PoolText.h"
 
-
 namespace {
 
 // javap's layout: "Code:" and the instructions one indent in from the member
@@ -19,10 +18,10 @@ constexpr std::size_t kCaseIndent = 6;
 constexpr std::size_t kCommentColumn = 40;
 
 // Characters of a UTF-8 text, for padding the way Java pads a string.
-std::size_t Characters(std::string_view text, std::size_t from)
+std::size_t Characters(std::string_view text)
 {
     std::size_t count = 0;
-    for (std::size_t i = from; i < text.size(); ++i)
+    for (std::size_t i = 0; i < text.size(); ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
             ++count;
     return count;
@@ -159,7 +158,7 @@ void AppendLocalVariableRow(std::string& out, const CCodeAttribute& code, std::s
     out += ' ';
     std::string name;
     pool.AppendValue(name, local.nameIndex);
-    const std::size_t characters = Characters(name, 0);
+    const std::size_t characters = Characters(name);
     if (characters < 5)
         out.append(5 - characters, ' ');
     out += name;
@@ -239,17 +238,26 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
     return !reader.Faulted() && code.m_problems.empty();
 }
 
+// The Code attribute of member, decoded; false when it has none.
+bool DecodeMemberCode(CCodeAttribute& code, const CJavaClass& javaClass, const CAttributeIndex& index,
+                      std::size_t member)
+{
+    const SAttribute* attribute = index.FindMemberAttribute(member, "Code");
+    if (!attribute)
+        return false;
+    code.Decode(std::span(javaClass.m_image).subspan(attribute->offset, attribute->length), attribute->offset,
+                index.Pool());
+    return true;
+}
+
 } // namespace
 
 bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index,
                       const CPoolText& pool, std::size_t member, bool lines, bool* pClean)
 {
-    const SAttribute* attribute = index.FindMemberAttribute(member, "Code");
-    if (!attribute)
-        return false;
     CCodeAttribute code;
-    code.Decode(std::span(javaClass.m_image).subspan(attribute->offset, attribute->length), attribute->offset,
-                index.Pool());
+    if (!DecodeMemberCode(code, javaClass, index, member))
+        return false;
     const bool clean = AppendCode(out, code, pool, lines);
     if (pClean)
         *pClean = clean;
@@ -259,12 +267,9 @@ bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttr
 bool MemberCodeParts(SCodeParts& parts, const CJavaClass& javaClass, const CAttributeIndex& index,
                      const CPoolText& pool, std::size_t member, bool lines)
 {
-    const SAttribute* attribute = index.FindMemberAttribute(member, "Code");
-    if (!attribute)
-        return false;
     CCodeAttribute code;
-    code.Decode(std::span(javaClass.m_image).subspan(attribute->offset, attribute->length), attribute->offset,
-                index.Pool());
+    if (!DecodeMemberCode(code, javaClass, index, member))
+        return false;
     const std::string owner = "method " + std::to_string(member);
     parts = SCodeParts();
     parts.maxStack = code.m_maxStack;

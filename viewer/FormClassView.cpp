@@ -199,7 +199,7 @@ void CFormClassView::OnInitialUpdate()
         m_bListReady = 1;
         m_ctlMembers->header()->resizeSection(0, Zoomed(kInitialColumnWidth));
     }
-    // The document's other views (the pool pane) learn of the new record from here.
+    // The document's other views (the Code and Constant Pool panes) learn of the new record from here.
     GetDocument()->UpdateAllViews(this, CTessarinDoc::hintRecordReplaced);
 }
 
