@@ -14,6 +14,8 @@ extern "C" __attribute__((visibility("default"))) int TessarinRunWindow(int argc
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(CTessarinApp::kAppTitle));
     QApplication::setApplicationVersion(QStringLiteral(TESSARIN_VERSION));
+    // Matches the window to its menu entry and icon where the desktop asks (Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessarin"));
 
     std::vector<std::string> args;
     for (const QString& arg : QApplication::arguments())
