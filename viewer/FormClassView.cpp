@@ -206,6 +206,11 @@ void CFormClassView::OnInitialUpdate()
 void CFormClassView::OnUpdate(CBaseView* sender, int hint)
 {
     (void)sender;
+    if (hint == CTessarinDoc::hintRecordGoing) {
+        m_pMemberModel->Clear();
+        m_pInterfaceModel->SetRecord(nullptr);
+        return;
+    }
     const CJavaClass* record = GetDocument()->m_pClass.get();
     if (!record)
         return;

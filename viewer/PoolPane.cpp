@@ -53,7 +53,9 @@ CPoolPane::~CPoolPane() = default;
 void CPoolPane::OnUpdate(CBaseView* sender, int hint)
 {
     (void)sender;
-    (void)hint;
+    // Its rows are copies: the record going changes nothing until the next one is shown.
+    if (hint == CTessarinDoc::hintRecordGoing)
+        return;
     m_bStale = true;
     if (isVisible())
         Refresh();

@@ -118,6 +118,9 @@ bool CTessarinDoc::OnOpenDocument(const QString& path, QString* pReason)
             // A file that is not a class file still counts as opened: it shows an empty class of its size.
             if (fresh->HasMagic())
                 fresh->Parse();
+            // The commands asked before the views refill (Copy among them) must find no member of the old record.
+            if (m_pClass)
+                UpdateAllViews(nullptr, hintRecordGoing);
             m_pClass = std::move(fresh);
             return true;
         }

@@ -15,7 +15,8 @@ class CTessarinDoc : public CBaseDocument
 {
 public:
     // The hint of UpdateAllViews after Reload: the record was replaced, header texts included.
-    enum Hint { hintNone = 0, hintRecordReplaced = 1 };
+    // hintRecordGoing comes just before the record is replaced: whatever refers into it must let go.
+    enum Hint { hintNone = 0, hintRecordReplaced = 1, hintRecordGoing = 2 };
 
     CTessarinDoc();
     ~CTessarinDoc() override;
