@@ -1,6 +1,7 @@
 #include "FormClassView.h"
 
 #include "BaseFrame.h"
+#include "ClassLink.h"
 #include "ClassText.h"
 #include "CommandId.h"
 #include "DialogUnits.h"
@@ -111,6 +112,8 @@ void CFormClassView::BuildForm()
     m_ctlClassName = addText(IDC_CLASSNAME, "Class Name", 16);
     addLabel("Super Class:", 45, 26, 40, 8);
     m_ctlSuperClass = addText(IDC_SUPERCLASS, "Super Class", 26);
+    m_pSuperLink = new CClassLink(m_ctlSuperClass);
+    connect(m_pSuperLink, &CClassLink::activated, this, &CFormClassView::OnFollowSuperClass);
     addLabel("Class Size:", 45, 36, 35, 8);
     m_ctlClassSize = addText(IDC_CLASSSIZE, "Class Size", 36);
     addLabel("Access:", 45, 46, 26, 8);
@@ -132,6 +135,7 @@ void CFormClassView::BuildForm()
     // Every row is as wide as the widest name (see OnUpdate), so none is cut and the bar reaches each.
     m_ctlInterfaces->setUniformItemSizes(true);
     m_ctlInterfaces->setTextElideMode(Qt::ElideNone);
+    connect(m_ctlInterfaces, &QAbstractItemView::activated, this, &CFormClassView::OnInterfaceActivated);
 
     m_imageList.Create();
     m_pMemberModel = new CMemberListModel(m_imageList, this);
@@ -184,6 +188,7 @@ void CFormClassView::DoDataExchange()
 {
     m_ctlClassName->setText(m_strClassName);
     m_ctlSuperClass->setText(m_strSuperClass);
+    m_pSuperLink->Refresh();
     m_ctlClassSize->setText(m_strClassSize);
     m_ctlAccess->setText(m_strAccess);
     m_ctlVersion->setText(m_strVersion);
@@ -369,6 +374,20 @@ void CFormClassView::OnDblClk(const QModelIndex& index)
 {
     // A member has nothing more to show than its line.
     (void)index;
+}
+
+void CFormClassView::OnFollowSuperClass()
+{
+    if (const CJavaClass* record = GetDocument()->m_pClass.get(); record && !record->m_superName.empty())
+        GetDocument()->FollowClass(record->m_superName);
+}
+
+void CFormClassView::OnInterfaceActivated(const QModelIndex& index)
+{
+    const CJavaClass* record = GetDocument()->m_pClass.get();
+    const int interface = index.isValid() ? m_pInterfaceModel->RecordIndex(index.row()) : -1;
+    if (record && m_pInterfaceModel->Record() == record && interface >= 0)
+        GetDocument()->FollowClass(std::string(record->m_interfaces[static_cast<std::size_t>(interface)]));
 }
 
 int CFormClassView::CompareByName(const CJavaMember& a, const CJavaMember& b)

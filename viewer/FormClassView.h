@@ -9,6 +9,7 @@
 #include <QString>
 #include <vector>
 
+class CClassLink;
 class CInterfaceListModel;
 class CJavaMember;
 class CMemberListModel;
@@ -48,6 +49,9 @@ public:
     // Sorts the member list ascending by CompareByName.
     void OnColumnClick(int column);
     void OnDblClk(const QModelIndex& index);
+    // Opens the super class, or the interface of the row, as the class shown names it.
+    void OnFollowSuperClass();
+    void OnInterfaceActivated(const QModelIndex& index);
     void OnViewFullNames();
     // Shows only the members whose line contains text, ignoring case; the current member stays current when shown.
     void SetMemberFilter(const QString& text);
@@ -93,6 +97,7 @@ public:
     QLabel* m_ctlClassSize;
     QLabel* m_ctlAccess;
     QLabel* m_ctlVersion;
+    CClassLink* m_pSuperLink;
 
     int m_zoom;
 

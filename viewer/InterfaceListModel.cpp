@@ -53,6 +53,13 @@ void CInterfaceListModel::SetRecord(const CJavaClass* record)
     endResetModel();
 }
 
+int CInterfaceListModel::RecordIndex(int row) const
+{
+    if (!m_pRecord || row < 0 || static_cast<std::size_t>(row) >= m_order.size())
+        return -1;
+    return static_cast<int>(m_order[static_cast<std::size_t>(row)]);
+}
+
 QString CInterfaceListModel::Text(int row) const
 {
     if (!m_pRecord || row < 0 || static_cast<std::size_t>(row) >= m_order.size())

@@ -21,6 +21,9 @@ public:
 
     // Shows the interfaces of record; null shows none.
     void SetRecord(const CJavaClass* record);
+    const CJavaClass* Record() const { return m_pRecord; }
+    // The index in the record's interfaces of the name on row; -1 when there is no such row.
+    int RecordIndex(int row) const;
     // The whole name on row; empty when there is no such row.
     QString Text(int row) const;
     // Calls visit with every name, once for each name the record keeps once.

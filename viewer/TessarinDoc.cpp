@@ -1,9 +1,11 @@
 #include "TessarinDoc.h"
 
 #include "ArchivePath.h"
+#include "ClassLocator.h"
 #include "ClassSource.h"
 #include "CommandId.h"
 #include "JavaClass.h"
+#include "ModifiedUtf8.h"
 #include "OneDocumentTemplate.h"
 
 #include <QDir>
@@ -160,4 +162,23 @@ void CTessarinDoc::OnFileReload()
     }
     UpdateAllViews(nullptr, hintRecordReplaced);
     ShowMessage(OpenNotice(), GetTitle());
+}
+
+bool CTessarinDoc::FollowClass(std::string name)
+{
+    const std::string shownPath = Native(GetPathName());
+    const std::string jdkClasses = CClassLocator::JdkClasses();
+    const std::string found =
+        CClassLocator::Locate(shownPath, m_pClass ? m_pClass->m_thisName : std::string(), name, jdkClasses);
+    if (found.empty()) {
+        // Named by the archive or image it is in, else by the folder of the class file.
+        const auto inside = CArchivePath::Split(shownPath);
+        const QFileInfo shown(inside ? FromNative(inside->m_archive) : GetPathName());
+        QString places = GetPathName().isEmpty() ? QString()
+                                                 : (inside ? shown.fileName() : shown.dir().dirName()) + " or ";
+        places += jdkClasses.empty() ? QStringLiteral("the JDK (none found: set JAVA_HOME)") : QStringLiteral("the JDK");
+        ShowMessage(QStringLiteral("%1 is not in %2").arg(QString::fromUtf8(ModifiedUtf8ToUtf8(name)), places));
+        return false;
+    }
+    return GetDocTemplate()->OpenDocumentFile(FromNative(found));
 }

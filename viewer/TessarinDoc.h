@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 
 class CClassSource;
 class CJavaClass;
@@ -42,6 +43,11 @@ public:
 
     // Re-reads the file at the document's path; the views show the file as it is now.
     void OnFileReload();
+    // Opens the class named (dotted, as the record writes names) by the class
+    // shown: from the archive, image or folder it came from, else from the JDK's
+    // own classes, as any path is opened. False, with the status bar saying so,
+    // when it is in neither or cannot be opened.
+    bool FollowClass(std::string name);
 
     // The owned record, or null before the first successful open.
     std::unique_ptr<CJavaClass> m_pClass;

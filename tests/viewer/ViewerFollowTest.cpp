@@ -1,0 +1,144 @@
+#include "ClassBuilder.h"
+#include "ClassLocator.h"
+#include "CommandId.h"
+#include "Diagnostics.h"
+#include "ViewerTestSupport.h"
+#include "ZipWriter.h"
+
+#include <QListView>
+#include <memory>
+
+namespace {
+
+QByteArray Bytes(const std::vector<std::uint8_t>& image)
+{
+    return QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
+}
+
+// A class of the given names; empty superName: none.
+QByteArray BuiltClass(std::string_view thisName, std::string_view superName, std::vector<std::string_view> interfaces = {},
+                      std::uint16_t access = 0x0021)
+{
+    CClassBuilder builder;
+    builder.This(builder.Class(thisName)).Access(access);
+    builder.Super(superName.empty() ? 0 : builder.Class(superName));
+    for (const std::string_view name : interfaces)
+        builder.Interface(builder.Class(name));
+    return Bytes(builder.Build());
+}
+
+const QString kDerived = QStringLiteral("org/example/Derived.class");
+const QString kBase = QStringLiteral("org/example/Base.class");
+const QString kApi = QStringLiteral("org/example/Api.class");
+
+// Derived extends Base implements Api and a Missing interface the jar does not hold; Base extends Object.
+void WriteFollowJar(const QString& path)
+{
+    WriteZip(path, {{kDerived, BuiltClass("org/example/Derived", "org/example/Base",
+                                          {"org/example/Api", "org/example/Missing"})},
+                    {kBase, BuiltClass("org/example/Base", "java/lang/Object", {"java/lang/Runnable"})},
+                    {kApi, BuiltClass("org/example/Api", "java/lang/Object", {}, 0x0601)}});
+}
+
+} // namespace
+
+// Following a class to the classes it names, in its archive and into the JDK.
+class ViewerFollowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_quiet = std::make_unique<CDiagnostics::CScope>(CDiagnostics::Sink{}); }
+    void init()
+    {
+        m_settings = std::make_unique<CTestSettings>();
+        m_scratch = std::make_unique<CScratch>();
+        m_jar = QFileInfo(m_scratch->Path(QStringLiteral("lib.jar"))).absoluteFilePath();
+        WriteFollowJar(m_jar);
+        m_jar = QFileInfo(m_jar).canonicalFilePath();
+    }
+    void cleanup()
+    {
+        m_scratch.reset();
+        m_settings.reset();
+    }
+
+    void superClassClickOpensItFromTheSameJar()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(m_jar + "!/" + kDerived));
+        QLabel* super = app.View()->m_ctlSuperClass;
+        QCOMPARE(super->text(), QStringLiteral("org.example.Base"));
+        QVERIFY(super->font().underline());
+        QTest::mouseClick(super, Qt::LeftButton, {}, QPoint(4, super->height() / 2));
+        QTRY_COMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Base"));
+        QCOMPARE(app.Doc()->GetPathName(), m_jar + "!/" + kBase);
+        QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Base.class - tessarin"));
+        // A followed class is one opened like any other: in the recent files, and reloaded from its path.
+        QCOMPARE(app.DocTemplate()->RecentFiles().Paths(), (QStringList{m_jar + "!/" + kBase, m_jar + "!/" + kDerived}));
+        WriteZip(m_jar, {{kBase, BuiltClass("org/example/Base", "java/lang/Thread")}});
+        QVERIFY(app.Run(ID_FILE_RELOAD));
+        QCOMPARE(app.HeaderTexts().at(1), QStringLiteral("java.lang.Thread"));
+    }
+
+    void aDoubleClickSelectsTheNameInsteadOfFollowing()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(m_jar + "!/" + kDerived));
+        QLabel* super = app.View()->m_ctlSuperClass;
+        QTest::mouseDClick(super, Qt::LeftButton, {}, QPoint(4, super->height() / 2));
+        QTest::qWait(QApplication::doubleClickInterval() * 2);
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Derived"));
+        QVERIFY(super->hasSelectedText());
+    }
+
+    void interfaceDoubleClickOpensItOrSaysWhereItIsNot()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(m_jar + "!/" + kDerived));
+        QCOMPARE(app.Interfaces(), (QStringList{"org.example.Api", "org.example.Missing"}));
+        QListView* list = app.View()->m_ctlInterfaces;
+        const auto doubleClick = [list](int row) {
+            const QRect place = list->visualRect(list->model()->index(row, 0));
+            // As a user's hand does it: a click, then the second one that makes it double.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        };
+        doubleClick(1);
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Derived"));
+        const QString where = CClassLocator::JdkClasses().empty() ? "lib.jar or the JDK (none found: set JAVA_HOME)"
+                                                                  : "lib.jar or the JDK";
+        QCOMPARE(app.Message(), "org.example.Missing is not in " + where);
+        doubleClick(0);
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Api"));
+        QCOMPARE(app.Doc()->GetPathName(), m_jar + "!/" + kApi);
+    }
+
+    void enterOnTheSuperClassFollowsIntoTheJdk()
+    {
+        if (CClassLocator::JdkClasses().empty())
+            QSKIP("no JDK found on JAVA_HOME or PATH");
+        CTestApp app;
+        QVERIFY(app.InitInstance(m_jar + "!/" + kBase));
+        QLabel* super = app.View()->m_ctlSuperClass;
+        super->setFocus();
+        QTest::keyClick(super, Qt::Key_Return);
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("java.lang.Object"));
+        QVERIFY(app.Doc()->GetPathName().endsWith(QStringLiteral("!/java.base/java/lang/Object.class")));
+        // Object has no super class: nothing to follow, and nothing drawn as a link.
+        QCOMPARE(super->text(), QString());
+        QVERIFY(!super->font().underline());
+        const QString shown = app.Doc()->GetPathName();
+        QTest::keyClick(super, Qt::Key_Return);
+        QCOMPARE(app.Doc()->GetPathName(), shown);
+    }
+
+private:
+    std::unique_ptr<CDiagnostics::CScope> m_quiet;
+    std::unique_ptr<CTestSettings> m_settings;
+    std::unique_ptr<CScratch> m_scratch;
+    QString m_jar;
+};
+
+QTEST_MAIN(ViewerFollowTest)
+#include "ViewerFollowTest.moc"
