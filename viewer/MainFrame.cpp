@@ -131,10 +131,14 @@ void CMainFrame::CreateMenus()
     view->addAction(FindCommand(ID_VIEW_ZOOM_OUT));
     view->addAction(FindCommand(ID_VIEW_ZOOM_RESET));
 
+    QMenu* go = menuBar()->addMenu(QStringLiteral("&Go"));
+    go->addAction(FindCommand(ID_GO_BACK));
+    go->addAction(FindCommand(ID_GO_FORWARD));
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(FindCommand(ID_APP_ABOUT));
 
-    for (QMenu* menu : {file, edit, view, help})
+    for (QMenu* menu : {file, edit, view, go, help})
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
 }
 

@@ -19,6 +19,8 @@
 CTessarinDoc::CTessarinDoc()
 {
     Handle(ID_FILE_RELOAD, [this] { OnFileReload(); }, [this] { return !GetPathName().isEmpty(); });
+    Handle(ID_GO_BACK, [this] { OnGo(-1); }, [this] { return !m_history.At(-1).isEmpty(); });
+    Handle(ID_GO_FORWARD, [this] { OnGo(1); }, [this] { return !m_history.At(1).isEmpty(); });
 }
 
 CTessarinDoc::~CTessarinDoc() = default;
@@ -124,6 +126,8 @@ bool CTessarinDoc::OnOpenDocument(const QString& path, QString* pReason)
             if (m_pClass)
                 UpdateAllViews(nullptr, hintRecordGoing);
             m_pClass = std::move(fresh);
+            if (!m_bStepping)
+                m_history.Visit(path);
             return true;
         }
         if (reason.empty())
@@ -181,4 +185,18 @@ bool CTessarinDoc::FollowClass(std::string name)
         return false;
     }
     return GetDocTemplate()->OpenDocumentFile(FromNative(found));
+}
+
+bool CTessarinDoc::OnGo(int step)
+{
+    const QString path = m_history.At(step);
+    if (path.isEmpty())
+        return false;
+    m_bStepping = true;
+    const bool shown = GetDocTemplate()->OpenDocumentFile(path);
+    m_bStepping = false;
+    // A class that cannot be read now keeps its place, so the step can be tried again.
+    if (shown)
+        m_history.Step(step);
+    return shown;
 }

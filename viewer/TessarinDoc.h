@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseDocument.h"
+#include "NavigationHistory.h"
 
 #include <QStringList>
 #include <functional>
@@ -48,12 +49,18 @@ public:
     // own classes, as any path is opened. False, with the status bar saying so,
     // when it is in neither or cannot be opened.
     bool FollowClass(std::string name);
+    // Go > Back (step -1) and Go > Forward (1): shows the class shown before or
+    // after this one in this window. False when there is none or it cannot be opened.
+    bool OnGo(int step);
 
     // The owned record, or null before the first successful open.
     std::unique_ptr<CJavaClass> m_pClass;
+    // Every class shown, each open adding its path unless Back or Forward made it.
+    CNavigationHistory m_history;
 
 private:
     // A class ResolvePath has read, for the open of preloadedPath.
     QString m_strPreloadedPath;
     std::unique_ptr<CClassSource> m_pPreloaded;
+    bool m_bStepping = false;  // Back or Forward is opening a class of the history
 };

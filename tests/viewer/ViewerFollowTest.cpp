@@ -6,6 +6,7 @@
 #include "ZipWriter.h"
 
 #include <QListView>
+#include <QMenuBar>
 #include <memory>
 
 namespace {
@@ -131,6 +132,59 @@ private slots:
         const QString shown = app.Doc()->GetPathName();
         QTest::keyClick(super, Qt::Key_Return);
         QCOMPARE(app.Doc()->GetPathName(), shown);
+    }
+
+    void backAndForwardWalkTheClassesShown()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance({}));
+        QVERIFY(!app.Action(ID_GO_BACK)->isEnabled());
+        QVERIFY(!app.Action(ID_GO_FORWARD)->isEnabled());
+        QVERIFY(app.Open(m_jar + "!/" + kDerived));
+        app.View()->OnFollowSuperClass();
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Base"));
+
+        // Alt+Left and Alt+Right, as the keyboard gives them to the active window.
+        app.Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app.Frame()));
+        QTest::keyClick(app.Frame(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Derived"));
+        QVERIFY(!app.Action(ID_GO_BACK)->isEnabled());
+        QVERIFY(app.Action(ID_GO_FORWARD)->isEnabled());
+        QTest::keyClick(app.Frame(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Base"));
+        QVERIFY(!app.Action(ID_GO_FORWARD)->isEnabled());
+
+        // Opening another class from a place back drops what lay forward; Reload adds nothing.
+        QVERIFY(app.Run(ID_GO_BACK));
+        QVERIFY(app.Open(m_jar + "!/" + kApi));
+        QVERIFY(app.Run(ID_FILE_RELOAD));
+        QVERIFY(!app.Action(ID_GO_FORWARD)->isEnabled());
+        QCOMPARE(app.Doc()->m_history.Paths(), (QStringList{m_jar + "!/" + kDerived, m_jar + "!/" + kApi}));
+        QVERIFY(app.Run(ID_GO_BACK));
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Derived"));
+
+        // A class gone from disk keeps its place and says why it cannot be shown.
+        WriteZip(m_jar, {{kDerived, BuiltClass("org/example/Derived", "org/example/Base")}});
+        QVERIFY(!app.Doc()->OnGo(1));
+        QVERIFY(app.Message().startsWith(QStringLiteral("Cannot open ")));
+        QCOMPARE(app.Doc()->m_history.Place(), 0);
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Derived"));
+    }
+
+    void goMenuSitsBetweenViewAndHelp()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance({}));
+        QStringList menus;
+        for (const QAction* menu : app.Frame()->menuBar()->actions())
+            menus.append(menu->text());
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Go", "&Help"}));
+        QCOMPARE(app.Action(ID_GO_BACK)->text(), QStringLiteral("&Back\tAlt+Left"));
+        QCOMPARE(app.Action(ID_GO_BACK)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
+        QCOMPARE(app.Action(ID_GO_FORWARD)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
+        QCOMPARE(app.Action(ID_GO_BACK)->statusTip(), QStringLiteral("Show the class shown before this one"));
+        QCOMPARE(app.Action(ID_GO_FORWARD)->statusTip(), QStringLiteral("Show the class shown after this one"));
     }
 
 private:

@@ -30,6 +30,8 @@ constexpr SRow kCommands[] = {
     {ID_VIEW_CODE, "C&ode", "", "", "Show or hide the code of the current method", "Code", true},
     {ID_VIEW_CONSTANT_POOL, "&Constant Pool", "", "", "Show or hide the constant pool of the class", "Constant Pool",
      true},
+    {ID_GO_BACK, "&Back", "Alt+Left", "", "Show the class shown before this one", "Back", false},
+    {ID_GO_FORWARD, "&Forward", "Alt+Right", "", "Show the class shown after this one", "Forward", false},
     {ID_APP_ABOUT, "&About tessarin...", "", "", "Display program information, version number and copyright", "About",
      false},
 };
