@@ -33,6 +33,20 @@ std::optional<CArchivePath> CArchivePath::Split(const std::string& path)
     return std::nullopt;
 }
 
+std::string_view CArchivePath::Release(std::string_view entry)
+{
+    constexpr std::string_view kVersions = "META-INF/versions/";
+    if (!entry.starts_with(kVersions))
+        return {};
+    const std::string_view rest = entry.substr(kVersions.size());
+    const std::size_t slash = rest.find('/');
+    if (slash == 0 || slash == std::string_view::npos)
+        return {};
+    const std::string_view release = rest.substr(0, slash);
+    const bool digits = std::all_of(release.begin(), release.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? release : std::string_view();
+}
+
 bool CArchivePath::LooksLikeArchive(std::string_view path)
 {
     static constexpr std::array<std::string_view, 5> kExtensions = {".jar", ".war", ".ear", ".zip", ".jmod"};

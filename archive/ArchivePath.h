@@ -19,6 +19,10 @@ public:
     // True when path ends in extension (".jmod"), ignoring case.
     static bool HasExtension(std::string_view path, std::string_view extension);
 
+    // N of an entry under META-INF/versions/N/ (a class of a multi-release jar
+    // for Java N and later); empty for any other entry.
+    static std::string_view Release(std::string_view entry);
+
     // ARCHIVE!/ENTRY.
     std::string Text() const;
     // The entry's last component, e.g. "Joiner.class", for window titles.

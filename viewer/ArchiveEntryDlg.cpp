@@ -1,5 +1,6 @@
 #include "ArchiveEntryDlg.h"
 
+#include "ArchivePath.h"
 #include "ResourceId.h"
 
 #include <QApplication>
@@ -15,6 +16,31 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+namespace {
+
+// The entry names, each shown with the Java release it is for when it sits in a
+// multi-release jar's version folder. The name alone is what is filtered and picked.
+class CEntryListModel : public QStringListModel
+{
+public:
+    using QStringListModel::QStringListModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const QVariant value = QStringListModel::data(index, role == Qt::DisplayRole ? Qt::EditRole : role);
+        if (role != Qt::DisplayRole)
+            return value;
+        const QString entry = value.toString();
+        const std::string name = entry.toStdString();
+        const std::string_view release = CArchivePath::Release(name);
+        if (release.empty())
+            return entry;
+        return QStringLiteral("%1   (release %2)").arg(entry, QString::fromLatin1(release));
+    }
+};
+
+} // namespace
+
 CArchiveEntryDlg::CArchiveEntryDlg(const QString& archive, const QStringList& entries, QWidget* parent)
     : QDialog(parent), m_total(entries.size())
 {
@@ -29,10 +55,11 @@ CArchiveEntryDlg::CArchiveEntryDlg(const QString& archive, const QStringList& en
     m_pFilter->setPlaceholderText(QStringLiteral("Filter classes"));
     m_pFilter->setClearButtonEnabled(true);
 
-    m_pEntries = new QStringListModel(entries, this);
+    m_pEntries = new CEntryListModel(entries, this);
     m_pShown = new QSortFilterProxyModel(this);
     m_pShown->setSourceModel(m_pEntries);
     m_pShown->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    m_pShown->setFilterRole(Qt::EditRole);
     m_pList = new QListView(this);
     m_pList->setModel(m_pShown);
     // Tens of thousands of rows: one height for all, no per-row measuring.
@@ -67,7 +94,7 @@ CArchiveEntryDlg::CArchiveEntryDlg(const QString& archive, const QStringList& en
 QString CArchiveEntryDlg::SelectedEntry() const
 {
     const QModelIndex current = m_pList->currentIndex();
-    return current.isValid() ? current.data().toString() : QString();
+    return current.isValid() ? current.data(Qt::EditRole).toString() : QString();
 }
 
 int CArchiveEntryDlg::SelectedIndex() const

@@ -31,6 +31,22 @@ INSTANTIATE_TEST_SUITE_P(Extensions, LooksLikeArchiveTest,
                                            LooksCase{"jar", false}, LooksCase{"a.jar/Foo.class", false},
                                            LooksCase{"a.jarx", false}, LooksCase{"a.mod", false}));
 
+TEST(ArchivePathReleaseTest, IsTheVersionFolderOfAMultiReleaseJar)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"META-INF/versions/11/org/example/A.class", "11"},
+        {"META-INF/versions/9/A.class", "9"},
+        {"org/example/A.class", ""},
+        {"META-INF/versions/A.class", ""},    // no version folder
+        {"META-INF/versions//A.class", ""},
+        {"META-INF/versions/x1/A.class", ""}, // not a number
+        {"a/META-INF/versions/11/A.class", ""},
+        {"meta-inf/versions/11/A.class", ""},
+    };
+    for (const auto& [entry, release] : cases)
+        EXPECT_EQ(CArchivePath::Release(entry), release) << entry;
+}
+
 class ArchivePathTest : public CTempDirTest
 {
 protected:
