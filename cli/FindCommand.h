@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextMatch.h"
+#include "ClassMatcher.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -10,7 +10,6 @@
 #include <vector>
 
 class CClassSource;
-class CConstantPool;
 class CEntrySource;
 class CJavaClass;
 class CTextOut;
@@ -23,11 +22,7 @@ class CTextOut;
 class CFindCommand
 {
 public:
-    enum What {
-        whatNames,    // "class NAME" and member lines, by the name of the class or member
-        whatStrings,  // String constants, between double quotes
-        whatRefs,     // "uses NAME" and "uses NAME.member:DESCRIPTOR", by exact name
-    };
+    using What = CClassMatcher::What;
 
     CFindCommand(What what, std::string_view wanted, bool ignoreCase, bool fullNames, std::FILE* out,
                  std::FILE* err);
@@ -50,14 +45,6 @@ private:
     template <class Spill>
     bool AppendMatches(std::string& out, std::string_view pathText, const CJavaClass& javaClass,
                        std::size_t& matches, Spill spill) const;
-    // True, with what follows "PATH: " appended to what, when the pool entry at pos
-    // is a String constant that holds the text.
-    bool MatchString(const CConstantPool& pool, const CJavaClass& javaClass, std::size_t pos, std::string& what,
-                     std::string& scratch) const;
-    // True, with what set to "uses ...", when pool entry index (at pos) refers to the class or member.
-    bool MatchRef(const CConstantPool& pool, const CJavaClass& javaClass, int index, std::size_t pos,
-                  std::string& what) const;
-
     // Decodes the class and finds its lines: ahead, into found's lines (unless they
     // are long); else it keeps the class, whose lines EmitFound finds as it writes them.
     void SearchClass(const std::string& path, std::unique_ptr<CJavaClass> pClass, SFound& found, bool ahead) const;
@@ -72,9 +59,7 @@ private:
     void Complain(const std::string& path, const std::string& message);
     bool WriteFailed() const;
 
-    What m_what;
-    CTextMatch m_match;
-    bool m_bFullNames;
+    CClassMatcher m_matcher;
     std::FILE* m_err;
     std::unique_ptr<CTextOut> m_pOut;
     std::size_t m_matches = 0;

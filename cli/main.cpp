@@ -103,9 +103,9 @@ int main(int argc, char** argv)
     case CCommandLine::modeFindString:
     case CCommandLine::modeFindRefs: {
         CDiagnostics::SetSink({});
-        const CFindCommand::What what = line.m_mode == CCommandLine::modeFind         ? CFindCommand::whatNames
-                                        : line.m_mode == CCommandLine::modeFindString ? CFindCommand::whatStrings
-                                                                                      : CFindCommand::whatRefs;
+        const CClassMatcher::What what = line.m_mode == CCommandLine::modeFind         ? CClassMatcher::whatNames
+                                         : line.m_mode == CCommandLine::modeFindString ? CClassMatcher::whatStrings
+                                                                                       : CClassMatcher::whatRefs;
         CFindCommand command(what, line.m_text, line.m_bIgnoreCase, !line.m_bShortNames, stdout, stderr);
         const int status = command.Run(line.m_files);
         TellWriteError(command.WriteError());

@@ -1,0 +1,133 @@
+#include "ClassMatcher.h"
+
+#include "ConstantPool.h"
+#include "JavaClass.h"
+#include "JavaText.h"
+#include "JavapStrings.h"
+#include "ModifiedUtf8.h"
+
+#include <unordered_set>
+
+namespace {
+
+// The pool starts after the magic, the version and constant_pool_count.
+constexpr std::size_t kPoolCountOffset = 8;
+constexpr std::size_t kPoolOffset = 10;
+
+// Appends the dotted name of the class that Class entry index names, as class-file
+// texts are written; false for an array class or an index that names no class.
+bool ClassName(const CConstantPool& pool, long index, std::string& out)
+{
+    std::string_view raw;
+    if (!pool.Utf8View(pool.ClassNamePos(index), raw) || raw.starts_with('['))
+        return false;
+    const std::size_t start = out.size();
+    AppendModifiedUtf8(out, raw);
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] == '/')
+            out[i] = '.';
+    return true;
+}
+
+} // namespace
+
+CClassMatcher::CClassMatcher(What what, std::string_view wanted, bool ignoreCase, bool fullNames)
+    : m_what(what), m_match(wanted, ignoreCase), m_bFullNames(fullNames)
+{
+}
+
+bool CClassMatcher::ForEachMatch(const CJavaClass& javaClass, const Found& found) const
+{
+    std::string text;
+    std::string what;
+
+    if (m_what == whatNames) {
+        // A class whose parse stopped before its name has none to match.
+        AppendModifiedUtf8(text, javaClass.m_thisName);
+        if (!text.empty() && m_match.FoundIn(text) && !found({kindClass, -1, "class " + text}))
+            return false;
+        std::string signature;
+        for (std::size_t i = 0; i < javaClass.m_members.size(); ++i) {
+            const auto& member = javaClass.m_members[i];
+            text.clear();
+            AppendModifiedUtf8(text, member.m_name);
+            if (!m_match.FoundIn(text))
+                continue;
+            signature.clear();
+            AppendMemberSignature(signature, member, m_bFullNames);
+            what.clear();
+            AppendModifiedUtf8(what, signature);
+            if (!found({kindMember, static_cast<int>(i), what}))
+                return false;
+        }
+        return true;
+    }
+
+    // A damaged class is searched up to the entry its pool walk stopped at. The walk
+    // is quiet: Parse has told the pool's diagnostics already.
+    CConstantPool pool(javaClass.m_image);
+    const CConstantPool::SWalk walk = pool.Walk(kPoolOffset, javaClass.ReadU2(kPoolCountOffset), true);
+    const int count = walk.ok ? pool.Count() : walk.index;
+    // Each reference once per class, however many entries make it.
+    std::unordered_set<std::string> written;
+    for (int i = 1; i < count; ++i) {
+        const std::size_t pos = pool.GetEntry(i);
+        if (pos == CConstantPool::kNoEntry)
+            continue;
+        what.clear();
+        const bool matched = m_what == whatStrings
+                                 ? MatchString(pool, javaClass, pos, what, text)
+                                 : MatchRef(pool, javaClass, i, pos, what) && written.insert(what).second;
+        if (matched && !found({m_what == whatStrings ? kindString : kindRef, -1, what}))
+            return false;
+    }
+    return true;
+}
+
+bool CClassMatcher::MatchString(const CConstantPool& pool, const CJavaClass& javaClass, std::size_t pos,
+                                std::string& what, std::string& scratch) const
+{
+    std::string_view raw;
+    if (pool.GetTag(pos) != CConstantPool::tagString || !pool.Utf8View(pool.GetEntry(javaClass.ReadU2(pos + 1)), raw))
+        return false;
+    scratch.clear();
+    AppendModifiedUtf8(scratch, raw);
+    if (!m_match.FoundIn(scratch))
+        return false;
+    what += '"';
+    AppendJavapString(what, raw);
+    what += '"';
+    return true;
+}
+
+bool CClassMatcher::MatchRef(const CConstantPool& pool, const CJavaClass& javaClass, int index, std::size_t pos,
+                             std::string& what) const
+{
+    const std::uint8_t tag = pool.GetTag(pos);
+    what = "uses ";
+    const std::size_t nameStart = what.size();
+    if (tag == CConstantPool::tagClass)
+        return ClassName(pool, index, what) && m_match.Equals(std::string_view(what).substr(nameStart));
+    if (tag != CConstantPool::tagFieldref && tag != CConstantPool::tagMethodref &&
+        tag != CConstantPool::tagInterfaceMethodref)
+        return false;
+    // class_index, then name_and_type_index, which names the member and its descriptor.
+    if (!ClassName(pool, javaClass.ReadU2(pos + 1), what))
+        return false;
+    const std::size_t nameAndType = pool.GetEntry(javaClass.ReadU2(pos + 3));
+    std::string_view name;
+    std::string_view descriptor;
+    if (pool.GetTag(nameAndType) != CConstantPool::tagNameAndType ||
+        !pool.Utf8View(pool.GetEntry(javaClass.ReadU2(nameAndType + 1)), name) ||
+        !pool.Utf8View(pool.GetEntry(javaClass.ReadU2(nameAndType + 3)), descriptor))
+        return false;
+    // NAME is the owner, or the owner and the member's name.
+    const bool ownerMatches = m_match.Equals(std::string_view(what).substr(nameStart));
+    what += '.';
+    AppendModifiedUtf8(what, name);
+    if (!ownerMatches && !m_match.Equals(std::string_view(what).substr(nameStart)))
+        return false;
+    what += ':';
+    AppendModifiedUtf8(what, descriptor);
+    return true;
+}
