@@ -423,6 +423,20 @@ void CFormClassView::SetMemberFilter(const QString& text)
     UpdateFrameCommands();
 }
 
+void CFormClassView::SelectMember(int index)
+{
+    const CJavaClass* record = GetDocument()->m_pClass.get();
+    if (!record || index < 0 || static_cast<std::size_t>(index) >= record->m_members.size() ||
+        m_pMemberModel->Record() != record)
+        return;
+    const int row = m_pMemberModel->RowOf(&record->m_members[static_cast<std::size_t>(index)]);
+    if (row < 0)
+        return;
+    m_ctlMembers->setCurrentIndex(m_pMemberModel->index(row));
+    m_ctlMembers->scrollTo(m_pMemberModel->index(row));
+    UpdateFrameCommands();
+}
+
 QString CFormClassView::CopyText() const
 {
     if (const auto* label = qobject_cast<const QLabel*>(QApplication::focusWidget())) {

@@ -53,6 +53,8 @@ public:
     void OnFollowSuperClass();
     void OnInterfaceActivated(const QModelIndex& index);
     void OnViewFullNames();
+    // Makes member index of the record (in class-file order) the current row, when it is shown.
+    void SelectMember(int index);
     // Shows only the members whose line contains text, ignoring case; the current member stays current when shown.
     void SetMemberFilter(const QString& text);
     // Puts CopyText() on the clipboard.

@@ -3,6 +3,7 @@
 #include "CodePane.h"
 #include "CommandId.h"
 #include "CommandTable.h"
+#include "FindPane.h"
 #include "FormClassView.h"
 #include "IconStrip.h"
 #include "KeyboardLocks.h"
@@ -87,6 +88,7 @@ void CMainFrame::CreateActions()
     Handle(
         ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); }, {},
         [this] { return !statusBar()->isHidden(); });
+    Handle(ID_EDIT_FIND_ARCHIVE, [this] { OnEditFindArchive(); });
 
     const QList<QIcon> buttons =
         CIconStrip::Cut(QStringLiteral("toolbar"), 2, {16, 15}, CIconStrip::maskWhite);
@@ -118,6 +120,7 @@ void CMainFrame::CreateMenus()
     edit->addAction(FindCommand(ID_EDIT_COPY));
     edit->addSeparator();
     edit->addAction(FindCommand(ID_EDIT_FIND));
+    edit->addAction(FindCommand(ID_EDIT_FIND_ARCHIVE));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(FindCommand(ID_VIEW_TOOLBAR));
@@ -303,6 +306,16 @@ void CMainFrame::OnFilterChanged(const QString& text)
     m_pClearFilter->setEnabled(!text.isEmpty());
     if (auto* view = dynamic_cast<CFormClassView*>(GetView()))
         view->SetMemberFilter(text);
+}
+
+void CMainFrame::OnEditFindArchive()
+{
+    if (auto* view = dynamic_cast<CFormClassView*>(GetView()); view && !m_pFindPane) {
+        m_pFindPane = new CFindPane(view->GetDocument(), this);
+        addDockWidget(Qt::BottomDockWidgetArea, m_pFindPane);
+    }
+    if (m_pFindPane)
+        m_pFindPane->Activate();
 }
 
 void CMainFrame::OnEditFind()

@@ -6,6 +6,7 @@
 #include <array>
 
 class CCodePane;
+class CFindPane;
 class CPoolPane;
 class QLabel;
 class QLineEdit;
@@ -32,6 +33,8 @@ public:
     void OnRecentFilesChanged(const QStringList& paths) override;
     // Edit > Filter Members: the filter field takes the keys, its text selected.
     void OnEditFind();
+    // Shows the find pane, made on first use.
+    void OnEditFindArchive();
 
     // Lights the lock-key indicators from the keyboard, or dims them all where it cannot be read.
     void UpdateIndicators();
@@ -47,6 +50,7 @@ public:
     CPoolPane* m_pPoolPane = nullptr;
     CCodePane* m_pCodePane = nullptr;
     QPointer<QMessageBox> m_pMessageBox;  // while one is open
+    CFindPane* m_pFindPane = nullptr;  // made on first use
     std::array<QLabel*, 3> m_indicators{};  // Caps Lock, Num Lock, Scroll Lock
 
 protected:

@@ -1,0 +1,209 @@
+#include "BuiltClasses.h"
+#include "CommandId.h"
+#include "Diagnostics.h"
+#include "FindPane.h"
+#include "FindResultModel.h"
+#include "ViewerTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+const QString kBroken = QStringLiteral("org/example/Broken.class");
+
+// Derived extends Base and has toBase(); Base has baseCount, resetBase() and the
+// string "hello base"; Broken ends before its attribute count.
+void WriteFindJar(const QString& path)
+{
+    CClassBuilder derived;
+    derived.This(derived.Class("org/example/Derived")).Super(derived.Class("org/example/Base"));
+    derived.Method(0x0001, "toBase", "()V");
+    CClassBuilder base;
+    base.This(base.Class("org/example/Base")).Super(base.Class("java/lang/Object"));
+    base.String(base.Utf8("hello base"));
+    base.Field(0x0002, "baseCount", "I");
+    base.Method(0x0001, "resetBase", "()V");
+    CClassBuilder broken;
+    broken.This(broken.Class("org/example/Broken")).Super(broken.Class("java/lang/Object"));
+    broken.Method(0x0001, "baseless", "()V");
+    QByteArray cut = Bytes(broken.Build());
+    cut.chop(2);  // its attributes_count: every member is decoded before it stops
+    WriteZip(path, {{kDerived, Bytes(derived.Build())},
+                    {QStringLiteral("org/example/notes.txt"), "not a class"},
+                    {kBase, Bytes(base.Build())},
+                    {kBroken, cut}});
+}
+
+} // namespace
+
+// Edit > Find in Archive: the pane over the archive of the class shown.
+class ViewerFindTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_quiet = std::make_unique<CDiagnostics::CScope>(CDiagnostics::Sink{}); }
+    void init()
+    {
+        m_settings = std::make_unique<CTestSettings>();
+        m_scratch = std::make_unique<CScratch>();
+        const QString jar = m_scratch->Path(QStringLiteral("find.jar"));
+        WriteFindJar(jar);
+        m_jar = QFileInfo(jar).canonicalFilePath();
+    }
+    void cleanup()
+    {
+        m_scratch.reset();
+        m_settings.reset();
+    }
+
+    void findsAsTheCommandLineFinds_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ignoreCase");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("names, ignoring case")
+            << 0 << "BASE" << true
+            << QStringList{"org/example/Derived.class: public void toBase ()",
+                           "org/example/Base.class: class org.example.Base",
+                           "org/example/Base.class: private int baseCount",
+                           "org/example/Base.class: public void resetBase ()",
+                           "org/example/Broken.class: public void baseless ()"};
+        QTest::newRow("names, by case") << 0 << "base" << false
+                                        << QStringList{"org/example/Base.class: private int baseCount",
+                                                       "org/example/Broken.class: public void baseless ()"};
+        QTest::newRow("strings") << 1 << "hello" << false
+                                 << QStringList{"org/example/Base.class: \"hello base\""};
+        // A class's own pool counts.
+        QTest::newRow("references") << 2 << "org.example.Base" << false
+                                    << QStringList{"org/example/Derived.class: uses org.example.Base",
+                                                   "org/example/Base.class: uses org.example.Base"};
+        QTest::newRow("no match") << 2 << "org.example" << false << QStringList{};
+    }
+    void findsAsTheCommandLineFinds()
+    {
+        QFETCH(int, what);
+        QFETCH(QString, text);
+        QFETCH(bool, ignoreCase);
+        QFETCH(QStringList, rows);
+        CTestApp app;
+        QVERIFY(app.InitInstance(m_jar + "!/" + kDerived));
+        CFindPane* pane = OpenPane(app);
+        pane->m_pText->setText(text);
+        pane->m_pWhat->setCurrentIndex(what);
+        pane->m_pIgnoreCase->setChecked(ignoreCase);
+        QTest::keyClick(pane->m_pText, Qt::Key_Return);
+        QVERIFY(pane->IsSearching());
+        QTRY_VERIFY(!pane->IsSearching());
+        QCOMPARE(Rows(pane), rows);
+        QCOMPARE(pane->m_pScope->text(), m_jar);
+        QCOMPARE(pane->m_pProgress->value(), 3);
+        QCOMPARE(pane->m_pSummary->text(),
+                 QStringLiteral("%1 in 3 classes; 1 class could not be searched in full")
+                     .arg(rows.size() == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(rows.size())));
+        QVERIFY(pane->m_pSummary->toolTip().startsWith(kBroken + ": damaged"));
+    }
+
+    void enterOnAResultOpensItsClassAtItsMember()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(m_jar + "!/" + kDerived));
+        CFindPane* pane = OpenPane(app);
+        pane->m_pText->setText(QStringLiteral("Base"));
+        pane->OnFind();
+        QTRY_VERIFY(!pane->IsSearching());
+        QCOMPARE(Rows(pane).value(2), "org/example/Base.class: public void resetBase ()");
+        pane->m_pResults->setCurrentIndex(pane->m_pModel->index(2, 0));
+        QTest::keyClick(pane->m_pResults, Qt::Key_Return);
+        QCOMPARE(app.Doc()->GetPathName(), m_jar + "!/" + kBase);
+        const QModelIndex current = app.View()->m_ctlMembers->currentIndex();
+        QCOMPARE(current.data().toString(), QStringLiteral("public void resetBase ()"));
+        // A class line opens the class; a double click does what Enter does.
+        const QRect row = pane->m_pResults->visualRect(pane->m_pModel->index(0, 1));
+        QTest::mouseClick(pane->m_pResults->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(pane->m_pResults->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(app.Doc()->GetPathName(), m_jar + "!/" + kDerived);
+        QCOMPARE(app.View()->m_ctlMembers->currentIndex().data().toString(), QStringLiteral("public void toBase ()"));
+    }
+
+    void resultsShowWhileSearchingAndStopEndsIt()
+    {
+        // Enough classes that the search takes many slices of one class each.
+        std::vector<std::pair<QString, QByteArray>> entries;
+        for (int i = 0; i < 400; ++i) {
+            const std::string name = "many/C" + std::to_string(i);
+            entries.emplace_back(QString::fromStdString(name + ".class"), BuiltClass(name, "java/lang/Object"));
+        }
+        const QString jar = m_scratch->Path(QStringLiteral("many.jar"));
+        WriteZip(jar, entries);
+        CTestApp app;
+        QVERIFY(app.InitInstance(jar + "!/many/C0.class"));
+        CFindPane* pane = OpenPane(app);
+        pane->m_sliceMs = 0;
+        pane->m_pText->setText(QStringLiteral("many"));
+        pane->OnFind();
+        QTRY_VERIFY(pane->m_pModel->rowCount() >= 3);
+        QVERIFY(pane->IsSearching());
+        QVERIFY(pane->m_pStop->isEnabled());
+        QTest::mouseClick(pane->m_pStop, Qt::LeftButton);
+        QVERIFY(!pane->IsSearching());
+        const int found = pane->m_pModel->rowCount();
+        QVERIFY(found < 400);
+        QCOMPARE(pane->m_pProgress->value(), found);
+        QTest::qWait(50);
+        QCOMPARE(pane->m_pModel->rowCount(), found);
+        QCOMPARE(pane->m_pSummary->text(),
+                 QStringLiteral("Stopped: %1 matches, after %1 of 400 classes").arg(found));
+    }
+
+    void findInArchiveCommand()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance({}));
+        QAction* action = app.Action(ID_EDIT_FIND_ARCHIVE);
+        QCOMPARE(action->text(), QStringLiteral("Find in &Archive...\tCtrl+Shift+F"));
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+        QVERIFY(action->isEnabled());
+        CFindPane* pane = OpenPane(app);
+        // With no class shown there is nowhere to search.
+        pane->m_pText->setText(QStringLiteral("x"));
+        pane->OnFind();
+        QVERIFY(!pane->IsSearching());
+        QCOMPARE(pane->m_pSummary->text(), QStringLiteral("Open a class to search where it is"));
+        // A class file on its own is searched with the other classes of its folder.
+        QCOMPARE(CFindPane::SourceOf(Fixture("Simple.class")), QFileInfo(Fixture("Simple.class")).absolutePath());
+        QCOMPARE(CFindPane::SourceOf(m_jar + "!/" + kBase), m_jar);
+    }
+
+private:
+    static CFindPane* OpenPane(CTestApp& app)
+    {
+        app.Run(ID_EDIT_FIND_ARCHIVE);
+        auto* pane = app.Frame()->findChild<CFindPane*>();
+        if (pane && !pane->isVisible())
+            qWarning("the find pane is hidden");
+        return pane;
+    }
+    static QStringList Rows(const CFindPane* pane)
+    {
+        QStringList rows;
+        for (int row = 0; row < pane->m_pModel->rowCount(); ++row)
+            rows.append(pane->m_pModel->index(row, 0).data().toString() + ": " +
+                        pane->m_pModel->index(row, 1).data().toString());
+        return rows;
+    }
+
+    std::unique_ptr<CDiagnostics::CScope> m_quiet;
+    std::unique_ptr<CTestSettings> m_settings;
+    std::unique_ptr<CScratch> m_scratch;
+    QString m_jar;
+};
+
+QTEST_MAIN(ViewerFindTest)
+#include "ViewerFindTest.moc"

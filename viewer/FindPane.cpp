@@ -1,0 +1,243 @@
+#include "FindPane.h"
+
+#include "ArchivePath.h"
+#include "ClassMatcher.h"
+#include "Diagnostics.h"
+#include "FindResultModel.h"
+#include "FormClassView.h"
+#include "OneDocumentTemplate.h"
+#include "SourceSearch.h"
+#include "TessarinDoc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+std::string Native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromNative(const std::string& path)
+{
+    return QFile::decodeName(path.c_str());
+}
+
+QString Matches(int count)
+{
+    return count == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(count);
+}
+
+} // namespace
+
+CFindPane::CFindPane(CTessarinDoc* document, QWidget* parent)
+    : QDockWidget(QStringLiteral("Find in Archive"), parent), m_pDocument(document)
+{
+    setObjectName(QStringLiteral("IDD_FINDPANE"));
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+
+    auto* body = new QWidget(this);
+    m_pText = new QLineEdit(body);
+    m_pText->setPlaceholderText(QStringLiteral("Find in the archive of this class"));
+    m_pText->setClearButtonEnabled(true);
+    m_pWhat = new QComboBox(body);
+    // In the order of CClassMatcher::What.
+    m_pWhat->addItems({QStringLiteral("Names"), QStringLiteral("Strings"), QStringLiteral("References")});
+    m_pWhat->setToolTip(QStringLiteral("Names of classes and members, String constants, or the classes that use "
+                                       "a class or a member (named in full, as java.lang.String.length)"));
+    m_pIgnoreCase = new QCheckBox(QStringLiteral("&Ignore case"), body);
+    m_pFind = new QPushButton(QStringLiteral("Find"), body);
+    m_pStop = new QPushButton(QStringLiteral("Stop"), body);
+    m_pScope = new QLabel(body);
+    m_pScope->setTextFormat(Qt::PlainText);
+    m_pProgress = new QProgressBar(body);
+    m_pProgress->setFormat(QStringLiteral("%v of %m classes"));
+    m_pProgress->setValue(0);
+    m_pModel = new CFindResultModel(this);
+    m_pResults = new QTreeView(body);
+    m_pResults->setObjectName(QStringLiteral("IDC_FINDRESULTS"));
+    m_pResults->setModel(m_pModel);
+    m_pResults->setRootIsDecorated(false);
+    m_pResults->setUniformRowHeights(true);
+    m_pResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pResults->header()->setStretchLastSection(true);
+    m_pResults->header()->resizeSection(0, 260);
+    m_pSummary = new QLabel(body);
+    m_pSummary->setTextFormat(Qt::PlainText);
+
+    auto* query = new QHBoxLayout;
+    query->addWidget(m_pText, 1);
+    query->addWidget(m_pWhat);
+    query->addWidget(m_pIgnoreCase);
+    query->addWidget(m_pFind);
+    query->addWidget(m_pStop);
+    auto* where = new QHBoxLayout;
+    where->addWidget(m_pScope, 1);
+    where->addWidget(m_pProgress);
+    auto* layout = new QVBoxLayout(body);
+    layout->addLayout(query);
+    layout->addLayout(where);
+    layout->addWidget(m_pResults, 1);
+    layout->addWidget(m_pSummary);
+    setWidget(body);
+    setFocusProxy(m_pText);
+
+    m_step.setInterval(0);
+    connect(&m_step, &QTimer::timeout, this, &CFindPane::Step);
+    connect(m_pText, &QLineEdit::returnPressed, this, &CFindPane::OnFind);
+    connect(m_pText, &QLineEdit::textChanged, this, &CFindPane::UpdateState);
+    connect(m_pFind, &QPushButton::clicked, this, &CFindPane::OnFind);
+    connect(m_pStop, &QPushButton::clicked, this, &CFindPane::OnStop);
+    connect(m_pResults, &QTreeView::activated, this, &CFindPane::OpenResult);
+    UpdateState();
+}
+
+CFindPane::~CFindPane() = default;
+
+QString CFindPane::SourceOf(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    if (const auto inside = CArchivePath::Split(Native(path)))
+        return FromNative(inside->m_archive);
+    return QFileInfo(path).absolutePath();
+}
+
+void CFindPane::Activate()
+{
+    show();
+    raise();
+    m_pText->setFocus(Qt::ShortcutFocusReason);
+    m_pText->selectAll();
+}
+
+void CFindPane::OnFind()
+{
+    m_step.stop();
+    m_pSearch.reset();
+    m_pModel->Clear();
+    m_matches = 0;
+    m_pProgress->setRange(0, 1);
+    m_pProgress->setValue(0);
+    const QString text = m_pText->text();
+    m_strSource = SourceOf(m_pDocument->GetPathName());
+    m_pScope->setText(QDir::toNativeSeparators(m_strSource));
+    if (text.isEmpty() || m_strSource.isEmpty()) {
+        m_pSummary->setText(text.isEmpty() ? QString() : QStringLiteral("Open a class to search where it is"));
+        UpdateState();
+        return;
+    }
+    const CClassMatcher matcher(static_cast<CClassMatcher::What>(m_pWhat->currentIndex()), text.toStdString(),
+                                m_pIgnoreCase->isChecked(), true);
+    m_pSearch = std::make_unique<CSourceSearch>(Native(m_strSource), matcher);
+    if (!m_pSearch->Failure().empty()) {
+        m_pSummary->setText(QStringLiteral("Cannot search %1: %2")
+                                .arg(QDir::toNativeSeparators(m_strSource), QString::fromLocal8Bit(m_pSearch->Failure().c_str())));
+        m_pSearch.reset();
+        UpdateState();
+        return;
+    }
+    m_pProgress->setRange(0, static_cast<int>(m_pSearch->Total()));
+    m_pSummary->setText(QStringLiteral("Searching..."));
+    m_step.start();
+    UpdateState();
+}
+
+void CFindPane::Step()
+{
+    std::vector<CFindResultModel::SHit> hits;
+    // Consecutive matches of one class share its texts.
+    std::string entry;
+    QString entryText;
+    QString pathText;
+    const auto found = [&](const std::string& inSource, const std::string& path, const CClassMatcher::SMatch& match) {
+        if (entryText.isEmpty() || inSource != entry) {
+            entry = inSource;
+            entryText = QString::fromUtf8(inSource);
+            pathText = FromNative(path);
+        }
+        hits.push_back({pathText, entryText, match.m_member, QString::fromUtf8(match.m_text)});
+        return m_matches + static_cast<int>(hits.size()) < kMaxResults;
+    };
+    bool more = true;
+    {
+        // The classes searched are not the one shown: what the decoder would say of them is nobody's concern.
+        const CDiagnostics::CScope quiet(CDiagnostics::Sink{});
+        QElapsedTimer clock;
+        clock.start();
+        do
+            more = m_pSearch->Next(found);
+        while (more && clock.elapsed() < m_sliceMs);
+    }
+    m_matches += static_cast<int>(hits.size());
+    m_pModel->Append(std::move(hits));
+    m_pProgress->setValue(static_cast<int>(m_pSearch->Done()));
+    if (!more)
+        Finish(m_matches >= kMaxResults ? QStringLiteral("Stopped at the first %1").arg(Matches(m_matches)) : QString());
+    else
+        m_pSummary->setText(QStringLiteral("Searching... %1 so far").arg(Matches(m_matches)));
+}
+
+void CFindPane::OnStop()
+{
+    if (IsSearching())
+        Finish(QStringLiteral("Stopped: %1").arg(Matches(m_matches)));
+}
+
+void CFindPane::Finish(const QString& how)
+{
+    m_step.stop();
+    const std::size_t done = m_pSearch->Done();
+    const std::size_t total = m_pSearch->Total();
+    QString summary = how.isEmpty() ? QStringLiteral("%1 in %2 classes").arg(Matches(m_matches)).arg(total)
+                                    : QStringLiteral("%1, after %2 of %3 classes").arg(how).arg(done).arg(total);
+    const auto& problems = m_pSearch->Problems();
+    if (!problems.empty()) {
+        summary += problems.size() == 1 ? QStringLiteral("; 1 class could not be searched in full")
+                                        : QStringLiteral("; %1 classes could not be searched in full").arg(problems.size());
+        QStringList lines;
+        for (std::size_t i = 0; i < problems.size() && i < 20; ++i)
+            lines.append(QString::fromUtf8(problems[i]));
+        m_pSummary->setToolTip(lines.join(u'\n'));
+    } else {
+        m_pSummary->setToolTip({});
+    }
+    m_pSummary->setText(summary);
+    m_pSearch.reset();
+    UpdateState();
+}
+
+void CFindPane::OpenResult(const QModelIndex& index)
+{
+    const CFindResultModel::SHit* found = m_pModel->HitAt(index.row());
+    if (!found)
+        return;
+    // The open may be slow; the hit stays as it is, but take what is needed now.
+    const QString path = found->m_path;
+    const int member = found->m_member;
+    COneDocumentTemplate* docTemplate = m_pDocument->GetDocTemplate();
+    if (!docTemplate->OpenDocumentFile(path))
+        return;
+    if (auto* view = dynamic_cast<CFormClassView*>(docTemplate->View()); view && member >= 0)
+        view->SelectMember(member);
+}
+
+void CFindPane::UpdateState()
+{
+    m_pFind->setEnabled(!m_pText->text().isEmpty());
+    m_pStop->setEnabled(IsSearching());
+}
