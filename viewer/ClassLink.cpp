@@ -10,8 +10,6 @@ CClassLink::CClassLink(QLabel* label) : QObject(label), m_pLabel(label)
     m_click.setSingleShot(true);
     m_click.setInterval(QApplication::doubleClickInterval());
     connect(&m_click, &QTimer::timeout, this, &CClassLink::activated);
-    // Tab reaches it, so Enter can open it without the mouse.
-    label->setFocusPolicy(Qt::StrongFocus);
     label->installEventFilter(this);
     Refresh();
 }
@@ -19,6 +17,8 @@ CClassLink::CClassLink(QLabel* label) : QObject(label), m_pLabel(label)
 void CClassLink::Refresh()
 {
     const bool link = !m_pLabel->text().isEmpty();
+    // Tab reaches a link, so Enter can open it without the mouse.
+    m_pLabel->setFocusPolicy(link ? Qt::StrongFocus : Qt::ClickFocus);
     // Only the underline and the colour are set: size and family still follow the form.
     QFont font;
     font.setUnderline(link);

@@ -271,9 +271,11 @@ void CMainFrame::SetView(CBaseView* view)
     auto* form = dynamic_cast<CFormClassView*>(view);
     if (!form)
         return;
-    // Keys work in the member list from the start; Tab goes on to the interfaces, then the filter.
+    // Keys work in the member list from the start; Tab goes on to the interfaces,
+    // the super class link (skipped while there is none), then the filter.
     QWidget::setTabOrder(form->m_ctlMembers, form->m_ctlInterfaces);
-    QWidget::setTabOrder(form->m_ctlInterfaces, m_pFilter);
+    QWidget::setTabOrder(form->m_ctlInterfaces, form->m_ctlSuperClass);
+    QWidget::setTabOrder(form->m_ctlSuperClass, m_pFilter);
     QWidget::setTabOrder(m_pFilter, form->m_ctlMembers);
     form->m_ctlMembers->setFocus();
     form->SetDesignWindowSize({kWidth, kHeight});

@@ -139,6 +139,18 @@ private slots:
         QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Derived"));
     }
 
+    void openingAnotherClassWithAMemberSelectedReadsNothingOfTheOldOne()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Simple.class")));
+        app.View()->SelectMember(0);
+        QVERIFY(app.Action(ID_EDIT_COPY)->isEnabled());
+        // The commands are asked while the old record is gone and the rows not yet rebuilt.
+        QVERIFY(app.Open(Fixture("Point.class")));
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("Point"));
+        QVERIFY(!app.Action(ID_EDIT_COPY)->isEnabled());
+    }
+
     void goMenuSitsBetweenViewAndHelp()
     {
         CTestApp app;

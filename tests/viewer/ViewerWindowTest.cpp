@@ -222,12 +222,13 @@ private slots:
         QTest::keyClick(view->m_ctlMembers, Qt::Key_Down);
         QVERIFY(view->m_ctlMembers->currentIndex().isValid());
 
-        const QList<QWidget*> order{view->m_ctlInterfaces, app.Frame()->m_pFilter, view->m_ctlMembers};
+        const QList<QWidget*> order{view->m_ctlInterfaces, view->m_ctlSuperClass, app.Frame()->m_pFilter,
+                                    view->m_ctlMembers};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
-        for (QWidget* back : QList<QWidget*>{app.Frame()->m_pFilter, view->m_ctlInterfaces}) {
+        for (QWidget* back : QList<QWidget*>{app.Frame()->m_pFilter, view->m_ctlSuperClass, view->m_ctlInterfaces}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             QCOMPARE(QApplication::focusWidget(), back);
         }
