@@ -38,6 +38,10 @@ bool CClassLink::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_pLabel || m_pLabel->text().isEmpty())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::ApplicationPaletteChange:
+        // The link's colour comes from the palette, which a dark desktop has just changed.
+        Refresh();
+        break;
     case QEvent::MouseButtonRelease:
         // A drag that selected text was for copying, not for following.
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !m_pLabel->hasSelectedText())

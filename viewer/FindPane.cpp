@@ -198,6 +198,12 @@ void CFindPane::OnStop()
         Finish(QStringLiteral("Stopped: %1").arg(Matches(m_matches)));
 }
 
+void CFindPane::closeEvent(QCloseEvent* event)
+{
+    OnStop();
+    QDockWidget::closeEvent(event);
+}
+
 void CFindPane::Finish(const QString& how)
 {
     m_step.stop();

@@ -58,6 +58,10 @@ public:
     // How long one slice of the search may run before the window gets its turn.
     int m_sliceMs = 20;
 
+protected:
+    // A pane closed stops its search: nobody is there to see its results come.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void Step();
     void Finish(const QString& how);

@@ -160,6 +160,13 @@ private slots:
         QCOMPARE(pane->m_pModel->rowCount(), found);
         QCOMPARE(pane->m_pSummary->text(),
                  QStringLiteral("Stopped: %1 matches, after %1 of 400 classes").arg(found));
+
+        // Closing the pane stops its search too.
+        pane->OnFind();
+        QTRY_VERIFY(pane->m_pModel->rowCount() >= 1);
+        QVERIFY(pane->close());
+        QVERIFY(!pane->IsSearching());
+        QVERIFY(pane->m_pSummary->text().startsWith(QStringLiteral("Stopped: ")));
     }
 
     void findInArchiveCommand()
