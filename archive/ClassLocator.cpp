@@ -57,7 +57,8 @@ bool FolderBefore(const std::string& name, const std::string& own, std::string& 
 }
 
 // The path of entry file in an open source: under folder first, then at the
-// top, then one folder down (another module of an image). Empty when it is none of them.
+// top, then, where folder is one level deep as a module is, under any other
+// folder of that level (another module of an image). Empty when it is none of them.
 std::string FindEntry(const CClassSource& source, const std::string& folder, const std::string& file)
 {
     if (source.m_kind != CClassSource::kindEntries)
@@ -66,6 +67,9 @@ std::string FindEntry(const CClassSource& source, const std::string& folder, con
     for (const std::string& name : {folder + file, file})
         if (entries.Find(name) != CEntrySource::kNoEntry)
             return source.EntryPathOf(name);
+    // A jar's own classes start at its top: a copy one folder down is some other library's.
+    if (folder.empty() || folder.find('/') != folder.size() - 1)
+        return {};
     const std::string tail = "/" + file;
     for (const std::string& name : entries.Entries())
         if (name.size() > tail.size() && name.ends_with(tail) && name.find('/') == name.size() - tail.size())

@@ -33,6 +33,8 @@ const SLocateCase kLocateCases[] = {
     {"JarNested", "lib.jar!/org/example/Derived.class", "org.example.Derived", "org.example.Base$Inner",
      "lib.jar!/org/example/Base$Inner.class"},
     {"JarMissing", "lib.jar!/org/example/Derived.class", "org.example.Derived", "org.example.Gone", ""},
+    // Not a jar's own class: one that sits in another folder of the jar.
+    {"JarCopyElsewhere", "lib.jar!/org/example/Derived.class", "org.example.Derived", "java.lang.Object", ""},
     {"MultiReleaseOwnVersionFirst", "lib.jar!/META-INF/versions/11/org/example/Derived.class",
      "org.example.Derived", "org.example.Base", "lib.jar!/META-INF/versions/11/org/example/Base.class"},
     {"MultiReleaseThenTop", "lib.jar!/META-INF/versions/11/org/example/Derived.class", "org.example.Derived",
@@ -66,6 +68,7 @@ protected:
                                               {"org/example/Base.class", kClass},
                                               {"org/example/Base$Inner.class", kClass},
                                               {"other/Thing.class", kClass},
+                                              {"shaded/java/lang/Object.class", kClass},
                                               {"META-INF/versions/11/org/example/Derived.class", kClass},
                                               {"META-INF/versions/11/org/example/Base.class", kClass}});
         // A jmod is a zip archive behind a 4-byte header.
