@@ -1,6 +1,5 @@
 #include "FindPane.h"
 
-#include "ArchivePath.h"
 #include "ClassMatcher.h"
 #include "Diagnostics.h"
 #include "FindResultModel.h"
@@ -13,7 +12,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,16 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-std::string Native(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString FromNative(const std::string& path)
-{
-    return QFile::decodeName(path.c_str());
-}
 
 QString Matches(int count)
 {
@@ -112,9 +100,8 @@ QString CFindPane::SourceOf(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    if (const auto inside = CArchivePath::Split(Native(path)))
-        return FromNative(inside->m_archive);
-    return QFileInfo(path).absolutePath();
+    const QString file = CTessarinDoc::FilePart(path);
+    return file != path ? file : QFileInfo(path).absolutePath();
 }
 
 void CFindPane::Activate()
@@ -143,10 +130,11 @@ void CFindPane::OnFind()
     }
     const CClassMatcher matcher(static_cast<CClassMatcher::What>(m_pWhat->currentIndex()), text.toStdString(),
                                 m_pIgnoreCase->isChecked(), true);
-    m_pSearch = std::make_unique<CSourceSearch>(Native(m_strSource), matcher);
+    m_pSearch = std::make_unique<CSourceSearch>(CTessarinDoc::Native(m_strSource), matcher);
     if (!m_pSearch->Failure().empty()) {
         m_pSummary->setText(QStringLiteral("Cannot search %1: %2")
-                                .arg(QDir::toNativeSeparators(m_strSource), QString::fromLocal8Bit(m_pSearch->Failure().c_str())));
+                                .arg(QDir::toNativeSeparators(m_strSource),
+                                     QString::fromLocal8Bit(m_pSearch->Failure().c_str())));
         m_pSearch.reset();
         UpdateState();
         return;
@@ -168,7 +156,7 @@ void CFindPane::Step()
         if (entryText.isEmpty() || inSource != entry) {
             entry = inSource;
             entryText = QString::fromUtf8(inSource);
-            pathText = FromNative(path);
+            pathText = CTessarinDoc::FromNative(path);
         }
         hits.push_back({pathText, entryText, match.m_member, QString::fromUtf8(match.m_text)});
         return m_matches + static_cast<int>(hits.size()) < kMaxResults;
@@ -187,7 +175,8 @@ void CFindPane::Step()
     m_pModel->Append(std::move(hits));
     m_pProgress->setValue(static_cast<int>(m_pSearch->Done()));
     if (!more)
-        Finish(m_matches >= kMaxResults ? QStringLiteral("Stopped at the first %1").arg(Matches(m_matches)) : QString());
+        Finish(m_matches >= kMaxResults ? QStringLiteral("Stopped at the first %1").arg(Matches(m_matches))
+                                        : QString());
     else
         m_pSummary->setText(QStringLiteral("Searching... %1 so far").arg(Matches(m_matches)));
 }
@@ -213,8 +202,9 @@ void CFindPane::Finish(const QString& how)
                                     : QStringLiteral("%1, after %2 of %3 classes").arg(how).arg(done).arg(total);
     const auto& problems = m_pSearch->Problems();
     if (!problems.empty()) {
-        summary += problems.size() == 1 ? QStringLiteral("; 1 class could not be searched in full")
-                                        : QStringLiteral("; %1 classes could not be searched in full").arg(problems.size());
+        summary += problems.size() == 1
+                       ? QStringLiteral("; 1 class could not be searched in full")
+                       : QStringLiteral("; %1 classes could not be searched in full").arg(problems.size());
         QStringList lines;
         for (std::size_t i = 0; i < problems.size() && i < 20; ++i)
             lines.append(QString::fromUtf8(problems[i]));

@@ -25,19 +25,15 @@ CTessarinDoc::CTessarinDoc()
 
 CTessarinDoc::~CTessarinDoc() = default;
 
-namespace {
-
-std::string Native(const QString& path)
+std::string CTessarinDoc::Native(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
 
-QString FromNative(const std::string& path)
+QString CTessarinDoc::FromNative(const std::string& path)
 {
     return QFile::decodeName(path.c_str());
 }
-
-} // namespace
 
 QString CTessarinDoc::CanonicalPath(const QString& path)
 {
@@ -176,11 +172,13 @@ bool CTessarinDoc::FollowClass(std::string name)
         CClassLocator::Locate(shownPath, m_pClass ? m_pClass->m_thisName : std::string(), name, jdkClasses);
     if (found.empty()) {
         // Named by the archive or image it is in, else by the folder of the class file.
-        const auto inside = CArchivePath::Split(shownPath);
-        const QFileInfo shown(inside ? FromNative(inside->m_archive) : GetPathName());
-        QString places = GetPathName().isEmpty() ? QString()
-                                                 : (inside ? shown.fileName() : shown.dir().dirName()) + " or ";
-        places += jdkClasses.empty() ? QStringLiteral("the JDK (none found: set JAVA_HOME)") : QStringLiteral("the JDK");
+        const QString source = FilePart(GetPathName());
+        const QFileInfo shown(source);
+        QString places = GetPathName().isEmpty()
+                             ? QString()
+                             : (source != GetPathName() ? shown.fileName() : shown.dir().dirName()) + " or ";
+        places += jdkClasses.empty() ? QStringLiteral("the JDK (none found: set JAVA_HOME)")
+                                     : QStringLiteral("the JDK");
         ShowMessage(QStringLiteral("%1 is not in %2").arg(QString::fromUtf8(ModifiedUtf8ToUtf8(name)), places));
         return false;
     }

@@ -33,6 +33,9 @@ public:
     QString ResolvePath(const QString& path, const EntryChooser& choose, QString& reason);
     // The path written canonically; of ARCHIVE!/ENTRY only the archive part changes.
     static QString CanonicalPath(const QString& path);
+    // A path as the file system and the archive readers take it, and back.
+    static std::string Native(const QString& path);
+    static QString FromNative(const std::string& path);
     // The file on disk path reads: the archive of ARCHIVE!/ENTRY, else path itself.
     static QString FilePart(const QString& path);
 

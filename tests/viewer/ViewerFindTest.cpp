@@ -104,9 +104,8 @@ private slots:
         QCOMPARE(Rows(pane), rows);
         QCOMPARE(pane->m_pScope->text(), m_jar);
         QCOMPARE(pane->m_pProgress->value(), 3);
-        QCOMPARE(pane->m_pSummary->text(),
-                 QStringLiteral("%1 in 3 classes; 1 class could not be searched in full")
-                     .arg(rows.size() == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(rows.size())));
+        const QString matches = rows.size() == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(rows.size());
+        QCOMPARE(pane->m_pSummary->text(), matches + " in 3 classes; 1 class could not be searched in full");
         QVERIFY(pane->m_pSummary->toolTip().startsWith(kBroken + ": damaged"));
     }
 

@@ -43,7 +43,8 @@ private slots:
         QCOMPARE(app.Doc()->GetPathName(), m_jar + "!/" + kBase);
         QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Base.class - tessarin"));
         // A followed class is one opened like any other: in the recent files, and reloaded from its path.
-        QCOMPARE(app.DocTemplate()->RecentFiles().Paths(), (QStringList{m_jar + "!/" + kBase, m_jar + "!/" + kDerived}));
+        QCOMPARE(app.DocTemplate()->RecentFiles().Paths(),
+                 (QStringList{m_jar + "!/" + kBase, m_jar + "!/" + kDerived}));
         WriteZip(m_jar, {{kBase, BuiltClass("org/example/Base", "java/lang/Thread")}});
         QVERIFY(app.Run(ID_FILE_RELOAD));
         QCOMPARE(app.HeaderTexts().at(1), QStringLiteral("java.lang.Thread"));
