@@ -54,6 +54,8 @@ CFindPane::CFindPane(CTessarinDoc* document, QWidget* parent)
     m_pProgress = new QProgressBar(body);
     m_pProgress->setFormat(QStringLiteral("%v of %m classes"));
     m_pProgress->setValue(0);
+    const int progressText = m_pProgress->fontMetrics().horizontalAdvance(QStringLiteral("000000 of 000000 classes"));
+    m_pProgress->setMinimumWidth(progressText + 24);
     m_pModel = new CFindResultModel(this);
     m_pResults = new QTreeView(body);
     m_pResults->setObjectName(QStringLiteral("IDC_FINDRESULTS"));
@@ -62,6 +64,8 @@ CFindPane::CFindPane(CTessarinDoc* document, QWidget* parent)
     m_pResults->setUniformRowHeights(true);
     m_pResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A class's own name is at the end of its path: the folders give way first.
+    m_pResults->setTextElideMode(Qt::ElideMiddle);
     m_pResults->header()->setStretchLastSection(true);
     m_pResults->header()->resizeSection(0, 260);
     m_pSummary = new QLabel(body);
