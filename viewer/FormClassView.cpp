@@ -446,10 +446,6 @@ QString CFormClassView::CopyText() const
     const QModelIndex current = m_ctlMembers->currentIndex();
     if (!current.isValid() || !m_ctlMembers->selectionModel()->isSelected(current))
         return {};
-    // Between an open replacing the record and the view's refresh, the commands are
-    // asked again (the recent files change): the rows then point into a record that is gone.
-    if (m_pMemberModel->Record() != GetDocument()->m_pClass.get())
-        return {};
     const CMemberListModel::Entry* entry = m_pMemberModel->EntryAt(current.row());
     return entry ? m_pMemberModel->Text(*entry) : QString();
 }
