@@ -43,8 +43,8 @@ constexpr SOption kOptions[] = {
      "--find, --find-string or --find-refs"},
     {"--details", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bDetails, Modes({CCommandLine::modePrint}),
      "--print"},
-    {"--format=json", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bJson, Modes({CCommandLine::modePrint}),
-     "--print"},
+    {"--format=json", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bJson,
+     Modes({CCommandLine::modePrint}) | kFindModes, "--print or a find mode"},
     {"--code", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bCode, Modes({CCommandLine::modePrint}), "--print"},
     {"--lines", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bLines, Modes({CCommandLine::modePrint}),
      "--print --code"},
@@ -196,9 +196,9 @@ std::string CCommandLine::HelpText()
     return "Usage: tessarin [FILE]\n"
            "       tessarin --print [--short-names] [--diagnostics] [--details] [--code [--lines]]\n"
            "                [--pool] [--format=json] FILE...\n"
-           "       tessarin --find TEXT [--ignore-case] [--short-names] FILE...\n"
-           "       tessarin --find-string TEXT [--ignore-case] [--short-names] FILE...\n"
-           "       tessarin --find-refs NAME [--ignore-case] [--short-names] FILE...\n"
+           "       tessarin --find TEXT [--ignore-case] [--short-names] [--format=json] FILE...\n"
+           "       tessarin --find-string TEXT [--ignore-case] [--short-names] [--format=json] FILE...\n"
+           "       tessarin --find-refs NAME [--ignore-case] [--short-names] [--format=json] FILE...\n"
            "\n"
            "Shows what a compiled Java class file is: its name, super class, size,\n"
            "access modifiers, version, interfaces, and every field and method as a\n"
@@ -234,7 +234,8 @@ std::string CCommandLine::HelpText()
            "  --pool           with --print: add the constant pool, as javap -v writes it\n"
            "  --format=json    with --print: one JSON object per class (JSON Lines) instead\n"
            "                   of text, with everything --details shows (and --code and\n"
-           "                   --pool add); see docs/json.md\n"
+           "                   --pool add); with the find modes: one object per match;\n"
+           "                   see docs/json.md\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"

@@ -1,6 +1,7 @@
 #include "FindCommand.h"
 
 #include "Complaint.h"
+#include "JsonText.h"
 
 #include "ClassSource.h"
 #include "Diagnostics.h"
@@ -40,9 +41,9 @@ struct CFindCommand::SPrepared {
     std::size_t heldBytes = 0;
 };
 
-CFindCommand::CFindCommand(What what, std::string_view wanted, bool ignoreCase, bool fullNames, std::FILE* out,
-                           std::FILE* err)
-    : m_matcher(what, wanted, ignoreCase, fullNames), m_err(err),
+CFindCommand::CFindCommand(What what, std::string_view wanted, bool ignoreCase, bool fullNames, bool json,
+                           std::FILE* out, std::FILE* err)
+    : m_matcher(what, wanted, ignoreCase, fullNames), m_bJson(json), m_err(err),
       m_pOut(std::make_unique<CTextOut>(out))
 {
 }
@@ -50,15 +51,27 @@ CFindCommand::CFindCommand(What what, std::string_view wanted, bool ignoreCase, 
 CFindCommand::~CFindCommand() = default;
 
 template <class Spill>
-bool CFindCommand::AppendMatches(std::string& out, std::string_view pathText, const CJavaClass& javaClass,
+bool CFindCommand::AppendMatches(std::string& out, const std::string& path, const CJavaClass& javaClass,
                                  std::size_t& matches, Spill spill) const
 {
-    // "PATH: WHAT"; false when spill() says to stop.
+    static constexpr const char* kKinds[] = {"class", "member", "string", "ref"};
+    // "PATH: WHAT", or one "match" object a line; false when spill() says to stop.
+    const std::string pathText = m_bJson ? std::string() : PathText(path);
     return m_matcher.ForEachMatch(javaClass, [&](const CClassMatcher::SMatch& match) {
-        out += pathText;
-        out += ": ";
-        out += match.m_text;
-        out += '\n';
+        if (m_bJson) {
+            out += R"({"schema":1,"type":"match","path":)";
+            CJsonText::AppendPath(out, path);
+            out += R"(,"match":")";
+            out += kKinds[match.m_kind];
+            out += R"(","text":)";
+            CJsonText::AppendPath(out, match.m_text);
+            out += "}\n";
+        } else {
+            out += pathText;
+            out += ": ";
+            out += match.m_text;
+            out += '\n';
+        }
         ++matches;
         return spill();
     });
@@ -102,8 +115,7 @@ void CFindCommand::SearchClass(const std::string& path, std::unique_ptr<CJavaCla
                           javaClass.m_stopReason;
     if (ahead) {
         try {
-            const std::string pathText = PathText(path);
-            found.linesReady = AppendMatches(found.lines, pathText, javaClass, found.matches,
+            found.linesReady = AppendMatches(found.lines, path, javaClass, found.matches,
                                              [&] { return found.lines.size() <= kAheadTextBytes; });
         } catch (const std::bad_alloc&) {
             found.linesReady = false;
@@ -230,8 +242,7 @@ bool CFindCommand::EmitFound(const std::string& path, SFound& found)
         m_pOut->Spill();
     } else if (found.pClass && found.pClass->HasMagic()) {
         try {
-            const std::string pathText = PathText(path);
-            AppendMatches(out, pathText, *found.pClass, m_matches, [this] { return m_pOut->Spill(); });
+            AppendMatches(out, path, *found.pClass, m_matches, [this] { return m_pOut->Spill(); });
         } catch (const std::bad_alloc&) {
             found.complaint = "not enough memory to search it";
         }

@@ -24,7 +24,8 @@ class CFindCommand
 public:
     using What = CClassMatcher::What;
 
-    CFindCommand(What what, std::string_view wanted, bool ignoreCase, bool fullNames, std::FILE* out,
+    // json: one "match" object a line (JSON Lines) in place of each "PATH: WHAT" line.
+    CFindCommand(What what, std::string_view wanted, bool ignoreCase, bool fullNames, bool json, std::FILE* out,
                  std::FILE* err);
     ~CFindCommand();
 
@@ -43,7 +44,7 @@ private:
     // counting them in matches. After each line it calls spill(), which may write
     // out what was appended; it stops early (and returns false) when spill() returns false.
     template <class Spill>
-    bool AppendMatches(std::string& out, std::string_view pathText, const CJavaClass& javaClass,
+    bool AppendMatches(std::string& out, const std::string& path, const CJavaClass& javaClass,
                        std::size_t& matches, Spill spill) const;
     // Decodes the class and finds its lines: ahead, into found's lines (unless they
     // are long); else it keeps the class, whose lines EmitFound finds as it writes them.
@@ -60,6 +61,7 @@ private:
     bool WriteFailed() const;
 
     CClassMatcher m_matcher;
+    bool m_bJson;
     std::FILE* m_err;
     std::unique_ptr<CTextOut> m_pOut;
     std::size_t m_matches = 0;

@@ -106,7 +106,8 @@ int main(int argc, char** argv)
         const CClassMatcher::What what = line.m_mode == CCommandLine::modeFind         ? CClassMatcher::whatNames
                                          : line.m_mode == CCommandLine::modeFindString ? CClassMatcher::whatStrings
                                                                                        : CClassMatcher::whatRefs;
-        CFindCommand command(what, line.m_text, line.m_bIgnoreCase, !line.m_bShortNames, stdout, stderr);
+        CFindCommand command(what, line.m_text, line.m_bIgnoreCase, !line.m_bShortNames, line.m_bJson, stdout,
+                             stderr);
         const int status = command.Run(line.m_files);
         TellWriteError(command.WriteError());
         return status;

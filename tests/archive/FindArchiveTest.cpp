@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <unistd.h>
 
 #include <string>
@@ -290,6 +292,40 @@ TEST_F(FindArchiveTest, ReadAheadKeepsTheOrder)
     EXPECT_EQ(entryByEntry.exitCode, 2);
     EXPECT_EQ(entryByEntry.out, expectedOut);
     EXPECT_EQ(entryByEntry.err, expectedErr);
+}
+
+// With --format=json each text line is one "match" object whose path and text
+// are the line's two parts, read back with a real JSON parser.
+TEST_F(FindArchiveTest, JsonCarriesWhatEachLineWrites)
+{
+    const SProgramRun python = RunProgram("/usr/bin/env", {"python3", "--version"});
+    if (python.exitCode != 0)
+        GTEST_SKIP() << "python3 is not installed";
+    CZipMaker::Write(s_dir / "json.jar", LibEntries());
+    const std::string jar = (s_dir / "json.jar").string();
+    for (const std::vector<std::string>& mode : {std::vector<std::string>{"--find", "e"},
+                                                  std::vector<std::string>{"--find-string", "a"},
+                                                  std::vector<std::string>{"--find-refs", "java.lang.Object"}}) {
+        std::vector<std::string> args = mode;
+        args.push_back(jar);
+        const SProgramRun text = Run(args);
+        args.insert(args.begin() + 2, "--format=json");
+        const SProgramRun json = Run(args);
+        EXPECT_EQ(json.exitCode, text.exitCode);
+        const std::filesystem::path out = s_dir / "out.json";
+        std::ofstream(out, std::ios::binary) << json.out;
+        const char* const kLines = R"(
+import json, sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    o = json.loads(line)
+    assert o["schema"] == 1 and o["type"] == "match" and o["match"] in ("class", "member", "string", "ref"), o
+    sys.stdout.write(o["path"] + ": " + o["text"] + "\n")
+)";
+        const SProgramRun lines = RunProgram("/usr/bin/env", {"python3", "-c", kLines, out.string()});
+        ASSERT_EQ(lines.exitCode, 0) << lines.err;
+        EXPECT_EQ(lines.out, text.out) << mode[0];
+        EXPECT_NE(text.out, "") << mode[0];
+    }
 }
 
 } // namespace
