@@ -1,9 +1,11 @@
 #include "FormClassView.h"
 
 #include "BaseFrame.h"
+#include "ClassDetails.h"
 #include "ClassLink.h"
 #include "ClassText.h"
 #include "CommandId.h"
+#include "DetailsPane.h"
 #include "DialogUnits.h"
 #include "IconStrip.h"
 #include "InterfaceListModel.h"
@@ -23,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QMainWindow>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -56,9 +59,14 @@ CFormClassView::CFormClassView(CTessarinDoc* document, QWidget* parent)
     : QScrollArea(parent),
       CBaseView(document),
       m_bFullNames(CProfile::GetInt(Settings::kFullNames)),
+      m_bDetails(CProfile::GetInt(Settings::kDetails)),
+      m_bHideGenerated(CProfile::GetInt(Settings::kHideGenerated)),
       m_zoom(NearestZoom(CProfile::GetInt(Settings::kZoom)))
 {
     BuildForm();
+    Handle(ID_VIEW_DETAILS, [this] { OnViewDetails(); }, {}, [this] { return m_bDetails != 0; });
+    Handle(ID_VIEW_HIDE_GENERATED, [this] { OnViewHideGenerated(); }, {}, [this] { return m_bHideGenerated != 0; });
+    Handle(ID_EDIT_COPY_DECLARATION, [this] { OnEditCopyDeclaration(); }, [this] { return !DeclarationText().isEmpty(); });
     Handle(ID_VIEW_FULLNAMES, [this] { OnViewFullNames(); }, {}, [this] { return m_bFullNames != 0; });
     Handle(ID_EDIT_COPY, [this] { OnEditCopy(); }, [this] { return !CopyText().isEmpty(); });
     Handle(ID_VIEW_ZOOM_IN, [this] { StepZoom(1); }, [this] { return m_zoom < kZoomSteps[std::size(kZoomSteps) - 1]; });
@@ -163,8 +171,11 @@ void CFormClassView::BuildForm()
     connect(m_ctlMembers, &QTreeView::doubleClicked, this, &CFormClassView::OnDblClk);
     m_ctlMembers->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ctlMembers, &QWidget::customContextMenuRequested, this, &CFormClassView::OnMemberContextMenu);
-    connect(m_ctlMembers->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &CFormClassView::UpdateFrameCommands);
+    connect(m_ctlMembers->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        UpdateFrameCommands();
+        UpdateDetailsPane();
+    });
+    m_pMemberModel->SetHideGenerated(m_bHideGenerated != 0);
 
     setWidget(form);
     setFocusProxy(m_ctlMembers);
@@ -206,6 +217,8 @@ void CFormClassView::OnInitialUpdate()
     }
     // The document's other views (the Code and Constant Pool panes) learn of the new record from here.
     GetDocument()->UpdateAllViews(this, CTessarinDoc::hintRecordReplaced);
+    if (m_bDetails)
+        ShowDetailsPane();
 }
 
 void CFormClassView::OnUpdate(CBaseView* sender, int hint)
@@ -227,19 +240,25 @@ void CFormClassView::OnUpdate(CBaseView* sender, int hint)
     m_pMemberModel->Clear();
     m_pInterfaceModel->SetRecord(record);
     FitInterfaceRows();
+    // What the class declares: for the generated marks and the Details pane.
+    m_pClassDetails = std::make_unique<CClassDetails>(*record);
 
     // Every entry goes in at the top, so the list reads in reverse record order:
     // built back to front here and handed over at once.
     std::vector<CMemberListModel::Entry> entries(record->m_members.size());
     std::size_t slot = entries.size();
-    for (const CJavaMember& member : record->m_members)
-        entries[--slot] = {&member, CMemberIcons::ImageIndex(member)};
+    for (const CJavaMember& member : record->m_members) {
+        const std::string_view generated =
+            m_pClassDetails->m_members[static_cast<std::size_t>(&member - record->m_members.data())].generated;
+        entries[--slot] = {&member, CMemberIcons::ImageIndex(member), generated.empty() ? nullptr : generated.data()};
+    }
     m_pMemberModel->SetEntries(record, std::move(entries), m_bFullNames != 0);
 
     CWidestText widest(m_ctlMembers->font());
     m_pMemberModel->ForEachDistinctText([&widest](const QString& text) { widest.Add(CClassText::Shown(text)); });
     const int width = widest.Width() + kColumnExtra;
     m_ctlMembers->header()->resizeSection(0, width > kMinColumnWidth ? width : kMinColumnWidth);
+    UpdateDetailsPane();
 }
 
 void CFormClassView::FitInterfaceRows()
@@ -455,6 +474,73 @@ void CFormClassView::OnEditCopy()
     const QString text = CopyText();
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);
+}
+
+int CFormClassView::CurrentMemberIndex() const
+{
+    const CJavaClass* record = m_pMemberModel->Record();
+    const QModelIndex current = m_ctlMembers->currentIndex();
+    if (!record || !current.isValid() || !m_ctlMembers->selectionModel()->isSelected(current))
+        return -1;
+    const CMemberListModel::Entry* entry = m_pMemberModel->EntryAt(current.row());
+    return entry ? static_cast<int>(entry->m_pMember - record->m_members.data()) : -1;
+}
+
+QString CFormClassView::DeclarationText() const
+{
+    if (!m_pClassDetails || !m_pMemberModel->Record())
+        return {};
+    const int member = CurrentMemberIndex();
+    return CClassText::FromClass(member < 0 ? m_pClassDetails->m_declaration
+                                    : m_pClassDetails->m_members[static_cast<std::size_t>(member)].declaration);
+}
+
+void CFormClassView::OnEditCopyDeclaration()
+{
+    const QString text = DeclarationText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void CFormClassView::ShowDetailsPane()
+{
+    if (!m_pDetailsPane) {
+        auto* frame = qobject_cast<QMainWindow*>(window());
+        if (!frame)
+            return;
+        m_pDetailsPane = new CDetailsPane(frame);
+        // Shown and hidden by View > Details alone, so the setting always says what is seen.
+        m_pDetailsPane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        frame->addDockWidget(Qt::BottomDockWidgetArea, m_pDetailsPane);
+    }
+    m_pDetailsPane->show();
+    UpdateDetailsPane();
+}
+
+void CFormClassView::UpdateDetailsPane()
+{
+    // Not isVisible(): before the window first shows, the pane is not visible but is to be filled.
+    if (m_pDetailsPane && !m_pDetailsPane->isHidden())
+        m_pDetailsPane->Show(m_pMemberModel->Record(), m_pClassDetails.get(), CurrentMemberIndex());
+}
+
+void CFormClassView::OnViewDetails()
+{
+    m_bDetails = m_bDetails ? 0 : 1;
+    CProfile::WriteInt(Settings::kDetails, m_bDetails);
+    if (m_bDetails)
+        ShowDetailsPane();
+    else if (m_pDetailsPane)
+        m_pDetailsPane->hide();
+}
+
+void CFormClassView::OnViewHideGenerated()
+{
+    m_bHideGenerated = m_bHideGenerated ? 0 : 1;
+    CProfile::WriteInt(Settings::kHideGenerated, m_bHideGenerated);
+    m_pMemberModel->SetHideGenerated(m_bHideGenerated != 0);
+    UpdateFrameCommands();
+    UpdateDetailsPane();
 }
 
 void CFormClassView::OnMemberContextMenu(const QPoint& pos)

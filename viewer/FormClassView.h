@@ -7,9 +7,12 @@
 #include <QScrollArea>
 #include <QSize>
 #include <QString>
+#include <memory>
 #include <vector>
 
+class CClassDetails;
 class CClassLink;
+class CDetailsPane;
 class CInterfaceListModel;
 class CJavaMember;
 class CMemberListModel;
@@ -59,6 +62,16 @@ public:
     void SetMemberFilter(const QString& text);
     // Puts CopyText() on the clipboard.
     void OnEditCopy();
+    // Puts DeclarationText() on the clipboard.
+    void OnEditCopyDeclaration();
+    // The current member's declaration as javap writes it, else the class's; empty without a record.
+    QString DeclarationText() const;
+    // View > Details: shows or hides the Details pane, docked below the form.
+    void OnViewDetails();
+    // View > Hide Generated Members.
+    void OnViewHideGenerated();
+    // The Details pane; null until it was first shown.
+    CDetailsPane* DetailsPane() const { return m_pDetailsPane; }
     // The text selected in a header field that has the focus, else the current
     // member's line as shown; empty when there is neither.
     QString CopyText() const;
@@ -81,6 +94,8 @@ public:
     static int CompareByName(const CJavaMember& a, const CJavaMember& b);
 
     int m_bFullNames;
+    int m_bDetails;
+    int m_bHideGenerated;
     CMemberIcons m_imageList;
     int m_bListReady = 0;
     QListView* m_ctlInterfaces;
@@ -127,6 +142,13 @@ private:
     void FitInterfaceRows();
     // Enabling Copy follows the current member.
     void UpdateFrameCommands();
+    // The index in the record of the current member; -1 when none is current.
+    int CurrentMemberIndex() const;
+    void ShowDetailsPane();
+    void UpdateDetailsPane();
+
+    CDetailsPane* m_pDetailsPane = nullptr;
+    std::unique_ptr<CClassDetails> m_pClassDetails;  // of the record the lists show
 
     QWidget* m_pForm;
     QLabel* m_pIcon;

@@ -118,6 +118,7 @@ void CMainFrame::CreateMenus()
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->addAction(FindCommand(ID_EDIT_COPY));
+    edit->addAction(FindCommand(ID_EDIT_COPY_DECLARATION));
     edit->addSeparator();
     edit->addAction(FindCommand(ID_EDIT_FIND));
     edit->addAction(FindCommand(ID_EDIT_FIND_ARCHIVE));
@@ -129,6 +130,8 @@ void CMainFrame::CreateMenus()
     view->addAction(FindCommand(ID_VIEW_FULLNAMES));
     view->addAction(FindCommand(ID_VIEW_CODE));
     view->addAction(FindCommand(ID_VIEW_CONSTANT_POOL));
+    view->addAction(FindCommand(ID_VIEW_DETAILS));
+    view->addAction(FindCommand(ID_VIEW_HIDE_GENERATED));
     view->addSeparator();
     view->addAction(FindCommand(ID_VIEW_ZOOM_IN));
     view->addAction(FindCommand(ID_VIEW_ZOOM_OUT));

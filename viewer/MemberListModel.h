@@ -15,7 +15,9 @@ class CJavaMember;
 // when it is shown, so a class that names one long text from thousands of
 // members costs no text per member. Rows are handed over in one piece, so a
 // refresh of tens of thousands of members costs one reset and no per-row work in
-// the view. A filter shows only the entries whose line contains it.
+// the view. A filter shows only the entries whose line contains it. Members the
+// compiler made are drawn in the disabled text colour, with a tooltip saying
+// which they are.
 class CMemberListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
     struct Entry {
         const CJavaMember* m_pMember;
         int m_image;
+        const char* m_generated = nullptr;  // "synthetic" or "bridge" for a member the compiler made
     };
     using Compare = std::function<int(const CJavaMember& a, const CJavaMember& b)>;
 
@@ -48,6 +51,8 @@ public:
 
     // Shows only the entries whose text contains text, ignoring case; empty shows all.
     void SetFilter(const QString& text);
+    // Leaves out the members the compiler made, as the filter does.
+    void SetHideGenerated(bool hide);
 
     // Ascending by compare; rows with equal keys keep their order.
     void SortEntries(const Compare& compare);
@@ -62,6 +67,7 @@ private:
     bool m_bFullNames = true;
     std::vector<Entry> m_entries;
     QString m_strFilter;
+    bool m_bHideGenerated = false;
     std::vector<std::size_t> m_rows;  // by row: the index of its entry
 
     void SelectRows();

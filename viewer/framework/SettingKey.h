@@ -18,6 +18,10 @@ inline constexpr const char* kApplication = "tessarin";
 
 // 1 = java.lang names in full.
 inline constexpr CSettingKey kFullNames{"Settings", "FullNames", 1};
+// 1 = the Details pane shows.
+inline constexpr CSettingKey kDetails{"Settings", "Details", 0};
+// 1 = members the compiler generated are left out of the list.
+inline constexpr CSettingKey kHideGenerated{"Settings", "HideGenerated", 0};
 // The form's zoom in percent, one of View > Zoom's steps (50 to 300).
 inline constexpr CSettingKey kZoom{"Settings", "Zoom", 100};
 

@@ -1,0 +1,135 @@
+#include "DetailsPane.h"
+
+#include "ClassDetails.h"
+#include "ClassText.h"
+#include "JavaClass.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+QString FromText(std::string_view text)
+{
+    return CClassText::FromClass(text);
+}
+
+void AddLine(QString& out, const char* label, std::string_view text)
+{
+    out += QString::fromUtf8(label);
+    if (!text.empty())
+        out += u' ' + FromText(text);
+    out += u'\n';
+}
+
+void AddSection(QString& out, const char* label, const std::vector<std::string>& entries)
+{
+    if (entries.empty())
+        return;
+    out += QString::fromUtf8(label) + u'\n';
+    for (const std::string& entry : entries)
+        out += QStringLiteral("  ") + FromText(entry) + u'\n';
+}
+
+// The member-flag words of the class file, for the raw flags.
+QString FlagNames(std::uint16_t flags, bool isField)
+{
+    static constexpr struct {
+        std::uint16_t bit;
+        const char* field;
+        const char* method;
+    } kNames[] = {
+        {0x0001, "ACC_PUBLIC", "ACC_PUBLIC"},       {0x0002, "ACC_PRIVATE", "ACC_PRIVATE"},
+        {0x0004, "ACC_PROTECTED", "ACC_PROTECTED"}, {0x0008, "ACC_STATIC", "ACC_STATIC"},
+        {0x0010, "ACC_FINAL", "ACC_FINAL"},         {0x0020, nullptr, "ACC_SYNCHRONIZED"},
+        {0x0040, "ACC_VOLATILE", "ACC_BRIDGE"},     {0x0080, "ACC_TRANSIENT", "ACC_VARARGS"},
+        {0x0100, nullptr, "ACC_NATIVE"},            {0x0400, nullptr, "ACC_ABSTRACT"},
+        {0x0800, nullptr, "ACC_STRICT"},            {0x1000, "ACC_SYNTHETIC", "ACC_SYNTHETIC"},
+        {0x4000, "ACC_ENUM", nullptr},
+    };
+    QStringList names;
+    for (const auto& name : kNames)
+        if ((flags & name.bit) && (isField ? name.field : name.method))
+            names.append(QString::fromUtf8(isField ? name.field : name.method));
+    return QStringLiteral("0x%1").arg(flags, 4, 16, QLatin1Char('0')) +
+           (names.isEmpty() ? QString() : u' ' + names.join(u", "));
+}
+
+} // namespace
+
+CDetailsPane::CDetailsPane(QWidget* parent) : QDockWidget(QStringLiteral("Details"), parent)
+{
+    setObjectName(QStringLiteral("IDW_DETAILS"));
+    m_pText = new QPlainTextEdit(this);
+    m_pText->setObjectName(QStringLiteral("IDC_DETAILS"));
+    m_pText->setReadOnly(true);
+    m_pText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    setWidget(m_pText);
+}
+
+CDetailsPane::~CDetailsPane() = default;
+
+void CDetailsPane::Show(const CJavaClass* record, const CClassDetails* details, int member)
+{
+    if (!record || !details) {
+        m_pText->clear();
+        return;
+    }
+    m_pText->setPlainText(member < 0 ? ClassText(*details) : MemberText(*record, *details, member));
+}
+
+QString CDetailsPane::Text() const
+{
+    return m_pText->toPlainText();
+}
+
+QString CDetailsPane::ClassText(const CClassDetails& details)
+{
+    const SClassAttributes& attributes = details.Attributes().Class();
+    QString out;
+    for (const std::string& annotation : details.m_annotations)
+        out += FromText(annotation) + u'\n';
+    AddLine(out, "Declaration:", details.m_declaration);
+    AddLine(out, "Kind:", details.m_kind);
+    AddLine(out, "Java Release:", details.m_javaRelease);
+    AddLine(out, "Source File:", attributes.sourceFile);
+    AddLine(out, "Signature:", attributes.signature);
+    AddSection(out, "Record Components:", details.m_recordComponents);
+    AddSection(out, "Permitted Subclasses:", details.m_permittedSubclasses);
+    if (!details.m_nestHost.empty())
+        AddSection(out, "Nest Host:", {details.m_nestHost});
+    AddSection(out, "Nest Members:", details.m_nestMembers);
+    if (!details.m_enclosingMethod.empty())
+        AddSection(out, "Enclosing Method:", {details.m_enclosingMethod});
+    AddSection(out, "Inner Classes:", details.m_innerClasses);
+    AddSection(out, "Module:", details.m_moduleDirectives);
+    return out;
+}
+
+QString CDetailsPane::MemberText(const CJavaClass& record, const CClassDetails& details, int member)
+{
+    if (member < 0 || static_cast<std::size_t>(member) >= record.m_members.size())
+        return {};
+    const auto index = static_cast<std::size_t>(member);
+    const CJavaMember& raw = record.m_members[index];
+    const CClassDetails::SMember& text = details.m_members[index];
+    const SMemberAttributes& attributes = details.Attributes().Member(index);
+    QString out;
+    for (const std::string& annotation : text.annotations)
+        out += FromText(annotation) + u'\n';
+    out += FromText(text.declaration) + u'\n';
+    AddLine(out, "Descriptor:", raw.m_descriptor);
+    out += QStringLiteral("Flags: ") + FlagNames(raw.m_access, raw.m_kind == kindField) + u'\n';
+    if (!text.generated.empty())
+        AddLine(out, "Generated:", text.generated);
+    if (text.hasConstantValue)
+        AddLine(out, "Constant Value:", text.constantValue);
+    if (text.hasDefault)
+        AddLine(out, "Default:", text.defaultValue);
+    if (!attributes.parameters.empty()) {
+        QStringList names;
+        for (const SParameter& parameter : attributes.parameters)
+            names.append(parameter.name.empty() ? QStringLiteral("(unnamed)") : FromText(parameter.name));
+        out += QStringLiteral("Parameters: ") + names.join(QStringLiteral(", ")) + u'\n';
+    }
+    return out;
+}
