@@ -10,10 +10,31 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include <vector>
 
 namespace {
+
+// Lets the caller write out what was appended between elements; once it says
+// stop, every list ends where it is, so a line that names one long text
+// thousands of times is never held whole.
+class CSpill
+{
+public:
+    explicit CSpill(const std::function<bool()>& spill) : m_spill(spill) {}
+    bool operator()()
+    {
+        if (m_bOk)
+            m_bOk = m_spill();
+        return m_bOk;
+    }
+    bool Ok() const { return m_bOk; }
+
+private:
+    const std::function<bool()>& m_spill;
+    bool m_bOk = true;
+};
 
 // Writes "key": before a value, with the comma that separates it from the one before.
 class CObject
@@ -56,12 +77,14 @@ public:
     }
     // An array of texts; dotted, each '/' written as '.', for internal class names.
     template <std::size_t N, class List>
-    void Texts(const char (&key)[N], const List& texts, bool dotted = false)
+    void Texts(const char (&key)[N], const List& texts, CSpill& spill, bool dotted = false)
     {
         std::string& out = Key(key);
         out += '[';
         bool first = true;
         for (const auto& text : texts) {
+            if (!spill())
+                break;
             if (!first)
                 out += ',';
             first = false;
@@ -80,17 +103,28 @@ private:
 
 // Calls item(out) for each element, between brackets and commas.
 template <class List, class Item>
-void AppendArray(std::string& out, const List& list, Item item)
+void AppendArray(std::string& out, const List& list, CSpill& spill, Item item)
 {
     out += '[';
     bool first = true;
     for (const auto& element : list) {
+        if (!spill())
+            break;
         if (!first)
             out += ',';
         first = false;
         item(element);
     }
     out += ']';
+}
+
+// The same for a list short by nature, which needs no spilling between its elements.
+template <class List, class Item>
+void AppendArray(std::string& out, const List& list, Item item)
+{
+    static const std::function<bool()> kGoOn = [] { return true; };
+    CSpill goOn(kGoOn);
+    AppendArray(out, list, goOn, item);
 }
 
 // A member's "code": null without a Code attribute, else its limits and javap's
@@ -144,14 +178,13 @@ unsigned CClassJson::Release(const std::string& path)
     return i < path.size() && path[i] == '/' ? release : 0;
 }
 
-void CClassJson::Append(std::string& out, const std::string& path, const CJavaClass& javaClass,
-                        const CClassDetails& details, bool fullNames, const SJsonExtras& extras,
-                        std::string* pDamagedCode)
+bool CClassJson::Append(std::string& out, const std::string& path, const CJavaClass& javaClass,
+                        const CClassDetails& details, bool fullNames, const std::function<bool()>& spillOut,
+                        const SJsonExtras& extras, std::string* pDamagedCode)
 {
     const CClassAttributes& attributes = details.Attributes();
     const SClassAttributes& declared = attributes.Class();
-    // Room for a typical member's object, so the line is not moved while it grows.
-    out.reserve(out.size() + 1024 + 512 * javaClass.m_members.size());
+    CSpill spill(spillOut);
     {
         CObject object(out);
         object.Number("schema", 1);
@@ -168,31 +201,31 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
         object.Text("access", AccessFlagsText(javaClass.m_accessFlags));
         object.Text("version",
                     std::to_string(javaClass.m_majorVersion) + "." + std::to_string(javaClass.m_minorVersion));
-        object.Texts("interfaces", javaClass.m_interfaces);
+        object.Texts("interfaces", javaClass.m_interfaces, spill);
         object.Text("declaration", details.m_declaration);
         object.Text("kind", details.m_kind);
         object.TextOrNull("javaRelease", details.m_javaRelease);
         object.TextOrNull("sourceFile", declared.sourceFile);
         object.TextOrNull("signature", declared.signature);
-        object.Texts("annotations", details.m_annotations);
+        object.Texts("annotations", details.m_annotations, spill);
 
         if (declared.isRecord) {
             std::string& list = object.Key("recordComponents");
             std::size_t i = 0;
-            AppendArray(list, declared.recordComponents, [&](const SRecordComponent& component) {
+            AppendArray(list, declared.recordComponents, spill, [&](const SRecordComponent& component) {
                 CObject item(list);
                 item.Text("name", component.name);
                 item.Text("descriptor", component.descriptor);
                 item.TextOrNull("signature", component.signature);
                 item.Text("declaration", details.m_recordComponents[i++]);
-                item.Texts("annotations", details.m_recordComponentAnnotations[i - 1]);
+                item.Texts("annotations", details.m_recordComponentAnnotations[i - 1], spill);
             });
         } else {
             object.Key("recordComponents") += "null";
         }
-        object.Texts("permittedSubclasses", details.m_permittedSubclasses);
+        object.Texts("permittedSubclasses", details.m_permittedSubclasses, spill);
         object.TextOrNull("nestHost", details.m_nestHost);
-        object.Texts("nestMembers", details.m_nestMembers);
+        object.Texts("nestMembers", details.m_nestMembers, spill);
         if (const auto& enclosing = declared.enclosingMethod) {
             CObject item(object.Key("enclosingMethod"));
             CJsonText::AppendClassName(item.Key("class"), enclosing->className);
@@ -205,7 +238,7 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
         {
             std::string& list = object.Key("innerClasses");
             std::size_t i = 0;
-            AppendArray(list, declared.innerClasses, [&](const SInnerClass& inner) {
+            AppendArray(list, declared.innerClasses, spill, [&](const SInnerClass& inner) {
                 CObject item(list);
                 CJsonText::AppendClassNameOrNull(item.Key("inner"), inner.inner);
                 CJsonText::AppendClassNameOrNull(item.Key("outer"), inner.outer);
@@ -219,8 +252,8 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
             item.Text("name", module->name);
             item.Number("flags", module->flags);
             item.TextOrNull("version", module->version);
-            item.Texts("directives", details.m_moduleDirectives);
-            item.Texts("packages", declared.modulePackages, true);
+            item.Texts("directives", details.m_moduleDirectives, spill);
+            item.Texts("packages", declared.modulePackages, spill, true);
             CJsonText::AppendClassNameOrNull(item.Key("mainClass"), declared.moduleMainClass);
         } else {
             object.Key("module") += "null";
@@ -232,7 +265,7 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
         std::string& members = object.Key("members");
         std::string line;
         std::size_t i = 0;
-        AppendArray(members, javaClass.m_members, [&](const CJavaMember& member) {
+        AppendArray(members, javaClass.m_members, spill, [&](const CJavaMember& member) {
             const SMemberAttributes& memberAttributes = attributes.Member(i);
             const CClassDetails::SMember& text = details.m_members[i];
             ++i;
@@ -246,8 +279,8 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
             item.Text("line", line);
             item.Text("declaration", text.declaration);
             item.TextOrNull("signature", memberAttributes.signature);
-            item.Texts("exceptions", memberAttributes.exceptions, true);
-            item.Texts("annotations", text.annotations);
+            item.Texts("exceptions", memberAttributes.exceptions, spill, true);
+            item.Texts("annotations", text.annotations, spill);
             if (text.hasConstantValue)
                 item.Text("constantValue", text.constantValue);
             else
@@ -258,12 +291,12 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
                 else
                     item.Key("default") += "null";
                 std::string& annotations = item.Key("parameterAnnotations");
-                AppendArray(annotations, text.parameterAnnotations, [&](const std::vector<std::string>& parameter) {
-                    AppendArray(annotations, parameter,
+                AppendArray(annotations, text.parameterAnnotations, spill, [&](const std::vector<std::string>& parameter) {
+                    AppendArray(annotations, parameter, spill,
                                 [&](const std::string& annotation) { CJsonText::AppendClassText(annotations, annotation); });
                 });
                 std::string& parameters = item.Key("parameters");
-                AppendArray(parameters, memberAttributes.parameters, [&](const SParameter& parameter) {
+                AppendArray(parameters, memberAttributes.parameters, spill, [&](const SParameter& parameter) {
                     CObject entry(parameters);
                     entry.TextOrNull("name", parameter.name);
                     entry.Number("flags", parameter.flags);
@@ -299,11 +332,12 @@ void CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
         std::stable_sort(allProblems.begin(), allProblems.end(),
                          [](const SProblem& a, const SProblem& b) { return a.offset < b.offset; });
         std::string& problems = object.Key("problems");
-        AppendArray(problems, allProblems, [&](const SProblem& problem) {
+        AppendArray(problems, allProblems, spill, [&](const SProblem& problem) {
             CObject entry(problems);
             entry.Number("offset", problem.offset);
             CJsonText::AppendPath(entry.Key("reason"), problem.reason);
         });
     }
     out += '\n';
+    return spill();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class CClassDetails;
@@ -17,11 +18,13 @@ struct SJsonExtras {
 class CClassJson
 {
 public:
+    // Between elements it calls spill(), which may write out what was appended;
+    // once spill() returns false the line stops early, and so does this (false).
     // The name of the first method whose code could not be decoded to its end goes
     // to *pDamagedCode, when given and still empty.
-    static void Append(std::string& out, const std::string& path, const CJavaClass& javaClass,
-                       const CClassDetails& details, bool fullNames, const SJsonExtras& extras = {},
-                       std::string* pDamagedCode = nullptr);
+    static bool Append(std::string& out, const std::string& path, const CJavaClass& javaClass,
+                       const CClassDetails& details, bool fullNames, const std::function<bool()>& spill,
+                       const SJsonExtras& extras = {}, std::string* pDamagedCode = nullptr);
     // N for a path whose entry lies under META-INF/versions/N/, else 0.
     static unsigned Release(const std::string& path);
 };

@@ -25,20 +25,25 @@ void AppendEntry(std::string& out, const std::string& text)
     out += '\n';
 }
 
-// A section only when the class has entries for it.
-void AppendSection(std::string& out, const char* label, const std::vector<std::string>& entries)
+// A section only when the class has entries for it; false when spill() said stop.
+bool AppendSection(std::string& out, const char* label, const std::vector<std::string>& entries,
+                   const std::function<bool()>& spill)
 {
     if (entries.empty())
-        return;
+        return true;
     out += label;
     out += '\n';
-    for (const std::string& entry : entries)
+    for (const std::string& entry : entries) {
         AppendEntry(out, entry);
+        if (!spill())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-void CDetailsBlock::Append(std::string& out, const CClassDetails& details)
+bool CDetailsBlock::Append(std::string& out, const CClassDetails& details, const std::function<bool()>& spill)
 {
     const SClassAttributes& attributes = details.Attributes().Class();
     AppendLine(out, "Declaration:", details.m_declaration);
@@ -65,18 +70,21 @@ void CDetailsBlock::Append(std::string& out, const CClassDetails& details)
             out += member.generated;
         }
         out += '\n';
+        if (!spill())
+            return false;
     }
 
-    AppendSection(out, "Annotations:", details.m_annotations);
-    AppendSection(out, "Record Components:", details.m_recordComponents);
-    AppendSection(out, "Permitted Subclasses:", details.m_permittedSubclasses);
-    if (!details.m_nestHost.empty())
-        AppendSection(out, "Nest Host:", {details.m_nestHost});
-    AppendSection(out, "Nest Members:", details.m_nestMembers);
-    if (!details.m_enclosingMethod.empty())
-        AppendSection(out, "Enclosing Method:", {details.m_enclosingMethod});
-    AppendSection(out, "Inner Classes:", details.m_innerClasses);
-    AppendSection(out, "Module:", details.m_moduleDirectives);
+    const bool written = AppendSection(out, "Annotations:", details.m_annotations, spill) &&
+                         AppendSection(out, "Record Components:", details.m_recordComponents, spill) &&
+                         AppendSection(out, "Permitted Subclasses:", details.m_permittedSubclasses, spill) &&
+                         (details.m_nestHost.empty() || AppendSection(out, "Nest Host:", {details.m_nestHost}, spill)) &&
+                         AppendSection(out, "Nest Members:", details.m_nestMembers, spill) &&
+                         (details.m_enclosingMethod.empty() ||
+                          AppendSection(out, "Enclosing Method:", {details.m_enclosingMethod}, spill)) &&
+                         AppendSection(out, "Inner Classes:", details.m_innerClasses, spill) &&
+                         AppendSection(out, "Module:", details.m_moduleDirectives, spill);
+    if (!written)
+        return false;
     if (!details.m_problems.empty()) {
         out += "Problems:\n";
         for (const SProblem& problem : details.m_problems) {
@@ -85,4 +93,5 @@ void CDetailsBlock::Append(std::string& out, const CClassDetails& details)
             out += '\n';
         }
     }
+    return spill();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class CClassDetails;
@@ -12,5 +13,7 @@ class CClassDetails;
 class CDetailsBlock
 {
 public:
-    static void Append(std::string& out, const CClassDetails& details);
+    // Between entries it calls spill(), which may write out what was appended; it
+    // stops early (and returns false) when spill() returns false.
+    static bool Append(std::string& out, const CClassDetails& details, const std::function<bool()>& spill);
 };

@@ -66,9 +66,8 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
 {
     const bool fullNames = options.fullNames;
     if (options.json) {
-        CClassJson::Append(out, path, javaClass, CClassDetails(javaClass), fullNames,
-                           {options.code, options.lines, options.pool}, pDamagedCode);
-        return spill();
+        return CClassJson::Append(out, path, javaClass, CClassDetails(javaClass), fullNames, spill,
+                                  {options.code, options.lines, options.pool}, pDamagedCode);
     }
     AppendLine(out, "Class Name:", ModifiedUtf8ToUtf8(javaClass.m_thisName));
     AppendLine(out, "Super Class:", ModifiedUtf8ToUtf8(javaClass.m_superName));
@@ -104,8 +103,7 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
     std::optional<CClassAttributes> attributesAlone;
     if (options.details) {
         details.emplace(javaClass);
-        CDetailsBlock::Append(out, *details);
-        if (!spill())
+        if (!CDetailsBlock::Append(out, *details, spill))
             return false;
     } else {
         attributesAlone.emplace(javaClass);

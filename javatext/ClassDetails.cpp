@@ -20,12 +20,17 @@ std::string Dotted(std::string_view name)
     return out;
 }
 
-std::vector<std::string> DottedAll(const std::vector<std::string_view>& names)
+// Each name dotted and charged to the budget; charge may turn a name into "…".
+template <class Charge>
+std::vector<std::string> DottedAll(const std::vector<std::string_view>& names, Charge& charge)
 {
     std::vector<std::string> out;
     out.reserve(names.size());
-    for (const std::string_view name : names)
-        out.push_back(Dotted(name));
+    for (const std::string_view name : names) {
+        charge(out.emplace_back(Dotted(name)));
+        if (out.back() == "\xE2\x80\xA6")
+            break;
+    }
     return out;
 }
 
@@ -66,29 +71,61 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
     CDeclarationWriter writer(javaClass, m_attributes);
     const SClassAttributes& attributes = m_attributes.Class();
 
+    // A class can name one long text from thousands of places: all texts together
+    // stay within a budget that follows the file's size, and what is past it is "…".
+    std::size_t budget = kBaseBudget + kBudgetPerImageByte * javaClass.m_image.size();
+    bool spent = false;
+    auto charge = [&](std::string& text) {
+        if (!spent && text.size() <= budget) {
+            budget -= text.size();
+            return;
+        }
+        if (!spent)
+            m_problems.push_back({0, "the declarations are longer than the " +
+                                         std::to_string(kBaseBudget + kBudgetPerImageByte * javaClass.m_image.size()) +
+                                         " bytes kept for them; the rest is cut"});
+        spent = true;
+        text = "\xE2\x80\xA6";
+    };
+    auto chargeAll = [&](std::vector<std::string>& texts) {
+        for (std::string& text : texts)
+            charge(text);
+    };
+
     if (javaClass.StoppedEarly())
         m_problems.push_back({javaClass.m_stopOffset, javaClass.m_stopReason});
     m_declaration = writer.ClassDeclaration();
+    charge(m_declaration);
     m_kind = CDeclarationWriter::Kind(javaClass, m_attributes);
     m_javaRelease = CDeclarationWriter::JavaRelease(javaClass.m_majorVersion, javaClass.m_minorVersion);
     m_annotations = AnnotationTexts(attributes.annotations);
+    chargeAll(m_annotations);
 
     m_members.resize(javaClass.m_members.size());
     for (std::size_t i = 0; i < m_members.size(); ++i) {
         const CJavaMember& member = javaClass.m_members[i];
         const SMemberAttributes& memberAttributes = m_attributes.Member(i);
         SMember& out = m_members[i];
-        out.declaration = writer.MemberDeclaration(i);
-        out.annotations = AnnotationTexts(memberAttributes.annotations);
-        for (const SAnnotations& parameter : memberAttributes.parameterAnnotations)
-            out.parameterAnnotations.push_back(AnnotationTexts(parameter));
+        out.declaration = spent ? std::string() : writer.MemberDeclaration(i);
+        charge(out.declaration);
+        if (!spent) {
+            out.annotations = AnnotationTexts(memberAttributes.annotations);
+            chargeAll(out.annotations);
+        }
+        for (const SAnnotations& parameter : memberAttributes.parameterAnnotations) {
+            if (spent)
+                break;
+            chargeAll(out.parameterAnnotations.emplace_back(AnnotationTexts(parameter)));
+        }
         if (memberAttributes.constantValue) {
             out.hasConstantValue = true;
             AppendConstantText(out.constantValue, *memberAttributes.constantValue, member.m_descriptor);
+            charge(out.constantValue);
         }
         if (memberAttributes.annotationDefault) {
             out.hasDefault = true;
             AppendElementValueText(out.defaultValue, *memberAttributes.annotationDefault);
+            charge(out.defaultValue);
         }
         if (member.m_kind == kindMethod && (member.m_access & kAccBridge))
             out.generated = "bridge";
@@ -104,11 +141,13 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
             type = DescriptorToType(component.descriptor, pos, true);
         }
         m_recordComponents.push_back(type + " " + std::string(component.name));
-        m_recordComponentAnnotations.push_back(AnnotationTexts(component.annotations));
+        charge(m_recordComponents.back());
+        m_recordComponentAnnotations.push_back(spent ? std::vector<std::string>() : AnnotationTexts(component.annotations));
+        chargeAll(m_recordComponentAnnotations.back());
     }
-    m_permittedSubclasses = DottedAll(attributes.permittedSubclasses);
+    m_permittedSubclasses = DottedAll(attributes.permittedSubclasses, charge);
     m_nestHost = Dotted(attributes.nestHost);
-    m_nestMembers = DottedAll(attributes.nestMembers);
+    m_nestMembers = DottedAll(attributes.nestMembers, charge);
     if (const auto& enclosing = attributes.enclosingMethod) {
         m_enclosingMethod = Dotted(enclosing->className);
         if (!enclosing->methodName.empty()) {
@@ -134,10 +173,16 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
             text += " as ";
             text += inner.name;
         }
+        charge(text);
+        if (spent)
+            break;
     }
     for (std::string directive : writer.ModuleDirectives()) {
         std::replace(directive.begin(), directive.end(), '\n', ' ');
+        charge(directive);
         m_moduleDirectives.push_back(std::move(directive));
+        if (spent)
+            break;
     }
 
     m_problems.insert(m_problems.end(), m_attributes.Problems().begin(), m_attributes.Problems().end());

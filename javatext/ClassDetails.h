@@ -25,6 +25,11 @@ public:
         std::string_view generated;            // "bridge", "synthetic" or empty
     };
 
+    // What all texts together may hold: a class can name one long text from
+    // thousands of places, so past this the texts are "…" and a problem says so.
+    static constexpr std::size_t kBaseBudget = std::size_t{16} << 20;
+    static constexpr std::size_t kBudgetPerImageByte = 4;
+
     // record must have been parsed; it must outlive this.
     explicit CClassDetails(const CJavaClass& javaClass);
 

@@ -3,6 +3,7 @@
 #include "JavaClass.h"
 #include "JavaText.h"
 #include "SignatureParser.h"
+#include "ValueText.h"
 
 namespace {
 
@@ -115,6 +116,8 @@ std::string CDeclarationWriter::ClassDeclaration()
     if (!isInterface && !m_class.m_superName.empty() && m_class.m_superName != "java.lang.Object")
         out += " extends " + m_class.m_superName;
     for (std::size_t i = 0; i < m_class.m_interfaces.size(); ++i) {
+        if (CutAtMaxText(out))
+            break;
         out += i == 0 ? (isInterface ? " extends " : " implements ") : ",";
         out += m_class.m_interfaces[i];
     }
@@ -216,6 +219,8 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
             out += signature.throws;
         } else {
             for (std::size_t i = 0; i < attributes.exceptions.size(); ++i) {
+                if (CutAtMaxText(out))
+                    break;
                 if (i)
                     out += ", ";
                 AppendDottedName(out, attributes.exceptions[i]);
@@ -234,6 +239,8 @@ std::vector<std::string> CDeclarationWriter::ModuleDirectives() const
     // A list after the first line: "to" or "with", then one name per line.
     auto appendList = [](std::string& out, const char* word, const std::vector<std::string_view>& names) {
         for (std::size_t i = 0; i < names.size(); ++i) {
+            if (CutAtMaxText(out))
+                return;
             out += i == 0 ? std::string(" ") + word + "\n" : std::string(",\n");
             AppendDottedName(out, names[i]);
         }

@@ -15,7 +15,8 @@ class CJavaClass;
 // varargs, constructors named by the class's binary name, `static {}`, and a
 // module-info as `module NAME@VERSION` with its directives. Names stay as
 // stored (modified UTF-8). A signature that does not parse falls back to the
-// erased descriptor and is recorded as a problem.
+// erased descriptor and is recorded as a problem. A list that names one long
+// text many times stops past kMaxValueText bytes with "…".
 class CDeclarationWriter
 {
 public:

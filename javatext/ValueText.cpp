@@ -96,6 +96,14 @@ void AppendDescriptorName(std::string& out, std::string_view descriptor)
 
 } // namespace
 
+bool CutAtMaxText(std::string& out)
+{
+    if (out.size() <= kMaxValueText)
+        return false;
+    out += "\xE2\x80\xA6";
+    return true;
+}
+
 std::string JavaDoubleText(double value)
 {
     return JavaFloatingText(value);
@@ -202,6 +210,8 @@ void AppendElementValueText(std::string& out, const SElementValue& value)
     case '[': {
         out += '{';
         for (std::size_t i = 0; i < value.values.size(); ++i) {
+            if (CutAtMaxText(out))
+                return;
             if (i)
                 out += ", ";
             AppendElementValueText(out, value.values[i]);
@@ -223,6 +233,8 @@ void AppendAnnotationText(std::string& out, const SAnnotation& annotation)
     out += '(';
     const bool soleValue = annotation.elements.size() == 1 && annotation.elements.front().name == "value";
     for (std::size_t i = 0; i < annotation.elements.size(); ++i) {
+        if (CutAtMaxText(out))
+            return;
         if (i)
             out += ", ";
         if (!soleValue) {

@@ -2,6 +2,7 @@
 
 #include "ClassAttributes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@ void AppendConstantText(std::string& out, const SConstant& constant, std::string
 // the shortest digits that read back as the value, 1.0E300, 0.001, -0.0, NaN.
 std::string JavaDoubleText(double value);
 std::string JavaFloatText(float value);
+
+// A class file can name one long text from thousands of places, so a text made of
+// such references stops growing past this many bytes and ends in "…" instead.
+inline constexpr std::size_t kMaxValueText = std::size_t{1} << 20;
+// Appends "…" and returns true when out has grown past kMaxValueText.
+bool CutAtMaxText(std::string& out);
 
 // An annotation in Java source form: @java.lang.Deprecated(since="9", forRemoval=true);
 // a sole element named value is written without its name.

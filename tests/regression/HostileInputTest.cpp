@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,36 @@ TEST_F(HostileInputTest, HugeTextIsWrittenWithinItsMemoryBound)
     EXPECT_EQ(run.err, "");
     const std::uint64_t header = SimpleHeaderSize(image.size());
     EXPECT_EQ(std::filesystem::file_size(out), header + kInterfaces * (65535u + 3) + std::string("Members:\n").size());
+}
+
+// --details and --format=json under the same bound: a declaration names each
+// interface, and every field's declaration the long type, so the texts made are
+// kept within a budget, cut past it with a problem that says so, and written out
+// as they are made.
+TEST_F(HostileInputTest, DeclarationsAreWrittenWithinTheirMemoryBound)
+{
+    CClassBuilder builder;
+    const std::uint16_t name = builder.Class(std::string(65535, 'N'));
+    for (int i = 0; i < 2000; ++i)
+        builder.Interface(name);
+    const std::uint16_t field = builder.Utf8("f");
+    const std::uint16_t type = builder.Utf8("L" + std::string(65533, 'T') + ";");
+    for (int i = 0; i < 2000; ++i)
+        builder.Field(0x0001, field, type);
+    const Bytes image = builder.Build();
+    const std::string path = Write("Declared.class", image);
+    const std::string out = Path("out.txt");
+    for (const char* format : {"--details", "--format=json"}) {
+        SCOPED_TRACE(format);
+        const auto run = RunLimited((64u << 20) + 20 * image.size(), {"--print", format, path}, out);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        // Every field's design line is written whole; the declarations stop at their budget.
+        EXPECT_GT(std::filesystem::file_size(out), 2000u * 2 * 65535u);
+        std::ifstream text(out);
+        const std::string all((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+        EXPECT_NE(all.find("the declarations are longer than the"), std::string::npos);
+    }
 }
 
 // Fields that all name one 65,535-byte type: every one matches, and the lines
