@@ -7,6 +7,7 @@
 #include "JsonText.h"
 #include "ModifiedUtf8.h"
 #include "PoolText.h"
+#include "ValueText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -244,7 +245,10 @@ bool CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
                 CJsonText::AppendClassNameOrNull(item.Key("outer"), inner.outer);
                 item.TextOrNull("name", inner.name);
                 item.Number("flags", inner.flags);
-                item.Text("text", details.m_innerClasses[i++]);
+                // Past the budget the texts end early; the raw entries are still written.
+                item.Text("text", i < details.m_innerClasses.size() ? std::string_view(details.m_innerClasses[i])
+                                                                    : kCutMark);
+                ++i;
             });
         }
         if (const auto& module = declared.module) {

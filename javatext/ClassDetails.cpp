@@ -28,18 +28,25 @@ std::vector<std::string> DottedAll(const std::vector<std::string_view>& names, C
     out.reserve(names.size());
     for (const std::string_view name : names) {
         charge(out.emplace_back(Dotted(name)));
-        if (out.back() == "\xE2\x80\xA6")
+        if (out.back() == kCutMark)
             break;
     }
     return out;
 }
 
-std::vector<std::string> AnnotationTexts(const SAnnotations& annotations)
+// Each annotation in Java source form, charged to the budget as it is made; none past it.
+template <class Charge>
+std::vector<std::string> AnnotationTexts(const SAnnotations& annotations, Charge& charge)
 {
     std::vector<std::string> out;
-    for (const auto* list : {&annotations.visible, &annotations.invisible})
-        for (const SAnnotation& annotation : *list)
+    for (const auto* list : {&annotations.visible, &annotations.invisible}) {
+        for (const SAnnotation& annotation : *list) {
             AppendAnnotationText(out.emplace_back(), annotation);
+            charge(out.back());
+            if (out.back() == kCutMark)
+                return out;
+        }
+    }
     return out;
 }
 
@@ -85,11 +92,7 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
                                          std::to_string(kBaseBudget + kBudgetPerImageByte * javaClass.m_image.size()) +
                                          " bytes kept for them; the rest is cut"});
         spent = true;
-        text = "\xE2\x80\xA6";
-    };
-    auto chargeAll = [&](std::vector<std::string>& texts) {
-        for (std::string& text : texts)
-            charge(text);
+        text = kCutMark;
     };
 
     if (javaClass.StoppedEarly())
@@ -98,8 +101,7 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
     charge(m_declaration);
     m_kind = CDeclarationWriter::Kind(javaClass, m_attributes);
     m_javaRelease = CDeclarationWriter::JavaRelease(javaClass.m_majorVersion, javaClass.m_minorVersion);
-    m_annotations = AnnotationTexts(attributes.annotations);
-    chargeAll(m_annotations);
+    m_annotations = AnnotationTexts(attributes.annotations, charge);
 
     m_members.resize(javaClass.m_members.size());
     for (std::size_t i = 0; i < m_members.size(); ++i) {
@@ -108,14 +110,12 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
         SMember& out = m_members[i];
         out.declaration = spent ? std::string() : writer.MemberDeclaration(i);
         charge(out.declaration);
-        if (!spent) {
-            out.annotations = AnnotationTexts(memberAttributes.annotations);
-            chargeAll(out.annotations);
-        }
+        if (!spent)
+            out.annotations = AnnotationTexts(memberAttributes.annotations, charge);
         for (const SAnnotations& parameter : memberAttributes.parameterAnnotations) {
             if (spent)
                 break;
-            chargeAll(out.parameterAnnotations.emplace_back(AnnotationTexts(parameter)));
+            out.parameterAnnotations.push_back(AnnotationTexts(parameter, charge));
         }
         if (memberAttributes.constantValue) {
             out.hasConstantValue = true;
@@ -142,8 +142,8 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
         }
         m_recordComponents.push_back(type + " " + std::string(component.name));
         charge(m_recordComponents.back());
-        m_recordComponentAnnotations.push_back(spent ? std::vector<std::string>() : AnnotationTexts(component.annotations));
-        chargeAll(m_recordComponentAnnotations.back());
+        m_recordComponentAnnotations.push_back(spent ? std::vector<std::string>()
+                                                      : AnnotationTexts(component.annotations, charge));
     }
     m_permittedSubclasses = DottedAll(attributes.permittedSubclasses, charge);
     m_nestHost = Dotted(attributes.nestHost);

@@ -100,7 +100,7 @@ bool CutAtMaxText(std::string& out)
 {
     if (out.size() <= kMaxValueText)
         return false;
-    out += "\xE2\x80\xA6";
+    out += kCutMark;
     return true;
 }
 

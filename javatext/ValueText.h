@@ -23,6 +23,8 @@ std::string JavaFloatText(float value);
 // A class file can name one long text from thousands of places, so a text made of
 // such references stops growing past this many bytes and ends in "…" instead.
 inline constexpr std::size_t kMaxValueText = std::size_t{1} << 20;
+// What stands where a text was cut.
+inline constexpr std::string_view kCutMark = "\xE2\x80\xA6";
 // Appends "…" and returns true when out has grown past kMaxValueText.
 bool CutAtMaxText(std::string& out);
 

@@ -156,6 +156,14 @@ TEST_F(HostileInputTest, DeclarationsAreWrittenWithinTheirMemoryBound)
     const std::uint16_t type = builder.Utf8("L" + std::string(65533, 'T') + ";");
     for (int i = 0; i < 2000; ++i)
         builder.Field(0x0001, field, type);
+    // An inner-class table past the budget too: its raw entries are still written.
+    std::vector<std::uint8_t> inner;
+    CClassBuilder::PutU2(inner, 2000);
+    for (int i = 0; i < 2000; ++i) {
+        CClassBuilder::PutU2(inner, name);
+        CClassBuilder::PutU4(inner, 0);
+    }
+    builder.ClassAttribute(builder.Attribute("InnerClasses", inner));
     const Bytes image = builder.Build();
     const std::string path = Write("Declared.class", image);
     const std::string out = Path("out.txt");
