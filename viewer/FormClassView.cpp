@@ -227,6 +227,9 @@ void CFormClassView::OnUpdate(CBaseView* sender, int hint)
     if (hint == CTessarinDoc::hintRecordGoing) {
         m_pMemberModel->Clear();
         m_pInterfaceModel->SetRecord(nullptr);
+        // The details refer into the record too.
+        m_pClassDetails.reset();
+        UpdateDetailsPane();
         return;
     }
     const CJavaClass* record = GetDocument()->m_pClass.get();
