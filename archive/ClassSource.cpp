@@ -19,6 +19,8 @@ constexpr std::uint32_t kClassMagic = 0xCAFEBABE;
 // A class record counts its size in 31 bits.
 constexpr std::uint64_t kMaxImage = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
 constexpr std::size_t kHeadSize = 4;
+// Files up to this size are read whole at once; larger ones show their first bytes first.
+constexpr std::uint64_t kSmallFile = 1 << 20;
 
 CClassSource Failed(std::string reason)
 {
@@ -107,15 +109,24 @@ CClassSource OpenFile(const std::string& path)
 
     CClassSource source;
     source.m_fileSize = file.Size();
-    // The first bytes say what the file is; only a class file is read whole.
-    source.m_image.resize(kHeadSize);
+    // The first bytes say what the file is; only a class file is read whole. A
+    // small file is read in one go, which costs less than two reads and no more memory.
     std::size_t read = 0;
-    if (!file.ReadAt(0, source.m_image.data(), kHeadSize, read, &reason))
-        return Failed(reason);
-    source.m_image.resize(read);
+    if (file.Size() <= kSmallFile) {
+        if (!file.ReadAll(source.m_image, kSmallFile, &reason))
+            return Failed(reason);
+    } else {
+        source.m_image.resize(kHeadSize);
+        if (!file.ReadAt(0, source.m_image.data(), kHeadSize, read, &reason))
+            return Failed(reason);
+        source.m_image.resize(read);
+    }
     if (CRuntimeImage::HasMagic(source.m_image.data(), source.m_image.size()))
         return NoneEmpty(OpenEntries(path, file));
-    if (BigEndianU4(source.m_image) == kClassMagic) {
+    if (BigEndianU4(source.m_image) != kClassMagic) {
+        // What is shown of a file that is no class file is its size, not its bytes.
+        source.m_image.resize(std::min(source.m_image.size(), kHeadSize));
+    } else if (source.m_image.size() < file.Size()) {
         if (file.Size() > kMaxImage)
             return Failed(std::strerror(EFBIG));
         if (!file.ReadAll(source.m_image, kMaxImage, &reason))
