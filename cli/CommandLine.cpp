@@ -32,11 +32,13 @@ constexpr SOption kOptions[] = {
     {"--find", CCommandLine::modeFind, "TEXT", nullptr, 0, nullptr},
     {"--find-string", CCommandLine::modeFindString, "TEXT", nullptr, 0, nullptr},
     {"--find-refs", CCommandLine::modeFindRefs, "NAME", nullptr, 0, nullptr},
+    {"--diff", CCommandLine::modeDiff, nullptr, nullptr, 0, nullptr},
     {"--help", CCommandLine::modeHelp, nullptr, nullptr, 0, nullptr},
     {"-h", CCommandLine::modeHelp, nullptr, nullptr, 0, nullptr},
     {"--version", CCommandLine::modeVersion, nullptr, nullptr, 0, nullptr},
     {"--short-names", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bShortNames,
-     Modes({CCommandLine::modePrint}) | kFindModes, "--print, --find, --find-string or --find-refs"},
+     Modes({CCommandLine::modePrint, CCommandLine::modeDiff}) | kFindModes,
+     "--print, --find, --find-string, --find-refs or --diff"},
     {"--diagnostics", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bDiagnostics,
      Modes({CCommandLine::modePrint}), "--print"},
     {"--ignore-case", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bIgnoreCase, kFindModes,
@@ -49,6 +51,7 @@ constexpr SOption kOptions[] = {
     {"--lines", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bLines, Modes({CCommandLine::modePrint}),
      "--print --code"},
     {"--pool", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bPool, Modes({CCommandLine::modePrint}), "--print"},
+    {"--api", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bApi, Modes({CCommandLine::modeDiff}), "--diff"},
 };
 
 const SOption* FindOption(const std::string& arg)
@@ -140,6 +143,10 @@ CCommandLine CCommandLine::Parse(const std::vector<std::string>& args)
     case modeFindRefs:
         if (line.m_files.empty())
             return UsageError(line, std::string(modes.front()->name) + " needs at least one FILE");
+        break;
+    case modeDiff:
+        if (line.m_files.size() != 2)
+            return UsageError(line, "--diff compares two FILEs, OLD and NEW");
         break;
     case modeWindow:
         if (line.m_files.size() > 1)

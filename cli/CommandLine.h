@@ -9,7 +9,7 @@
 class CCommandLine
 {
 public:
-    enum Mode { modeWindow, modePrint, modeFind, modeFindString, modeFindRefs, modeHelp, modeVersion, modeUsageError };
+    enum Mode { modeWindow, modePrint, modeFind, modeFindString, modeFindRefs, modeDiff, modeHelp, modeVersion, modeUsageError };
 
     // argv without the Qt switches; window mode leaves those for QApplication.
     static CCommandLine Parse(const std::vector<std::string>& args);
@@ -32,12 +32,13 @@ public:
     bool m_bShortNames = false;
     bool m_bDiagnostics = false;
     bool m_bIgnoreCase = false;
+    bool m_bApi = false;
     std::string m_text;  // what the find modes look for: their TEXT or NAME
     bool m_bDetails = false;
     bool m_bJson = false;  // --format=json
     bool m_bCode = false;   // each method's code, as javap -c writes it
     bool m_bLines = false;  // with m_bCode: line-number and local-variable tables
     bool m_bPool = false;   // the constant pool, as javap -v writes it
-    std::vector<std::string> m_files;
+    std::vector<std::string> m_files;  // for modeDiff: OLD, then NEW
     std::string m_error;  // for modeUsageError: what was wrong, without the program name
 };

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "DiffCommand.h"
 #include "Diagnostics.h"
 #include "FindCommand.h"
 #include "PathText.h"
@@ -109,6 +110,13 @@ int main(int argc, char** argv)
         CFindCommand command(what, line.m_text, line.m_bIgnoreCase, !line.m_bShortNames, line.m_bJson, stdout,
                              stderr);
         const int status = command.Run(line.m_files);
+        TellWriteError(command.WriteError());
+        return status;
+    }
+    case CCommandLine::modeDiff: {
+        CDiagnostics::SetSink({});
+        CDiffCommand command(!line.m_bShortNames, line.m_bApi, stdout, stderr);
+        const int status = command.Run(line.m_files[0], line.m_files[1]);
         TellWriteError(command.WriteError());
         return status;
     }

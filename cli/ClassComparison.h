@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CJavaClass;
+
+// How one class differs from another of the same name, as rows of text: the
+// header texts that differ, the interface set and the members. A member is
+// known by its kind, name and descriptor, and has changed where its line
+// differs, so flags that print no word change nothing. Texts are written as
+// output shows them (UTF-8, control characters escaped); the rows own them,
+// so the comparison outlives both records.
+class CClassComparison
+{
+public:
+    enum Change { changeSame, changeRemoved, changeAdded, changeChanged };
+
+    struct SOptions {
+        bool fullNames = true;
+        // Only public and protected members, and the changes that break code linked against the old class marked.
+        bool api = false;
+        // Rows for what is the same too (the window shows the union); without it they are left out.
+        bool keepSame = false;
+    };
+
+    // "Super Class", "Access" or "Version", only where the texts differ.
+    struct SHeader {
+        const char* label;
+        std::string oldText;
+        std::string newText;
+        bool incompatible = false;
+    };
+    struct SInterface {
+        Change change;
+        std::string name;
+        bool incompatible = false;
+    };
+    struct SMember {
+        Change change;
+        std::string oldLine;  // empty for an added member
+        std::string newLine;  // empty for a removed member
+        bool incompatible = false;
+    };
+
+    CClassComparison(const CJavaClass& oldClass, const CJavaClass& newClass, const SOptions& options);
+
+    // True when any header, interface or member differs.
+    bool Differs() const { return !m_headers.empty() || m_bInterfacesDiffer || m_membersDiffering > 0; }
+    // Member rows of one kind of change (same ones only with keepSame).
+    std::size_t MemberCount(Change change) const { return m_counts[change]; }
+    // The rows marked incompatible (always 0 without api).
+    std::size_t Incompatible() const { return m_incompatible; }
+
+    // Whether other code can link against the class: a nested class by the
+    // access its InnerClasses entry gives it (public or protected), any other by
+    // its own public flag. A damaged InnerClasses attribute counts as absent.
+    static bool IsLinkable(const CJavaClass& javaClass);
+
+    std::vector<SHeader> m_headers;
+    // Removed, then added, each in byte order of the names; then, with keepSame, the rest.
+    std::vector<SInterface> m_interfaces;
+    // Removed in the old class's order, added in the new one's, changed in the new
+    // one's; then, with keepSame, the same ones in the new one's order.
+    std::vector<SMember> m_members;
+
+private:
+    void CompareHeaders(const CJavaClass& oldClass, const CJavaClass& newClass, bool api);
+    void CompareInterfaces(const CJavaClass& oldClass, const CJavaClass& newClass, const SOptions& options);
+    void CompareMembers(const CJavaClass& oldClass, const CJavaClass& newClass, const SOptions& options);
+    void Add(SMember member);
+
+    bool m_bInterfacesDiffer = false;
+    std::size_t m_membersDiffering = 0;
+    std::size_t m_counts[4] = {};
+    std::size_t m_incompatible = 0;
+};

@@ -1,0 +1,299 @@
+#include "DiffCommand.h"
+
+#include "ClassComparison.h"
+#include "ClassSource.h"
+#include "Diagnostics.h"
+#include "JavaClass.h"
+#include "ModifiedUtf8.h"
+#include "PathText.h"
+#include "TextOut.h"
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Classes a multi-release jar keeps for later releases would shadow the ones that count.
+bool IsVersionedEntry(std::string_view name)
+{
+    constexpr std::string_view kVersions = "META-INF/versions/";
+    return name.starts_with(kVersions) || name.find("/" + std::string(kVersions)) != std::string_view::npos;
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+const char* Sign(CClassComparison::Change change, bool incompatible)
+{
+    if (incompatible)
+        return "! ";
+    switch (change) {
+    case CClassComparison::changeRemoved:
+        return "- ";
+    case CClassComparison::changeAdded:
+        return "+ ";
+    case CClassComparison::changeChanged:
+        return "~ ";
+    case CClassComparison::changeSame:
+        break;
+    }
+    return "  ";
+}
+
+} // namespace
+
+// The classes of OLD or of NEW, and what reading them had to say.
+struct CDiffCommand::SSide {
+    struct SClass {
+        std::string path;
+        std::unique_ptr<CJavaClass> pClass;
+    };
+
+    // Once loaded: in byte order of their names, one per name.
+    std::vector<SClass> classes;
+    std::string messages;   // for standard error, in the order they arose
+    bool unread = false;    // the path itself could not be read: nothing to compare
+    bool partial = false;   // a source stopped before its end
+
+    void Complain(const std::string& path, const std::string& message)
+    {
+        messages += "tessarin: ";
+        AppendPathText(messages, path);
+        messages += ": ";
+        messages += message;
+        messages += '\n';
+    }
+
+    // Decodes bytes as the class at path; a damaged class counts as far as it was decoded.
+    void Add(std::string path, std::vector<std::uint8_t> bytes, std::uint64_t fileSize)
+    {
+        auto pClass = std::make_unique<CJavaClass>();
+        pClass->LoadBuffer(std::move(bytes), fileSize);
+        if (!pClass->HasMagic()) {
+            Complain(path, "not a class file");
+            return;
+        }
+        pClass->Parse();
+        if (pClass->StoppedEarly())
+            Complain(path, "damaged class file, stopped at byte " + std::to_string(pClass->m_stopOffset) + ": " +
+                               pClass->m_stopReason);
+        if (pClass->m_thisName.empty()) {
+            Complain(path, "no class name, left out of the comparison");
+            return;
+        }
+        classes.push_back({std::move(path), std::move(pClass)});
+    }
+
+    // Sorts by name, keeps the first of each name, and with api only what other code can link against.
+    void Settle(bool api)
+    {
+        std::stable_sort(classes.begin(), classes.end(), [](const SClass& a, const SClass& b) {
+            return a.pClass->m_thisName < b.pClass->m_thisName;
+        });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            SClass& current = classes[i];
+            if (kept > 0 && classes[kept - 1].pClass->m_thisName == current.pClass->m_thisName) {
+                Complain(current.path, "class " + ModifiedUtf8ToUtf8(current.pClass->m_thisName) +
+                                           " was read before, from " + PathText(classes[kept - 1].path) +
+                                           "; the first counts");
+                continue;
+            }
+            if (kept != i)
+                classes[kept] = std::move(current);
+            ++kept;
+        }
+        classes.resize(kept);
+        if (api)
+            std::erase_if(classes, [](const SClass& c) { return !CClassComparison::IsLinkable(*c.pClass); });
+    }
+};
+
+CDiffCommand::CDiffCommand(bool fullNames, bool api, std::FILE* out, std::FILE* err)
+    : m_bFullNames(fullNames), m_bApi(api), m_err(err), m_pOut(std::make_unique<CTextOut>(out))
+{
+}
+
+CDiffCommand::~CDiffCommand() = default;
+
+int CDiffCommand::WriteError() const
+{
+    return m_pOut->Error();
+}
+
+CDiffCommand::SSide CDiffCommand::Load(const std::string& path) const
+{
+    SSide side;
+    try {
+        CClassSource source = CClassSource::Open(path);
+        switch (source.m_kind) {
+        case CClassSource::kindNone:
+            side.Complain(path, source.m_reason);
+            side.unread = true;
+            return side;
+        case CClassSource::kindClass:
+            side.Add(path, std::move(source.m_image), source.m_fileSize);
+            side.unread = side.classes.empty() && !side.messages.empty();
+            break;
+        case CClassSource::kindEntries: {
+            CEntrySource& entries = *source.m_pEntries;
+            const std::size_t count = source.m_listed.size();
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::size_t index = source.m_listed[k];
+                if (IsVersionedEntry(entries.Entries()[index]))
+                    continue;
+                std::vector<std::uint8_t> bytes;
+                std::string reason;
+                if (!entries.Read(index, bytes, &reason)) {
+                    // A spent budget fails every later read: the source ends here.
+                    if (entries.BudgetSpent()) {
+                        side.Complain(source.m_sourcePath, "stopped after " + std::to_string(k) + " of " +
+                                                               std::to_string(count) + " entries: " + reason);
+                        side.partial = true;
+                        break;
+                    }
+                    side.Complain(source.EntryPath(index), reason);
+                    continue;
+                }
+                const std::uint64_t size = bytes.size();
+                side.Add(source.EntryPath(index), std::move(bytes), size);
+            }
+            break;
+        }
+        }
+        side.Settle(m_bApi);
+    } catch (const std::bad_alloc&) {
+        side.classes.clear();
+        side.Complain(path, "not enough memory to read it");
+        side.unread = true;
+    }
+    return side;
+}
+
+int CDiffCommand::Run(const std::string& oldPath, const std::string& newPath)
+{
+    SSide oldSide;
+    SSide newSide;
+    // The two sides are read at once when the decoder is quiet: then they share nothing.
+    bool loaded = false;
+    if (!CDiagnostics::Enabled()) {
+        try {
+            std::thread reader([&] { oldSide = Load(oldPath); });
+            newSide = Load(newPath);
+            reader.join();
+            loaded = true;
+        } catch (const std::system_error&) {
+            // Without a second thread both are read on this one.
+        }
+    }
+    if (!loaded) {
+        oldSide = Load(oldPath);
+        newSide = Load(newPath);
+    }
+    for (const SSide* side : {&oldSide, &newSide})
+        std::fputs(side->messages.c_str(), m_err);
+    std::fflush(m_err);
+    if (oldSide.unread || newSide.unread)
+        return 2;
+
+    std::string& out = m_pOut->Buffer();
+    out += "--- ";
+    AppendPathText(out, oldPath);
+    out += "\n+++ ";
+    AppendPathText(out, newPath);
+    out += '\n';
+    const bool differ = WriteDifferences(oldSide, newSide);
+    m_pOut->Flush();
+    if (m_pOut->Error() != 0)
+        return 1;
+    if (oldSide.partial || newSide.partial)
+        return 2;
+    return differ ? 1 : 0;
+}
+
+bool CDiffCommand::WriteDifferences(const SSide& oldSide, const SSide& newSide)
+{
+    const CClassComparison::SOptions options{m_bFullNames, m_bApi, false};
+    std::size_t classes[4] = {};
+    std::size_t members[4] = {};
+    std::size_t incompatible = 0;
+    std::string& out = m_pOut->Buffer();
+
+    auto writeClass = [&](CClassComparison::Change change, const CJavaClass& javaClass, bool mark) {
+        ++classes[change];
+        incompatible += mark;
+        out += Sign(change, mark);
+        out += "class ";
+        AppendModifiedUtf8(out, javaClass.m_thisName);
+        out += '\n';
+    };
+    auto o = oldSide.classes.begin();
+    auto n = newSide.classes.begin();
+    while (o != oldSide.classes.end() || n != newSide.classes.end()) {
+        if (n == newSide.classes.end() ||
+            (o != oldSide.classes.end() && o->pClass->m_thisName < n->pClass->m_thisName)) {
+            writeClass(CClassComparison::changeRemoved, *(o++)->pClass, m_bApi);
+        } else if (o == oldSide.classes.end() || n->pClass->m_thisName < o->pClass->m_thisName) {
+            writeClass(CClassComparison::changeAdded, *(n++)->pClass, false);
+        } else {
+            const CJavaClass& oldClass = *(o++)->pClass;
+            const CJavaClass& newClass = *(n++)->pClass;
+            // Most classes of two releases are the same bytes; those need no decoding compared.
+            if (oldClass.m_image == newClass.m_image)
+                continue;
+            const CClassComparison comparison(oldClass, newClass, options);
+            if (!comparison.Differs())
+                continue;
+            writeClass(CClassComparison::changeChanged, newClass, false);
+            for (const auto& header : comparison.m_headers) {
+                out += header.incompatible ? "  ! " : "  ";
+                out += header.label;
+                out += ": ";
+                out += header.oldText;
+                out += " -> ";
+                out += header.newText;
+                out += '\n';
+            }
+            for (const auto& row : comparison.m_interfaces) {
+                out += "  ";
+                out += Sign(row.change, row.incompatible);
+                out += "interface ";
+                out += row.name;
+                out += '\n';
+            }
+            for (const auto& row : comparison.m_members) {
+                out += "  ";
+                out += Sign(row.change, row.incompatible);
+                out += row.change == CClassComparison::changeAdded ? row.newLine : row.oldLine;
+                if (row.change == CClassComparison::changeChanged) {
+                    out += " -> ";
+                    out += row.newLine;
+                }
+                out += '\n';
+            }
+            for (const auto change : {CClassComparison::changeRemoved, CClassComparison::changeAdded,
+                                      CClassComparison::changeChanged})
+                members[change] += comparison.MemberCount(change);
+            incompatible += comparison.Incompatible();
+        }
+        if (!m_pOut->Spill())
+            return true;
+    }
+
+    using C = CClassComparison;
+    out += Counted(classes[C::changeRemoved], "class", "classes") + " removed, " +
+           std::to_string(classes[C::changeAdded]) + " added, " + std::to_string(classes[C::changeChanged]) +
+           " changed; " + Counted(members[C::changeRemoved], "member", "members") + " removed, " +
+           std::to_string(members[C::changeAdded]) + " added, " + std::to_string(members[C::changeChanged]) +
+           " changed";
+    if (m_bApi)
+        out += "; " + std::to_string(incompatible) + " incompatible";
+    out += '\n';
+    return classes[C::changeRemoved] + classes[C::changeAdded] + classes[C::changeChanged] > 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+class CTextOut;
+
+// `tessarin --diff OLD NEW`: what changed from one class, or one source of
+// classes, to another. Classes are matched by their names, whatever their
+// paths; a source's entries under META-INF/versions/ are left out, and of two
+// classes with one name the first in source order counts. Both sides are read
+// whole before anything is written, since the output goes in byte order of the names.
+class CDiffCommand
+{
+public:
+    CDiffCommand(bool fullNames, bool api, std::FILE* out, std::FILE* err);
+    ~CDiffCommand();
+
+    // 0 when nothing differs, 1 when something does or standard output could not
+    // be written, 2 when OLD or NEW could not be read (or an archive was read only in part).
+    int Run(const std::string& oldPath, const std::string& newPath);
+    // The errno of the first failed write to standard output, or 0; the caller tells it.
+    int WriteError() const;
+
+private:
+    struct SSide;
+
+    SSide Load(const std::string& path) const;
+    // Writes every difference and the summary; true when anything differs.
+    bool WriteDifferences(const SSide& oldSide, const SSide& newSide);
+
+    bool m_bFullNames;
+    bool m_bApi;
+    std::FILE* m_err;
+    std::unique_ptr<CTextOut> m_pOut;
+};
