@@ -16,6 +16,7 @@ struct SLine {
     std::string error;
     bool ignoreCase = false;
     std::string text = {};
+    bool api = false;
 };
 
 void PrintTo(const SLine& row, std::ostream* out)
@@ -41,6 +42,7 @@ TEST_P(CommandLineTest, Parses)
     EXPECT_EQ(line.m_error, row.error);
     EXPECT_EQ(line.m_bIgnoreCase, row.ignoreCase);
     EXPECT_EQ(line.m_text, row.text);
+    EXPECT_EQ(line.m_bApi, row.api);
 }
 
 using L = CCommandLine;
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         SLine{{"--print", "-"}, L::modePrint, {"-"}, false, false, ""},
         SLine{{"--print"}, L::modeUsageError, {}, false, false, "--print needs at least one FILE"},
         SLine{{"--short-names", "A.class"}, L::modeUsageError, {"A.class"}, true, false,
-              "--short-names goes with --print, --find, --find-string or --find-refs"},
+              "--short-names goes with --print, --find, --find-string, --find-refs or --diff"},
         SLine{{"--print", "--bogus", "A.class"}, L::modeUsageError, {}, false, false, "unknown option '--bogus'"},
         SLine{{"--print", "--help"}, L::modeHelp, {}, false, false, ""},
         SLine{{"-h"}, L::modeHelp, {}, false, false, ""},
@@ -83,7 +85,20 @@ INSTANTIATE_TEST_SUITE_P(
         SLine{{"--print", "--ignore-case", "A.jar"}, L::modeUsageError, {"A.jar"}, false, false,
               "--ignore-case goes with --find, --find-string or --find-refs", true},
         SLine{{"--find", "a", "--diagnostics", "A.jar"}, L::modeUsageError, {"A.jar"}, false, true,
-              "--diagnostics goes with --print", false, "a"}),
+              "--diagnostics goes with --print", false, "a"},
+        SLine{{"--diff", "old.jar", "new.jar"}, L::modeDiff, {"old.jar", "new.jar"}, false, false, ""},
+        SLine{{"--api", "old.jar", "--short-names", "--diff", "new.jar"}, L::modeDiff, {"old.jar", "new.jar"}, true,
+              false, "", false, {}, true},
+        SLine{{"--diff", "old.jar"}, L::modeUsageError, {"old.jar"}, false, false,
+              "--diff compares two FILEs, OLD and NEW"},
+        SLine{{"--diff", "a.jar", "b.jar", "c.jar"}, L::modeUsageError, {"a.jar", "b.jar", "c.jar"}, false, false,
+              "--diff compares two FILEs, OLD and NEW"},
+        SLine{{"--diff", "--print", "a.jar", "b.jar"}, L::modeUsageError, {"a.jar", "b.jar"}, false, false,
+              "--diff and --print cannot be used together"},
+        SLine{{"--print", "--api", "A.class"}, L::modeUsageError, {"A.class"}, false, false, "--api goes with --diff",
+              false, {}, true},
+        SLine{{"--diff", "--diagnostics", "a.jar", "b.jar"}, L::modeUsageError, {"a.jar", "b.jar"}, false, true,
+              "--diagnostics goes with --print"}),
     [](const testing::TestParamInfo<SLine>& info) { return "row" + std::to_string(info.index); });
 
 } // namespace

@@ -198,7 +198,7 @@ const SRun kRuns[] = {
     {"UnknownOption", {"--print", "--bogus", "{F}/Simple.class"}, 2, "",
      "tessarin: unknown option '--bogus'\n" + kTryHelp},
     {"ShortNamesWithoutPrint", {"--short-names", "{F}/Simple.class"}, 2, "",
-     "tessarin: --short-names goes with --print, --find, --find-string or --find-refs\n" + kTryHelp},
+     "tessarin: --short-names goes with --print, --find, --find-string, --find-refs or --diff\n" + kTryHelp},
     {"Details", {"--print", "--details", "{F}/decl/Generics$1.class", "{F}/decl/Shapes$Curve.class"}, 0, kDetails, ""},
     {"DetailsWithoutPrint", {"--details", "{F}/Simple.class"}, 2, "", "tessarin: --details goes with --print\n" + kTryHelp},
     {"JsonWithoutPrint", {"--format=json", "{F}/Simple.class"}, 2, "",

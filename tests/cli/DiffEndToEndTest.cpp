@@ -1,0 +1,345 @@
+#include "ClassBuilder.h"
+#include "Fixtures.h"
+#include "ProgramRun.h"
+#include "ZipMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One class as the pairs below describe it, built with the class builder.
+struct SMemberSpec {
+    std::uint16_t access;
+    std::string name;
+    std::string descriptor;  // a field's unless it starts with '('
+};
+
+struct SClassSpec {
+    std::string name = "p/Sample";
+    std::uint16_t access = 0x0021;  // public, with ACC_SUPER as javac writes it
+    std::string super = "java/lang/Object";
+    std::vector<std::string> interfaces = {"java/lang/Runnable"};
+    std::vector<SMemberSpec> members = {
+        {0x0001, "count", "I"},
+        {0x0002, "secret", "Ljava/lang/String;"},
+        {0x0001, "run", "()V"},
+        {0x0004, "step", "(I)V"},
+        {0x0002, "hidden", "()V"},
+    };
+    std::uint16_t major = 61;
+    int innerAccess = -1;  // the flags of an InnerClasses entry for the class itself, when >= 0
+};
+
+std::vector<std::uint8_t> BuildClass(const SClassSpec& spec)
+{
+    CClassBuilder builder;
+    const std::uint16_t self = builder.Class(spec.name);
+    builder.This(self).Super(builder.Class(spec.super)).Access(spec.access).Version(spec.major);
+    for (const auto& name : spec.interfaces)
+        builder.Interface(builder.Class(name));
+    for (const auto& member : spec.members) {
+        if (member.descriptor.starts_with("("))
+            builder.Method(member.access, member.name, member.descriptor);
+        else
+            builder.Field(member.access, member.name, member.descriptor);
+    }
+    if (spec.innerAccess >= 0) {
+        std::vector<std::uint8_t> body;
+        CClassBuilder::PutU2(body, 1);
+        for (const std::uint16_t value : {self, builder.Class("p/Outer"), builder.Utf8("Sample"),
+                                          static_cast<std::uint16_t>(spec.innerAccess)})
+            CClassBuilder::PutU2(body, value);
+        builder.ClassAttribute(builder.Attribute("InnerClasses", std::move(body)));
+    }
+    return builder.Build();
+}
+
+SMemberSpec& Member(SClassSpec& spec, const std::string& name)
+{
+    for (auto& member : spec.members)
+        if (member.name == name)
+            return member;
+    throw std::logic_error("no member " + name);
+}
+
+void Remove(SClassSpec& spec, const std::string& name)
+{
+    std::erase_if(spec.members, [&](const SMemberSpec& member) { return member.name == name; });
+}
+
+// Shape, an interface with one abstract method.
+void MakeInterface(SClassSpec& spec)
+{
+    spec.access = 0x0601;
+    spec.interfaces = {};
+    spec.members = {{0x0401, "draw", "()V"}};
+}
+
+const std::string kNoChange = "0 classes removed, 0 added, 0 changed; 0 members removed, 0 added, 0 changed";
+const std::string kOneClassChanged = "0 classes removed, 0 added, 1 changed; ";
+
+// One pair of classes for each kind of change: the lines after "--- OLD" and
+// "+++ NEW", without and with --api (whose summary adds the incompatible count).
+struct SPair {
+    const char* name;
+    void (*editOld)(SClassSpec&);
+    void (*editNew)(SClassSpec&);
+    std::string lines;
+    std::string apiLines;
+};
+
+void PrintTo(const SPair& pair, std::ostream* out)
+{
+    *out << pair.name;
+}
+
+void Keep(SClassSpec&) {}
+
+const SPair kPairs[] = {
+    {"Same", Keep, Keep, kNoChange + "\n", kNoChange + "; 0 incompatible\n"},
+    // Synthetic (class and method) and varargs print no word, so nothing changed.
+    {"FlagsWithoutWords",
+     Keep,
+     [](SClassSpec& c) {
+         c.access |= 0x1000;
+         Member(c, "run").access |= 0x1080;
+     },
+     kNoChange + "\n", kNoChange + "; 0 incompatible\n"},
+    {"SuperClass", Keep, [](SClassSpec& c) { c.super = "p/Base"; },
+     "~ class p.Sample\n  Super Class: java.lang.Object -> p.Base\n" + kOneClassChanged +
+         "0 members removed, 0 added, 0 changed\n",
+     "~ class p.Sample\n  ! Super Class: java.lang.Object -> p.Base\n" + kOneClassChanged +
+         "0 members removed, 0 added, 0 changed; 1 incompatible\n"},
+    {"ClassFinalAdded", Keep, [](SClassSpec& c) { c.access |= 0x0010; },
+     "~ class p.Sample\n  Access: public -> public final\n" + kOneClassChanged +
+         "0 members removed, 0 added, 0 changed\n",
+     "~ class p.Sample\n  ! Access: public -> public final\n" + kOneClassChanged +
+         "0 members removed, 0 added, 0 changed; 1 incompatible\n"},
+    {"ClassFinalRemoved", [](SClassSpec& c) { c.access |= 0x0010; }, Keep,
+     "~ class p.Sample\n  Access: public final -> public\n" + kOneClassChanged +
+         "0 members removed, 0 added, 0 changed\n",
+     "~ class p.Sample\n  Access: public final -> public\n" + kOneClassChanged +
+         "0 members removed, 0 added, 0 changed; 0 incompatible\n"},
+    {"ClassAbstractAdded", Keep, [](SClassSpec& c) { c.access |= 0x0400; },
+     "~ class p.Sample\n  Access: public -> public abstract\n" + kOneClassChanged +
+         "0 members removed, 0 added, 0 changed\n",
+     "~ class p.Sample\n  ! Access: public -> public abstract\n" + kOneClassChanged +
+         "0 members removed, 0 added, 0 changed; 1 incompatible\n"},
+    {"Version", Keep, [](SClassSpec& c) { c.major = 69; },
+     "~ class p.Sample\n  Version: 61.0 -> 69.0\n" + kOneClassChanged + "0 members removed, 0 added, 0 changed\n",
+     "~ class p.Sample\n  Version: 61.0 -> 69.0\n" + kOneClassChanged +
+         "0 members removed, 0 added, 0 changed; 0 incompatible\n"},
+    // Removed, then added, each in byte order, whatever the order in the class.
+    {"Interfaces", [](SClassSpec& c) { c.interfaces = {"java/lang/Runnable", "java/io/Closeable"}; },
+     [](SClassSpec& c) { c.interfaces = {"java/lang/Runnable", "java/lang/AutoCloseable", "java/io/Serializable"}; },
+     "~ class p.Sample\n  - interface java.io.Closeable\n  + interface java.io.Serializable\n"
+     "  + interface java.lang.AutoCloseable\n" +
+         kOneClassChanged + "0 members removed, 0 added, 0 changed\n",
+     "~ class p.Sample\n  ! interface java.io.Closeable\n  + interface java.io.Serializable\n"
+     "  + interface java.lang.AutoCloseable\n" +
+         kOneClassChanged + "0 members removed, 0 added, 0 changed; 1 incompatible\n"},
+    {"InterfaceOrder", [](SClassSpec& c) { c.interfaces = {"java/lang/Runnable", "java/io/Closeable"}; },
+     [](SClassSpec& c) { c.interfaces = {"java/io/Closeable", "java/lang/Runnable", "java/io/Closeable"}; },
+     kNoChange + "\n", kNoChange + "; 0 incompatible\n"},
+    {"MemberRemoved", Keep, [](SClassSpec& c) { Remove(c, "step"); },
+     "~ class p.Sample\n  - protected void step (int)\n" + kOneClassChanged + "1 member removed, 0 added, 0 changed\n",
+     "~ class p.Sample\n  ! protected void step (int)\n" + kOneClassChanged +
+         "1 member removed, 0 added, 0 changed; 1 incompatible\n"},
+    {"MemberAdded", Keep, [](SClassSpec& c) { c.members.push_back({0x0001, "size", "()J"}); },
+     "~ class p.Sample\n  + public long size ()\n" + kOneClassChanged + "0 members removed, 1 added, 0 changed\n",
+     "~ class p.Sample\n  + public long size ()\n" + kOneClassChanged +
+         "0 members removed, 1 added, 0 changed; 0 incompatible\n"},
+    // A member is its name and descriptor: another type is another member.
+    {"FieldType", Keep, [](SClassSpec& c) { Member(c, "count").descriptor = "J"; },
+     "~ class p.Sample\n  - public int count\n  + public long count\n" + kOneClassChanged +
+         "1 member removed, 1 added, 0 changed\n",
+     "~ class p.Sample\n  ! public int count\n  + public long count\n" + kOneClassChanged +
+         "1 member removed, 1 added, 0 changed; 1 incompatible\n"},
+    {"AccessReduced", Keep, [](SClassSpec& c) { Member(c, "run").access = 0x0004; },
+     "~ class p.Sample\n  ~ public void run () -> protected void run ()\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed\n",
+     "~ class p.Sample\n  ! public void run () -> protected void run ()\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed; 1 incompatible\n"},
+    {"AccessWidened", Keep, [](SClassSpec& c) { Member(c, "step").access = 0x0001; },
+     "~ class p.Sample\n  ~ protected void step (int) -> public void step (int)\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed\n",
+     "~ class p.Sample\n  ~ protected void step (int) -> public void step (int)\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed; 0 incompatible\n"},
+    {"StaticRemoved", [](SClassSpec& c) { Member(c, "count").access |= 0x0008; }, Keep,
+     "~ class p.Sample\n  ~ public static int count -> public int count\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed\n",
+     "~ class p.Sample\n  ! public static int count -> public int count\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed; 1 incompatible\n"},
+    {"MethodFinalAdded", Keep, [](SClassSpec& c) { Member(c, "run").access |= 0x0010; },
+     "~ class p.Sample\n  ~ public void run () -> public final void run ()\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed\n",
+     "~ class p.Sample\n  ! public void run () -> public final void run ()\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed; 1 incompatible\n"},
+    {"FieldFinalAdded", Keep, [](SClassSpec& c) { Member(c, "count").access |= 0x0010; },
+     "~ class p.Sample\n  ~ public int count -> public final int count\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed\n",
+     "~ class p.Sample\n  ~ public int count -> public final int count\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed; 0 incompatible\n"},
+    {"MethodAbstractAdded", Keep, [](SClassSpec& c) { Member(c, "run").access |= 0x0400; },
+     "~ class p.Sample\n  ~ public void run () -> public abstract void run ()\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed\n",
+     "~ class p.Sample\n  ! public void run () -> public abstract void run ()\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed; 1 incompatible\n"},
+    {"SynchronizedAdded", Keep, [](SClassSpec& c) { Member(c, "run").access |= 0x0020; },
+     "~ class p.Sample\n  ~ public void run () -> public synchronized void run ()\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed\n",
+     "~ class p.Sample\n  ~ public void run () -> public synchronized void run ()\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed; 0 incompatible\n"},
+    // --api sees neither private members nor package ones.
+    {"PrivateMembers", Keep,
+     [](SClassSpec& c) {
+         Remove(c, "hidden");
+         Member(c, "secret").access |= 0x0010;
+         c.members.push_back({0x0000, "local", "()V"});
+     },
+     "~ class p.Sample\n  - private void hidden ()\n  +  void local ()\n"
+     "  ~ private java.lang.String secret -> private final java.lang.String secret\n" +
+         kOneClassChanged + "1 member removed, 1 added, 1 changed\n",
+     kNoChange + "; 0 incompatible\n"},
+    // A member that other code can no longer reach is removed for it.
+    {"MemberBecomesPrivate", Keep, [](SClassSpec& c) { Member(c, "step").access = 0x0002; },
+     "~ class p.Sample\n  ~ protected void step (int) -> private void step (int)\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed\n",
+     "~ class p.Sample\n  ! protected void step (int)\n" + kOneClassChanged +
+         "1 member removed, 0 added, 0 changed; 1 incompatible\n"},
+    // Only a method without a body breaks the classes implementing an interface.
+    {"InterfaceMethods", MakeInterface,
+     [](SClassSpec& c) {
+         MakeInterface(c);
+         c.members.push_back({0x0401, "close", "()V"});
+         c.members.push_back({0x0001, "reset", "()V"});
+         c.members.push_back({0x0009, "of", "()Lp/Sample;"});
+     },
+     "~ class p.Sample\n  + public abstract void close ()\n  + public void reset ()\n"
+     "  + public static p.Sample of ()\n" +
+         kOneClassChanged + "0 members removed, 3 added, 0 changed\n",
+     "~ class p.Sample\n  ! public abstract void close ()\n  + public void reset ()\n"
+     "  + public static p.Sample of ()\n" +
+         kOneClassChanged + "0 members removed, 3 added, 0 changed; 1 incompatible\n"},
+    // The members of a class on one side only are not counted.
+    {"ClassBecomesPackage", Keep, [](SClassSpec& c) { c.access = 0x0020; },
+     "~ class p.Sample\n  Access: public -> \n" + kOneClassChanged + "0 members removed, 0 added, 0 changed\n",
+     "! class p.Sample\n1 class removed, 0 added, 0 changed; 0 members removed, 0 added, 0 changed; 1 incompatible\n"},
+    {"ClassBecomesPublic", [](SClassSpec& c) { c.access = 0x0020; }, Keep,
+     "~ class p.Sample\n  Access:  -> public\n" + kOneClassChanged + "0 members removed, 0 added, 0 changed\n",
+     "+ class p.Sample\n0 classes removed, 1 added, 0 changed; 0 members removed, 0 added, 0 changed; 0 incompatible\n"},
+    {"PackageClass", [](SClassSpec& c) { c.access = 0x0020; },
+     [](SClassSpec& c) {
+         c.access = 0x0020;
+         Remove(c, "run");
+     },
+     "~ class p.Sample\n  - public void run ()\n" + kOneClassChanged + "1 member removed, 0 added, 0 changed\n",
+     kNoChange + "; 0 incompatible\n"},
+    // A nested class is reachable by the access its InnerClasses entry gives it.
+    {"NestedProtected", [](SClassSpec& c) { c.innerAccess = 0x0004; },
+     [](SClassSpec& c) {
+         c.innerAccess = 0x0004;
+         Remove(c, "run");
+     },
+     "~ class p.Sample\n  - public void run ()\n" + kOneClassChanged + "1 member removed, 0 added, 0 changed\n",
+     "~ class p.Sample\n  ! public void run ()\n" + kOneClassChanged +
+         "1 member removed, 0 added, 0 changed; 1 incompatible\n"},
+    {"NestedBecomesPrivate", [](SClassSpec& c) { c.innerAccess = 0x0001; }, [](SClassSpec& c) { c.innerAccess = 0x0002; },
+     kNoChange + "\n",
+     "! class p.Sample\n1 class removed, 0 added, 0 changed; 0 members removed, 0 added, 0 changed; 1 incompatible\n"},
+    // Removed in the old order, added in the new order, changed in the new order;
+    // the header lines first, in their fixed order.
+    {"Order",
+     [](SClassSpec& c) {
+         c.members = {{0x0001, "a", "()V"}, {0x0001, "b", "()I"}, {0x0001, "c", "()V"}, {0x0001, "d", "()V"}};
+     },
+     [](SClassSpec& c) {
+         c.major = 55;
+         c.access |= 0x0010;
+         c.super = "p/Base";
+         c.members = {{0x0011, "d", "()V"}, {0x0001, "f", "()V"}, {0x0009, "c", "()V"}, {0x0001, "e", "()V"}};
+     },
+     "~ class p.Sample\n  Super Class: java.lang.Object -> p.Base\n  Access: public -> public final\n"
+     "  Version: 61.0 -> 55.0\n  - public void a ()\n  - public int b ()\n  + public void f ()\n  + public void e ()\n"
+     "  ~ public void d () -> public final void d ()\n  ~ public void c () -> public static void c ()\n" +
+         kOneClassChanged + "2 members removed, 2 added, 2 changed\n",
+     "~ class p.Sample\n  ! Super Class: java.lang.Object -> p.Base\n  ! Access: public -> public final\n"
+     "  Version: 61.0 -> 55.0\n  ! public void a ()\n  ! public int b ()\n  + public void f ()\n  + public void e ()\n"
+     "  ! public void d () -> public final void d ()\n  ! public void c () -> public static void c ()\n" +
+         kOneClassChanged + "2 members removed, 2 added, 2 changed; 6 incompatible\n"},
+    // A member stored twice: the second of one class matches the second of the other.
+    {"MemberTwice", [](SClassSpec& c) { c.members = {{0x0001, "run", "()V"}, {0x0001, "run", "()V"}}; },
+     [](SClassSpec& c) { c.members = {{0x0001, "run", "()V"}, {0x0021, "run", "()V"}}; },
+     "~ class p.Sample\n  ~ public void run () -> public synchronized void run ()\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed\n",
+     "~ class p.Sample\n  ~ public void run () -> public synchronized void run ()\n" + kOneClassChanged +
+         "0 members removed, 0 added, 1 changed; 0 incompatible\n"},
+    // A name cannot break its line.
+    {"EscapedName", Keep, [](SClassSpec& c) { c.members.push_back({0x0001, "a\nb", "()V"}); },
+     "~ class p.Sample\n  + public void a\\u000ab ()\n" + kOneClassChanged + "0 members removed, 1 added, 0 changed\n",
+     "~ class p.Sample\n  + public void a\\u000ab ()\n" + kOneClassChanged +
+         "0 members removed, 1 added, 0 changed; 0 incompatible\n"},
+};
+
+class DiffEndToEndTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::filesystem::temp_directory_path() / ("tessarin-diff-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(s_dir);
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
+
+    static std::string Path(const std::string& name) { return (s_dir / name).string(); }
+    static std::string Write(const std::string& name, const SClassSpec& spec)
+    {
+        CZipMaker::WriteFile(s_dir / name, BuildClass(spec));
+        return Path(name);
+    }
+    static std::string Headers(const std::string& oldPath, const std::string& newPath)
+    {
+        return "--- " + oldPath + "\n+++ " + newPath + "\n";
+    }
+
+    static std::filesystem::path s_dir;
+};
+
+std::filesystem::path DiffEndToEndTest::s_dir;
+
+class DiffPairTest : public DiffEndToEndTest, public testing::WithParamInterface<SPair>
+{
+};
+
+TEST_P(DiffPairTest, WritesExactly)
+{
+    const SPair& pair = GetParam();
+    SClassSpec oldSpec;
+    SClassSpec newSpec;
+    pair.editOld(oldSpec);
+    pair.editNew(newSpec);
+    const std::string oldPath = Write(std::string(pair.name) + "-old.class", oldSpec);
+    const std::string newPath = Write(std::string(pair.name) + "-new.class", newSpec);
+    for (const bool api : {false, true}) {
+        SCOPED_TRACE(api ? "--api" : "without --api");
+        const std::string& lines = api ? pair.apiLines : pair.lines;
+        std::vector<std::string> args = {"--diff", oldPath, newPath};
+        if (api)
+            args.insert(args.begin() + 1, "--api");
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+        EXPECT_EQ(run.out, Headers(oldPath, newPath) + lines);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.exitCode, lines.starts_with(kNoChange) ? 0 : 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, DiffPairTest, testing::ValuesIn(kPairs),
+                         [](const testing::TestParamInfo<SPair>& info) { return std::string(info.param.name); });
+
+} // namespace
