@@ -342,4 +342,153 @@ TEST_P(DiffPairTest, WritesExactly)
 INSTANTIATE_TEST_SUITE_P(Pairs, DiffPairTest, testing::ValuesIn(kPairs),
                          [](const testing::TestParamInfo<SPair>& info) { return std::string(info.param.name); });
 
+SClassSpec Named(const std::string& name)
+{
+    SClassSpec spec;
+    spec.name = name;
+    return spec;
+}
+
+// Classes are matched by name wherever they lie; a jar's later releases and a
+// second class of one name do not count.
+TEST_F(DiffEndToEndTest, JarsMatchClassesByName)
+{
+    SClassSpec changed = Named("p/A");
+    changed.members.push_back({0x0001, "extra", "()V"});
+    SClassSpec shadow = Named("p/A");
+    shadow.members.clear();
+    const std::string oldJar = Path("old.jar");
+    const std::string newJar = Path("new.jar");
+    CZipMaker::Write(oldJar, {{"p/A.class", BuildClass(Named("p/A"))},
+                              {"p/B.class", BuildClass(Named("p/B"))},
+                              {"p/C.class", BuildClass(Named("p/C"))},
+                              {"META-INF/versions/11/p/A.class", BuildClass(shadow)}});
+    CZipMaker::Write(newJar, {{"META-INF/versions/17/p/Z.class", BuildClass(Named("p/Z"))},
+                              {"p/A.class", BuildClass(changed)},
+                              {"renamed/Other.class", BuildClass(Named("p/C"))},
+                              {"r/A.class", BuildClass(shadow)},
+                              {"p/D.class", BuildClass(Named("p/D"))},
+                              {"p/E.class", BuildClass(Named("p/E"))}});
+
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--diff", oldJar, newJar});
+    EXPECT_EQ(run.out, Headers(oldJar, newJar) +
+                           "~ class p.A\n  + public void extra ()\n- class p.B\n+ class p.D\n+ class p.E\n"
+                           "1 class removed, 2 added, 1 changed; 0 members removed, 1 added, 0 changed\n");
+    EXPECT_EQ(run.err, "tessarin: " + newJar + "!/r/A.class: class p.A was read before, from " + newJar +
+                           "!/p/A.class; the first counts\n");
+    EXPECT_EQ(run.exitCode, 1);
+
+    // The same jar, and one folder of it, compared with itself.
+    for (const auto& path : {oldJar, oldJar + "!/p/"}) {
+        const SProgramRun same = RunProgram(TESSARIN_BINARY, {"--diff", path, path});
+        EXPECT_EQ(same.out, Headers(path, path) + kNoChange + "\n");
+        EXPECT_EQ(same.err, "");
+        EXPECT_EQ(same.exitCode, 0);
+    }
+}
+
+// A damaged class is compared as far as it was decoded; an entry that cannot be
+// read at all is left out. Neither changes the exit status by itself.
+TEST_F(DiffEndToEndTest, DamagedEntriesOnOneSide)
+{
+    std::vector<std::uint8_t> cut = BuildClass(Named("p/A"));
+    std::vector<std::uint8_t> stored = BuildClass(Named("p/B"));
+    const std::string oldJar = Path("whole.jar");
+    const std::string newJar = Path("damaged.jar");
+    CZipMaker::Write(oldJar, {{"p/A.class", cut}, {"p/B.class", stored}, {"p/C.class", BuildClass(Named("p/C"))}});
+    // The last method's header is cut in two.
+    cut.resize(cut.size() - 10);
+    CZipMaker::Write(newJar, {{"p/A.class", cut},
+                              {"p/B.class", stored, false},
+                              {"p/C.class", {'n', 'o', 't', ' ', 'a', ' ', 'c', 'l', 'a', 's', 's'}}});
+    std::vector<std::uint8_t> image = CZipMaker::ReadFile(newJar);
+    image.at(CZipMaker::Find(image, "p/B.class").data + 20) ^= 0xFF;
+    CZipMaker::WriteFile(newJar, image);
+
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--diff", oldJar, newJar});
+    EXPECT_EQ(run.out, Headers(oldJar, newJar) +
+                           "~ class p.A\n  - private void hidden ()\n- class p.B\n- class p.C\n"
+                           "2 classes removed, 0 added, 1 changed; 1 member removed, 0 added, 0 changed\n");
+    EXPECT_EQ(run.err, "tessarin: " + newJar +
+                           "!/p/A.class: damaged class file, stopped at byte " + std::to_string(cut.size()) +
+                           ": the file ends inside method 2 header\n"
+                           "tessarin: " + newJar + "!/p/B.class: corrupt entry: CRC mismatch\n"
+                           "tessarin: " + newJar + "!/p/C.class: not a class file\n");
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+struct SRun {
+    const char* name;
+    std::vector<std::string> args;  // {F} stands for the fixtures folder, {T} for the test's folder
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const SRun& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const SRun kRuns[] = {
+    {"ClassWithItself", {"--diff", "{F}/Simple.class", "{F}/Simple.class"}, 0,
+     "--- {F}/Simple.class\n+++ {F}/Simple.class\n" + kNoChange + "\n", ""},
+    {"TwoCompilers", {"--diff", "--api", "{F}/Simple.class", "{F}/Simple-jdk25.class"}, 1,
+     "--- {F}/Simple.class\n+++ {F}/Simple-jdk25.class\n~ class Simple\n  Version: 61.0 -> 69.0\n" +
+         kOneClassChanged + "0 members removed, 0 added, 0 changed; 0 incompatible\n",
+     ""},
+    {"ShortNames", {"--diff", "--short-names", "{F}/Simple.class", "{F}/Members.class"}, 1,
+     "--- {F}/Simple.class\n+++ {F}/Members.class\n+ class Members\n- class Simple\n"
+     "1 class removed, 1 added, 0 changed; 0 members removed, 0 added, 0 changed\n",
+     ""},
+    // Nothing to compare: no output, and the status of trouble.
+    {"MissingOld", {"--diff", "{T}/absent.class", "{F}/Simple.class"}, 2, "",
+     "tessarin: {T}/absent.class: No such file or directory\n"},
+    {"NewNotAClass", {"--diff", "{F}/Simple.class", "{F}/README.md"}, 2, "", "tessarin: {F}/README.md: not a class file\n"},
+};
+
+class DiffRunTest : public DiffEndToEndTest, public testing::WithParamInterface<SRun>
+{
+protected:
+    static std::string Expand(std::string text)
+    {
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"{F}", TESSARIN_FIXTURES_DIR},
+                                       {"{T}", s_dir.string()}})
+            for (std::size_t pos; (pos = text.find(from)) != std::string::npos;)
+                text.replace(pos, from.size(), to);
+        return text;
+    }
+};
+
+TEST_P(DiffRunTest, WritesExactly)
+{
+    const SRun& row = GetParam();
+    std::vector<std::string> args;
+    for (const auto& arg : row.args)
+        args.push_back(Expand(arg));
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+    EXPECT_EQ(run.out, Expand(row.out));
+    EXPECT_EQ(run.err, Expand(row.err));
+    EXPECT_EQ(run.exitCode, row.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DiffRunTest, testing::ValuesIn(kRuns),
+                         [](const testing::TestParamInfo<SRun>& info) { return std::string(info.param.name); });
+
+// --short-names shortens the member lines, and only them.
+TEST_F(DiffEndToEndTest, ShortNamesShortenMemberLines)
+{
+    SClassSpec newSpec;
+    newSpec.super = "java/lang/Thread";
+    Member(newSpec, "secret").access |= 0x0010;
+    const std::string oldPath = Write("short-old.class", SClassSpec{});
+    const std::string newPath = Write("short-new.class", newSpec);
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--diff", "--short-names", oldPath, newPath});
+    EXPECT_EQ(run.out, Headers(oldPath, newPath) +
+                           "~ class p.Sample\n  Super Class: java.lang.Object -> java.lang.Thread\n"
+                           "  ~ private String secret -> private final String secret\n" +
+                           kOneClassChanged + "0 members removed, 0 added, 1 changed\n");
+    EXPECT_EQ(run.exitCode, 1);
+}
+
 } // namespace
