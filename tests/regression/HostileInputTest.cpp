@@ -126,6 +126,11 @@ TEST_F(HostileInputTest, EntriesSharingOneStreamStopAtTheBudget)
     EXPECT_EQ(find.exitCode, 2);
     EXPECT_EQ(find.out, "");
     EXPECT_EQ(find.err, run.err);
+
+    // A comparison with a source read only in part is written, but not trusted.
+    const auto diff = RunProgram(TESSARIN_BINARY, {"--diff", jar.string(), Simple()});
+    EXPECT_EQ(diff.exitCode, 2);
+    EXPECT_EQ(diff.err, run.err);
 }
 
 TEST_F(HostileInputTest, HugeTextIsWrittenWithinItsMemoryBound)
