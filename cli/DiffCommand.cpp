@@ -5,10 +5,13 @@
 #include "Diagnostics.h"
 #include "JavaClass.h"
 #include "ModifiedUtf8.h"
+#include "OrderedReadAhead.h"
 #include "PathText.h"
+#include "ReaderThreads.h"
 #include "TextOut.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -22,6 +25,44 @@ bool IsVersionedEntry(std::string_view name)
 {
     constexpr std::string_view kVersions = "META-INF/versions/";
     return name.starts_with(kVersions) || name.find("/" + std::string(kVersions)) != std::string_view::npos;
+}
+
+// A class decoded as far as it goes; one without the magic is left undecoded.
+std::unique_ptr<CJavaClass> Decode(std::vector<std::uint8_t> bytes, std::uint64_t fileSize)
+{
+    auto pClass = std::make_unique<CJavaClass>();
+    pClass->LoadBuffer(std::move(bytes), fileSize);
+    if (pClass->HasMagic())
+        pClass->Parse();
+    return pClass;
+}
+
+// One entry of a source, read and decoded, possibly on a reader thread.
+struct SEntry {
+    std::unique_ptr<CJavaClass> pClass;  // null when it could not be read or is left out
+    std::string reason;                  // why it could not be read; empty for one left out
+    bool budgetSpent = false;
+    std::size_t heldBytes = 0;           // for the read-ahead, which here holds everything anyway
+};
+
+SEntry ReadEntry(CEntrySource& entries, std::size_t index)
+{
+    SEntry entry;
+    if (IsVersionedEntry(entries.Entries()[index]))
+        return entry;
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (!entries.Read(index, bytes, &entry.reason)) {
+            entry.budgetSpent = entries.BudgetSpent();
+            return entry;
+        }
+        const std::uint64_t size = bytes.size();
+        entry.pClass = Decode(std::move(bytes), size);
+    } catch (const std::bad_alloc&) {
+        entry.pClass.reset();
+        entry.reason = "not enough memory to read it";
+    }
+    return entry;
 }
 
 std::string Counted(std::size_t count, const char* one, const char* many)
@@ -70,16 +111,13 @@ struct CDiffCommand::SSide {
         messages += '\n';
     }
 
-    // Decodes bytes as the class at path; a damaged class counts as far as it was decoded.
-    void Add(std::string path, std::vector<std::uint8_t> bytes, std::uint64_t fileSize)
+    // Keeps a decoded class; a damaged one counts as far as it was decoded.
+    void Keep(std::string path, std::unique_ptr<CJavaClass> pClass)
     {
-        auto pClass = std::make_unique<CJavaClass>();
-        pClass->LoadBuffer(std::move(bytes), fileSize);
         if (!pClass->HasMagic()) {
             Complain(path, "not a class file");
             return;
         }
-        pClass->Parse();
         if (pClass->StoppedEarly())
             Complain(path, "damaged class file, stopped at byte " + std::to_string(pClass->m_stopOffset) + ": " +
                                pClass->m_stopReason);
@@ -138,34 +176,12 @@ CDiffCommand::SSide CDiffCommand::Load(const std::string& path) const
             side.unread = true;
             return side;
         case CClassSource::kindClass:
-            side.Add(path, std::move(source.m_image), source.m_fileSize);
+            side.Keep(path, Decode(std::move(source.m_image), source.m_fileSize));
             side.unread = side.classes.empty() && !side.messages.empty();
             break;
-        case CClassSource::kindEntries: {
-            CEntrySource& entries = *source.m_pEntries;
-            const std::size_t count = source.m_listed.size();
-            for (std::size_t k = 0; k < count; ++k) {
-                const std::size_t index = source.m_listed[k];
-                if (IsVersionedEntry(entries.Entries()[index]))
-                    continue;
-                std::vector<std::uint8_t> bytes;
-                std::string reason;
-                if (!entries.Read(index, bytes, &reason)) {
-                    // A spent budget fails every later read: the source ends here.
-                    if (entries.BudgetSpent()) {
-                        side.Complain(source.m_sourcePath, "stopped after " + std::to_string(k) + " of " +
-                                                               std::to_string(count) + " entries: " + reason);
-                        side.partial = true;
-                        break;
-                    }
-                    side.Complain(source.EntryPath(index), reason);
-                    continue;
-                }
-                const std::uint64_t size = bytes.size();
-                side.Add(source.EntryPath(index), std::move(bytes), size);
-            }
+        case CClassSource::kindEntries:
+            LoadEntries(source, side);
             break;
-        }
         }
         side.Settle(m_bApi);
     } catch (const std::bad_alloc&) {
@@ -174,6 +190,48 @@ CDiffCommand::SSide CDiffCommand::Load(const std::string& path) const
         side.unread = true;
     }
     return side;
+}
+
+void CDiffCommand::LoadEntries(CClassSource& source, SSide& side)
+{
+    CEntrySource& entries = *source.m_pEntries;
+    const std::size_t count = source.m_listed.size();
+    auto keep = [&](std::size_t k, SEntry& entry) {
+        const std::size_t index = source.m_listed[k];
+        if (entry.pClass) {
+            side.Keep(source.EntryPath(index), std::move(entry.pClass));
+        } else if (entry.budgetSpent) {
+            // A spent budget fails every later read: the source ends here.
+            side.Complain(source.m_sourcePath, "stopped after " + std::to_string(k) + " of " + std::to_string(count) +
+                                                   " entries: " + entry.reason);
+            side.partial = true;
+            return false;
+        } else if (!entry.reason.empty()) {
+            side.Complain(source.EntryPath(index), entry.reason);
+        }
+        return true;
+    };
+
+    // Every class is kept until both sides are read, so the read-ahead has no bound to keep.
+    const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
+    bool ran = false;
+    if (threads >= 2 && entries.OpenAnother()) {
+        COrderedReadAhead<SEntry> ahead(count, threads, std::numeric_limits<std::size_t>::max());
+        ran = ahead.Run([&] { return entries.OpenAnother(); },
+                        [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
+                            if (reader)
+                                return ReadEntry(*reader, source.m_listed[k]);
+                            SEntry entry;
+                            entry.reason = "cannot be read on another thread";
+                            return entry;
+                        },
+                        keep);
+    }
+    for (std::size_t k = 0; !ran && k < count; ++k) {
+        SEntry entry = ReadEntry(entries, source.m_listed[k]);
+        if (!keep(k, entry))
+            break;
+    }
 }
 
 int CDiffCommand::Run(const std::string& oldPath, const std::string& newPath)

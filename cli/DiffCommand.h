@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+class CClassSource;
 class CTextOut;
 
 // `tessarin --diff OLD NEW`: what changed from one class, or one source of
@@ -27,6 +28,8 @@ private:
     struct SSide;
 
     SSide Load(const std::string& path) const;
+    // Reads every entry the source lists into side, on reader threads when there are some.
+    static void LoadEntries(CClassSource& source, SSide& side);
     // Writes every difference and the summary; true when anything differs.
     bool WriteDifferences(const SSide& oldSide, const SSide& newSide);
 
