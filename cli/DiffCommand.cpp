@@ -20,6 +20,11 @@
 
 namespace {
 
+// Both sides are kept whole until they are compared. An archive's inflate budget
+// grows with its size, and members take up to five times their bytes, so what
+// one side keeps has a bound of its own; a JDK's java.base takes a tenth of it.
+constexpr std::size_t kMaxHeldBytes = std::size_t{1} << 30;
+
 // Classes a multi-release jar keeps for later releases would shadow the ones that count.
 bool IsVersionedEntry(std::string_view name)
 {
@@ -101,6 +106,7 @@ struct CDiffCommand::SSide {
     std::string messages;   // for standard error, in the order they arose
     bool unread = false;    // the path itself could not be read: nothing to compare
     bool partial = false;   // a source stopped before its end
+    std::size_t heldBytes = 0;  // what the kept classes hold: images and members
 
     void Complain(const std::string& path, const std::string& message)
     {
@@ -125,6 +131,7 @@ struct CDiffCommand::SSide {
             Complain(path, "no class name, left out of the comparison");
             return;
         }
+        heldBytes += pClass->m_image.size() + pClass->m_members.size() * sizeof(CJavaMember);
         classes.push_back({std::move(path), std::move(pClass)});
     }
 
@@ -200,6 +207,14 @@ void CDiffCommand::LoadEntries(CClassSource& source, SSide& side)
         const std::size_t index = source.m_listed[k];
         if (entry.pClass) {
             side.Keep(source.EntryPath(index), std::move(entry.pClass));
+            if (side.heldBytes > kMaxHeldBytes) {
+                side.Complain(source.m_sourcePath, "stopped after " + std::to_string(k + 1) + " of " +
+                                                       std::to_string(count) + " entries: its classes take more "
+                                                       "than " + std::to_string(kMaxHeldBytes >> 20) +
+                                                       " MiB to compare");
+                side.partial = true;
+                return false;
+            }
         } else if (entry.budgetSpent) {
             // A spent budget fails every later read: the source ends here.
             side.Complain(source.m_sourcePath, "stopped after " + std::to_string(k) + " of " + std::to_string(count) +
