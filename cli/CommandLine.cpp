@@ -266,5 +266,5 @@ std::string CCommandLine::HelpText()
            "matched, 1 when nothing did, 2 for a usage error or when any file could\n"
            "not be read or was damaged. --diff exits as diff does: 0 when nothing\n"
            "differs, 1 when something does, 2 for a usage error or when OLD or NEW\n"
-           "could not be read.\n";
+           "could not be read whole.\n";
 }

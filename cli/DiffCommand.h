@@ -19,7 +19,7 @@ public:
     ~CDiffCommand();
 
     // 0 when nothing differs, 1 when something does or standard output could not
-    // be written, 2 when OLD or NEW could not be read (or an archive was read only in part).
+    // be written, 2 when OLD or NEW could not be read, or a source only in part.
     int Run(const std::string& oldPath, const std::string& newPath);
     // The errno of the first failed write to standard output, or 0; the caller tells it.
     int WriteError() const;
