@@ -28,8 +28,9 @@ constexpr std::size_t kMaxHeldBytes = std::size_t{1} << 30;
 // Classes a multi-release jar keeps for later releases would shadow the ones that count.
 bool IsVersionedEntry(std::string_view name)
 {
-    constexpr std::string_view kVersions = "META-INF/versions/";
-    return name.starts_with(kVersions) || name.find("/" + std::string(kVersions)) != std::string_view::npos;
+    // At the top, or under a folder such as a jmod's classes/.
+    constexpr std::string_view kVersions = "/META-INF/versions/";
+    return name.starts_with(kVersions.substr(1)) || name.find(kVersions) != std::string_view::npos;
 }
 
 // A class decoded as far as it goes; one without the magic is left undecoded.
@@ -42,11 +43,15 @@ std::unique_ptr<CJavaClass> Decode(std::vector<std::uint8_t> bytes, std::uint64_
     return pClass;
 }
 
-// One entry of a source, read and decoded, possibly on a reader thread.
+// One entry of a source, read and decoded, possibly on a reader thread. A reader
+// thread must not throw, so whatever could not be done is kept as flags, and the
+// thread that keeps the entry puts it into words.
 struct SEntry {
     std::unique_ptr<CJavaClass> pClass;  // null when it could not be read or is left out
-    std::string reason;                  // why it could not be read; empty for one left out
+    std::string reason;                  // why the source could not read it
     bool budgetSpent = false;
+    bool outOfMemory = false;
+    bool noReader = false;               // the thread could not open a reader of its own
     std::size_t heldBytes = 0;           // for the read-ahead, which here holds everything anyway
 };
 
@@ -65,7 +70,7 @@ SEntry ReadEntry(CEntrySource& entries, std::size_t index)
         entry.pClass = Decode(std::move(bytes), size);
     } catch (const std::bad_alloc&) {
         entry.pClass.reset();
-        entry.reason = "not enough memory to read it";
+        entry.outOfMemory = true;
     }
     return entry;
 }
@@ -105,16 +110,18 @@ struct CDiffCommand::SSide {
     std::vector<SClass> classes;
     std::string messages;   // for standard error, in the order they arose
     bool unread = false;    // the path itself could not be read: nothing to compare
-    bool partial = false;   // a source stopped before its end
+    bool partial = false;   // a source stopped before its end, or left out an entry for want of memory
     std::size_t heldBytes = 0;  // what the kept classes hold: images and members
 
+    // The line is made whole before it is added: running out of memory half way leaves no half line.
     void Complain(const std::string& path, const std::string& message)
     {
-        messages += "tessarin: ";
-        AppendPathText(messages, path);
-        messages += ": ";
-        messages += message;
-        messages += '\n';
+        std::string line = "tessarin: ";
+        AppendPathText(line, path);
+        line += ": ";
+        line += message;
+        line += '\n';
+        messages += line;
     }
 
     // Keeps a decoded class; a damaged one counts as far as it was decoded.
@@ -193,8 +200,12 @@ CDiffCommand::SSide CDiffCommand::Load(const std::string& path) const
         side.Settle(m_bApi);
     } catch (const std::bad_alloc&) {
         side.classes.clear();
-        side.Complain(path, "not enough memory to read it");
         side.unread = true;
+        // With the classes let go there is room for the message, or it goes untold.
+        try {
+            side.Complain(path, "not enough memory to read it");
+        } catch (const std::bad_alloc&) {
+        }
     }
     return side;
 }
@@ -203,49 +214,74 @@ void CDiffCommand::LoadEntries(CClassSource& source, SSide& side)
 {
     CEntrySource& entries = *source.m_pEntries;
     const std::size_t count = source.m_listed.size();
+    auto stopAt = [&](std::size_t done, const std::string& reason) {
+        side.Complain(source.m_sourcePath,
+                      "stopped after " + std::to_string(done) + " of " + std::to_string(count) + " entries: " + reason);
+        side.partial = true;
+        return false;
+    };
+    // False when the source ends here.
     auto keep = [&](std::size_t k, SEntry& entry) {
-        const std::size_t index = source.m_listed[k];
+        const std::string path = source.EntryPath(source.m_listed[k]);
         if (entry.pClass) {
-            side.Keep(source.EntryPath(index), std::move(entry.pClass));
-            if (side.heldBytes > kMaxHeldBytes) {
-                side.Complain(source.m_sourcePath, "stopped after " + std::to_string(k + 1) + " of " +
-                                                       std::to_string(count) + " entries: its classes take more "
-                                                       "than " + std::to_string(kMaxHeldBytes >> 20) +
-                                                       " MiB to compare");
-                side.partial = true;
-                return false;
-            }
+            side.Keep(path, std::move(entry.pClass));
+            if (side.heldBytes > kMaxHeldBytes)
+                return stopAt(k + 1, "its classes take more than " + std::to_string(kMaxHeldBytes >> 20) +
+                                         " MiB to compare");
         } else if (entry.budgetSpent) {
-            // A spent budget fails every later read: the source ends here.
-            side.Complain(source.m_sourcePath, "stopped after " + std::to_string(k) + " of " + std::to_string(count) +
-                                                   " entries: " + entry.reason);
+            // A spent budget fails every later read.
+            return stopAt(k, entry.reason);
+        } else if (entry.outOfMemory) {
+            // Unlike a damaged entry, this one is left out for want of room: the comparison is not whole.
+            side.Complain(path, "not enough memory to read it");
             side.partial = true;
-            return false;
         } else if (!entry.reason.empty()) {
-            side.Complain(source.EntryPath(index), entry.reason);
+            side.Complain(path, entry.reason);
         }
         return true;
     };
 
     // Every class is kept until both sides are read, so the read-ahead has no bound to keep.
+    // A thread that cannot open a reader of its own hands the rest to this one.
+    std::size_t next = 0;  // the first entry not yet kept
+    bool ended = false;
+    bool outOfMemory = false;
     const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
-    bool ran = false;
     if (threads >= 2 && entries.OpenAnother()) {
         COrderedReadAhead<SEntry> ahead(count, threads, std::numeric_limits<std::size_t>::max());
-        ran = ahead.Run([&] { return entries.OpenAnother(); },
-                        [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
-                            if (reader)
-                                return ReadEntry(*reader, source.m_listed[k]);
-                            SEntry entry;
-                            entry.reason = "cannot be read on another thread";
-                            return entry;
-                        },
-                        keep);
+        ahead.Run(
+            [&]() -> std::unique_ptr<CEntrySource> {
+                try {
+                    return entries.OpenAnother();
+                } catch (const std::bad_alloc&) {
+                    return nullptr;
+                }
+            },
+            [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
+                if (reader)
+                    return ReadEntry(*reader, source.m_listed[k]);
+                SEntry entry;
+                entry.noReader = true;
+                return entry;
+            },
+            // The readers are stopped and joined before running out of memory is told.
+            [&](std::size_t k, SEntry& entry) {
+                if (entry.noReader)
+                    return false;
+                try {
+                    ended = !keep(k, entry);
+                } catch (const std::bad_alloc&) {
+                    outOfMemory = true;
+                }
+                next = k + 1;
+                return !ended && !outOfMemory;
+            });
     }
-    for (std::size_t k = 0; !ran && k < count; ++k) {
+    if (outOfMemory)
+        throw std::bad_alloc();
+    for (std::size_t k = next; !ended && k < count; ++k) {
         SEntry entry = ReadEntry(entries, source.m_listed[k]);
-        if (!keep(k, entry))
-            break;
+        ended = !keep(k, entry);
     }
 }
 
@@ -281,7 +317,14 @@ int CDiffCommand::Run(const std::string& oldPath, const std::string& newPath)
     out += "\n+++ ";
     AppendPathText(out, newPath);
     out += '\n';
-    const bool differ = WriteDifferences(oldSide, newSide);
+    bool differ;
+    try {
+        differ = WriteDifferences(oldSide, newSide);
+    } catch (const std::bad_alloc&) {
+        m_pOut->Flush();
+        std::fputs("tessarin: not enough memory to compare them\n", m_err);
+        return 2;
+    }
     m_pOut->Flush();
     if (m_pOut->Error() != 0)
         return 1;

@@ -28,7 +28,8 @@ private:
     struct SSide;
 
     SSide Load(const std::string& path) const;
-    // Reads every entry the source lists into side, on reader threads when there are some.
+    // Reads every entry the source lists into side, on reader threads when there are some;
+    // throws std::bad_alloc, once the readers are stopped, when memory runs out.
     static void LoadEntries(CClassSource& source, SSide& side);
     // Writes every difference and the summary; true when anything differs.
     bool WriteDifferences(const SSide& oldSide, const SSide& newSide);

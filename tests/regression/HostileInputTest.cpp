@@ -229,6 +229,33 @@ TEST_F(HostileInputTest, RunningOutOfMemoryIsToldPerFile)
     EXPECT_EQ(run.err, "tessarin: " + big + ": not enough memory to read it\n");
 }
 
+// --diff keeps every class of both sides: short of memory, it says so and gives
+// the status of trouble, from whichever reader thread ran out.
+TEST_F(HostileInputTest, DiffShortOfMemoryIsTold)
+{
+#ifdef TESSARIN_SANITIZED
+    GTEST_SKIP() << "needs a memory limit, which the sanitizers cannot run under";
+#endif
+    CClassBuilder builder;
+    for (int i = 0; i < 16; ++i)
+        builder.Utf8(std::string(65535, 'x'));
+    const Bytes big = builder.Build();
+    // Incompressible padding raises the archive's inflate budget above what its classes take.
+    Bytes padding(2u << 20);
+    for (std::size_t i = 0; i < padding.size(); ++i)
+        padding[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    std::vector<CZipMaker::Entry> entries = {{"padding.bin", padding, false}};
+    for (int i = 0; i < 120; ++i)
+        entries.push_back({"C" + std::to_string(i) + ".class", big});
+    const auto jar = m_dir / "big.jar";
+    CZipMaker::Write(jar, entries);
+    entries.clear();
+
+    const auto run = RunLimited(96u << 20, {"--diff", jar.string(), Simple()});
+    EXPECT_EQ(run.exitCode, 2) << run.err.substr(0, 2000);
+    EXPECT_NE(run.err.find("not enough memory"), std::string::npos) << run.err;
+}
+
 TEST_F(HostileInputTest, WriteErrorIsToldAndFails)
 {
     const auto run = RunProgram(TESSARIN_BINARY, {"--print", Simple()}, {"/dev/full"});
