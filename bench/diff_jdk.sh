@@ -2,7 +2,8 @@
 # Times `tessarin --diff` of JDK 17's java.base jmod against a newer JDK's
 # java.base (its classes taken out of lib/modules with jimage and zipped into a
 # jar), with and without --api, and the newer jar compared with itself beside
-# `--print` of the same jar. Each figure is the median wall time of RUNS runs;
+# `--print` of the same jar; then every jar of /usr/share/java compared with
+# itself beside --print of every one (one process per jar). Each figure is the median wall time of RUNS runs;
 # the peak resident size is that of one run.
 # Usage: bench/diff_jdk.sh [build-dir] [runs]   (defaults: build, 7)
 #   OLD_JMOD  the old java.base (default JDK 17's jmod)
@@ -29,7 +30,12 @@ echo "new: $new ($(unzip -l "$new" | tail -1 | awk '{print $2}') classes); nproc
 "$tessarin" --diff "$old" "$new" | tail -1 || true
 "$tessarin" --diff --api "$old" "$new" | tail -1 || true
 
-names=(diff api self print)
+mapfile -t jars < <(find /usr/share/java -maxdepth 1 -name '*.jar' -type f 2>/dev/null | sort)
+echo "/usr/share/java: ${#jars[@]} jars"
+
+names=(diff api self print jars_self jars_print)
+run_jars_self() { for j in "${jars[@]}"; do "$tessarin" --diff "$j" "$j" >/dev/null 2>&1 || true; done; }
+run_jars_print() { for j in "${jars[@]}"; do "$tessarin" --print "$j" >/dev/null 2>&1 || true; done; }
 run_diff() { "$tessarin" --diff "$old" "$new" >/dev/null || true; }
 run_api() { "$tessarin" --diff --api "$old" "$new" >/dev/null || true; }
 run_self() { "$tessarin" --diff "$new" "$new" >/dev/null || true; }
@@ -48,7 +54,7 @@ done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 for name in "${names[@]}"; do
-  printf '%-6s median %6s ms   (runs: %s)\n' "$name" "$(echo "${times[$name]}" | median)" "${times[$name]}"
+  printf '%-10s median %6s ms   (runs: %s)\n' "$name" "$(echo "${times[$name]}" | median)" "${times[$name]}"
 done
 rss=$(mktemp)
 /usr/bin/time -f '%M' -o "$rss" "$tessarin" --diff "$old" "$new" >/dev/null || true
