@@ -150,17 +150,16 @@ void CClassComparison::CompareMembers(const CJavaClass& oldClass, const CJavaCla
 {
     const std::vector<SKey> oldKeys = SortedKeys(oldClass, options.api);
     const std::vector<SKey> newKeys = SortedKeys(newClass, options.api);
+    // For each member of a class, the index of its match in the other: kNone for
+    // none, kLeftOut for a member --api does not compare.
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    // For each member of a class, the index of its match in the other; kNone for
-    // none, and also for members --api leaves out.
-    std::vector<std::size_t> oldMatch(oldClass.m_members.size(), kNone);
-    std::vector<std::size_t> newMatch(newClass.m_members.size(), kNone);
-    std::vector<bool> newKept(newClass.m_members.size(), false);
-    std::vector<bool> oldKept(oldClass.m_members.size(), false);
+    constexpr std::size_t kLeftOut = kNone - 1;
+    std::vector<std::size_t> oldMatch(oldClass.m_members.size(), kLeftOut);
+    std::vector<std::size_t> newMatch(newClass.m_members.size(), kLeftOut);
     for (const SKey& key : oldKeys)
-        oldKept[key.index] = true;
+        oldMatch[key.index] = kNone;
     for (const SKey& key : newKeys)
-        newKept[key.index] = true;
+        newMatch[key.index] = kNone;
     for (auto o = oldKeys.begin(), n = newKeys.begin(); o != oldKeys.end() && n != newKeys.end();) {
         if (*o < *n) {
             ++o;
@@ -176,19 +175,19 @@ void CClassComparison::CompareMembers(const CJavaClass& oldClass, const CJavaCla
 
     const bool fullNames = options.fullNames;
     for (std::size_t i = 0; i < oldMatch.size(); ++i)
-        if (oldKept[i] && oldMatch[i] == kNone)
+        if (oldMatch[i] == kNone)
             Add({changeRemoved, MemberLine(oldClass.m_members[i], fullNames), {}, options.api});
     // Only a method without a body breaks the classes that implement the interface.
     const bool newIsInterface = newClass.m_accessFlags & kInterface;
     for (std::size_t i = 0; i < newMatch.size(); ++i) {
         const CJavaMember& member = newClass.m_members[i];
-        if (newKept[i] && newMatch[i] == kNone)
+        if (newMatch[i] == kNone)
             Add({changeAdded, {}, MemberLine(member, fullNames),
                  options.api && newIsInterface && member.m_kind == kindMethod && (member.m_access & kAbstract)});
     }
     std::vector<SMember> same;
     for (std::size_t i = 0; i < newMatch.size(); ++i) {
-        if (newMatch[i] == kNone)
+        if (newMatch[i] == kNone || newMatch[i] == kLeftOut)
             continue;
         const CJavaMember& oldMember = oldClass.m_members[newMatch[i]];
         const CJavaMember& newMember = newClass.m_members[i];
