@@ -1,6 +1,7 @@
 // libFuzzer entry: every input is decoded as a class file and everything the
 // viewer would show about it is put into words: declarations, each method's code
-// and the constant pool included.
+// and the constant pool included; and it is compared as --diff compares.
+#include "ClassComparison.h"
 #include "ClassDetails.h"
 #include "CodeText.h"
 #include "Diagnostics.h"
@@ -89,5 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SClassSignature klass;
     CSignatureParser(text).ParseClass(klass);
     Use(type + method.parameters + klass.superclass);
+
+    // With itself every row is the same; with an empty record every one is added.
+    const CJavaClass empty;
+    const CClassComparison::SOptions options{true, CClassComparison::IsLinkable(javaClass), true};
+    for (const CJavaClass* pOld : {static_cast<const CJavaClass*>(&javaClass), &empty}) {
+        const CClassComparison comparison(*pOld, javaClass, options);
+        for (const auto& row : comparison.m_interfaces)
+            Use(row.name);
+        for (const auto& row : comparison.m_members)
+            Use(row.oldLine + row.newLine);
+    }
     return 0;
 }
