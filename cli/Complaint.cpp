@@ -1,6 +1,7 @@
 #include "Complaint.h"
 
 #include "Diagnostics.h"
+#include "JavaClass.h"
 #include "PathText.h"
 
 void CComplaint::Write(std::FILE* err, const std::string& path, const std::string& message)
@@ -9,11 +10,23 @@ void CComplaint::Write(std::FILE* err, const std::string& path, const std::strin
     // A diagnostic may have left its line open ("Method = x"); the complaint starts its own.
     if (CDiagnostics::Enabled() && !CDiagnostics::AtLineStart())
         line += '\n';
-    line += "tessarin: ";
+    line += Line(path, message);
+    std::fwrite(line.data(), 1, line.size(), err);
+    std::fflush(err);
+}
+
+std::string CComplaint::Line(const std::string& path, const std::string& message)
+{
+    std::string line = "tessarin: ";
     AppendPathText(line, path);
     line += ": ";
     line += message;
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), err);
-    std::fflush(err);
+    return line;
+}
+
+std::string CComplaint::Damaged(const CJavaClass& javaClass)
+{
+    return "damaged class file, stopped at byte " + std::to_string(javaClass.m_stopOffset) + ": " +
+           javaClass.m_stopReason;
 }

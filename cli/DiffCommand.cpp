@@ -2,6 +2,7 @@
 
 #include "ClassComparison.h"
 #include "ClassSource.h"
+#include "Complaint.h"
 #include "Diagnostics.h"
 #include "JavaClass.h"
 #include "ModifiedUtf8.h"
@@ -114,15 +115,7 @@ struct CDiffCommand::SSide {
     std::size_t heldBytes = 0;  // what the kept classes hold: images and members
 
     // The line is made whole before it is added: running out of memory half way leaves no half line.
-    void Complain(const std::string& path, const std::string& message)
-    {
-        std::string line = "tessarin: ";
-        AppendPathText(line, path);
-        line += ": ";
-        line += message;
-        line += '\n';
-        messages += line;
-    }
+    void Complain(const std::string& path, const std::string& message) { messages += CComplaint::Line(path, message); }
 
     // Keeps a decoded class; a damaged one counts as far as it was decoded.
     void Keep(std::string path, std::unique_ptr<CJavaClass> pClass)
@@ -132,8 +125,7 @@ struct CDiffCommand::SSide {
             return;
         }
         if (pClass->StoppedEarly())
-            Complain(path, "damaged class file, stopped at byte " + std::to_string(pClass->m_stopOffset) + ": " +
-                               pClass->m_stopReason);
+            Complain(path, CComplaint::Damaged(*pClass));
         if (pClass->m_thisName.empty()) {
             Complain(path, "no class name, left out of the comparison");
             return;

@@ -111,8 +111,7 @@ void CFindCommand::SearchClass(const std::string& path, std::unique_ptr<CJavaCla
     }
     javaClass.Parse();
     if (javaClass.StoppedEarly())
-        found.complaint = "damaged class file, stopped at byte " + std::to_string(javaClass.m_stopOffset) + ": " +
-                          javaClass.m_stopReason;
+        found.complaint = CComplaint::Damaged(javaClass);
     if (ahead) {
         try {
             found.linesReady = AppendMatches(found.lines, path, javaClass, found.matches,

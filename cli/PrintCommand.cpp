@@ -364,8 +364,7 @@ bool CPrintCommand::EmitClass(const std::string& path, CJavaClass& javaClass, co
     if (WriteFailed())
         return false;
     if (javaClass.StoppedEarly()) {
-        Complain(path, "damaged class file, stopped at byte " + std::to_string(javaClass.m_stopOffset) + ": " +
-                           javaClass.m_stopReason);
+        Complain(path, CComplaint::Damaged(javaClass));
         return false;
     }
     if (!damagedCode.empty()) {
