@@ -1,5 +1,6 @@
 #include "ClassBuilder.h"
 #include "Fixtures.h"
+#include "ImageMaker.h"
 #include "ProgramRun.h"
 #include "ZipMaker.h"
 
@@ -378,6 +379,23 @@ TEST_F(DiffEndToEndTest, JarsMatchClassesByName)
                            "!/p/A.class; the first counts\n");
     EXPECT_EQ(run.exitCode, 1);
 
+    // A folder holding what the new jar holds compares the same; its classes come in byte order of their paths.
+    const std::filesystem::path folder = s_dir / "new";
+    for (const auto& [name, spec] : {std::pair<std::string, SClassSpec>{"META-INF/versions/17/p/Z.class", Named("p/Z")},
+                                     {"p/A.class", changed},
+                                     {"renamed/Other.class", Named("p/C")},
+                                     {"r/A.class", shadow},
+                                     {"p/D.class", Named("p/D")},
+                                     {"p/E.class", Named("p/E")}}) {
+        std::filesystem::create_directories((folder / name).parent_path());
+        CZipMaker::WriteFile(folder / name, BuildClass(spec));
+    }
+    const SProgramRun fromFolder = RunProgram(TESSARIN_BINARY, {"--diff", oldJar, folder.string()});
+    EXPECT_EQ(fromFolder.out, Headers(oldJar, folder.string()) + run.out.substr(Headers(oldJar, newJar).size()));
+    EXPECT_EQ(fromFolder.err, "tessarin: " + folder.string() + "/r/A.class: class p.A was read before, from " +
+                                  folder.string() + "/p/A.class; the first counts\n");
+    EXPECT_EQ(fromFolder.exitCode, 1);
+
     // The same jar, and one folder of it, compared with itself.
     for (const auto& path : {oldJar, oldJar + "!/p/"}) {
         const SProgramRun same = RunProgram(TESSARIN_BINARY, {"--diff", path, path});
@@ -385,6 +403,28 @@ TEST_F(DiffEndToEndTest, JarsMatchClassesByName)
         EXPECT_EQ(same.err, "");
         EXPECT_EQ(same.exitCode, 0);
     }
+}
+
+// A runtime image's classes lie under their modules, and match a jar's by name;
+// IMAGE!/MODULE/ takes one module.
+TEST_F(DiffEndToEndTest, RuntimeImageAgainstJar)
+{
+    const std::string jar = Path("base.jar");
+    CZipMaker::Write(jar, {{"p/A.class", BuildClass(Named("p/A"))}});
+    CImageMaker maker;
+    maker.AddClass("java.base", "p", "A", BuildClass(Named("p/A")));
+    maker.AddClass("other.module", "p", "B", BuildClass(Named("p/B")));
+    const std::string image = Path("modules");
+    CZipMaker::WriteFile(image, maker.Build());
+
+    const SProgramRun module = RunProgram(TESSARIN_BINARY, {"--diff", jar, image + "!/java.base/"});
+    EXPECT_EQ(module.out, Headers(jar, image + "!/java.base/") + kNoChange + "\n");
+    EXPECT_EQ(module.err, "");
+    EXPECT_EQ(module.exitCode, 0);
+    const SProgramRun whole = RunProgram(TESSARIN_BINARY, {"--diff", jar, image});
+    EXPECT_EQ(whole.out, Headers(jar, image) +
+                             "+ class p.B\n0 classes removed, 1 added, 0 changed; 0 members removed, 0 added, 0 changed\n");
+    EXPECT_EQ(whole.exitCode, 1);
 }
 
 // A damaged class is compared as far as it was decoded; an entry that cannot be
