@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times `tessarin --diff` of JDK 17's java.base jmod against a newer JDK's
-# java.base (its classes taken out of lib/modules with jimage and zipped into a
-# jar), with and without --api, and the newer jar compared with itself beside
+# java.base, read from its runtime image (NEWJDK/lib/modules!/java.base/) and
+# from a jar of its classes (taken out with jimage), with and without --api, and the newer jar compared with itself beside
 # `--print` of the same jar; then every jar of /usr/share/java compared with
 # itself beside --print of every one (one process per jar). Each figure is the median wall time of RUNS runs;
 # the peak resident size is that of one run.
@@ -33,7 +33,9 @@ echo "new: $new ($(unzip -l "$new" | tail -1 | awk '{print $2}') classes); nproc
 mapfile -t jars < <(find /usr/share/java -maxdepth 1 -name '*.jar' -type f 2>/dev/null | sort)
 echo "/usr/share/java: ${#jars[@]} jars"
 
-names=(diff api self print jars_self jars_print)
+image="$new_jdk/lib/modules!/java.base/"
+names=(image diff api self print jars_self jars_print)
+run_image() { "$tessarin" --diff "$old" "$image" >/dev/null || true; }
 run_jars_self() { for j in "${jars[@]}"; do "$tessarin" --diff "$j" "$j" >/dev/null 2>&1 || true; done; }
 run_jars_print() { for j in "${jars[@]}"; do "$tessarin" --print "$j" >/dev/null 2>&1 || true; done; }
 run_diff() { "$tessarin" --diff "$old" "$new" >/dev/null || true; }
