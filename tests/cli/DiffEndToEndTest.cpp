@@ -1,5 +1,4 @@
 #include "ClassBuilder.h"
-#include "Fixtures.h"
 #include "ImageMaker.h"
 #include "ProgramRun.h"
 #include "ZipMaker.h"
@@ -9,7 +8,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -364,12 +365,17 @@ TEST_F(DiffEndToEndTest, JarsMatchClassesByName)
                               {"p/B.class", BuildClass(Named("p/B"))},
                               {"p/C.class", BuildClass(Named("p/C"))},
                               {"META-INF/versions/11/p/A.class", BuildClass(shadow)}});
-    CZipMaker::Write(newJar, {{"META-INF/versions/17/p/Z.class", BuildClass(Named("p/Z"))},
-                              {"p/A.class", BuildClass(changed)},
-                              {"renamed/Other.class", BuildClass(Named("p/C"))},
-                              {"r/A.class", BuildClass(shadow)},
-                              {"p/D.class", BuildClass(Named("p/D"))},
-                              {"p/E.class", BuildClass(Named("p/E"))}});
+    const std::vector<std::pair<std::string, SClassSpec>> newClasses = {
+        {"META-INF/versions/17/p/Z.class", Named("p/Z")},
+        {"p/A.class", changed},
+        {"renamed/Other.class", Named("p/C")},
+        {"r/A.class", shadow},
+        {"p/D.class", Named("p/D")},
+        {"p/E.class", Named("p/E")}};
+    std::vector<CZipMaker::Entry> newEntries;
+    for (const auto& [name, spec] : newClasses)
+        newEntries.push_back({name, BuildClass(spec)});
+    CZipMaker::Write(newJar, newEntries);
 
     const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--diff", oldJar, newJar});
     EXPECT_EQ(run.out, Headers(oldJar, newJar) +
@@ -381,14 +387,9 @@ TEST_F(DiffEndToEndTest, JarsMatchClassesByName)
 
     // A folder holding what the new jar holds compares the same; its classes come in byte order of their paths.
     const std::filesystem::path folder = s_dir / "new";
-    for (const auto& [name, spec] : {std::pair<std::string, SClassSpec>{"META-INF/versions/17/p/Z.class", Named("p/Z")},
-                                     {"p/A.class", changed},
-                                     {"renamed/Other.class", Named("p/C")},
-                                     {"r/A.class", shadow},
-                                     {"p/D.class", Named("p/D")},
-                                     {"p/E.class", Named("p/E")}}) {
-        std::filesystem::create_directories((folder / name).parent_path());
-        CZipMaker::WriteFile(folder / name, BuildClass(spec));
+    for (const auto& entry : newEntries) {
+        std::filesystem::create_directories((folder / entry.name).parent_path());
+        CZipMaker::WriteFile(folder / entry.name, entry.data);
     }
     const SProgramRun fromFolder = RunProgram(TESSARIN_BINARY, {"--diff", oldJar, folder.string()});
     EXPECT_EQ(fromFolder.out, Headers(oldJar, folder.string()) + run.out.substr(Headers(oldJar, newJar).size()));
