@@ -35,8 +35,8 @@ bool Added(std::uint32_t oldFlags, std::uint32_t newFlags, std::uint32_t bit)
     return !(oldFlags & bit) && (newFlags & bit);
 }
 
-// Flag changes that break code compiled against the old flags. A field may
-// become final: code that only reads it still links.
+// Flag changes that break code compiled against the old flags. A field that
+// becomes final is not marked: code that only reads it still links.
 bool BreaksLinking(std::uint32_t oldFlags, std::uint32_t newFlags, bool isField)
 {
     return AccessRank(newFlags) < AccessRank(oldFlags) || (!isField && Added(oldFlags, newFlags, kFinal)) ||
