@@ -4,7 +4,6 @@
 #include "ByteCursor.h"
 #include "JavaClass.h"
 #include "JavaText.h"
-#include "ModifiedUtf8.h"
 
 #include <algorithm>
 #include <string_view>
@@ -46,11 +45,6 @@ bool BreaksLinking(std::uint32_t oldFlags, std::uint32_t newFlags, bool isField)
 std::string VersionText(const CJavaClass& javaClass)
 {
     return std::to_string(javaClass.m_majorVersion) + "." + std::to_string(javaClass.m_minorVersion);
-}
-
-std::string MemberLine(const CJavaMember& member, bool fullNames)
-{
-    return ModifiedUtf8ToUtf8(MemberSignature(member, fullNames));
 }
 
 // A member's place among those with its name and descriptor: the n-th of one
@@ -118,7 +112,7 @@ void CClassComparison::CompareHeaders(const CJavaClass& oldClass, const CJavaCla
         m_headers.push_back({label, std::move(oldText), std::move(newText), api && incompatible});
         m_incompatible += m_headers.back().incompatible;
     };
-    compare("Super Class", ModifiedUtf8ToUtf8(oldClass.m_superName), ModifiedUtf8ToUtf8(newClass.m_superName), true);
+    compare("Super Class", oldClass.m_superName, newClass.m_superName, true);
     compare("Access", AccessFlagsText(oldClass.m_accessFlags), AccessFlagsText(newClass.m_accessFlags),
             BreaksLinking(oldClass.m_accessFlags, newClass.m_accessFlags, false));
     compare("Version", VersionText(oldClass), VersionText(newClass), false);
@@ -137,11 +131,11 @@ void CClassComparison::CompareInterfaces(const CJavaClass& oldClass, const CJava
                               std::back_inserter(same));
     m_bInterfacesDiffer = !removed.empty() || !added.empty();
     for (const auto name : removed)
-        m_interfaces.push_back({changeRemoved, ModifiedUtf8ToUtf8(name), options.api});
+        m_interfaces.push_back({changeRemoved, std::string(name), options.api});
     for (const auto name : added)
-        m_interfaces.push_back({changeAdded, ModifiedUtf8ToUtf8(name)});
+        m_interfaces.push_back({changeAdded, std::string(name)});
     for (const auto name : same)
-        m_interfaces.push_back({changeSame, ModifiedUtf8ToUtf8(name)});
+        m_interfaces.push_back({changeSame, std::string(name)});
     if (options.api)
         m_incompatible += removed.size();
 }
@@ -176,13 +170,13 @@ void CClassComparison::CompareMembers(const CJavaClass& oldClass, const CJavaCla
     const bool fullNames = options.fullNames;
     for (std::size_t i = 0; i < oldMatch.size(); ++i)
         if (oldMatch[i] == kNone)
-            Add({changeRemoved, MemberLine(oldClass.m_members[i], fullNames), {}, options.api});
+            Add({changeRemoved, MemberSignature(oldClass.m_members[i], fullNames), {}, options.api});
     // Only a method without a body breaks the classes that implement the interface.
     const bool newIsInterface = newClass.m_accessFlags & kInterface;
     for (std::size_t i = 0; i < newMatch.size(); ++i) {
         const CJavaMember& member = newClass.m_members[i];
         if (newMatch[i] == kNone)
-            Add({changeAdded, {}, MemberLine(member, fullNames),
+            Add({changeAdded, {}, MemberSignature(member, fullNames),
                  options.api && newIsInterface && member.m_kind == kindMethod && (member.m_access & kAbstract)});
     }
     std::vector<SMember> same;
@@ -194,10 +188,10 @@ void CClassComparison::CompareMembers(const CJavaClass& oldClass, const CJavaCla
         // Equal flags give equal lines; only different flags need the lines made.
         if (oldMember.m_access == newMember.m_access) {
             if (options.keepSame)
-                same.push_back({changeSame, MemberLine(oldMember, fullNames), MemberLine(newMember, fullNames)});
+                same.push_back({changeSame, MemberSignature(oldMember, fullNames), MemberSignature(newMember, fullNames)});
             continue;
         }
-        SMember row{changeChanged, MemberLine(oldMember, fullNames), MemberLine(newMember, fullNames)};
+        SMember row{changeChanged, MemberSignature(oldMember, fullNames), MemberSignature(newMember, fullNames)};
         if (row.oldLine == row.newLine) {
             if (options.keepSame)
                 same.push_back({changeSame, std::move(row.oldLine), std::move(row.newLine)});

@@ -10,9 +10,9 @@ class CJavaClass;
 // How one class differs from another of the same name, as rows of text: the
 // header texts that differ, the interface set and the members. A member is
 // known by its kind, name and descriptor, and has changed where its line
-// differs, so flags that print no word change nothing. Texts are written as
-// output shows them (UTF-8, control characters escaped); the rows own them,
-// so the comparison outlives both records.
+// differs, so flags that print no word change nothing. Texts are as the class
+// file stores them (modified UTF-8, dotted names), for each output to write in
+// its own way; the rows own them, so the comparison outlives both records.
 class CClassComparison
 {
 public:

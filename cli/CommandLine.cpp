@@ -46,7 +46,7 @@ constexpr SOption kOptions[] = {
     {"--details", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bDetails, Modes({CCommandLine::modePrint}),
      "--print"},
     {"--format=json", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bJson,
-     Modes({CCommandLine::modePrint}) | kFindModes, "--print or a find mode"},
+     Modes({CCommandLine::modePrint, CCommandLine::modeDiff}) | kFindModes, "--print, a find mode or --diff"},
     {"--code", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bCode, Modes({CCommandLine::modePrint}), "--print"},
     {"--lines", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bLines, Modes({CCommandLine::modePrint}),
      "--print --code"},
@@ -206,7 +206,7 @@ std::string CCommandLine::HelpText()
            "       tessarin --find TEXT [--ignore-case] [--short-names] [--format=json] FILE...\n"
            "       tessarin --find-string TEXT [--ignore-case] [--short-names] [--format=json] FILE...\n"
            "       tessarin --find-refs NAME [--ignore-case] [--short-names] [--format=json] FILE...\n"
-           "       tessarin --diff [--short-names] [--api] OLD NEW\n"
+           "       tessarin --diff [--short-names] [--api] [--format=json] OLD NEW\n"
            "\n"
            "Shows what a compiled Java class file is: its name, super class, size,\n"
            "access modifiers, version, interfaces, and every field and method as a\n"
@@ -244,6 +244,7 @@ std::string CCommandLine::HelpText()
            "  --format=json    with --print: one JSON object per class (JSON Lines) instead\n"
            "                   of text, with everything --details shows (and --code and\n"
            "                   --pool add); with the find modes: one object per match;\n"
+           "                   with --diff: one object with the same content as the text;\n"
            "                   see docs/json.md\n"
            "  --api            with --diff: compare only public and protected members of\n"
            "                   public classes and of public or protected nested classes,\n"

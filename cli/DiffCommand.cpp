@@ -5,6 +5,7 @@
 #include "Complaint.h"
 #include "Diagnostics.h"
 #include "JavaClass.h"
+#include "JsonText.h"
 #include "ModifiedUtf8.h"
 #include "OrderedReadAhead.h"
 #include "PathText.h"
@@ -79,6 +80,21 @@ SEntry ReadEntry(CEntrySource& entries, std::size_t index)
 std::string Counted(std::size_t count, const char* one, const char* many)
 {
     return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+const char* ChangeName(CClassComparison::Change change)
+{
+    switch (change) {
+    case CClassComparison::changeRemoved:
+        return "removed";
+    case CClassComparison::changeAdded:
+        return "added";
+    case CClassComparison::changeChanged:
+        return "changed";
+    case CClassComparison::changeSame:
+        break;
+    }
+    return "same";
 }
 
 const char* Sign(CClassComparison::Change change, bool incompatible)
@@ -159,8 +175,8 @@ struct CDiffCommand::SSide {
     }
 };
 
-CDiffCommand::CDiffCommand(bool fullNames, bool api, std::FILE* out, std::FILE* err)
-    : m_bFullNames(fullNames), m_bApi(api), m_err(err), m_pOut(std::make_unique<CTextOut>(out))
+CDiffCommand::CDiffCommand(bool fullNames, bool api, bool json, std::FILE* out, std::FILE* err)
+    : m_bFullNames(fullNames), m_bApi(api), m_bJson(json), m_err(err), m_pOut(std::make_unique<CTextOut>(out))
 {
 }
 
@@ -303,15 +319,9 @@ int CDiffCommand::Run(const std::string& oldPath, const std::string& newPath)
     if (oldSide.unread || newSide.unread)
         return 2;
 
-    std::string& out = m_pOut->Buffer();
-    out += "--- ";
-    AppendPathText(out, oldPath);
-    out += "\n+++ ";
-    AppendPathText(out, newPath);
-    out += '\n';
     bool differ;
     try {
-        differ = WriteDifferences(oldSide, newSide);
+        differ = WriteDifferences(oldPath, oldSide, newPath, newSide);
     } catch (const std::bad_alloc&) {
         m_pOut->Flush();
         std::fputs("tessarin: not enough memory to compare them\n", m_err);
@@ -325,83 +335,195 @@ int CDiffCommand::Run(const std::string& oldPath, const std::string& newPath)
     return differ ? 1 : 0;
 }
 
-bool CDiffCommand::WriteDifferences(const SSide& oldSide, const SSide& newSide)
+bool CDiffCommand::WriteDifferences(const std::string& oldPath, const SSide& oldSide, const std::string& newPath,
+                                    const SSide& newSide)
 {
-    const CClassComparison::SOptions options{m_bFullNames, m_bApi, false};
-    std::size_t classes[4] = {};
-    std::size_t members[4] = {};
-    std::size_t incompatible = 0;
+    using C = CClassComparison;
+    const C::SOptions options{m_bFullNames, m_bApi, false};
+    SCounts counts;
     std::string& out = m_pOut->Buffer();
-
-    auto writeClass = [&](CClassComparison::Change change, const CJavaClass& javaClass, bool mark) {
-        ++classes[change];
-        incompatible += mark;
-        out += Sign(change, mark);
-        out += "class ";
-        AppendModifiedUtf8(out, javaClass.m_thisName);
+    if (m_bJson) {
+        out += R"({"schema":1,"type":"diff","old":)";
+        CJsonText::AppendPath(out, oldPath);
+        out += R"(,"new":)";
+        CJsonText::AppendPath(out, newPath);
+        out += R"(,"classes":[)";
+    } else {
+        out += "--- ";
+        AppendPathText(out, oldPath);
+        out += "\n+++ ";
+        AppendPathText(out, newPath);
         out += '\n';
-    };
+    }
+
     auto o = oldSide.classes.begin();
     auto n = newSide.classes.begin();
     while (o != oldSide.classes.end() || n != newSide.classes.end()) {
         if (n == newSide.classes.end() ||
             (o != oldSide.classes.end() && o->pClass->m_thisName < n->pClass->m_thisName)) {
-            writeClass(CClassComparison::changeRemoved, *(o++)->pClass, m_bApi);
+            WriteClass(counts, C::changeRemoved, *(o++)->pClass, nullptr);
         } else if (o == oldSide.classes.end() || n->pClass->m_thisName < o->pClass->m_thisName) {
-            writeClass(CClassComparison::changeAdded, *(n++)->pClass, false);
+            WriteClass(counts, C::changeAdded, *(n++)->pClass, nullptr);
         } else {
             const CJavaClass& oldClass = *(o++)->pClass;
             const CJavaClass& newClass = *(n++)->pClass;
             // Most classes of two releases are the same bytes; those need no decoding compared.
             if (oldClass.m_image == newClass.m_image)
                 continue;
-            const CClassComparison comparison(oldClass, newClass, options);
-            if (!comparison.Differs())
-                continue;
-            writeClass(CClassComparison::changeChanged, newClass, false);
-            for (const auto& header : comparison.m_headers) {
-                out += header.incompatible ? "  ! " : "  ";
-                out += header.label;
-                out += ": ";
-                out += header.oldText;
-                out += " -> ";
-                out += header.newText;
-                out += '\n';
-            }
-            for (const auto& row : comparison.m_interfaces) {
-                out += "  ";
-                out += Sign(row.change, row.incompatible);
-                out += "interface ";
-                out += row.name;
-                out += '\n';
-            }
-            for (const auto& row : comparison.m_members) {
-                out += "  ";
-                out += Sign(row.change, row.incompatible);
-                out += row.change == CClassComparison::changeAdded ? row.newLine : row.oldLine;
-                if (row.change == CClassComparison::changeChanged) {
-                    out += " -> ";
-                    out += row.newLine;
-                }
-                out += '\n';
-            }
-            for (const auto change : {CClassComparison::changeRemoved, CClassComparison::changeAdded,
-                                      CClassComparison::changeChanged})
-                members[change] += comparison.MemberCount(change);
-            incompatible += comparison.Incompatible();
+            const C comparison(oldClass, newClass, options);
+            if (comparison.Differs())
+                WriteClass(counts, C::changeChanged, newClass, &comparison);
         }
         if (!m_pOut->Spill())
             return true;
     }
 
-    using C = CClassComparison;
-    out += Counted(classes[C::changeRemoved], "class", "classes") + " removed, " +
-           std::to_string(classes[C::changeAdded]) + " added, " + std::to_string(classes[C::changeChanged]) +
-           " changed; " + Counted(members[C::changeRemoved], "member", "members") + " removed, " +
-           std::to_string(members[C::changeAdded]) + " added, " + std::to_string(members[C::changeChanged]) +
-           " changed";
-    if (m_bApi)
-        out += "; " + std::to_string(incompatible) + " incompatible";
-    out += '\n';
+    const std::size_t* classes = counts.classes;
+    const std::size_t* members = counts.members;
+    if (m_bJson) {
+        out += R"(],"summary":{"classesRemoved":)" + std::to_string(classes[C::changeRemoved]) +
+               R"(,"classesAdded":)" + std::to_string(classes[C::changeAdded]) + R"(,"classesChanged":)" +
+               std::to_string(classes[C::changeChanged]) + R"(,"membersRemoved":)" +
+               std::to_string(members[C::changeRemoved]) + R"(,"membersAdded":)" +
+               std::to_string(members[C::changeAdded]) + R"(,"membersChanged":)" +
+               std::to_string(members[C::changeChanged]) + R"(,"incompatible":)" +
+               (m_bApi ? std::to_string(counts.incompatible) : "null") + "}}\n";
+    } else {
+        out += Counted(classes[C::changeRemoved], "class", "classes") + " removed, " +
+               std::to_string(classes[C::changeAdded]) + " added, " + std::to_string(classes[C::changeChanged]) +
+               " changed; " + Counted(members[C::changeRemoved], "member", "members") + " removed, " +
+               std::to_string(members[C::changeAdded]) + " added, " + std::to_string(members[C::changeChanged]) +
+               " changed";
+        if (m_bApi)
+            out += "; " + std::to_string(counts.incompatible) + " incompatible";
+        out += '\n';
+    }
     return classes[C::changeRemoved] + classes[C::changeAdded] + classes[C::changeChanged] > 0;
+}
+
+void CDiffCommand::WriteClass(SCounts& counts, CClassComparison::Change change, const CJavaClass& javaClass,
+                              const CClassComparison* pComparison)
+{
+    using C = CClassComparison;
+    // A class other code can no longer link against breaks it.
+    const bool mark = m_bApi && change == C::changeRemoved;
+    ++counts.classes[change];
+    counts.incompatible += mark;
+    if (pComparison) {
+        for (const auto member : {C::changeRemoved, C::changeAdded, C::changeChanged})
+            counts.members[member] += pComparison->MemberCount(member);
+        counts.incompatible += pComparison->Incompatible();
+    }
+    if (m_bJson)
+        WriteClassJson(change, javaClass, pComparison, counts.classes[C::changeRemoved] + counts.classes[C::changeAdded] +
+                                                           counts.classes[C::changeChanged] == 1);
+    else
+        WriteClassText(change, javaClass, pComparison, mark);
+}
+
+void CDiffCommand::WriteClassText(CClassComparison::Change change, const CJavaClass& javaClass,
+                                  const CClassComparison* pComparison, bool mark)
+{
+    std::string& out = m_pOut->Buffer();
+    out += Sign(change, mark);
+    out += "class ";
+    AppendModifiedUtf8(out, javaClass.m_thisName);
+    out += '\n';
+    if (!pComparison)
+        return;
+    for (const auto& header : pComparison->m_headers) {
+        out += header.incompatible ? "  ! " : "  ";
+        out += header.label;
+        out += ": ";
+        AppendModifiedUtf8(out, header.oldText);
+        out += " -> ";
+        AppendModifiedUtf8(out, header.newText);
+        out += '\n';
+    }
+    for (const auto& row : pComparison->m_interfaces) {
+        out += "  ";
+        out += Sign(row.change, row.incompatible);
+        out += "interface ";
+        AppendModifiedUtf8(out, row.name);
+        out += '\n';
+    }
+    for (const auto& row : pComparison->m_members) {
+        out += "  ";
+        out += Sign(row.change, row.incompatible);
+        AppendModifiedUtf8(out, row.change == CClassComparison::changeAdded ? row.newLine : row.oldLine);
+        if (row.change == CClassComparison::changeChanged) {
+            out += " -> ";
+            AppendModifiedUtf8(out, row.newLine);
+        }
+        out += '\n';
+    }
+}
+
+void CDiffCommand::WriteClassJson(CClassComparison::Change change, const CJavaClass& javaClass,
+                                  const CClassComparison* pComparison, bool first)
+{
+    std::string& out = m_pOut->Buffer();
+    auto boolean = [](bool value) { return value ? "true" : "false"; };
+    if (!first)
+        out += ',';
+    out += R"({"name":)";
+    CJsonText::AppendClassText(out, javaClass.m_thisName);
+    out += R"(,"change":")";
+    out += ChangeName(change);
+    out += R"(","header":[)";
+    if (pComparison) {
+        const char* comma = "";
+        for (const auto& header : pComparison->m_headers) {
+            out += comma;
+            out += R"({"label":")";
+            out += header.label;
+            out += R"(","old":)";
+            CJsonText::AppendClassText(out, header.oldText);
+            out += R"(,"new":)";
+            CJsonText::AppendClassText(out, header.newText);
+            out += R"(,"incompatible":)";
+            out += boolean(header.incompatible);
+            out += '}';
+            comma = ",";
+        }
+    }
+    out += R"(],"interfaces":[)";
+    if (pComparison) {
+        const char* comma = "";
+        for (const auto& row : pComparison->m_interfaces) {
+            out += comma;
+            out += R"({"change":")";
+            out += ChangeName(row.change);
+            out += R"(","name":)";
+            CJsonText::AppendClassText(out, row.name);
+            out += R"(,"incompatible":)";
+            out += boolean(row.incompatible);
+            out += '}';
+            comma = ",";
+        }
+    }
+    out += R"(],"members":[)";
+    if (pComparison) {
+        const char* comma = "";
+        for (const auto& row : pComparison->m_members) {
+            out += comma;
+            out += R"({"change":")";
+            out += ChangeName(row.change);
+            out += R"(","old":)";
+            if (row.change == CClassComparison::changeAdded)
+                out += "null";
+            else
+                CJsonText::AppendClassText(out, row.oldLine);
+            out += R"(,"new":)";
+            if (row.change == CClassComparison::changeRemoved)
+                out += "null";
+            else
+                CJsonText::AppendClassText(out, row.newLine);
+            out += R"(,"incompatible":)";
+            out += boolean(row.incompatible);
+            out += '}';
+            comma = ",";
+        }
+    }
+    out += "]}";
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ClassComparison.h"
+
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 class CClassSource;
+class CJavaClass;
 class CTextOut;
 
 // `tessarin --diff OLD NEW`: what changed from one class, or one source of
@@ -15,7 +19,8 @@ class CTextOut;
 class CDiffCommand
 {
 public:
-    CDiffCommand(bool fullNames, bool api, std::FILE* out, std::FILE* err);
+    // json: one "diff" object (JSON Lines) instead of the text.
+    CDiffCommand(bool fullNames, bool api, bool json, std::FILE* out, std::FILE* err);
     ~CDiffCommand();
 
     // 0 when nothing differs, 1 when something does or standard output could not
@@ -31,11 +36,27 @@ private:
     // Reads every entry the source lists into side, on reader threads when there are some;
     // throws std::bad_alloc, once the readers are stopped, when memory runs out.
     static void LoadEntries(CClassSource& source, SSide& side);
-    // Writes every difference and the summary; true when anything differs.
-    bool WriteDifferences(const SSide& oldSide, const SSide& newSide);
+    // What the summary counts, by CClassComparison::Change.
+    struct SCounts {
+        std::size_t classes[4] = {};
+        std::size_t members[4] = {};
+        std::size_t incompatible = 0;
+    };
+
+    // Writes every difference and the summary, as text or as one JSON object; true when anything differs.
+    bool WriteDifferences(const std::string& oldPath, const SSide& oldSide, const std::string& newPath,
+                          const SSide& newSide);
+    // One class removed, added or changed (with its comparison), counted and written.
+    void WriteClass(SCounts& counts, CClassComparison::Change change, const CJavaClass& javaClass,
+                    const CClassComparison* pComparison);
+    void WriteClassText(CClassComparison::Change change, const CJavaClass& javaClass,
+                        const CClassComparison* pComparison, bool mark);
+    void WriteClassJson(CClassComparison::Change change, const CJavaClass& javaClass,
+                        const CClassComparison* pComparison, bool first);
 
     bool m_bFullNames;
     bool m_bApi;
+    bool m_bJson;
     std::FILE* m_err;
     std::unique_ptr<CTextOut> m_pOut;
 };

@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     }
     case CCommandLine::modeDiff: {
         CDiagnostics::SetSink({});
-        CDiffCommand command(!line.m_bShortNames, line.m_bApi, stdout, stderr);
+        CDiffCommand command(!line.m_bShortNames, line.m_bApi, line.m_bJson, stdout, stderr);
         const int status = command.Run(line.m_files[0], line.m_files[1]);
         TellWriteError(command.WriteError());
         return status;

@@ -406,6 +406,47 @@ TEST_F(DiffEndToEndTest, JarsMatchClassesByName)
     }
 }
 
+// --format=json: one object with what the text holds, texts decoded and escaped as JSON escapes them.
+TEST_F(DiffEndToEndTest, JsonHoldsWhatTheTextHolds)
+{
+    SClassSpec changed = Named("p/A");
+    changed.super = "p/Base";
+    changed.interfaces = {};
+    Member(changed, "run").access = 0x0004;
+    Remove(changed, "step");
+    changed.members.push_back({0x0001, "a\nb", "()V"});
+    const std::string oldJar = Path("json-old.jar");
+    const std::string newJar = Path("json-new.jar");
+    CZipMaker::Write(oldJar, {{"p/A.class", BuildClass(Named("p/A"))}, {"p/B.class", BuildClass(Named("p/B"))}});
+    CZipMaker::Write(newJar, {{"p/A.class", BuildClass(changed)}, {"p/C\"D.class", BuildClass(Named("p/C\"D"))}});
+
+    const std::string classes =
+        R"j([{"name":"p.A","change":"changed","header":[{"label":"Super Class","old":"java.lang.Object","new":"p.Base",)j"
+        R"j("incompatible":API}],"interfaces":[{"change":"removed","name":"java.lang.Runnable","incompatible":API}],)j"
+        R"j("members":[{"change":"removed","old":"protected void step (int)","new":null,"incompatible":API},)j"
+        R"j({"change":"added","old":null,"new":"public void a\nb ()","incompatible":false},)j"
+        R"j({"change":"changed","old":"public void run ()","new":"protected void run ()","incompatible":API}]},)j"
+        R"j({"name":"p.B","change":"removed","header":[],"interfaces":[],"members":[]},)j"
+        R"j({"name":"p.C\"D","change":"added","header":[],"interfaces":[],"members":[]}])j";
+    const std::string summary = R"j({"classesRemoved":1,"classesAdded":1,"classesChanged":1,"membersRemoved":1,)j"
+                                R"j("membersAdded":1,"membersChanged":1,"incompatible":)j";
+    for (const bool api : {false, true}) {
+        SCOPED_TRACE(api ? "--api" : "without --api");
+        std::vector<std::string> args = {"--diff", "--format=json", oldJar, newJar};
+        if (api)
+            args.insert(args.begin() + 1, "--api");
+        std::string expected = R"j({"schema":1,"type":"diff","old":")j" + oldJar + R"j(","new":")j" + newJar +
+                               R"j(","classes":)j" + classes + R"j(,"summary":)j" + summary + (api ? "5" : "null") +
+                               "}}\n";
+        for (std::size_t pos; (pos = expected.find("API")) != std::string::npos;)
+            expected.replace(pos, 3, api ? "true" : "false");
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.exitCode, 1);
+    }
+}
+
 // A runtime image's classes lie under their modules, and match a jar's by name;
 // IMAGE!/MODULE/ takes one module.
 TEST_F(DiffEndToEndTest, RuntimeImageAgainstJar)
