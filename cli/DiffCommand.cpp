@@ -398,7 +398,7 @@ bool CDiffCommand::WriteDifferences(const std::string& oldPath, const SSide& old
             out += "; " + std::to_string(counts.incompatible) + " incompatible";
         out += '\n';
     }
-    return classes[C::changeRemoved] + classes[C::changeAdded] + classes[C::changeChanged] > 0;
+    return counts.Classes() > 0;
 }
 
 void CDiffCommand::WriteClass(SCounts& counts, CClassComparison::Change change, const CJavaClass& javaClass,
@@ -415,8 +415,7 @@ void CDiffCommand::WriteClass(SCounts& counts, CClassComparison::Change change, 
         counts.incompatible += pComparison->Incompatible();
     }
     if (m_bJson)
-        WriteClassJson(change, javaClass, pComparison, counts.classes[C::changeRemoved] + counts.classes[C::changeAdded] +
-                                                           counts.classes[C::changeChanged] == 1);
+        WriteClassJson(change, javaClass, pComparison, counts.Classes() == 1);
     else
         WriteClassText(change, javaClass, pComparison, mark);
 }

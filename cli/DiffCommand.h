@@ -41,6 +41,8 @@ private:
         std::size_t classes[4] = {};
         std::size_t members[4] = {};
         std::size_t incompatible = 0;
+
+        std::size_t Classes() const { return classes[0] + classes[1] + classes[2] + classes[3]; }
     };
 
     // Writes every difference and the summary, as text or as one JSON object; true when anything differs.
