@@ -527,6 +527,8 @@ const SRun kRuns[] = {
     {"MissingOld", {"--diff", "{T}/absent.class", "{F}/Simple.class"}, 2, "",
      "tessarin: {T}/absent.class: No such file or directory\n"},
     {"NewNotAClass", {"--diff", "{F}/Simple.class", "{F}/README.md"}, 2, "", "tessarin: {F}/README.md: not a class file\n"},
+    {"JsonMissingOld", {"--diff", "--format=json", "{T}/absent.class", "{F}/Simple.class"}, 2, "",
+     "tessarin: {T}/absent.class: No such file or directory\n"},
 };
 
 class DiffRunTest : public DiffEndToEndTest, public testing::WithParamInterface<SRun>
@@ -556,6 +558,14 @@ TEST_P(DiffRunTest, WritesExactly)
 
 INSTANTIATE_TEST_SUITE_P(Runs, DiffRunTest, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<SRun>& info) { return std::string(info.param.name); });
+
+TEST_F(DiffEndToEndTest, WriteErrorIsToldAndFails)
+{
+    const std::string simple = std::string(TESSARIN_FIXTURES_DIR) + "/Simple.class";
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--diff", simple, simple}, {"/dev/full"});
+    EXPECT_EQ(run.err, "tessarin: write error: No space left on device\n");
+    EXPECT_EQ(run.exitCode, 1);
+}
 
 // --short-names shortens the member lines, and only them.
 TEST_F(DiffEndToEndTest, ShortNamesShortenMemberLines)
