@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Times `tessarin --diff` of JDK 17's java.base jmod against a newer JDK's
 # java.base, read from its runtime image (NEWJDK/lib/modules!/java.base/) and
-# from a jar of its classes (taken out with jimage), with and without --api, and the newer jar compared with itself beside
-# `--print` of the same jar; then every jar of /usr/share/java compared with
-# itself beside --print of every one (one process per jar). Each figure is the median wall time of RUNS runs;
-# the peak resident size is that of one run.
+# from a jar of its classes (taken out with jimage), with and without --api;
+# the newer jar compared with itself beside `--print` of it; and every jar of
+# /usr/share/java compared with itself beside `--print` of each (one process
+# per jar). Each figure is the median wall time of RUNS runs; the peak resident
+# size is that of one run.
 # Usage: bench/diff_jdk.sh [build-dir] [runs]   (defaults: build, 7)
 #   OLD_JMOD  the old java.base (default JDK 17's jmod)
 #   NEW_JDK   the newer JDK (default /usr/lib/jvm/temurin-25-jdk-amd64)

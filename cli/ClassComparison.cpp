@@ -124,8 +124,10 @@ void CClassComparison::CompareInterfaces(const CJavaClass& oldClass, const CJava
     const std::vector<std::string_view> oldNames = InterfaceSet(oldClass);
     const std::vector<std::string_view> newNames = InterfaceSet(newClass);
     std::vector<std::string_view> removed, added, same;
-    std::set_difference(oldNames.begin(), oldNames.end(), newNames.begin(), newNames.end(), std::back_inserter(removed));
-    std::set_difference(newNames.begin(), newNames.end(), oldNames.begin(), oldNames.end(), std::back_inserter(added));
+    std::set_difference(oldNames.begin(), oldNames.end(), newNames.begin(), newNames.end(),
+                        std::back_inserter(removed));
+    std::set_difference(newNames.begin(), newNames.end(), oldNames.begin(), oldNames.end(),
+                        std::back_inserter(added));
     if (options.keepSame)
         std::set_intersection(newNames.begin(), newNames.end(), oldNames.begin(), oldNames.end(),
                               std::back_inserter(same));
@@ -188,7 +190,8 @@ void CClassComparison::CompareMembers(const CJavaClass& oldClass, const CJavaCla
         // Equal flags give equal lines; only different flags need the lines made.
         if (oldMember.m_access == newMember.m_access) {
             if (options.keepSame)
-                same.push_back({changeSame, MemberSignature(oldMember, fullNames), MemberSignature(newMember, fullNames)});
+                same.push_back(
+                    {changeSame, MemberSignature(oldMember, fullNames), MemberSignature(newMember, fullNames)});
             continue;
         }
         SMember row{changeChanged, MemberSignature(oldMember, fullNames), MemberSignature(newMember, fullNames)};

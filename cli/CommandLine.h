@@ -9,7 +9,17 @@
 class CCommandLine
 {
 public:
-    enum Mode { modeWindow, modePrint, modeFind, modeFindString, modeFindRefs, modeDiff, modeHelp, modeVersion, modeUsageError };
+    enum Mode {
+        modeWindow,
+        modePrint,
+        modeFind,
+        modeFindString,
+        modeFindRefs,
+        modeDiff,
+        modeHelp,
+        modeVersion,
+        modeUsageError
+    };
 
     // argv without the Qt switches; window mode leaves those for QApplication.
     static CCommandLine Parse(const std::vector<std::string>& args);
