@@ -328,17 +328,17 @@ void CFormClassView::ApplyZoom()
 void CFormClassView::LayoutForm()
 {
     const CDialogUnits du(m_pForm->font());
-    const QSize design(du.X(kFormWidth), du.Y(kFormHeight));
-    // Above the window's design size the member list takes the extra room, as far as the viewport has it.
+    const QSize base(du.X(kFormWidth), du.Y(kFormHeight));
+    // Above the window's first size the member list takes the extra room, as far as the viewport has it.
     QSize room = maximumViewportSize();
-    if (room.height() < design.height())
+    if (room.height() < base.height())
         room.rwidth() -= verticalScrollBar()->sizeHint().width();
-    if (room.width() < design.width())
+    if (room.width() < base.width())
         room.rheight() -= horizontalScrollBar()->sizeHint().height();
-    const QSize beyond = m_designWindow.isValid() ? window()->size() - m_designWindow : QSize(0, 0);
-    const int extraWidth = qMax(0, qMin(room.width() - design.width(), beyond.width()));
-    const int extraHeight = qMax(0, qMin(room.height() - design.height(), beyond.height()));
-    m_pForm->setFixedSize(design.width() + extraWidth, design.height() + extraHeight);
+    const QSize beyond = m_baseWindow.isValid() ? window()->size() - m_baseWindow : QSize(0, 0);
+    const int extraWidth = qMax(0, qMin(room.width() - base.width(), beyond.width()));
+    const int extraHeight = qMax(0, qMin(room.height() - base.height(), beyond.height()));
+    m_pForm->setFixedSize(base.width() + extraWidth, base.height() + extraHeight);
 
     const auto unitRect = [&du](const QRect& units) {
         return du.Rect(units.x(), units.y(), units.width(), units.height());
@@ -367,9 +367,9 @@ void CFormClassView::LayoutForm()
     m_pIcon->setGeometry(du.X(19), du.Y(31), qMax(du.X(18), appIcon), qMax(du.Y(20), appIcon));
 }
 
-void CFormClassView::SetDesignWindowSize(const QSize& size)
+void CFormClassView::SetBaseWindowSize(const QSize& size)
 {
-    m_designWindow = size;
+    m_baseWindow = size;
     LayoutForm();
 }
 

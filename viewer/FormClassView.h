@@ -26,7 +26,7 @@ class QTreeView;
 
 // The only view: a form with the class header, the interfaces and every field
 // and method as a line of Java. It owns the Full names switch and the zoom. Up
-// to the window's design size the form keeps its size, and scrolls when the
+// to the window's first size (550 x 500) the form keeps its size, and scrolls when the
 // window is smaller; above it the member list takes the extra width and height,
 // the interfaces the extra width.
 class CFormClassView : public QScrollArea, public CBaseView
@@ -87,8 +87,8 @@ public:
     // Zoom In (1) and Zoom Out (-1): the next step, stopping at the first and the last.
     void StepZoom(int steps);
     int Zoom() const { return m_zoom; }
-    // The frame's size at which the form has its design size.
-    void SetDesignWindowSize(const QSize& size);
+    // The frame's size at which the form has its first size; above it, the member list grows.
+    void SetBaseWindowSize(const QSize& size);
 
     // Sign of the byte-wise (unsigned, case-sensitive) difference of the names: <init> before Main before add.
     static int CompareByName(const CJavaMember& a, const CJavaMember& b);
@@ -153,5 +153,5 @@ private:
     QWidget* m_pForm;
     QLabel* m_pIcon;
     std::vector<SPlace> m_places;
-    QSize m_designWindow;
+    QSize m_baseWindow;
 };

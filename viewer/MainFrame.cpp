@@ -281,7 +281,7 @@ void CMainFrame::SetView(CBaseView* view)
     QWidget::setTabOrder(form->m_ctlSuperClass, m_pFilter);
     QWidget::setTabOrder(m_pFilter, form->m_ctlMembers);
     form->m_ctlMembers->setFocus();
-    form->SetDesignWindowSize({kWidth, kHeight});
+    form->SetBaseWindowSize({kWidth, kHeight});
 }
 
 void CMainFrame::OnRecentFilesChanged(const QStringList& paths)

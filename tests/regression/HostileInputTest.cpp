@@ -177,7 +177,7 @@ TEST_F(HostileInputTest, DeclarationsAreWrittenWithinTheirMemoryBound)
         const auto run = RunLimited((64u << 20) + 20 * image.size(), {"--print", format, path}, out);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        // Every field's design line is written whole; the declarations stop at their budget.
+        // Every field's member line is written whole; the declarations stop at their budget.
         EXPECT_GT(std::filesystem::file_size(out), 2000u * 2 * 65535u);
         std::ifstream text(out);
         const std::string all((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());

@@ -120,7 +120,7 @@ private slots:
             QVERIFY(app.Action(ID_VIEW_HIDE_GENERATED)->isChecked());
             QCOMPARE(app.ShownTexts().size(), all - 1);
             QVERIFY(!app.ShownTexts().contains(bridgeText));
-            QCOMPARE(app.MemberTexts().size(), all);  // the design's list is unchanged underneath
+            QCOMPARE(app.MemberTexts().size(), all);  // the whole list is unchanged underneath
             QCOMPARE(QSettings("Vantrel", "tessarin").value("Settings/HideGenerated").toInt(), 1);
         }
         CTestApp again;
@@ -153,7 +153,7 @@ private slots:
                                                   "Flags: 0x0088 ACC_STATIC, ACC_VARARGS\n"));
             QVERIFY(app.Run(ID_EDIT_COPY_DECLARATION));
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("static int sum(int...)"));
-            // Copy keeps copying the design's line.
+            // Copy keeps copying the member's line.
             QVERIFY(app.Run(ID_EDIT_COPY));
             QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("static int sum (int[])"));
 
@@ -342,7 +342,7 @@ private slots:
         QVERIFY(!app.Action(ID_FILE_MRU_FILE3)->isVisible());
     }
 
-    void memberListGrowsAboveTheDesignSizeOnly()
+    void memberListGrowsAboveTheFirstSizeOnly()
     {
         CTestApp app;
         QVERIFY(app.InitInstance(Fixture("Simple.class")));
@@ -355,14 +355,14 @@ private slots:
         for (QGroupBox* box : form->findChildren<QGroupBox*>())
             (box->title() == QStringLiteral("This class") ? thisClass : interfacesBox) = box;
         QVERIFY(thisClass && interfacesBox);
-        const auto checkDesign = [&] {
+        const auto checkFirstSize = [&] {
             QCOMPARE(form->size(), QSize(du.X(353), du.Y(241)));
             QCOMPARE(view->m_ctlMembers->geometry(), du.Rect(7, 75, 342, 164));
             QCOMPARE(view->m_ctlInterfaces->geometry(), du.Rect(224, 19, 118, 46));
             QCOMPARE(interfacesBox->geometry(), du.Rect(219, 7, 128, 64));
             QCOMPARE(thisClass->geometry(), du.Rect(8, 7, 204, 64));
         };
-        checkDesign();
+        checkFirstSize();
 
         app.Frame()->resize(1000, 800);
         QTRY_VERIFY(view->m_ctlMembers->width() > du.X(342));
@@ -375,15 +375,15 @@ private slots:
         QCOMPARE(interfacesBox->geometry(), du.Rect(219, 7, 128, 64).adjusted(0, 0, wider, 0));
         QCOMPARE(thisClass->geometry(), du.Rect(8, 7, 204, 64));
 
-        // Smaller than the design, the form keeps its size and scrolls.
+        // Smaller than that, the form keeps its size and scrolls.
         app.Frame()->resize(400, 300);
         QTRY_COMPARE(form->size(), QSize(du.X(353), du.Y(241)));
-        checkDesign();
+        checkFirstSize();
         QVERIFY(view->horizontalScrollBar()->maximum() > 0);
         QVERIFY(view->verticalScrollBar()->maximum() > 0);
         app.Frame()->resize(550, 500);
         QTRY_COMPARE(form->size(), QSize(du.X(353), du.Y(241)));
-        checkDesign();
+        checkFirstSize();
     }
 
     void zoomStepsScaleTheFormAndAreKept()
