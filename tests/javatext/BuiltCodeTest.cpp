@@ -244,7 +244,7 @@ std::string Forms(const std::string& text)
     return SquashBlanks(out);
 }
 
-// The forms the issue names as easy to get wrong, exactly.
+// The forms that are easy to get wrong, exactly as javap writes them.
 TEST(BuiltCodeTest, WritesJavapsForms)
 {
     const std::string ours = Forms(OurTexts(Build().image, false).code);
