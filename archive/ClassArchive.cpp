@@ -6,6 +6,7 @@
 #include "RegularFile.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -34,6 +35,10 @@ std::string Describe(const zip_error_t* error)
     case ZIP_ER_CRC:
         return "corrupt entry: CRC mismatch";
     case ZIP_ER_ZLIB:
+        // The inflater could not get its window: the entry is not at fault.
+        if (zip_error_system_type(error) == ZIP_ET_ZLIB && system == Z_MEM_ERROR)
+            return "not enough memory to read it";
+        return "corrupt entry: bad compressed data";
     case ZIP_ER_COMPRESSED_DATA:
         return "corrupt entry: bad compressed data";
     case ZIP_ER_COMPNOTSUPP:
@@ -45,7 +50,7 @@ std::string Describe(const zip_error_t* error)
     case ZIP_ER_EOF:
         return "corrupt entry: its data runs past the end of the archive";
     case ZIP_ER_MEMORY:
-        return "out of memory";
+        return "not enough memory to read it";
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:

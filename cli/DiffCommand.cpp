@@ -53,7 +53,7 @@ struct SEntry {
     std::string reason;                  // why the source could not read it
     bool budgetSpent = false;
     bool outOfMemory = false;
-    bool noReader = false;               // the thread could not open a reader of its own
+    bool bInTurn = false;                // left for the keeping thread to read in its turn
     std::size_t heldBytes = 0;           // for the read-ahead, which here holds everything anyway
 };
 
@@ -250,40 +250,31 @@ void CDiffCommand::LoadEntries(CClassSource& source, SSide& side)
     };
 
     // Every class is kept until both sides are read, so the read-ahead has no bound to keep.
-    // A thread that cannot open a reader of its own hands the rest to this one.
     std::size_t next = 0;  // the first entry not yet kept
     bool ended = false;
     bool outOfMemory = false;
     const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
     if (threads >= 2 && entries.OpenAnother()) {
         COrderedReadAhead<SEntry> ahead(count, threads, std::numeric_limits<std::size_t>::max());
-        ahead.Run(
-            [&]() -> std::unique_ptr<CEntrySource> {
-                try {
-                    return entries.OpenAnother();
-                } catch (const std::bad_alloc&) {
-                    return nullptr;
-                }
-            },
-            [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
-                if (reader)
-                    return ReadEntry(*reader, source.m_listed[k]);
-                SEntry entry;
-                entry.noReader = true;
-                return entry;
-            },
-            // The readers are stopped and joined before running out of memory is told.
-            [&](std::size_t k, SEntry& entry) {
-                if (entry.noReader)
-                    return false;
-                try {
-                    ended = !keep(k, entry);
-                } catch (const std::bad_alloc&) {
-                    outOfMemory = true;
-                }
-                next = k + 1;
-                return !ended && !outOfMemory;
-            });
+        ahead.Run([&] { return entries.OpenAnother(); },
+                  [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
+                      if (reader)
+                          return ReadEntry(*reader, source.m_listed[k]);
+                      SEntry entry;
+                      entry.bInTurn = true;
+                      return entry;
+                  },
+                  [&](std::size_t k) { return ReadEntry(entries, source.m_listed[k]); },
+                  // The readers are stopped and joined before running out of memory is told.
+                  [&](std::size_t k, SEntry& entry) {
+                      try {
+                          ended = !keep(k, entry);
+                      } catch (const std::bad_alloc&) {
+                          outOfMemory = true;
+                      }
+                      next = k + 1;
+                      return !ended && !outOfMemory;
+                  });
     }
     if (outOfMemory)
         throw std::bad_alloc();

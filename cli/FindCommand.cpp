@@ -33,12 +33,14 @@ struct CFindCommand::SFound {
     std::string readFailure;             // why the entry could not be read
     bool budgetSpent = false;            // the entry's source has inflated all it may
     std::size_t heldBytes = 0;
+    bool bInTurn = false;                // left for the writing thread to find in its turn
 };
 
 struct CFindCommand::SPrepared {
     CClassSource source;
     SFound found;  // for a class file
     std::size_t heldBytes = 0;
+    bool bInTurn = false;  // left for the writing thread to make in its turn
 };
 
 CFindCommand::CFindCommand(What what, std::string_view wanted, bool ignoreCase, bool fullNames, bool json,
@@ -88,7 +90,8 @@ int CFindCommand::Run(const std::vector<std::string>& files)
     bool ran = false;
     if (threads >= 2) {
         COrderedReadAhead<SPrepared> ahead(files.size(), threads, CReaderThreads::kAheadBytes);
-        ran = ahead.Run([] { return 0; }, [&](int, std::size_t i) { return Prepare(files[i], true); }, emit);
+        ran = ahead.Run([] { return 0; }, [&](int, std::size_t i) { return Prepare(files[i], true); },
+                        [&](std::size_t i) { return Prepare(files[i], false); }, emit);
     }
     for (std::size_t i = 0; !ran && i < files.size(); ++i) {
         SPrepared prepared = Prepare(files[i], false);
@@ -219,7 +222,12 @@ void CFindCommand::EmitEntries(CClassSource& source)
                             if (reader)
                                 SearchEntry(*reader, index, source.EntryPath(index), found, true);
                             else
-                                found.readFailure = "cannot be read on another thread";
+                                found.bInTurn = true;
+                            return found;
+                        },
+                        [&](std::size_t k) {
+                            SFound found;
+                            SearchEntry(entries, source.m_listed[k], std::string(), found, false);
                             return found;
                         },
                         emit);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -12,10 +13,14 @@
 // item next in turn is always prepared, the others wait while the readers hold
 // more than the limit. Items are taken in batches, so handing over costs little.
 //
-// Item is default-constructible, movable, and has a `std::size_t heldBytes`.
-// makeReader() gives each reader thread its own state (a handle of its own on a
-// shared archive, say); prepare(reader, index) makes item index; emit(index, item)
-// uses it and returns false to stop the run early.
+// Item is default-constructible, movable, and has a `std::size_t heldBytes` and a
+// `bool bInTurn`. makeReader() gives each reader thread its own state (a handle of
+// its own on a shared archive, say); prepare(reader, index) makes item index;
+// emit(index, item) uses it and returns false to stop the run early. An item a
+// reader could not make, for want of memory or of a reader, or that prepare left
+// with bInTurn set, is made by prepareInTurn(index) on the calling thread in its
+// turn: a thread must not throw, and memory too short for many readers may still
+// be enough for one.
 template <class Item>
 class COrderedReadAhead
 {
@@ -26,8 +31,8 @@ public:
     }
 
     // False when no reader thread could be started: nothing was run, and the caller runs the items itself.
-    template <class MakeReader, class Prepare, class Emit>
-    bool Run(MakeReader makeReader, Prepare prepare, Emit emit)
+    template <class MakeReader, class Prepare, class PrepareInTurn, class Emit>
+    bool Run(MakeReader makeReader, Prepare prepare, PrepareInTurn prepareInTurn, Emit emit)
     {
         struct SSlot {
             std::atomic<bool> ready = false;
@@ -41,14 +46,24 @@ public:
         const std::size_t batch = std::max<std::size_t>(1, std::min<std::size_t>(16, m_count / (8 * m_threads)));
 
         auto read = [&] {
-            auto reader = makeReader();
+            decltype(makeReader()) reader{};
+            try {
+                reader = makeReader();
+            } catch (const std::bad_alloc&) {
+                // prepare is given the empty reader, and says so with bInTurn.
+            }
             for (std::size_t first; (first = next.fetch_add(batch)) < m_count;) {
                 for (std::size_t i = first; i < std::min(first + batch, m_count); ++i) {
                     for (std::size_t done; i > (done = written.load()) && held.load() > m_heldLimit;)
                         written.wait(done);
                     if (written.load() >= m_count)
                         return;
-                    slots[i].item = prepare(reader, i);
+                    try {
+                        slots[i].item = prepare(reader, i);
+                    } catch (const std::bad_alloc&) {
+                        slots[i].item = Item();
+                        slots[i].item.bInTurn = true;
+                    }
                     held.fetch_add(slots[i].item.heldBytes);
                     slots[i].ready.store(true);
                     slots[i].ready.notify_one();
@@ -57,32 +72,48 @@ public:
         };
 
         std::vector<std::thread> readers;
-        try {
-            for (unsigned t = 0; t < m_threads; ++t)
-                readers.emplace_back(read);
-        } catch (const std::system_error&) {
+        readers.reserve(m_threads);
+        for (unsigned t = 0; t < m_threads; ++t) {
             // Fewer threads than asked for still read ahead; none at all reads nothing.
+            try {
+                readers.emplace_back(read);
+            } catch (const std::system_error&) {
+                break;
+            } catch (const std::bad_alloc&) {
+                break;
+            }
         }
         if (readers.empty())
             return false;
 
-        for (std::size_t i = 0; i < m_count; ++i) {
-            SSlot& slot = slots[i];
-            slot.ready.wait(false);
-            const bool more = emit(i, slot.item);
-            held.fetch_sub(slot.item.heldBytes);
-            slot.item = Item();
-            written.store(more ? i + 1 : m_count);
-            written.notify_all();
-            if (!more)
-                break;
-        }
         // Readers told to stop leave what they hold; their items go with the slots.
-        next.store(m_count);
-        written.store(m_count);
-        written.notify_all();
-        for (auto& reader : readers)
-            reader.join();
+        auto stop = [&] {
+            next.store(m_count);
+            written.store(m_count);
+            written.notify_all();
+            for (auto& reader : readers)
+                reader.join();
+        };
+        try {
+            for (std::size_t i = 0; i < m_count; ++i) {
+                SSlot& slot = slots[i];
+                slot.ready.wait(false);
+                const std::size_t heldBytes = slot.item.heldBytes;
+                if (slot.item.bInTurn)
+                    slot.item = prepareInTurn(i);
+                const bool more = emit(i, slot.item);
+                held.fetch_sub(heldBytes);
+                slot.item = Item();
+                written.store(more ? i + 1 : m_count);
+                written.notify_all();
+                if (!more)
+                    break;
+            }
+        } catch (...) {
+            stop();
+            throw;
+        }
+        stop();
         return true;
     }
 

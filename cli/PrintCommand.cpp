@@ -51,6 +51,7 @@ struct CPrintCommand::SPrepared {
     bool bBudgetStop = false;            // an entry refused because the archive's budget is spent
     std::uint64_t charge = 0;            // what reading an entry took from the budget
     std::size_t heldBytes = 0;
+    bool bInTurn = false;                // left for the writing thread to make in its turn
 };
 
 CPrintCommand::CPrintCommand(const SOptions& options, std::FILE* out, std::FILE* err)
@@ -220,6 +221,7 @@ bool CPrintCommand::RunAhead(const std::vector<std::string>& files, unsigned thr
                                    MakeBlockAhead(prepared, files[i]);
                                    return prepared;
                                },
+                               [&](std::size_t i) { return Prepare(files[i]); },
                                [&](std::size_t i, SPrepared& prepared) {
                                    clean = Emit(files[i], prepared) && clean;
                                    return !WriteFailed();
@@ -306,13 +308,18 @@ bool CPrintCommand::EmitEntries(CClassSource& source)
             [&] { return entries.OpenAnother(); },
             [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
                 SPrepared prepared;
-                if (reader) {
-                    prepared = PrepareEntry(*reader, source.m_listed[k]);
-                    prepared.charge = reader->LastCharge();
-                } else {
-                    prepared.source.m_reason = "cannot be read on another thread";
+                if (!reader) {
+                    prepared.bInTurn = true;
+                    return prepared;
                 }
+                prepared = PrepareEntry(*reader, source.m_listed[k]);
+                prepared.charge = reader->LastCharge();
                 MakeBlockAhead(prepared, source.EntryPath(source.m_listed[k]));
+                return prepared;
+            },
+            [&](std::size_t k) {
+                SPrepared prepared = PrepareEntry(entries, source.m_listed[k]);
+                prepared.charge = entries.LastCharge();
                 return prepared;
             },
             [&](std::size_t k, SPrepared& prepared) {

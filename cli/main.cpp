@@ -14,6 +14,7 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -55,24 +56,8 @@ int CheckWindowArguments(const std::vector<std::string>& args)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int RunCommand(const CCommandLine& line, int argc, char** argv)
 {
-    // A reader that goes away (| head) ends the program quietly, whatever the parent set.
-    std::signal(SIGPIPE, SIG_DFL);
-    // The archive library converts every entry's time as it opens an archive; with TZ
-    // unset, the C library looks at /etc/localtime again for each one. Naming the
-    // same zone once spares that look, and changes no time the program shows (it shows none).
-    setenv("TZ", ":/etc/localtime", 0);
-    const std::vector<std::string> args(argv, argv + argc);
-    // Qt's own switches would read as unknown options here; the window sorts them out.
-    if (!CCommandLine::NamesOwnOption(args)) {
-        if (const int status = CheckWindowArguments(args))
-            return status;
-        return CWindowModule::Run(argc, argv);
-    }
-    const CCommandLine line = CCommandLine::Parse(args);
     switch (line.m_mode) {
     case CCommandLine::modeHelp:
         std::fputs(CCommandLine::HelpText().c_str(), stdout);
@@ -124,4 +109,31 @@ int main(int argc, char** argv)
         break;
     }
     return CWindowModule::Run(argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A reader that goes away (| head) ends the program quietly, whatever the parent set.
+    std::signal(SIGPIPE, SIG_DFL);
+    // The archive library converts every entry's time as it opens an archive; with TZ
+    // unset, the C library looks at /etc/localtime again for each one. Naming the
+    // same zone once spares that look, and changes no time the program shows (it shows none).
+    setenv("TZ", ":/etc/localtime", 0);
+    const std::vector<std::string> args(argv, argv + argc);
+    // Qt's own switches would read as unknown options here; the window sorts them out.
+    if (!CCommandLine::NamesOwnOption(args)) {
+        if (const int status = CheckWindowArguments(args))
+            return status;
+        return CWindowModule::Run(argc, argv);
+    }
+    // Each command tells of what it cannot read for want of memory and goes on; this
+    // is for running out where no command can go on, so that it still ends with a word.
+    try {
+        return RunCommand(CCommandLine::Parse(args), argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tessarin: not enough memory\n", stderr);
+        return 2;
+    }
 }

@@ -229,6 +229,35 @@ TEST_F(HostileInputTest, RunningOutOfMemoryIsToldPerFile)
     EXPECT_EQ(run.err, "tessarin: " + big + ": not enough memory to read it\n");
 }
 
+// Each reader thread needs room of its own (a stack, an arena of the allocator): a
+// machine short of memory for many readers still has room for one, and every entry
+// comes out, in order, as without the limit.
+TEST_F(HostileInputTest, ReadersShortOfMemoryLeaveTheirEntriesToTheWriter)
+{
+#ifdef TESSARIN_SANITIZED
+    GTEST_SKIP() << "needs a memory limit, which the sanitizers cannot run under";
+#endif
+    const Bytes simple = ReadFixture("Simple.class");
+    std::vector<CZipMaker::Entry> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.push_back({"p" + std::to_string(i % 7) + "/C" + std::to_string(i) + ".class", simple});
+    const auto jar = m_dir / "many.jar";
+    CZipMaker::Write(jar, entries);
+
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--print", jar.string()},
+                                                                   {"--find", "run", jar.string()}}) {
+        const auto whole = RunProgram(TESSARIN_BINARY, args);
+        ASSERT_EQ(whole.exitCode, 0) << whole.err;
+        for (const std::uint64_t limit : {std::uint64_t{40} << 20, std::uint64_t{80} << 20}) {
+            const auto run = RunLimited(limit, args);
+            const std::string what = args[0] + " under " + std::to_string(limit >> 20) + " MiB";
+            EXPECT_EQ(run.exitCode, 0) << what;
+            EXPECT_EQ(run.err.substr(0, 1000), "") << what;
+            EXPECT_TRUE(run.out == whole.out) << what;
+        }
+    }
+}
+
 // --diff keeps every class of both sides: short of memory, it says so and gives
 // the status of trouble, from whichever reader thread ran out.
 TEST_F(HostileInputTest, DiffShortOfMemoryIsTold)
