@@ -16,18 +16,18 @@
 namespace {
 
 // One class as the pairs below describe it, built with the class builder.
-struct SMemberSpec {
+struct SMemberShape {
     std::uint16_t access;
     std::string name;
     std::string descriptor;  // a field's unless it starts with '('
 };
 
-struct SClassSpec {
+struct SClassShape {
     std::string name = "p/Sample";
     std::uint16_t access = 0x0021;  // public, with ACC_SUPER as javac writes it
     std::string super = "java/lang/Object";
     std::vector<std::string> interfaces = {"java/lang/Runnable"};
-    std::vector<SMemberSpec> members = {
+    std::vector<SMemberShape> members = {
         {0x0001, "count", "I"},
         {0x0002, "secret", "Ljava/lang/String;"},
         {0x0001, "run", "()V"},
@@ -38,49 +38,49 @@ struct SClassSpec {
     int innerAccess = -1;  // the flags of an InnerClasses entry for the class itself, when >= 0
 };
 
-std::vector<std::uint8_t> BuildClass(const SClassSpec& spec)
+std::vector<std::uint8_t> BuildClass(const SClassShape& shape)
 {
     CClassBuilder builder;
-    const std::uint16_t self = builder.Class(spec.name);
-    builder.This(self).Super(builder.Class(spec.super)).Access(spec.access).Version(spec.major);
-    for (const auto& name : spec.interfaces)
+    const std::uint16_t self = builder.Class(shape.name);
+    builder.This(self).Super(builder.Class(shape.super)).Access(shape.access).Version(shape.major);
+    for (const auto& name : shape.interfaces)
         builder.Interface(builder.Class(name));
-    for (const auto& member : spec.members) {
+    for (const auto& member : shape.members) {
         if (member.descriptor.starts_with("("))
             builder.Method(member.access, member.name, member.descriptor);
         else
             builder.Field(member.access, member.name, member.descriptor);
     }
-    if (spec.innerAccess >= 0) {
+    if (shape.innerAccess >= 0) {
         std::vector<std::uint8_t> body;
         CClassBuilder::PutU2(body, 1);
         for (const std::uint16_t value : {self, builder.Class("p/Outer"), builder.Utf8("Sample"),
-                                          static_cast<std::uint16_t>(spec.innerAccess)})
+                                          static_cast<std::uint16_t>(shape.innerAccess)})
             CClassBuilder::PutU2(body, value);
         builder.ClassAttribute(builder.Attribute("InnerClasses", std::move(body)));
     }
     return builder.Build();
 }
 
-SMemberSpec& Member(SClassSpec& spec, const std::string& name)
+SMemberShape& Member(SClassShape& shape, const std::string& name)
 {
-    for (auto& member : spec.members)
+    for (auto& member : shape.members)
         if (member.name == name)
             return member;
     throw std::logic_error("no member " + name);
 }
 
-void Remove(SClassSpec& spec, const std::string& name)
+void Remove(SClassShape& shape, const std::string& name)
 {
-    std::erase_if(spec.members, [&](const SMemberSpec& member) { return member.name == name; });
+    std::erase_if(shape.members, [&](const SMemberShape& member) { return member.name == name; });
 }
 
 // Shape, an interface with one abstract method.
-void MakeInterface(SClassSpec& spec)
+void MakeInterface(SClassShape& shape)
 {
-    spec.access = 0x0601;
-    spec.interfaces = {};
-    spec.members = {{0x0401, "draw", "()V"}};
+    shape.access = 0x0601;
+    shape.interfaces = {};
+    shape.members = {{0x0401, "draw", "()V"}};
 }
 
 const std::string kNoChange = "0 classes removed, 0 added, 0 changed; 0 members removed, 0 added, 0 changed";
@@ -90,8 +90,8 @@ const std::string kOneClassChanged = "0 classes removed, 0 added, 1 changed; ";
 // "+++ NEW", without and with --api (whose summary adds the incompatible count).
 struct SPair {
     const char* name;
-    void (*editOld)(SClassSpec&);
-    void (*editNew)(SClassSpec&);
+    void (*editOld)(SClassShape&);
+    void (*editNew)(SClassShape&);
     std::string lines;
     std::string apiLines;
 };
@@ -101,106 +101,106 @@ void PrintTo(const SPair& pair, std::ostream* out)
     *out << pair.name;
 }
 
-void Keep(SClassSpec&) {}
+void Keep(SClassShape&) {}
 
 const SPair kPairs[] = {
     {"Same", Keep, Keep, kNoChange + "\n", kNoChange + "; 0 incompatible\n"},
     // Synthetic (class and method) and varargs print no word, so nothing changed.
     {"FlagsWithoutWords",
      Keep,
-     [](SClassSpec& c) {
+     [](SClassShape& c) {
          c.access |= 0x1000;
          Member(c, "run").access |= 0x1080;
      },
      kNoChange + "\n", kNoChange + "; 0 incompatible\n"},
-    {"SuperClass", Keep, [](SClassSpec& c) { c.super = "p/Base"; },
+    {"SuperClass", Keep, [](SClassShape& c) { c.super = "p/Base"; },
      "~ class p.Sample\n  Super Class: java.lang.Object -> p.Base\n" + kOneClassChanged +
          "0 members removed, 0 added, 0 changed\n",
      "~ class p.Sample\n  ! Super Class: java.lang.Object -> p.Base\n" + kOneClassChanged +
          "0 members removed, 0 added, 0 changed; 1 incompatible\n"},
-    {"ClassFinalAdded", Keep, [](SClassSpec& c) { c.access |= 0x0010; },
+    {"ClassFinalAdded", Keep, [](SClassShape& c) { c.access |= 0x0010; },
      "~ class p.Sample\n  Access: public -> public final\n" + kOneClassChanged +
          "0 members removed, 0 added, 0 changed\n",
      "~ class p.Sample\n  ! Access: public -> public final\n" + kOneClassChanged +
          "0 members removed, 0 added, 0 changed; 1 incompatible\n"},
-    {"ClassFinalRemoved", [](SClassSpec& c) { c.access |= 0x0010; }, Keep,
+    {"ClassFinalRemoved", [](SClassShape& c) { c.access |= 0x0010; }, Keep,
      "~ class p.Sample\n  Access: public final -> public\n" + kOneClassChanged +
          "0 members removed, 0 added, 0 changed\n",
      "~ class p.Sample\n  Access: public final -> public\n" + kOneClassChanged +
          "0 members removed, 0 added, 0 changed; 0 incompatible\n"},
-    {"ClassAbstractAdded", Keep, [](SClassSpec& c) { c.access |= 0x0400; },
+    {"ClassAbstractAdded", Keep, [](SClassShape& c) { c.access |= 0x0400; },
      "~ class p.Sample\n  Access: public -> public abstract\n" + kOneClassChanged +
          "0 members removed, 0 added, 0 changed\n",
      "~ class p.Sample\n  ! Access: public -> public abstract\n" + kOneClassChanged +
          "0 members removed, 0 added, 0 changed; 1 incompatible\n"},
-    {"Version", Keep, [](SClassSpec& c) { c.major = 69; },
+    {"Version", Keep, [](SClassShape& c) { c.major = 69; },
      "~ class p.Sample\n  Version: 61.0 -> 69.0\n" + kOneClassChanged + "0 members removed, 0 added, 0 changed\n",
      "~ class p.Sample\n  Version: 61.0 -> 69.0\n" + kOneClassChanged +
          "0 members removed, 0 added, 0 changed; 0 incompatible\n"},
     // Removed, then added, each in byte order, whatever the order in the class.
-    {"Interfaces", [](SClassSpec& c) { c.interfaces = {"java/lang/Runnable", "java/io/Closeable"}; },
-     [](SClassSpec& c) { c.interfaces = {"java/lang/Runnable", "java/lang/AutoCloseable", "java/io/Serializable"}; },
+    {"Interfaces", [](SClassShape& c) { c.interfaces = {"java/lang/Runnable", "java/io/Closeable"}; },
+     [](SClassShape& c) { c.interfaces = {"java/lang/Runnable", "java/lang/AutoCloseable", "java/io/Serializable"}; },
      "~ class p.Sample\n  - interface java.io.Closeable\n  + interface java.io.Serializable\n"
      "  + interface java.lang.AutoCloseable\n" +
          kOneClassChanged + "0 members removed, 0 added, 0 changed\n",
      "~ class p.Sample\n  ! interface java.io.Closeable\n  + interface java.io.Serializable\n"
      "  + interface java.lang.AutoCloseable\n" +
          kOneClassChanged + "0 members removed, 0 added, 0 changed; 1 incompatible\n"},
-    {"InterfaceOrder", [](SClassSpec& c) { c.interfaces = {"java/lang/Runnable", "java/io/Closeable"}; },
-     [](SClassSpec& c) { c.interfaces = {"java/io/Closeable", "java/lang/Runnable", "java/io/Closeable"}; },
+    {"InterfaceOrder", [](SClassShape& c) { c.interfaces = {"java/lang/Runnable", "java/io/Closeable"}; },
+     [](SClassShape& c) { c.interfaces = {"java/io/Closeable", "java/lang/Runnable", "java/io/Closeable"}; },
      kNoChange + "\n", kNoChange + "; 0 incompatible\n"},
-    {"MemberRemoved", Keep, [](SClassSpec& c) { Remove(c, "step"); },
+    {"MemberRemoved", Keep, [](SClassShape& c) { Remove(c, "step"); },
      "~ class p.Sample\n  - protected void step (int)\n" + kOneClassChanged + "1 member removed, 0 added, 0 changed\n",
      "~ class p.Sample\n  ! protected void step (int)\n" + kOneClassChanged +
          "1 member removed, 0 added, 0 changed; 1 incompatible\n"},
-    {"MemberAdded", Keep, [](SClassSpec& c) { c.members.push_back({0x0001, "size", "()J"}); },
+    {"MemberAdded", Keep, [](SClassShape& c) { c.members.push_back({0x0001, "size", "()J"}); },
      "~ class p.Sample\n  + public long size ()\n" + kOneClassChanged + "0 members removed, 1 added, 0 changed\n",
      "~ class p.Sample\n  + public long size ()\n" + kOneClassChanged +
          "0 members removed, 1 added, 0 changed; 0 incompatible\n"},
     // A member is its name and descriptor: another type is another member.
-    {"FieldType", Keep, [](SClassSpec& c) { Member(c, "count").descriptor = "J"; },
+    {"FieldType", Keep, [](SClassShape& c) { Member(c, "count").descriptor = "J"; },
      "~ class p.Sample\n  - public int count\n  + public long count\n" + kOneClassChanged +
          "1 member removed, 1 added, 0 changed\n",
      "~ class p.Sample\n  ! public int count\n  + public long count\n" + kOneClassChanged +
          "1 member removed, 1 added, 0 changed; 1 incompatible\n"},
-    {"AccessReduced", Keep, [](SClassSpec& c) { Member(c, "run").access = 0x0004; },
+    {"AccessReduced", Keep, [](SClassShape& c) { Member(c, "run").access = 0x0004; },
      "~ class p.Sample\n  ~ public void run () -> protected void run ()\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed\n",
      "~ class p.Sample\n  ! public void run () -> protected void run ()\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed; 1 incompatible\n"},
-    {"AccessWidened", Keep, [](SClassSpec& c) { Member(c, "step").access = 0x0001; },
+    {"AccessWidened", Keep, [](SClassShape& c) { Member(c, "step").access = 0x0001; },
      "~ class p.Sample\n  ~ protected void step (int) -> public void step (int)\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed\n",
      "~ class p.Sample\n  ~ protected void step (int) -> public void step (int)\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed; 0 incompatible\n"},
-    {"StaticRemoved", [](SClassSpec& c) { Member(c, "count").access |= 0x0008; }, Keep,
+    {"StaticRemoved", [](SClassShape& c) { Member(c, "count").access |= 0x0008; }, Keep,
      "~ class p.Sample\n  ~ public static int count -> public int count\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed\n",
      "~ class p.Sample\n  ! public static int count -> public int count\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed; 1 incompatible\n"},
-    {"MethodFinalAdded", Keep, [](SClassSpec& c) { Member(c, "run").access |= 0x0010; },
+    {"MethodFinalAdded", Keep, [](SClassShape& c) { Member(c, "run").access |= 0x0010; },
      "~ class p.Sample\n  ~ public void run () -> public final void run ()\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed\n",
      "~ class p.Sample\n  ! public void run () -> public final void run ()\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed; 1 incompatible\n"},
-    {"FieldFinalAdded", Keep, [](SClassSpec& c) { Member(c, "count").access |= 0x0010; },
+    {"FieldFinalAdded", Keep, [](SClassShape& c) { Member(c, "count").access |= 0x0010; },
      "~ class p.Sample\n  ~ public int count -> public final int count\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed\n",
      "~ class p.Sample\n  ~ public int count -> public final int count\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed; 0 incompatible\n"},
-    {"MethodAbstractAdded", Keep, [](SClassSpec& c) { Member(c, "run").access |= 0x0400; },
+    {"MethodAbstractAdded", Keep, [](SClassShape& c) { Member(c, "run").access |= 0x0400; },
      "~ class p.Sample\n  ~ public void run () -> public abstract void run ()\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed\n",
      "~ class p.Sample\n  ! public void run () -> public abstract void run ()\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed; 1 incompatible\n"},
-    {"SynchronizedAdded", Keep, [](SClassSpec& c) { Member(c, "run").access |= 0x0020; },
+    {"SynchronizedAdded", Keep, [](SClassShape& c) { Member(c, "run").access |= 0x0020; },
      "~ class p.Sample\n  ~ public void run () -> public synchronized void run ()\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed\n",
      "~ class p.Sample\n  ~ public void run () -> public synchronized void run ()\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed; 0 incompatible\n"},
     // --api sees neither private members nor package ones.
     {"PrivateMembers", Keep,
-     [](SClassSpec& c) {
+     [](SClassShape& c) {
          Remove(c, "hidden");
          Member(c, "secret").access |= 0x0010;
          c.members.push_back({0x0000, "local", "()V"});
@@ -210,14 +210,14 @@ const SPair kPairs[] = {
          kOneClassChanged + "1 member removed, 1 added, 1 changed\n",
      kNoChange + "; 0 incompatible\n"},
     // A member that other code can no longer reach is removed for it.
-    {"MemberBecomesPrivate", Keep, [](SClassSpec& c) { Member(c, "step").access = 0x0002; },
+    {"MemberBecomesPrivate", Keep, [](SClassShape& c) { Member(c, "step").access = 0x0002; },
      "~ class p.Sample\n  ~ protected void step (int) -> private void step (int)\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed\n",
      "~ class p.Sample\n  ! protected void step (int)\n" + kOneClassChanged +
          "1 member removed, 0 added, 0 changed; 1 incompatible\n"},
     // Only a method without a body breaks the classes implementing an interface.
     {"InterfaceMethods", MakeInterface,
-     [](SClassSpec& c) {
+     [](SClassShape& c) {
          MakeInterface(c);
          c.members.push_back({0x0401, "close", "()V"});
          c.members.push_back({0x0001, "reset", "()V"});
@@ -230,38 +230,38 @@ const SPair kPairs[] = {
      "  + public static p.Sample of ()\n" +
          kOneClassChanged + "0 members removed, 3 added, 0 changed; 1 incompatible\n"},
     // The members of a class on one side only are not counted.
-    {"ClassBecomesPackage", Keep, [](SClassSpec& c) { c.access = 0x0020; },
+    {"ClassBecomesPackage", Keep, [](SClassShape& c) { c.access = 0x0020; },
      "~ class p.Sample\n  Access: public -> \n" + kOneClassChanged + "0 members removed, 0 added, 0 changed\n",
      "! class p.Sample\n1 class removed, 0 added, 0 changed; 0 members removed, 0 added, 0 changed; 1 incompatible\n"},
-    {"ClassBecomesPublic", [](SClassSpec& c) { c.access = 0x0020; }, Keep,
+    {"ClassBecomesPublic", [](SClassShape& c) { c.access = 0x0020; }, Keep,
      "~ class p.Sample\n  Access:  -> public\n" + kOneClassChanged + "0 members removed, 0 added, 0 changed\n",
      "+ class p.Sample\n0 classes removed, 1 added, 0 changed; 0 members removed, 0 added, 0 changed; 0 incompatible\n"},
-    {"PackageClass", [](SClassSpec& c) { c.access = 0x0020; },
-     [](SClassSpec& c) {
+    {"PackageClass", [](SClassShape& c) { c.access = 0x0020; },
+     [](SClassShape& c) {
          c.access = 0x0020;
          Remove(c, "run");
      },
      "~ class p.Sample\n  - public void run ()\n" + kOneClassChanged + "1 member removed, 0 added, 0 changed\n",
      kNoChange + "; 0 incompatible\n"},
     // A nested class is reachable by the access its InnerClasses entry gives it.
-    {"NestedProtected", [](SClassSpec& c) { c.innerAccess = 0x0004; },
-     [](SClassSpec& c) {
+    {"NestedProtected", [](SClassShape& c) { c.innerAccess = 0x0004; },
+     [](SClassShape& c) {
          c.innerAccess = 0x0004;
          Remove(c, "run");
      },
      "~ class p.Sample\n  - public void run ()\n" + kOneClassChanged + "1 member removed, 0 added, 0 changed\n",
      "~ class p.Sample\n  ! public void run ()\n" + kOneClassChanged +
          "1 member removed, 0 added, 0 changed; 1 incompatible\n"},
-    {"NestedBecomesPrivate", [](SClassSpec& c) { c.innerAccess = 0x0001; }, [](SClassSpec& c) { c.innerAccess = 0x0002; },
+    {"NestedBecomesPrivate", [](SClassShape& c) { c.innerAccess = 0x0001; }, [](SClassShape& c) { c.innerAccess = 0x0002; },
      kNoChange + "\n",
      "! class p.Sample\n1 class removed, 0 added, 0 changed; 0 members removed, 0 added, 0 changed; 1 incompatible\n"},
     // Removed in the old order, added in the new order, changed in the new order;
     // the header lines first, in their fixed order.
     {"Order",
-     [](SClassSpec& c) {
+     [](SClassShape& c) {
          c.members = {{0x0001, "a", "()V"}, {0x0001, "b", "()I"}, {0x0001, "c", "()V"}, {0x0001, "d", "()V"}};
      },
-     [](SClassSpec& c) {
+     [](SClassShape& c) {
          c.major = 55;
          c.access |= 0x0010;
          c.super = "p/Base";
@@ -276,14 +276,14 @@ const SPair kPairs[] = {
      "  ! public void d () -> public final void d ()\n  ! public void c () -> public static void c ()\n" +
          kOneClassChanged + "2 members removed, 2 added, 2 changed; 6 incompatible\n"},
     // A member stored twice: the second of one class matches the second of the other.
-    {"MemberTwice", [](SClassSpec& c) { c.members = {{0x0001, "run", "()V"}, {0x0001, "run", "()V"}}; },
-     [](SClassSpec& c) { c.members = {{0x0001, "run", "()V"}, {0x0021, "run", "()V"}}; },
+    {"MemberTwice", [](SClassShape& c) { c.members = {{0x0001, "run", "()V"}, {0x0001, "run", "()V"}}; },
+     [](SClassShape& c) { c.members = {{0x0001, "run", "()V"}, {0x0021, "run", "()V"}}; },
      "~ class p.Sample\n  ~ public void run () -> public synchronized void run ()\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed\n",
      "~ class p.Sample\n  ~ public void run () -> public synchronized void run ()\n" + kOneClassChanged +
          "0 members removed, 0 added, 1 changed; 0 incompatible\n"},
     // A name cannot break its line.
-    {"EscapedName", Keep, [](SClassSpec& c) { c.members.push_back({0x0001, "a\nb", "()V"}); },
+    {"EscapedName", Keep, [](SClassShape& c) { c.members.push_back({0x0001, "a\nb", "()V"}); },
      "~ class p.Sample\n  + public void a\\u000ab ()\n" + kOneClassChanged + "0 members removed, 1 added, 0 changed\n",
      "~ class p.Sample\n  + public void a\\u000ab ()\n" + kOneClassChanged +
          "0 members removed, 1 added, 0 changed; 0 incompatible\n"},
@@ -300,9 +300,9 @@ protected:
     static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
 
     static std::string Path(const std::string& name) { return (s_dir / name).string(); }
-    static std::string Write(const std::string& name, const SClassSpec& spec)
+    static std::string Write(const std::string& name, const SClassShape& shape)
     {
-        CZipMaker::WriteFile(s_dir / name, BuildClass(spec));
+        CZipMaker::WriteFile(s_dir / name, BuildClass(shape));
         return Path(name);
     }
     static std::string Headers(const std::string& oldPath, const std::string& newPath)
@@ -322,12 +322,12 @@ class DiffPairTest : public DiffEndToEndTest, public testing::WithParamInterface
 TEST_P(DiffPairTest, WritesExactly)
 {
     const SPair& pair = GetParam();
-    SClassSpec oldSpec;
-    SClassSpec newSpec;
-    pair.editOld(oldSpec);
-    pair.editNew(newSpec);
-    const std::string oldPath = Write(std::string(pair.name) + "-old.class", oldSpec);
-    const std::string newPath = Write(std::string(pair.name) + "-new.class", newSpec);
+    SClassShape oldShape;
+    SClassShape newShape;
+    pair.editOld(oldShape);
+    pair.editNew(newShape);
+    const std::string oldPath = Write(std::string(pair.name) + "-old.class", oldShape);
+    const std::string newPath = Write(std::string(pair.name) + "-new.class", newShape);
     for (const bool api : {false, true}) {
         SCOPED_TRACE(api ? "--api" : "without --api");
         const std::string& lines = api ? pair.apiLines : pair.lines;
@@ -344,20 +344,20 @@ TEST_P(DiffPairTest, WritesExactly)
 INSTANTIATE_TEST_SUITE_P(Pairs, DiffPairTest, testing::ValuesIn(kPairs),
                          [](const testing::TestParamInfo<SPair>& info) { return std::string(info.param.name); });
 
-SClassSpec Named(const std::string& name)
+SClassShape Named(const std::string& name)
 {
-    SClassSpec spec;
-    spec.name = name;
-    return spec;
+    SClassShape shape;
+    shape.name = name;
+    return shape;
 }
 
 // Classes are matched by name wherever they lie; a jar's later releases and a
 // second class of one name do not count.
 TEST_F(DiffEndToEndTest, JarsMatchClassesByName)
 {
-    SClassSpec changed = Named("p/A");
+    SClassShape changed = Named("p/A");
     changed.members.push_back({0x0001, "extra", "()V"});
-    SClassSpec shadow = Named("p/A");
+    SClassShape shadow = Named("p/A");
     shadow.members.clear();
     const std::string oldJar = Path("old.jar");
     const std::string newJar = Path("new.jar");
@@ -365,7 +365,7 @@ TEST_F(DiffEndToEndTest, JarsMatchClassesByName)
                               {"p/B.class", BuildClass(Named("p/B"))},
                               {"p/C.class", BuildClass(Named("p/C"))},
                               {"META-INF/versions/11/p/A.class", BuildClass(shadow)}});
-    const std::vector<std::pair<std::string, SClassSpec>> newClasses = {
+    const std::vector<std::pair<std::string, SClassShape>> newClasses = {
         {"META-INF/versions/17/p/Z.class", Named("p/Z")},
         {"p/A.class", changed},
         {"renamed/Other.class", Named("p/C")},
@@ -373,8 +373,8 @@ TEST_F(DiffEndToEndTest, JarsMatchClassesByName)
         {"p/D.class", Named("p/D")},
         {"p/E.class", Named("p/E")}};
     std::vector<CZipMaker::Entry> newEntries;
-    for (const auto& [name, spec] : newClasses)
-        newEntries.push_back({name, BuildClass(spec)});
+    for (const auto& [name, shape] : newClasses)
+        newEntries.push_back({name, BuildClass(shape)});
     CZipMaker::Write(newJar, newEntries);
 
     const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--diff", oldJar, newJar});
@@ -409,7 +409,7 @@ TEST_F(DiffEndToEndTest, JarsMatchClassesByName)
 // --format=json: one object with what the text holds, texts decoded and escaped as JSON escapes them.
 TEST_F(DiffEndToEndTest, JsonHoldsWhatTheTextHolds)
 {
-    SClassSpec changed = Named("p/A");
+    SClassShape changed = Named("p/A");
     changed.super = "p/Base";
     changed.interfaces = {};
     Member(changed, "run").access = 0x0004;
@@ -570,11 +570,11 @@ TEST_F(DiffEndToEndTest, WriteErrorIsToldAndFails)
 // --short-names shortens the member lines, and only them.
 TEST_F(DiffEndToEndTest, ShortNamesShortenMemberLines)
 {
-    SClassSpec newSpec;
-    newSpec.super = "java/lang/Thread";
-    Member(newSpec, "secret").access |= 0x0010;
-    const std::string oldPath = Write("short-old.class", SClassSpec{});
-    const std::string newPath = Write("short-new.class", newSpec);
+    SClassShape newShape;
+    newShape.super = "java/lang/Thread";
+    Member(newShape, "secret").access |= 0x0010;
+    const std::string oldPath = Write("short-old.class", SClassShape{});
+    const std::string newPath = Write("short-new.class", newShape);
     const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--diff", "--short-names", oldPath, newPath});
     EXPECT_EQ(run.out, Headers(oldPath, newPath) +
                            "~ class p.Sample\n  Super Class: java.lang.Object -> java.lang.Thread\n"
