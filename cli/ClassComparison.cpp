@@ -191,8 +191,8 @@ void CClassComparison::CompareMembers(const CJavaClass& oldClass, const CJavaCla
         // Equal flags give equal lines; only different flags need the lines made.
         if (oldMember.m_access == newMember.m_access) {
             if (options.keepSame)
-                same.push_back({changeSame, MemberSignature(oldMember, fullNames), MemberSignature(newMember, fullNames),
-                                false, newMatch[i], i});
+                same.push_back({changeSame, MemberSignature(oldMember, fullNames),
+                                MemberSignature(newMember, fullNames), false, newMatch[i], i});
             continue;
         }
         SMember row{changeChanged, MemberSignature(oldMember, fullNames), MemberSignature(newMember, fullNames),

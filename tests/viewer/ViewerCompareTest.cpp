@@ -383,8 +383,9 @@ private slots:
         QVERIFY(app.InitInstance(oldDamaged ? wholePath : cut));
         Compare(app, oldDamaged ? cut : wholePath);
 
-        const QString damaged = QStringLiteral("%1 is damaged: showing what was decoded before byte ")
-                                    .arg(oldDamaged ? QStringLiteral("the old Cut.class") : QStringLiteral("Cut.class"));
+        const QString damaged =
+            QStringLiteral("%1 is damaged: showing what was decoded before byte ")
+                .arg(oldDamaged ? QStringLiteral("the old Cut.class") : QStringLiteral("Cut.class"));
         const QString message = app.Message();
         QVERIFY2(message.startsWith(QStringLiteral("Comparing with %1; %2")
                                         .arg(QDir::toNativeSeparators(oldDamaged ? cut : wholePath), damaged)),
@@ -435,7 +436,8 @@ private slots:
                     near += qAbs(got.red() - want.red()) + qAbs(got.green() - want.green()) +
                                 qAbs(got.blue() - want.blue()) < 60;
                 }
-            QVERIFY2(near > 10, qPrintable(QStringLiteral("row %1: %2 pixels of %3").arg(row).arg(near).arg(want.name())));
+            QVERIFY2(near > 10,
+                     qPrintable(QStringLiteral("row %1: %2 pixels of %3").arg(row).arg(near).arg(want.name())));
         }
     }
 
