@@ -172,14 +172,15 @@ void CClassComparison::CompareMembers(const CJavaClass& oldClass, const CJavaCla
     const bool fullNames = options.fullNames;
     for (std::size_t i = 0; i < oldMatch.size(); ++i)
         if (oldMatch[i] == kNone)
-            Add({changeRemoved, MemberSignature(oldClass.m_members[i], fullNames), {}, options.api});
+            Add({changeRemoved, MemberSignature(oldClass.m_members[i], fullNames), {}, options.api, i});
     // Only a method without a body breaks the classes that implement the interface.
     const bool newIsInterface = newClass.m_accessFlags & kInterface;
     for (std::size_t i = 0; i < newMatch.size(); ++i) {
         const CJavaMember& member = newClass.m_members[i];
         if (newMatch[i] == kNone)
             Add({changeAdded, {}, MemberSignature(member, fullNames),
-                 options.api && newIsInterface && member.m_kind == kindMethod && (member.m_access & kAbstract)});
+                 options.api && newIsInterface && member.m_kind == kindMethod && (member.m_access & kAbstract),
+                 kNoMember, i});
     }
     std::vector<SMember> same;
     for (std::size_t i = 0; i < newMatch.size(); ++i) {
@@ -190,14 +191,15 @@ void CClassComparison::CompareMembers(const CJavaClass& oldClass, const CJavaCla
         // Equal flags give equal lines; only different flags need the lines made.
         if (oldMember.m_access == newMember.m_access) {
             if (options.keepSame)
-                same.push_back(
-                    {changeSame, MemberSignature(oldMember, fullNames), MemberSignature(newMember, fullNames)});
+                same.push_back({changeSame, MemberSignature(oldMember, fullNames),
+                                MemberSignature(newMember, fullNames), false, newMatch[i], i});
             continue;
         }
-        SMember row{changeChanged, MemberSignature(oldMember, fullNames), MemberSignature(newMember, fullNames)};
+        SMember row{changeChanged, MemberSignature(oldMember, fullNames), MemberSignature(newMember, fullNames),
+                    false, newMatch[i], i};
         if (row.oldLine == row.newLine) {
             if (options.keepSame)
-                same.push_back({changeSame, std::move(row.oldLine), std::move(row.newLine)});
+                same.push_back({changeSame, std::move(row.oldLine), std::move(row.newLine), false, newMatch[i], i});
             continue;
         }
         row.incompatible =

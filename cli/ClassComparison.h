@@ -38,11 +38,16 @@ public:
         std::string name;
         bool incompatible = false;
     };
+    // No member on that side.
+    static constexpr std::size_t kNoMember = static_cast<std::size_t>(-1);
     struct SMember {
         Change change;
         std::string oldLine;  // empty for an added member
         std::string newLine;  // empty for a removed member
         bool incompatible = false;
+        // Into each class's members, so a viewer can reach the members behind the lines.
+        std::size_t oldIndex = kNoMember;
+        std::size_t newIndex = kNoMember;
     };
 
     CClassComparison(const CJavaClass& oldClass, const CJavaClass& newClass, const SOptions& options);

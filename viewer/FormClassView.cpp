@@ -1,6 +1,8 @@
 #include "FormClassView.h"
 
 #include "BaseFrame.h"
+#include "ChangeMarks.h"
+#include "ClassComparison.h"
 #include "ClassDetails.h"
 #include "ClassLink.h"
 #include "ClassText.h"
@@ -66,6 +68,8 @@ CFormClassView::CFormClassView(CTessarinDoc* document, QWidget* parent)
     BuildForm();
     Handle(ID_VIEW_DETAILS, [this] { OnViewDetails(); }, {}, [this] { return m_bDetails != 0; });
     Handle(ID_VIEW_HIDE_GENERATED, [this] { OnViewHideGenerated(); }, {}, [this] { return m_bHideGenerated != 0; });
+    Handle(ID_VIEW_DIFFERENCES_ONLY, [this] { OnViewDifferencesOnly(); }, [this] { return m_pComparison != nullptr; },
+           [this] { return m_bDifferencesOnly != 0; });
     Handle(ID_EDIT_COPY_DECLARATION, [this] { OnEditCopyDeclaration(); }, [this] { return !DeclarationText().isEmpty(); });
     Handle(ID_VIEW_FULLNAMES, [this] { OnViewFullNames(); }, {}, [this] { return m_bFullNames != 0; });
     Handle(ID_EDIT_COPY, [this] { OnEditCopy(); }, [this] { return !CopyText().isEmpty(); });
@@ -193,6 +197,21 @@ void CFormClassView::ReadHeaderTexts()
     m_strClassSize = QStringLiteral("%1 bytes").arg(record->m_fileSize);
     m_strAccess = QString::fromUtf8(AccessFlagsText(record->m_accessFlags));
     m_strVersion = QStringLiteral("%1.%2").arg(record->m_majorVersion).arg(record->m_minorVersion);
+    if (!m_pComparison)
+        return;
+    // The comparison names the headers that differ, with the texts above for each side.
+    const auto side = [](const std::string& text) {
+        return text.empty() ? QStringLiteral("(none)") : CClassText::FromClass(text);
+    };
+    for (const CClassComparison::SHeader& header : m_pComparison->m_headers) {
+        const QString both = CChangeMarks::Both(side(header.oldText), side(header.newText));
+        if (std::strcmp(header.label, "Super Class") == 0)
+            m_strSuperClass = both;
+        else if (std::strcmp(header.label, "Access") == 0)
+            m_strAccess = both;
+        else if (std::strcmp(header.label, "Version") == 0)
+            m_strVersion = both;
+    }
 }
 
 void CFormClassView::DoDataExchange()
@@ -203,10 +222,14 @@ void CFormClassView::DoDataExchange()
     m_ctlClassSize->setText(m_strClassSize);
     m_ctlAccess->setText(m_strAccess);
     m_ctlVersion->setText(m_strVersion);
+    // "OLD -> NEW" may not fit the field: in a comparison its tooltip gives it whole.
+    for (QLabel* label : {m_ctlSuperClass, m_ctlAccess, m_ctlVersion})
+        label->setToolTip(m_pComparison && label->text().contains(QStringLiteral(" -> ")) ? label->text() : QString());
 }
 
 void CFormClassView::OnInitialUpdate()
 {
+    CompareSides();
     ReadHeaderTexts();
     DoDataExchange();
     CBaseView::OnInitialUpdate();
@@ -221,39 +244,76 @@ void CFormClassView::OnInitialUpdate()
         ShowDetailsPane();
 }
 
+void CFormClassView::CompareSides()
+{
+    m_pMemberModel->Clear();
+    m_pInterfaceModel->SetRecord(nullptr);
+    m_pComparison.reset();
+    m_pOldDetails.reset();
+    const CTessarinDoc* document = GetDocument();
+    if (!document->m_pClass || !document->m_pOldClass)
+        return;
+    CClassComparison::SOptions options;
+    options.fullNames = m_bFullNames != 0;
+    options.keepSame = true;
+    m_pComparison = std::make_unique<CClassComparison>(*document->m_pOldClass, *document->m_pClass, options);
+    m_pOldDetails = std::make_unique<CClassDetails>(*document->m_pOldClass);
+}
+
 void CFormClassView::OnUpdate(CBaseView* sender, int hint)
 {
     (void)sender;
-    if (hint == CTessarinDoc::hintRecordGoing) {
+    if (hint == CTessarinDoc::hintRecordGoing || hint == CTessarinDoc::hintOldGoing) {
         m_pMemberModel->Clear();
         m_pInterfaceModel->SetRecord(nullptr);
-        // The details refer into the record too.
+        // The details and the comparison's rows refer into the records too.
         m_pClassDetails.reset();
+        m_pComparison.reset();
+        m_pOldDetails.reset();
         UpdateDetailsPane();
         return;
     }
     const CJavaClass* record = GetDocument()->m_pClass.get();
     if (!record)
         return;
-    if (hint == CTessarinDoc::hintRecordReplaced) {
+    CompareSides();
+    if (hint == CTessarinDoc::hintRecordReplaced || hint == CTessarinDoc::hintOldReplaced) {
         ReadHeaderTexts();
         DoDataExchange();
     }
 
-    m_pMemberModel->Clear();
-    m_pInterfaceModel->SetRecord(record);
+    if (m_pComparison)
+        m_pInterfaceModel->SetComparison(record, m_pComparison.get());
+    else
+        m_pInterfaceModel->SetRecord(record);
     FitInterfaceRows();
     // What the class declares: for the generated marks and the Details pane.
     m_pClassDetails = std::make_unique<CClassDetails>(*record);
 
-    // Every entry goes in at the top, so the list reads in reverse record order:
-    // built back to front here and handed over at once.
-    std::vector<CMemberListModel::Entry> entries(record->m_members.size());
-    std::size_t slot = entries.size();
-    for (const CJavaMember& member : record->m_members) {
-        const std::string_view generated =
-            m_pClassDetails->m_members[static_cast<std::size_t>(&member - record->m_members.data())].generated;
-        entries[--slot] = {&member, CMemberIcons::ImageIndex(member), generated.empty() ? nullptr : generated.data()};
+    std::vector<CMemberListModel::Entry> entries;
+    if (m_pComparison) {
+        // In the comparison's order; a removed member is known by the old side's record.
+        const CJavaClass& old = *GetDocument()->m_pOldClass;
+        entries.reserve(m_pComparison->m_members.size());
+        for (const CClassComparison::SMember& row : m_pComparison->m_members) {
+            const bool onNew = row.newIndex != CClassComparison::kNoMember;
+            const std::size_t at = onNew ? row.newIndex : row.oldIndex;
+            const CJavaMember& member = onNew ? record->m_members[at] : old.m_members[at];
+            const std::string_view generated = (onNew ? *m_pClassDetails : *m_pOldDetails).m_members[at].generated;
+            entries.push_back({&member, CMemberIcons::ImageIndex(member),
+                               generated.empty() ? nullptr : generated.data(), &row});
+        }
+    } else {
+        // Every entry goes in at the top, so the list reads in reverse record order:
+        // built back to front here and handed over at once.
+        entries.resize(record->m_members.size());
+        std::size_t slot = entries.size();
+        for (const CJavaMember& member : record->m_members) {
+            const std::string_view generated =
+                m_pClassDetails->m_members[static_cast<std::size_t>(&member - record->m_members.data())].generated;
+            entries[--slot] = {&member, CMemberIcons::ImageIndex(member),
+                               generated.empty() ? nullptr : generated.data()};
+        }
     }
     m_pMemberModel->SetEntries(record, std::move(entries), m_bFullNames != 0);
 
@@ -407,9 +467,12 @@ void CFormClassView::OnFollowSuperClass()
 void CFormClassView::OnInterfaceActivated(const QModelIndex& index)
 {
     const CJavaClass* record = GetDocument()->m_pClass.get();
-    const int interface = index.isValid() ? m_pInterfaceModel->RecordIndex(index.row()) : -1;
-    if (record && m_pInterfaceModel->Record() == record && interface >= 0)
-        GetDocument()->FollowClass(std::string(record->m_interfaces[static_cast<std::size_t>(interface)]));
+    // A comparison's interface of either side is followed by its name too.
+    const std::string name(index.isValid() && record && m_pInterfaceModel->Record() == record
+                               ? m_pInterfaceModel->Name(index.row())
+                               : std::string_view());
+    if (!name.empty())
+        GetDocument()->FollowClass(name);
 }
 
 int CFormClassView::CompareByName(const CJavaMember& a, const CJavaMember& b)
@@ -486,7 +549,8 @@ int CFormClassView::CurrentMemberIndex() const
     if (!record || !current.isValid() || !m_ctlMembers->selectionModel()->isSelected(current))
         return -1;
     const CMemberListModel::Entry* entry = m_pMemberModel->EntryAt(current.row());
-    return entry ? static_cast<int>(entry->m_pMember - record->m_members.data()) : -1;
+    const CJavaMember* member = entry ? CMemberListModel::RecordMember(*entry) : nullptr;
+    return member ? static_cast<int>(member - record->m_members.data()) : -1;
 }
 
 QString CFormClassView::DeclarationText() const
@@ -494,6 +558,12 @@ QString CFormClassView::DeclarationText() const
     if (!m_pClassDetails || !m_pMemberModel->Record())
         return {};
     const int member = CurrentMemberIndex();
+    // A member only the old side has is declared there.
+    const QModelIndex current = m_ctlMembers->currentIndex();
+    const CMemberListModel::Entry* entry = current.isValid() ? m_pMemberModel->EntryAt(current.row()) : nullptr;
+    if (member < 0 && entry && m_pOldDetails && entry->m_pRow && !CMemberListModel::RecordMember(*entry) &&
+        m_ctlMembers->selectionModel()->isSelected(current))
+        return CClassText::FromClass(m_pOldDetails->m_members[entry->m_pRow->oldIndex].declaration);
     return CClassText::FromClass(member < 0 ? m_pClassDetails->m_declaration
                                     : m_pClassDetails->m_members[static_cast<std::size_t>(member)].declaration);
 }
@@ -542,6 +612,16 @@ void CFormClassView::OnViewHideGenerated()
     m_bHideGenerated = m_bHideGenerated ? 0 : 1;
     CProfile::WriteInt(Settings::kHideGenerated, m_bHideGenerated);
     m_pMemberModel->SetHideGenerated(m_bHideGenerated != 0);
+    UpdateFrameCommands();
+    UpdateDetailsPane();
+}
+
+void CFormClassView::OnViewDifferencesOnly()
+{
+    m_bDifferencesOnly = m_bDifferencesOnly ? 0 : 1;
+    m_pMemberModel->SetDifferencesOnly(m_bDifferencesOnly != 0);
+    m_pInterfaceModel->SetDifferencesOnly(m_bDifferencesOnly != 0);
+    FitInterfaceRows();
     UpdateFrameCommands();
     UpdateDetailsPane();
 }

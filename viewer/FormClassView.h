@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CClassComparison;
 class CClassDetails;
 class CClassLink;
 class CDetailsPane;
@@ -28,7 +29,9 @@ class QTreeView;
 // and method as a line of Java. It owns the Full names switch and the zoom. Up
 // to the window's first size (550 x 500) the form keeps its size, and scrolls when the
 // window is smaller; above it the member list takes the extra width and height,
-// the interfaces the extra width.
+// the interfaces the extra width. In a comparison (the document holds an old
+// side) the header texts that differ read "OLD -> NEW" and both lists hold the
+// union of the two sides, each row marked by its change.
 class CFormClassView : public QScrollArea, public CBaseView
 {
     Q_OBJECT
@@ -43,8 +46,9 @@ public:
     // Header texts from the record (kept when there is none), into the
     // controls, then the lists; the member column starts at 450 pixels.
     void OnInitialUpdate() override;
-    // Rebuilds both lists from the record; does nothing without one. After a
-    // Reload (hint CTessarinDoc::hintRecordReplaced) the header texts too.
+    // Rebuilds both lists from the record, compared with the old side when there
+    // is one; does nothing without a record. After a Reload or a change of the
+    // old side (hintRecordReplaced, hintOldReplaced) the header texts too.
     void OnUpdate(CBaseView* sender, int hint) override;
     // Moves the five header texts into their controls.
     void DoDataExchange();
@@ -70,6 +74,10 @@ public:
     void OnViewDetails();
     // View > Hide Generated Members.
     void OnViewHideGenerated();
+    // View > Differences Only: leaves the rows a comparison finds the same out of both lists.
+    void OnViewDifferencesOnly();
+    // The comparison the lists show; null when none is.
+    const CClassComparison* Comparison() const { return m_pComparison.get(); }
     // The Details pane; null until it was first shown.
     CDetailsPane* DetailsPane() const { return m_pDetailsPane; }
     // The text selected in a header field that has the focus, else the current
@@ -96,6 +104,7 @@ public:
     int m_bFullNames;
     int m_bDetails;
     int m_bHideGenerated;
+    int m_bDifferencesOnly = 0;  // for the window's life, not kept in the settings
     CMemberIcons m_imageList;
     int m_bListReady = 0;
     QListView* m_ctlInterfaces;
@@ -149,6 +158,11 @@ private:
 
     CDetailsPane* m_pDetailsPane = nullptr;
     std::unique_ptr<CClassDetails> m_pClassDetails;  // of the record the lists show
+    // The lists' rows refer into the comparison, and into both records.
+    std::unique_ptr<CClassComparison> m_pComparison;
+    std::unique_ptr<CClassDetails> m_pOldDetails;  // of the old side, in a comparison
+    // Empties both lists and makes the comparison anew (none without an old side).
+    void CompareSides();
 
     QWidget* m_pForm;
     QLabel* m_pIcon;

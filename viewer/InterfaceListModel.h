@@ -1,17 +1,21 @@
 #pragma once
 
+#include "ClassComparison.h"
+
 #include <QAbstractListModel>
 #include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class CJavaClass;
 
 // The rows of the interface list: the interface names of one record, sorted as a
 // list box sorts them (ignoring case, then by bytes). A row holds an index into
-// the record; its text is made when it is shown.
+// the record; its text is made when it is shown. In a comparison the rows are
+// the comparison's, the union of both sides, each marked and coloured by its change.
 class CInterfaceListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -21,10 +25,16 @@ public:
 
     // Shows the interfaces of record; null shows none.
     void SetRecord(const CJavaClass* record);
+    // Shows the interface rows of comparison, of which record is the new side.
+    void SetComparison(const CJavaClass* record, const CClassComparison* comparison);
+    // Leaves out the comparison rows that are the same on both sides.
+    void SetDifferencesOnly(bool only);
     const CJavaClass* Record() const { return m_pRecord; }
     // The index in the record's interfaces of the name on row; -1 when there is no such row.
     int RecordIndex(int row) const;
-    // The whole name on row; empty when there is no such row.
+    // The name on row as the class file stores it (dotted); empty when there is no such row.
+    std::string_view Name(int row) const;
+    // The whole name on row, marked in a comparison; empty when there is no such row.
     QString Text(int row) const;
     // Calls visit with every name, once for each name the record keeps once.
     void ForEachDistinctText(const std::function<void(const QString& text)>& visit) const;
@@ -36,6 +46,13 @@ public:
 
 private:
     const CJavaClass* m_pRecord = nullptr;
-    std::vector<std::uint32_t> m_order;  // by row: the index in the record's interfaces
+    const CClassComparison* m_pComparison = nullptr;
+    bool m_bDifferencesOnly = false;
+    // By row: the index in the record's interfaces, or in the comparison's rows.
+    std::vector<std::uint32_t> m_order;
+
+    void Fill();
+    // The change of a shown row; changeSame outside a comparison.
+    CClassComparison::Change Change(int row) const;
     QSize m_itemSize;
 };

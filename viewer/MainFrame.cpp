@@ -106,6 +106,8 @@ void CMainFrame::CreateMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(FindCommand(ID_FILE_OPEN));
     file->addAction(FindCommand(ID_FILE_RELOAD));
+    file->addAction(FindCommand(ID_FILE_COMPARE));
+    file->addAction(FindCommand(ID_FILE_END_COMPARISON));
     file->addSeparator();
     file->addAction(FindCommand(ID_FILE_PRINT));
     file->addAction(FindCommand(ID_FILE_PRINT_PREVIEW));
@@ -132,6 +134,7 @@ void CMainFrame::CreateMenus()
     view->addAction(FindCommand(ID_VIEW_CONSTANT_POOL));
     view->addAction(FindCommand(ID_VIEW_DETAILS));
     view->addAction(FindCommand(ID_VIEW_HIDE_GENERATED));
+    view->addAction(FindCommand(ID_VIEW_DIFFERENCES_ONLY));
     view->addSeparator();
     view->addAction(FindCommand(ID_VIEW_ZOOM_IN));
     view->addAction(FindCommand(ID_VIEW_ZOOM_OUT));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClassComparison.h"
 #include "MemberIcons.h"
 
 #include <QAbstractListModel>
@@ -17,7 +18,9 @@ class CJavaMember;
 // refresh of tens of thousands of members costs one reset and no per-row work in
 // the view. A filter shows only the entries whose line contains it. Members the
 // compiler made are drawn in the disabled text colour, with a tooltip saying
-// which they are.
+// which they are. In a comparison an entry is also a row of it: its line is the
+// row's, marked and coloured by its change, and Differences Only leaves out the
+// rows that are the same.
 class CMemberListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -27,6 +30,9 @@ public:
         const CJavaMember* m_pMember;
         int m_image;
         const char* m_generated = nullptr;  // "synthetic" or "bridge" for a member the compiler made
+        // The comparison's row, when the list shows one; m_pMember is then the new
+        // side's member, or for a removed one the old side's.
+        const CClassComparison::SMember* m_pRow = nullptr;
     };
     using Compare = std::function<int(const CJavaMember& a, const CJavaMember& b)>;
 
@@ -43,6 +49,8 @@ public:
     const Entry* EntryAt(int row) const;
     // The row showing member; -1 when it is filtered out or not in the list.
     int RowOf(const CJavaMember* member) const;
+    // The entry's member in Record(); null for a member only the old side has.
+    static const CJavaMember* RecordMember(const Entry& entry);
     // The whole line of entry, as Copy and the filter see it; its row may show it cut.
     QString Text(const Entry& entry) const;
     // Calls visit with the line of every entry, once for lines that are equal by
@@ -53,6 +61,8 @@ public:
     void SetFilter(const QString& text);
     // Leaves out the members the compiler made, as the filter does.
     void SetHideGenerated(bool hide);
+    // Leaves out the comparison rows that are the same on both sides.
+    void SetDifferencesOnly(bool only);
 
     // Ascending by compare; rows with equal keys keep their order.
     void SortEntries(const Compare& compare);
@@ -68,6 +78,7 @@ private:
     std::vector<Entry> m_entries;
     QString m_strFilter;
     bool m_bHideGenerated = false;
+    bool m_bDifferencesOnly = false;
     std::vector<std::size_t> m_rows;  // by row: the index of its entry
 
     void SelectRows();

@@ -29,6 +29,10 @@ CTessarinApp::CTessarinApp()
 {
     Handle(ID_FILE_NEW, [this] { OnFileNew(); });
     Handle(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    Handle(ID_FILE_COMPARE, [this] { OnFileCompare(); }, [this] {
+        const auto* document = static_cast<const CTessarinDoc*>(m_pDocTemplate->Document());
+        return document && document->m_pClass && !document->GetPathName().isEmpty();
+    });
     Handle(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     Handle(ID_APP_ABOUT, [this] { OnAppAbout(); });
     Handle(ID_APP_EXIT, [this] { m_pDocTemplate->CloseFrame(); });
@@ -59,7 +63,7 @@ bool CTessarinApp::InitInstance(const QString& path)
                                  [view, code](const QModelIndex& current) {
                                      const auto* entry = current.isValid() ? view->m_pMemberModel->EntryAt(current.row())
                                                                            : nullptr;
-                                     code->ShowMember(entry ? entry->m_pMember : nullptr);
+                                     code->ShowMember(entry ? CMemberListModel::RecordMember(*entry) : nullptr);
                                  });
             }
             return view;
@@ -98,6 +102,20 @@ void CTessarinApp::OnFileOpen()
     const QString path = RunOpenDialog();
     if (!path.isEmpty())
         m_pDocTemplate->OpenDocumentFile(path);
+}
+
+void CTessarinApp::OnFileCompare()
+{
+    auto* document = static_cast<CTessarinDoc*>(m_pDocTemplate->Document());
+    if (!document || !document->m_pClass)
+        return;
+    // The same dialog and chooser as File > Open; the class picked is the old side.
+    const QString path = RunOpenDialog();
+    if (path.isEmpty())
+        return;
+    document->CompareWith(path, [this](const QString& source, const QStringList& entries) {
+        return ChooseArchiveEntry(source, entries);
+    });
 }
 
 void CTessarinApp::OnFilePrintSetup()

@@ -10,7 +10,7 @@ class QFileDialog;
 class QPrinter;
 
 // The application: start-up, the one document template and the commands that
-// belong to no document (New, Open, the recent files, Print Setup, About, Exit).
+// belong to no document (New, Open, Compare With, the recent files, Print Setup, About, Exit).
 // The dialogs and the start-up complaint are virtual, so tests can stand in for them.
 class CTessarinApp : public CCommandHandler
 {
@@ -47,6 +47,8 @@ public:
 
     void OnFileNew();
     void OnFileOpen();
+    // File > Compare With: the class picked as File > Open picks one is compared with the one shown.
+    void OnFileCompare();
     void OnFilePrintSetup();
     void OnAppAbout();
     // Opens the recent file at index (0 is the newest).

@@ -19,6 +19,7 @@
 CTessarinDoc::CTessarinDoc()
 {
     Handle(ID_FILE_RELOAD, [this] { OnFileReload(); }, [this] { return !GetPathName().isEmpty(); });
+    Handle(ID_FILE_END_COMPARISON, [this] { EndComparison(); }, [this] { return IsComparing(); });
     Handle(ID_GO_BACK, [this] { OnGo(-1); }, [this] { return !m_history.At(-1).isEmpty(); });
     Handle(ID_GO_FORWARD, [this] { OnGo(1); }, [this] { return !m_history.At(1).isEmpty(); });
 }
@@ -56,9 +57,19 @@ QString CTessarinDoc::ResolvePath(const QString& path, const EntryChooser& choos
 {
     m_pPreloaded.reset();
     m_strPreloadedPath.clear();
-    const QString canonical = CanonicalPath(path);
     // The class on show is not read again.
-    if (canonical == GetPathName())
+    const QString resolved = Resolve(path, choose, reason, GetPathName(), m_pPreloaded);
+    if (m_pPreloaded)
+        m_strPreloadedPath = resolved;
+    return resolved;
+}
+
+QString CTessarinDoc::Resolve(const QString& path, const EntryChooser& choose, QString& reason, const QString& skip,
+                              std::unique_ptr<CClassSource>& read) const
+{
+    read.reset();
+    const QString canonical = CanonicalPath(path);
+    if (!skip.isEmpty() && canonical == skip)
         return canonical;
     auto source = std::make_unique<CClassSource>(CClassSource::Open(Native(canonical)));
     switch (source->m_kind) {
@@ -66,8 +77,7 @@ QString CTessarinDoc::ResolvePath(const QString& path, const EntryChooser& choos
         reason = QString::fromLocal8Bit(source->m_reason.c_str());
         return {};
     case CClassSource::kindClass:
-        m_strPreloadedPath = canonical;
-        m_pPreloaded = std::move(source);
+        read = std::move(source);
         return canonical;
     case CClassSource::kindEntries:
         break;
@@ -85,7 +95,7 @@ QString CTessarinDoc::ResolvePath(const QString& path, const EntryChooser& choos
         return {};
     const std::size_t index = source->m_listed[static_cast<std::size_t>(picked)];
     const QString entryPath = FromNative(source->EntryPath(index));
-    if (entryPath == GetPathName())
+    if (!skip.isEmpty() && entryPath == skip)
         return entryPath;
     auto entry = std::make_unique<CClassSource>();
     // An entry that cannot be read is read once more by the open, which then names it in its complaint.
@@ -93,9 +103,30 @@ QString CTessarinDoc::ResolvePath(const QString& path, const EntryChooser& choos
         return entryPath;
     entry->m_kind = CClassSource::kindClass;
     entry->m_fileSize = entry->m_image.size();
-    m_strPreloadedPath = entryPath;
-    m_pPreloaded = std::move(entry);
+    read = std::move(entry);
     return entryPath;
+}
+
+std::unique_ptr<CJavaClass> CTessarinDoc::ReadClass(CClassSource& source, std::string& reason)
+{
+    reason = source.m_reason;
+    if (source.m_kind == CClassSource::kindEntries)
+        reason = "it holds many classes: open it to pick one";
+    try {
+        auto fresh = std::make_unique<CJavaClass>();
+        if (source.m_kind == CClassSource::kindClass &&
+            fresh->LoadBuffer(std::move(source.m_image), source.m_fileSize)) {
+            // A file that is not a class file still counts as opened: it shows an empty class of its size.
+            if (fresh->HasMagic())
+                fresh->Parse();
+            return fresh;
+        }
+        if (reason.empty())
+            reason = std::strerror(EFBIG);
+    } catch (const std::bad_alloc&) {
+        reason = "not enough memory to read it";
+    }
+    return nullptr;
 }
 
 bool CTessarinDoc::OnOpenDocument(const QString& path, QString* pReason)
@@ -108,48 +139,118 @@ bool CTessarinDoc::OnOpenDocument(const QString& path, QString* pReason)
     m_pPreloaded.reset();
     m_strPreloadedPath.clear();
 
-    std::string reason = source->m_reason;
-    if (source->m_kind == CClassSource::kindEntries)
-        reason = "it holds many classes: open it to pick one";
-    auto fresh = std::make_unique<CJavaClass>();
-    try {
-        if (source->m_kind == CClassSource::kindClass &&
-            fresh->LoadBuffer(std::move(source->m_image), source->m_fileSize)) {
-            // A file that is not a class file still counts as opened: it shows an empty class of its size.
-            if (fresh->HasMagic())
-                fresh->Parse();
-            // The commands asked before the views refill (Copy among them) must find no member of the old record.
-            if (m_pClass)
-                UpdateAllViews(nullptr, hintRecordGoing);
-            m_pClass = std::move(fresh);
-            if (!m_bStepping)
-                m_history.Visit(path);
-            return true;
-        }
-        if (reason.empty())
-            reason = std::strerror(EFBIG);
-    } catch (const std::bad_alloc&) {
-        reason = "not enough memory to read it";
+    std::string reason;
+    std::unique_ptr<CJavaClass> fresh = ReadClass(*source, reason);
+    if (!fresh) {
+        if (pReason)
+            *pReason = QString::fromLocal8Bit(reason.c_str());
+        return false;
     }
-    if (pReason)
-        *pReason = QString::fromLocal8Bit(reason.c_str());
-    return false;
+    // The commands asked before the views refill (Copy among them) must find no member of the old record.
+    if (m_pClass)
+        UpdateAllViews(nullptr, hintRecordGoing);
+    // Another class ends a comparison; a Reload of the shown one keeps it.
+    if (m_pOldClass && path != GetPathName()) {
+        UpdateAllViews(nullptr, hintOldGoing);
+        m_pOldClass.reset();
+        m_strOldPath.clear();
+    }
+    m_pClass = std::move(fresh);
+    if (!m_bStepping)
+        m_history.Visit(path);
+    return true;
+}
+
+bool CTessarinDoc::OnNewDocument()
+{
+    if (!CBaseDocument::OnNewDocument())
+        return false;
+    if (m_pOldClass) {
+        UpdateAllViews(nullptr, hintOldGoing);
+        m_pOldClass.reset();
+        m_strOldPath.clear();
+    }
+    return true;
+}
+
+QString CTessarinDoc::Notice(const CJavaClass& javaClass, const QString& name)
+{
+    if (!javaClass.HasMagic())
+        return QStringLiteral("%1 is not a class file").arg(name);
+    if (javaClass.StoppedEarly()) {
+        return QStringLiteral("%1 is damaged: showing what was decoded before byte %2 (%3)")
+            .arg(name)
+            .arg(javaClass.m_stopOffset)
+            .arg(QString::fromUtf8(javaClass.m_stopReason.c_str()));
+    }
+    return {};
 }
 
 QString CTessarinDoc::OpenNotice() const
 {
     if (!m_pClass)
         return {};
-    const QString name = QFileInfo(GetPathName()).fileName();
-    if (!m_pClass->HasMagic())
-        return QStringLiteral("%1 is not a class file").arg(name);
-    if (m_pClass->StoppedEarly()) {
-        return QStringLiteral("%1 is damaged: showing what was decoded before byte %2 (%3)")
-            .arg(name)
-            .arg(m_pClass->m_stopOffset)
-            .arg(QString::fromUtf8(m_pClass->m_stopReason.c_str()));
+    const QString shown = Notice(*m_pClass, QFileInfo(GetPathName()).fileName());
+    if (!m_pOldClass)
+        return shown;
+    QStringList parts{QStringLiteral("Comparing with %1").arg(QDir::toNativeSeparators(m_strOldPath))};
+    // Both sides may have the same file name.
+    for (const QString& notice :
+         {Notice(*m_pOldClass, QStringLiteral("the old ") + QFileInfo(m_strOldPath).fileName()), shown})
+        if (!notice.isEmpty())
+            parts.append(notice);
+    return parts.join(QStringLiteral("; "));
+}
+
+QString CTessarinDoc::FrameTitle() const
+{
+    if (!m_pOldClass)
+        return GetTitle();
+    return QStringLiteral("%1 (comparing with %2)").arg(GetTitle(), QFileInfo(m_strOldPath).fileName());
+}
+
+bool CTessarinDoc::CompareWith(const QString& path, const EntryChooser& choose)
+{
+    if (!m_pClass)
+        return false;
+    QString reason;
+    std::unique_ptr<CClassSource> source;
+    const QString resolved = Resolve(path, choose, reason, {}, source);
+    if (resolved.isEmpty()) {
+        if (!reason.isEmpty())
+            ShowMessage(COneDocumentTemplate::OpenFailureText(path, reason), QDir::toNativeSeparators(path));
+        return false;
     }
-    return {};
+    if (!source)
+        source = std::make_unique<CClassSource>(CClassSource::Open(Native(resolved)));
+    std::string why;
+    std::unique_ptr<CJavaClass> fresh = ReadClass(*source, why);
+    if (!fresh) {
+        ShowMessage(COneDocumentTemplate::OpenFailureText(resolved, QString::fromLocal8Bit(why.c_str())),
+                    QDir::toNativeSeparators(resolved));
+        return false;
+    }
+    SetOldSide(std::move(fresh), resolved);
+    return true;
+}
+
+void CTessarinDoc::EndComparison()
+{
+    if (m_pOldClass)
+        SetOldSide(nullptr, {});
+}
+
+void CTessarinDoc::SetOldSide(std::unique_ptr<CJavaClass> fresh, const QString& path)
+{
+    if (m_pOldClass)
+        UpdateAllViews(nullptr, hintOldGoing);
+    m_pOldClass = std::move(fresh);
+    m_strOldPath = m_pOldClass ? path : QString();
+    UpdateAllViews(nullptr, hintOldReplaced);
+    // The title says whether a comparison is shown; the commands follow it.
+    if (COneDocumentTemplate* docTemplate = GetDocTemplate())
+        docTemplate->ShowDocument();
+    ShowMessage(OpenNotice(), m_pOldClass ? QDir::toNativeSeparators(m_strOldPath) : GetTitle());
 }
 
 void CTessarinDoc::OnFileReload()
@@ -160,8 +261,22 @@ void CTessarinDoc::OnFileReload()
         ShowMessage(COneDocumentTemplate::OpenFailureText(path, reason), QDir::toNativeSeparators(path));
         return;
     }
+    if (m_pOldClass) {
+        CClassSource source = CClassSource::Open(Native(m_strOldPath));
+        std::string why;
+        std::unique_ptr<CJavaClass> fresh = ReadClass(source, why);
+        if (!fresh) {
+            // The new side as it is now, against the old side as it was read before.
+            UpdateAllViews(nullptr, hintRecordReplaced);
+            ShowMessage(COneDocumentTemplate::OpenFailureText(m_strOldPath, QString::fromLocal8Bit(why.c_str())),
+                        QDir::toNativeSeparators(m_strOldPath));
+            return;
+        }
+        UpdateAllViews(nullptr, hintOldGoing);
+        m_pOldClass = std::move(fresh);
+    }
     UpdateAllViews(nullptr, hintRecordReplaced);
-    ShowMessage(OpenNotice(), GetTitle());
+    ShowMessage(OpenNotice(), m_pOldClass ? QDir::toNativeSeparators(m_strOldPath) : GetTitle());
 }
 
 bool CTessarinDoc::FollowClass(std::string name)

@@ -12,13 +12,16 @@ class CClassSource;
 class CJavaClass;
 
 // The one document: the record of the class file being shown. It reads the
-// file on every open and Reload and never writes anything.
+// file on every open and Reload and never writes anything. In a comparison it
+// also holds the old side, a second record the shown (new) class is compared
+// with; Reload reads both, and opening another class ends the comparison.
 class CTessarinDoc : public CBaseDocument
 {
 public:
     // The hint of UpdateAllViews after Reload: the record was replaced, header texts included.
     // hintRecordGoing comes just before the record is replaced: whatever refers into it must let go.
-    enum Hint { hintNone = 0, hintRecordReplaced = 1, hintRecordGoing = 2 };
+    // hintOldGoing comes just before the old side is replaced or dropped, hintOldReplaced after.
+    enum Hint { hintNone = 0, hintRecordReplaced = 1, hintRecordGoing = 2, hintOldGoing = 3, hintOldReplaced = 4 };
 
     CTessarinDoc();
     ~CTessarinDoc() override;
@@ -43,9 +46,25 @@ public:
     // record is replaced only when the new file could be read, so a failed
     // open keeps the class on show and everything that refers to it.
     bool OnOpenDocument(const QString& path, QString* pReason) override;
+    // The damage of the class shown, or in a comparison "Comparing with OLD" and the damage of either side.
     QString OpenNotice() const override;
+    // "NEW (comparing with OLD)" in a comparison.
+    QString FrameTitle() const override;
+    // Ends a comparison too: the class shows on its own under "Untitled".
+    bool OnNewDocument() override;
 
-    // Re-reads the file at the document's path; the views show the file as it is now.
+    // File > Compare With: reads the class path names (an archive's entry picked
+    // with choose) as the old side and shows the comparison. A class that cannot
+    // be read keeps everything as it was, with the reason in the status bar, as
+    // File > Open says it. False then, and when the choice was cancelled.
+    bool CompareWith(const QString& path, const EntryChooser& choose);
+    // File > End Comparison: the class shown on its own again.
+    void EndComparison();
+    bool IsComparing() const { return m_pOldClass != nullptr; }
+    const QString& OldPathName() const { return m_strOldPath; }
+
+    // Re-reads the file at the document's path, and in a comparison the old side's;
+    // the views show the files as they are now.
     void OnFileReload();
     // Opens the class named (dotted, as the record writes names) by the class
     // shown: from the archive, image or folder it came from, else from the JDK's
@@ -60,8 +79,22 @@ public:
     std::unique_ptr<CJavaClass> m_pClass;
     // Every class shown, each open adding its path unless Back or Forward made it.
     CNavigationHistory m_history;
+    // The old side of a comparison; null when none is shown.
+    std::unique_ptr<CJavaClass> m_pOldClass;
 
 private:
+    // What path names as one class to read, as ResolvePath; the class read on
+    // the way is left in read. The path skip names is not read (a class on show).
+    QString Resolve(const QString& path, const EntryChooser& choose, QString& reason, const QString& skip,
+                    std::unique_ptr<CClassSource>& read) const;
+    // The class source holds, parsed as far as it decodes; null with reason set when it holds none.
+    static std::unique_ptr<CJavaClass> ReadClass(CClassSource& source, std::string& reason);
+    // What the status bar says of one side: damaged, or not a class file; empty when it is whole.
+    static QString Notice(const CJavaClass& javaClass, const QString& path);
+    // Puts fresh in place as the old side (null: none) and refreshes the views, title and status bar.
+    void SetOldSide(std::unique_ptr<CJavaClass> fresh, const QString& path);
+
+    QString m_strOldPath;
     // A class ResolvePath has read, for the open of preloadedPath.
     QString m_strPreloadedPath;
     std::unique_ptr<CClassSource> m_pPreloaded;

@@ -31,6 +31,8 @@ public:
     void SetPathName(const QString& path);
     const QString& GetPathName() const { return m_strPathName; }
     const QString& GetTitle() const { return m_strTitle; }
+    // What the frame's title says of the document: its title, unless the document shows more than its file.
+    virtual QString FrameTitle() const { return m_strTitle; }
 
     void AddView(CBaseView* view);
     void RemoveView(CBaseView* view);

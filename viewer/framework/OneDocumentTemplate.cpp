@@ -115,7 +115,7 @@ void COneDocumentTemplate::ShowMessage(const QString& text, const QString& elida
 
 void COneDocumentTemplate::ShowDocument()
 {
-    m_pFrame->UpdateFrameTitle(m_pDocument->GetTitle(), m_strAppTitle);
+    m_pFrame->UpdateFrameTitle(m_pDocument->FrameTitle(), m_strAppTitle);
     if (!m_pFrame->isVisible())
         m_pFrame->show();
     m_pFrame->UpdateCommandStates();
