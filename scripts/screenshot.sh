@@ -48,7 +48,7 @@ shoot() {
   env DISPLAY="$display" XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb "$@" "$build/bin/tessarin" "$class" &
   app=$!
   sleep 2
-  DISPLAY=$display xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left 0 -top 0 -width 570 -height 540 | pnmtopng >"$out"
+  DISPLAY=$display xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left 0 -top 0 -width 550 -height 500 | pnmtopng >"$out"
   kill "$app"
   wait "$app" 2>/dev/null || true
   app=
