@@ -29,6 +29,8 @@ if [ -x bench/details_jdk.sh ]; then
   section "--print --details and --format=json against --print" "<= 1.5"
   bench/details_jdk.sh "$build" "$runs"
 fi
+section "the find modes over java.base.jmod and Debian's jars" "jmod under 0.3 s; all jars a few seconds"
+bench/find_jdk.sh "$build" "$runs"
 section "the machine's limit: every core, no wasted system calls, a light start" "as listed"
 bench/machine_limit.sh "$build" "$runs"
 section "start-up to the first paint" "none (a figure to watch)"
