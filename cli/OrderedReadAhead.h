@@ -11,7 +11,8 @@
 // Work items prepared ahead on reader threads and handed over in their order to
 // the calling thread. What the readers hold is counted in bytes, not items: the
 // item next in turn is always prepared, the others wait while the readers hold
-// more than the limit. Items are taken in batches, so handing over costs little.
+// more than the limit. Items are taken in batches, so handing over costs little,
+// and each is let go by the reader that made it, once it is written.
 //
 // Item is default-constructible, movable, and has a `std::size_t heldBytes` and a
 // `bool bInTurn`. makeReader() gives each reader thread its own state (a handle of
@@ -52,10 +53,27 @@ public:
             } catch (const std::bad_alloc&) {
                 // prepare is given the empty reader, and says so with bInTurn.
             }
+            // A reader lets go of the items it made once they are written. Freed on the thread
+            // that allocated it, memory goes back to that thread's own cache without a lock
+            // another thread holds, and the writer, which sets the pace, frees nothing.
+            std::vector<std::size_t> made;
+            std::size_t kept = 0;  // made[kept] on are not written yet
+            auto release = [&] {
+                const std::size_t done = written.load();
+                for (; kept < made.size() && made[kept] < done; ++kept)
+                    slots[made[kept]].item = Item();
+                if (kept == made.size()) {
+                    made.clear();
+                    kept = 0;
+                }
+            };
             for (std::size_t first; (first = next.fetch_add(batch)) < m_count;) {
                 for (std::size_t i = first; i < std::min(first + batch, m_count); ++i) {
-                    for (std::size_t done; i > (done = written.load()) && held.load() > m_heldLimit;)
+                    release();
+                    for (std::size_t done; i > (done = written.load()) && held.load() > m_heldLimit;) {
                         written.wait(done);
+                        release();
+                    }
                     if (written.load() >= m_count)
                         return;
                     try {
@@ -63,6 +81,11 @@ public:
                     } catch (const std::bad_alloc&) {
                         slots[i].item = Item();
                         slots[i].item.bInTurn = true;
+                    }
+                    try {
+                        made.push_back(i);
+                    } catch (const std::bad_alloc&) {
+                        // Not let go here, the item goes with the slots at the end.
                     }
                     held.fetch_add(slots[i].item.heldBytes);
                     slots[i].ready.store(true);
@@ -103,7 +126,6 @@ public:
                     slot.item = prepareInTurn(i);
                 const bool more = emit(i, slot.item);
                 held.fetch_sub(heldBytes);
-                slot.item = Item();
                 written.store(more ? i + 1 : m_count);
                 written.notify_all();
                 if (!more)

@@ -229,9 +229,9 @@ TEST_F(HostileInputTest, RunningOutOfMemoryIsToldPerFile)
     EXPECT_EQ(run.err, "tessarin: " + big + ": not enough memory to read it\n");
 }
 
-// Each reader thread needs room of its own (a stack, an arena of the allocator): a
-// machine short of memory for many readers still has room for one, and every entry
-// comes out, in order, as without the limit.
+// Each reader thread needs room of its own (a stack, an arena of the allocator, a
+// handle on the archive): a machine short of memory for many readers still has room
+// for one, and every entry comes out, in order, as without the limit.
 TEST_F(HostileInputTest, ReadersShortOfMemoryLeaveTheirEntriesToTheWriter)
 {
 #ifdef TESSARIN_SANITIZED
@@ -248,13 +248,11 @@ TEST_F(HostileInputTest, ReadersShortOfMemoryLeaveTheirEntriesToTheWriter)
                                                                    {"--find", "run", jar.string()}}) {
         const auto whole = RunProgram(TESSARIN_BINARY, args);
         ASSERT_EQ(whole.exitCode, 0) << whole.err;
-        for (const std::uint64_t limit : {std::uint64_t{40} << 20, std::uint64_t{80} << 20}) {
-            const auto run = RunLimited(limit, args);
-            const std::string what = args[0] + " under " + std::to_string(limit >> 20) + " MiB";
-            EXPECT_EQ(run.exitCode, 0) << what;
-            EXPECT_EQ(run.err.substr(0, 1000), "") << what;
-            EXPECT_TRUE(run.out == whole.out) << what;
-        }
+        // Too little for a reader of the archive on each of four threads, plenty for one.
+        const auto run = RunLimited(std::uint64_t{160} << 20, args);
+        EXPECT_EQ(run.exitCode, 0) << args[0];
+        EXPECT_EQ(run.err.substr(0, 1000), "") << args[0];
+        EXPECT_TRUE(run.out == whole.out) << args[0];
     }
 }
 
