@@ -53,9 +53,10 @@ public:
             } catch (const std::bad_alloc&) {
                 // prepare is given the empty reader, and says so with bInTurn.
             }
-            // A reader lets go of the items it made once they are written. Freed on the thread
-            // that allocated it, memory goes back to that thread's own cache without a lock
-            // another thread holds, and the writer, which sets the pace, frees nothing.
+            // A reader lets go of the items it made once they are written, and waits for that
+            // before it ends. Freed on the thread that allocated it, memory goes back to that
+            // thread's own cache without a lock another thread holds, and the writer, which
+            // sets the pace, frees only what it made itself.
             std::vector<std::size_t> made;
             std::size_t kept = 0;  // made[kept] on are not written yet
             auto release = [&] {
@@ -67,6 +68,14 @@ public:
                     kept = 0;
                 }
             };
+            auto drain = [&] {
+                for (std::size_t done; kept < made.size();) {
+                    if (made[kept] < (done = written.load()))
+                        release();
+                    else
+                        written.wait(done);
+                }
+            };
             for (std::size_t first; (first = next.fetch_add(batch)) < m_count;) {
                 for (std::size_t i = first; i < std::min(first + batch, m_count); ++i) {
                     release();
@@ -74,8 +83,10 @@ public:
                         written.wait(done);
                         release();
                     }
-                    if (written.load() >= m_count)
+                    if (written.load() >= m_count) {
+                        release();
                         return;
+                    }
                     try {
                         slots[i].item = prepare(reader, i);
                     } catch (const std::bad_alloc&) {
@@ -92,6 +103,7 @@ public:
                     slots[i].ready.notify_one();
                 }
             }
+            drain();
         };
 
         std::vector<std::thread> readers;
@@ -122,9 +134,12 @@ public:
                 SSlot& slot = slots[i];
                 slot.ready.wait(false);
                 const std::size_t heldBytes = slot.item.heldBytes;
-                if (slot.item.bInTurn)
+                const bool inTurn = slot.item.bInTurn;
+                if (inTurn)
                     slot.item = prepareInTurn(i);
                 const bool more = emit(i, slot.item);
+                if (inTurn)
+                    slot.item = Item();
                 held.fetch_sub(heldBytes);
                 written.store(more ? i + 1 : m_count);
                 written.notify_all();
