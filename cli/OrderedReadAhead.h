@@ -121,7 +121,7 @@ public:
         if (readers.empty())
             return false;
 
-        // Readers told to stop leave what they hold; their items go with the slots.
+        // Readers told to stop let go of what they made, and end.
         auto stop = [&] {
             next.store(m_count);
             written.store(m_count);

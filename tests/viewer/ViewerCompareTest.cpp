@@ -72,23 +72,6 @@ bool Marked(const QString& text)
     return text.size() > 2 && QStringLiteral("-+~=").contains(text.at(0)) && text.at(1) == u' ';
 }
 
-QPalette DarkPalette()
-{
-    QPalette dark;
-    for (const auto& [role, color] : {std::pair{QPalette::Window, QColor(0x30, 0x30, 0x30)},
-                                       {QPalette::WindowText, QColor(0xee, 0xee, 0xee)},
-                                       {QPalette::Base, QColor(0x20, 0x20, 0x20)},
-                                       {QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a)},
-                                       {QPalette::Text, QColor(0xee, 0xee, 0xee)},
-                                       {QPalette::Button, QColor(0x35, 0x35, 0x35)},
-                                       {QPalette::ButtonText, QColor(0xee, 0xee, 0xee)},
-                                       {QPalette::Highlight, QColor(0x2a, 0x82, 0xda)},
-                                       {QPalette::HighlightedText, QColor(0xff, 0xff, 0xff)},
-                                       {QPalette::Link, QColor(0x8a, 0xb4, 0xf8)}})
-        dark.setColor(role, color);
-    return dark;
-}
-
 } // namespace
 
 // File > Compare With: the class shown (the new side) against one picked (the old side).

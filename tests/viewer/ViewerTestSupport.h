@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPalette>
 #include <QListView>
 #include <QSettings>
 #include <QString>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <memory>
+#include <utility>
 
 // Points QSettings at a fresh folder, so no test sees the user's settings or another test's.
 class CTestSettings
@@ -45,6 +47,26 @@ inline QString Fixture(const char* name)
 }
 
 // The five header texts of Simple.class, in form order.
+// A dark desktop palette, light text on dark ground, as a dark colour scheme gives it.
+inline QPalette DarkPalette()
+{
+    QPalette dark;
+    for (const auto& [role, color] : {std::pair{QPalette::Window, QColor(0x30, 0x30, 0x30)},
+                                       {QPalette::WindowText, QColor(0xee, 0xee, 0xee)},
+                                       {QPalette::Base, QColor(0x20, 0x20, 0x20)},
+                                       {QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a)},
+                                       {QPalette::Text, QColor(0xee, 0xee, 0xee)},
+                                       {QPalette::Button, QColor(0x35, 0x35, 0x35)},
+                                       {QPalette::ButtonText, QColor(0xee, 0xee, 0xee)},
+                                       {QPalette::Highlight, QColor(0x2a, 0x82, 0xda)},
+                                       {QPalette::HighlightedText, QColor(0xff, 0xff, 0xff)},
+                                       {QPalette::ToolTipBase, QColor(0x30, 0x30, 0x30)},
+                                       {QPalette::ToolTipText, QColor(0xee, 0xee, 0xee)},
+                                       {QPalette::Link, QColor(0x8a, 0xb4, 0xf8)}})
+        dark.setColor(role, color);
+    return dark;
+}
+
 inline const QStringList kSimpleHeader{"Simple", "java.lang.Object", "361 bytes", "public", "61.0"};
 
 // The application with its dialogs and its start-up complaint replaced by records of what was asked.

@@ -442,19 +442,7 @@ private slots:
     void darkPaletteKeepsEveryTextReadable()
     {
         const QPalette before = QApplication::palette();
-        QPalette dark;
-        for (const auto& [role, color] : {std::pair{QPalette::Window, QColor(0x30, 0x30, 0x30)},
-                                           {QPalette::WindowText, QColor(0xee, 0xee, 0xee)},
-                                           {QPalette::Base, QColor(0x20, 0x20, 0x20)},
-                                           {QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a)},
-                                           {QPalette::Text, QColor(0xee, 0xee, 0xee)},
-                                           {QPalette::Button, QColor(0x35, 0x35, 0x35)},
-                                           {QPalette::ButtonText, QColor(0xee, 0xee, 0xee)},
-                                           {QPalette::Highlight, QColor(0x2a, 0x82, 0xda)},
-                                           {QPalette::HighlightedText, QColor(0xff, 0xff, 0xff)},
-                                           {QPalette::ToolTipBase, QColor(0x30, 0x30, 0x30)},
-                                           {QPalette::ToolTipText, QColor(0xee, 0xee, 0xee)}})
-            dark.setColor(role, color);
+        const QPalette dark = DarkPalette();
         QApplication::setPalette(dark);
         const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
 
