@@ -401,8 +401,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
         Compare(app, m_old);
         QApplication::processEvents();
-        const QString picture = QDir::temp().filePath(
-            QStringLiteral("tessarin-compare-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        // Kept where TESSARIN_PICTURES names a folder, to be looked at; else in the scratch folder.
+        const QString name =
+            QStringLiteral("tessarin-compare-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QString picture = qEnvironmentVariableIsSet("TESSARIN_PICTURES")
+                                    ? QDir(qEnvironmentVariable("TESSARIN_PICTURES")).filePath(name)
+                                    : m_scratch->Path(name);
         QVERIFY(app.Frame()->grab().save(picture));
 
         // Each differing row holds pixels of its own colour: the colour is drawn, not only reported.
