@@ -67,7 +67,9 @@ void CMainFrame::SetPanes(CPoolPane* pool, CCodePane* code)
 {
     m_pPoolPane = pool;
     m_pCodePane = code;
-    for (const auto& [id, pane] : {std::pair<int, QDockWidget*>{ID_VIEW_CODE, code}, {ID_VIEW_CONSTANT_POOL, pool}}) {
+    for (const auto& [id, dock] : {std::pair<int, QDockWidget*>{ID_VIEW_CODE, code}, {ID_VIEW_CONSTANT_POOL, pool}}) {
+        // A copy to capture: clang before 16 cannot capture a structured binding.
+        QDockWidget* pane = dock;
         addDockWidget(Qt::RightDockWidgetArea, pane);
         pane->hide();
         Handle(
