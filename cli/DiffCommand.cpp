@@ -7,8 +7,8 @@
 #include "JavaClass.h"
 #include "JsonText.h"
 #include "ModifiedUtf8.h"
-#include "OrderedReadAhead.h"
 #include "PathText.h"
+#include "ReadEntriesInOrder.h"
 #include "ReaderThreads.h"
 #include "TextOut.h"
 
@@ -51,7 +51,8 @@ std::unique_ptr<CJavaClass> Decode(std::vector<std::uint8_t> bytes, std::uint64_
 struct SEntry {
     std::unique_ptr<CJavaClass> pClass;  // null when it could not be read or is left out
     std::string reason;                  // why the source could not read it
-    bool budgetSpent = false;
+    bool bBudgetStop = false;            // refused: the source has inflated all it may
+    std::uint64_t charge = 0;            // what reading it took from the budget
     bool outOfMemory = false;
     bool bInTurn = false;                // left for the keeping thread to read in its turn
     std::size_t heldBytes = 0;           // for the read-ahead, which here holds everything anyway
@@ -65,7 +66,7 @@ SEntry ReadEntry(CEntrySource& entries, std::size_t index)
     try {
         std::vector<std::uint8_t> bytes;
         if (!entries.Read(index, bytes, &entry.reason)) {
-            entry.budgetSpent = entries.BudgetSpent();
+            entry.bBudgetStop = entries.BudgetSpent();
             return entry;
         }
         const std::uint64_t size = bytes.size();
@@ -236,7 +237,7 @@ void CDiffCommand::LoadEntries(CClassSource& source, SSide& side)
             if (side.heldBytes > kMaxHeldBytes)
                 return stopAt(k + 1, "its classes take more than " + std::to_string(kMaxHeldBytes >> 20) +
                                          " MiB to compare");
-        } else if (entry.budgetSpent) {
+        } else if (entry.bBudgetStop) {
             // A spent budget fails every later read.
             return stopAt(k, entry.reason);
         } else if (entry.outOfMemory) {
@@ -250,38 +251,22 @@ void CDiffCommand::LoadEntries(CClassSource& source, SSide& side)
     };
 
     // Every class is kept until both sides are read, so the read-ahead has no bound to keep.
-    std::size_t next = 0;  // the first entry not yet kept
-    bool ended = false;
     bool outOfMemory = false;
     const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
-    if (threads >= 2 && entries.OpenAnother()) {
-        COrderedReadAhead<SEntry> ahead(count, threads, std::numeric_limits<std::size_t>::max());
-        ahead.Run([&] { return entries.OpenAnother(); },
-                  [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
-                      if (reader)
-                          return ReadEntry(*reader, source.m_listed[k]);
-                      SEntry entry;
-                      entry.bInTurn = true;
-                      return entry;
-                  },
-                  [&](std::size_t k) { return ReadEntry(entries, source.m_listed[k]); },
-                  // The readers are stopped and joined before running out of memory is told.
-                  [&](std::size_t k, SEntry& entry) {
-                      try {
-                          ended = !keep(k, entry);
-                      } catch (const std::bad_alloc&) {
-                          outOfMemory = true;
-                      }
-                      next = k + 1;
-                      return !ended && !outOfMemory;
-                  });
-    }
+    ReadEntriesInOrder<SEntry>(
+        entries, count, threads, std::numeric_limits<std::size_t>::max(),
+        [&](CEntrySource& from, std::size_t k, bool) { return ReadEntry(from, source.m_listed[k]); },
+        // The readers are stopped and joined before running out of memory is told.
+        [&](std::size_t k, SEntry& entry) {
+            try {
+                return keep(k, entry);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+                return false;
+            }
+        });
     if (outOfMemory)
         throw std::bad_alloc();
-    for (std::size_t k = next; !ended && k < count; ++k) {
-        SEntry entry = ReadEntry(entries, source.m_listed[k]);
-        ended = !keep(k, entry);
-    }
 }
 
 int CDiffCommand::Run(const std::string& oldPath, const std::string& newPath)

@@ -8,6 +8,7 @@
 #include "JavaClass.h"
 #include "OrderedReadAhead.h"
 #include "PathText.h"
+#include "ReadEntriesInOrder.h"
 #include "ReaderThreads.h"
 #include "TextOut.h"
 
@@ -31,7 +32,8 @@ struct CFindCommand::SFound {
     std::unique_ptr<CJavaClass> pClass;  // the class, when its lines are found in turn
     std::string complaint;               // what to say after the lines (not a class file, damaged)
     std::string readFailure;             // why the entry could not be read
-    bool budgetSpent = false;            // the entry's source has inflated all it may
+    bool bBudgetStop = false;            // the entry's source has inflated all it may
+    std::uint64_t charge = 0;            // what reading the entry took from the budget
     std::size_t heldBytes = 0;
     bool bInTurn = false;                // left for the writing thread to find in its turn
 };
@@ -139,7 +141,7 @@ void CFindCommand::SearchEntry(CEntrySource& entries, std::size_t index, const s
     try {
         std::vector<std::uint8_t> bytes;
         if (!entries.Read(index, bytes, &found.readFailure)) {
-            found.budgetSpent = found.readFailure == CEntrySource::kBudgetReason;
+            found.bBudgetStop = found.readFailure == CEntrySource::kBudgetReason;
             return;
         }
         auto pClass = std::make_unique<CJavaClass>();
@@ -201,7 +203,7 @@ void CFindCommand::EmitEntries(CClassSource& source)
         const std::string path = source.EntryPath(source.m_listed[k]);
         if (found.readFailure.empty())
             return EmitFound(path, found);
-        if (found.budgetSpent) {
+        if (found.bBudgetStop) {
             Complain(source.m_sourcePath, "stopped after " + std::to_string(k) + " of " + std::to_string(count) +
                                               " entries: " + found.readFailure);
             return false;
@@ -210,34 +212,16 @@ void CFindCommand::EmitEntries(CClassSource& source)
         return !WriteFailed();
     };
 
-    // Another reader of the source per thread, each with its own handle; the budget is theirs together.
     const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
-    bool ran = false;
-    if (threads >= 2 && entries.OpenAnother()) {
-        COrderedReadAhead<SFound> ahead(count, threads, CReaderThreads::kAheadBytes);
-        ran = ahead.Run([&] { return entries.OpenAnother(); },
-                        [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
-                            SFound found;
-                            const std::size_t index = source.m_listed[k];
-                            if (reader)
-                                SearchEntry(*reader, index, source.EntryPath(index), found, true);
-                            else
-                                found.bInTurn = true;
-                            return found;
-                        },
-                        [&](std::size_t k) {
-                            SFound found;
-                            SearchEntry(entries, source.m_listed[k], std::string(), found, false);
-                            return found;
-                        },
-                        emit);
-    }
-    for (std::size_t k = 0; !ran && k < count; ++k) {
-        SFound found;
-        SearchEntry(entries, source.m_listed[k], std::string(), found, false);
-        if (!emit(k, found))
-            break;
-    }
+    ReadEntriesInOrder<SFound>(entries, count, threads, CReaderThreads::kAheadBytes,
+                               [&](CEntrySource& from, std::size_t k, bool ahead) {
+                                   SFound found;
+                                   const std::size_t index = source.m_listed[k];
+                                   SearchEntry(from, index, ahead ? source.EntryPath(index) : std::string(), found,
+                                               ahead);
+                                   return found;
+                               },
+                               emit);
 }
 
 bool CFindCommand::EmitFound(const std::string& path, SFound& found)

@@ -10,13 +10,13 @@
 #include "DeclarationWriter.h"
 #include "DetailsBlock.h"
 #include "Diagnostics.h"
-#include "InflateBudget.h"
 #include "JavaClass.h"
 #include "JavaText.h"
 #include "ModifiedUtf8.h"
 #include "OrderedReadAhead.h"
 #include "PathText.h"
 #include "PoolText.h"
+#include "ReadEntriesInOrder.h"
 #include "ReaderThreads.h"
 #include "TextOut.h"
 
@@ -294,61 +294,16 @@ bool CPrintCommand::EmitEntries(CClassSource& source)
         return !WriteFailed();
     };
 
-    // Another reader of the archive per thread, each with its own handle; the budget is theirs together.
-    // Readers running ahead can spend the budget before an entry's turn, where one thread
-    // reading in order would not have: from the first entry refused so, the rest is read in
-    // order, with what the entries before it took, so the text is always that of one thread.
-    std::size_t first = 0;
     const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
-    if (threads >= 2 && entries.OpenAnother()) {
-        std::uint64_t taken = 0;
-        bool fellBack = false;
-        COrderedReadAhead<SPrepared> ahead(count, threads, CReaderThreads::kAheadBytes);
-        const bool ran = ahead.Run(
-            [&] { return entries.OpenAnother(); },
-            [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
-                SPrepared prepared;
-                if (!reader) {
-                    prepared.bInTurn = true;
-                    return prepared;
-                }
-                prepared = PrepareEntry(*reader, source.m_listed[k]);
-                prepared.charge = reader->LastCharge();
+    ReadEntriesInOrder<SPrepared>(
+        entries, count, threads, CReaderThreads::kAheadBytes,
+        [&](CEntrySource& from, std::size_t k, bool ahead) {
+            SPrepared prepared = PrepareEntry(from, source.m_listed[k]);
+            if (ahead)
                 MakeBlockAhead(prepared, source.EntryPath(source.m_listed[k]));
-                return prepared;
-            },
-            [&](std::size_t k) {
-                SPrepared prepared = PrepareEntry(entries, source.m_listed[k]);
-                prepared.charge = entries.LastCharge();
-                return prepared;
-            },
-            [&](std::size_t k, SPrepared& prepared) {
-                if (prepared.bBudgetStop) {
-                    first = k;
-                    fellBack = true;
-                    return false;
-                }
-                taken += prepared.charge;
-                return emit(k, prepared);
-            });
-        if (ran && !fellBack)
-            return clean && !stopped;
-        if (ran) {
-            const std::uint64_t total = entries.TotalBudget();
-            auto inTurn = entries.OpenAnother(std::make_shared<CInflateBudget>(total > taken ? total - taken : 0));
-            for (std::size_t k = first; inTurn && k < count; ++k) {
-                SPrepared prepared = PrepareEntry(*inTurn, source.m_listed[k]);
-                if (!emit(k, prepared))
-                    break;
-            }
-            return clean && !stopped && inTurn;
-        }
-    }
-    for (std::size_t k = first; k < count; ++k) {
-        SPrepared prepared = PrepareEntry(entries, source.m_listed[k]);
-        if (!emit(k, prepared))
-            break;
-    }
+            return prepared;
+        },
+        emit);
     return clean && !stopped;
 }
 

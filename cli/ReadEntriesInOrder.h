@@ -1,0 +1,74 @@
+#pragma once
+
+#include "EntrySource.h"
+#include "InflateBudget.h"
+#include "OrderedReadAhead.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// Reads a source's entries 0 to count - 1 and hands each over in order, ahead on
+// reader threads where there are at least two, each reader with a handle of its own
+// and one inflate budget between them all. Readers running ahead can spend the budget
+// before an entry's turn, where one thread reading in order would not have: from the
+// first entry refused so, the rest is read in order on a handle given what the entries
+// before it left of the budget, so what is handed over is always what one thread gives.
+//
+// read(source, k, ahead) makes the item of entry k from that source, ahead on a reader
+// thread or in its turn; the item is as COrderedReadAhead takes it, with a `bool
+// bBudgetStop` (refused for the spent budget) and a `std::uint64_t charge`, set here.
+// emit(k, item) returns false to stop.
+template <class Item, class Read, class Emit>
+void ReadEntriesInOrder(CEntrySource& entries, std::size_t count, unsigned threads, std::size_t heldLimit, Read read,
+                        Emit emit)
+{
+    auto readFrom = [&](CEntrySource& source, std::size_t k, bool ahead) {
+        Item item = read(source, k, ahead);
+        item.charge = source.LastCharge();
+        return item;
+    };
+    std::size_t first = 0;
+    if (threads >= 2 && entries.OpenAnother()) {
+        std::uint64_t taken = 0;
+        bool fellBack = false;
+        COrderedReadAhead<Item> ahead(count, threads, heldLimit);
+        const bool ran = ahead.Run([&] { return entries.OpenAnother(); },
+                                   [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
+                                       if (reader)
+                                           return readFrom(*reader, k, true);
+                                       Item item;
+                                       item.bInTurn = true;
+                                       return item;
+                                   },
+                                   [&](std::size_t k) { return readFrom(entries, k, false); },
+                                   [&](std::size_t k, Item& item) {
+                                       if (item.bBudgetStop) {
+                                           first = k;
+                                           fellBack = true;
+                                           return false;
+                                       }
+                                       taken += item.charge;
+                                       return emit(k, item);
+                                   });
+        if (ran && !fellBack)
+            return;
+        if (ran) {
+            const std::uint64_t total = entries.TotalBudget();
+            const auto rest = entries.OpenAnother(std::make_shared<CInflateBudget>(total > taken ? total - taken : 0));
+            // Without a handle of its own the rest is read on the first one, whose budget the readers spent.
+            CEntrySource& inTurn = rest ? *rest : entries;
+            for (std::size_t k = first; k < count; ++k) {
+                Item item = readFrom(inTurn, k, false);
+                if (!emit(k, item))
+                    break;
+            }
+            return;
+        }
+    }
+    for (std::size_t k = first; k < count; ++k) {
+        Item item = readFrom(entries, k, false);
+        if (!emit(k, item))
+            break;
+    }
+}
