@@ -4,7 +4,13 @@
 #include "ClassText.h"
 #include "JavaClass.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace {
 
@@ -63,7 +69,15 @@ CDetailsPane::CDetailsPane(QWidget* parent) : QDockWidget(QStringLiteral("Detail
     m_pText->setObjectName(QStringLiteral("IDC_DETAILS"));
     m_pText->setReadOnly(true);
     m_pText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The text cursor shows in read-only text too, so Enter can follow the name it is in.
+    m_pText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_pText->installEventFilter(this);
+    m_pText->viewport()->installEventFilter(this);
+    m_pText->viewport()->setMouseTracking(true);
     setWidget(m_pText);
+    m_click.setSingleShot(true);
+    m_click.setInterval(QApplication::doubleClickInterval());
+    connect(&m_click, &QTimer::timeout, this, [this] { emit classActivated(m_clicked); });
 }
 
 CDetailsPane::~CDetailsPane() = default;
@@ -75,6 +89,95 @@ void CDetailsPane::Show(const CJavaClass* record, const CClassDetails* details, 
         return;
     }
     m_pText->setPlainText(member < 0 ? ClassText(*details) : MemberText(*record, *details, member));
+    m_links = ClassNames(m_pText->toPlainText());
+    MarkLinks();
+}
+
+std::vector<CDetailsPane::SLink> CDetailsPane::ClassNames(const QString& text)
+{
+    static const QRegularExpression dotted(QStringLiteral("(?<![\\w$.])[A-Za-z_$][\\w$]*(?:\\.[A-Za-z_$][\\w$]*)+"));
+    std::vector<SLink> links;
+    for (auto match = dotted.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const QStringList parts = found.captured().split(u'.');
+        qsizetype last = parts.size() - 1;
+        while (last > 0 && !(parts[last].at(0) >= u'A' && parts[last].at(0) <= u'Z'))
+            --last;
+        if (last == 0)
+            continue;
+        const QString name = parts.mid(0, last + 1).join(u'.');
+        links.push_back({static_cast<int>(found.capturedStart()), static_cast<int>(found.capturedStart() + name.size()),
+                         name});
+    }
+    return links;
+}
+
+const CDetailsPane::SLink* CDetailsPane::LinkAt(int position) const
+{
+    for (const SLink& link : m_links)
+        if (position >= link.start && position < link.end)
+            return &link;
+    return nullptr;
+}
+
+void CDetailsPane::MarkLinks()
+{
+    QTextCharFormat format;
+    format.setForeground(m_pText->palette().color(QPalette::Link));
+    format.setFontUnderline(true);
+    QTextCursor cursor(m_pText->document());
+    for (const SLink& link : m_links) {
+        cursor.setPosition(link.start);
+        cursor.setPosition(link.end, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+}
+
+bool CDetailsPane::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool viewport = watched == m_pText->viewport();
+    switch (event->type()) {
+    case QEvent::ApplicationPaletteChange:
+        // The links' colour comes from the palette, which a dark desktop has just changed.
+        if (watched == m_pText)
+            MarkLinks();
+        break;
+    case QEvent::MouseMove:
+        if (viewport) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            m_pText->viewport()->setCursor(LinkAt(m_pText->cursorForPosition(at).position()) ? Qt::PointingHandCursor
+                                                                                              : Qt::IBeamCursor);
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        // A drag that selected text was for copying, not for following.
+        if (viewport && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            !m_pText->textCursor().hasSelection()) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (const SLink* link = LinkAt(m_pText->cursorForPosition(at).position())) {
+                m_clicked = link->name;
+                m_click.start();
+            }
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (viewport)
+            m_click.stop();
+        break;
+    case QEvent::KeyPress:
+        if (watched == m_pText) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const SLink* link = LinkAt(m_pText->textCursor().position());
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && link) {
+                emit classActivated(link->name);
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QDockWidget::eventFilter(watched, event);
 }
 
 QString CDetailsPane::Text() const

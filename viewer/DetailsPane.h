@@ -2,8 +2,10 @@
 
 #include <QDockWidget>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
+#include <vector>
 
 class CClassDetails;
 class CJavaClass;
@@ -11,7 +13,9 @@ class QPlainTextEdit;
 
 // View > Details: what the class declares, or what the selected member does,
 // as text that can be selected and copied. Docked below the form, hidden
-// until asked for; the form is the same whether it shows or not.
+// until asked for; the form is the same whether it shows or not. The class
+// names in it are links, followed as the super class is: by a click that
+// selects nothing, or by Enter with the text cursor in one.
 class CDetailsPane : public QDockWidget
 {
     Q_OBJECT
@@ -28,6 +32,32 @@ public:
     static QString ClassText(const CClassDetails& details);
     static QString MemberText(const CJavaClass& record, const CClassDetails& details, int member);
 
+    // A class named in text: where, and the name as dotted in class files (java.util.Map$Entry).
+    struct SLink {
+        int start;
+        int end;
+        QString name;
+    };
+    // The package-qualified class names in text: a dotted name cut after its last
+    // part that starts with a capital, as class names do (java.base and a method's
+    // name after its class are not links).
+    static std::vector<SLink> ClassNames(const QString& text);
+    // The link at position of the text, or null.
+    const SLink* LinkAt(int position) const;
+
+signals:
+    void classActivated(const QString& name);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Draws the class names as links, in the palette's link colour.
+    void MarkLinks();
+
     QPlainTextEdit* m_pText;
+    std::vector<SLink> m_links;
+    // A click waits a double click's time, so a double click still selects a word.
+    QTimer m_click;
+    QString m_clicked;
 };

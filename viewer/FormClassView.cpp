@@ -582,6 +582,8 @@ void CFormClassView::ShowDetailsPane()
         if (!frame)
             return;
         m_pDetailsPane = new CDetailsPane(frame);
+        connect(m_pDetailsPane, &CDetailsPane::classActivated, this,
+                [this](const QString& name) { GetDocument()->FollowClass(name.toStdString()); });
         // Shown and hidden by View > Details alone, so the setting always says what is seen.
         m_pDetailsPane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
         frame->addDockWidget(Qt::BottomDockWidgetArea, m_pDetailsPane);

@@ -2,12 +2,15 @@
 #include "BuiltClasses.h"
 #include "ClassLocator.h"
 #include "CommandId.h"
+#include "DetailsPane.h"
 #include "Diagnostics.h"
 #include "ViewerTestSupport.h"
 
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <memory>
 
 // Following a class to the classes it names, in its archive and into the JDK.
@@ -81,6 +84,61 @@ private slots:
         doubleClick(0);
         QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Api"));
         QCOMPARE(app.Doc()->GetPathName(), m_jar + "!/" + kApi);
+    }
+
+    // The Details pane's class names are links too: a click follows one, a drag selects, Enter follows.
+    void classNamesInTheDetailsPaneAreFollowed()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(m_jar + "!/" + kDerived));
+        app.Frame()->show();
+        QVERIFY(app.Run(ID_VIEW_DETAILS));
+        auto* text = app.View()->DetailsPane()->findChild<QPlainTextEdit*>(QStringLiteral("IDC_DETAILS"));
+        QVERIFY(text);
+        const QString shown = text->toPlainText();
+        // "class org.example.Derived extends org.example.Base implements org.example.Api, ..."
+        const int at = static_cast<int>(shown.indexOf(QStringLiteral("extends org.example.Base")) + 8);
+        QVERIFY(at > 8);
+        QTextCursor cursor(text->document());
+        cursor.setPosition(at + 13);
+        const QPoint onBase = text->cursorRect(cursor).center();
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, onBase);
+        QTRY_COMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Base"));
+        QCOMPARE(app.Doc()->GetPathName(), m_jar + "!/" + kBase);
+
+        // Back at Derived, Enter with the text cursor in a name follows it.
+        QVERIFY(app.Run(ID_GO_BACK));
+        cursor = QTextCursor(text->document());
+        cursor.setPosition(static_cast<int>(text->toPlainText().indexOf(QStringLiteral("org.example.Api")) + 3));
+        text->setTextCursor(cursor);
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Return);
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Api"));
+    }
+
+    void detailsLinksAreClassNamesOnly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("declaration") << QStringLiteral("public class a.B extends java.util.Map$Entry<K, V>")
+                                     << QStringList{"a.B", "java.util.Map$Entry"};
+        QTest::newRow("module and method") << QStringLiteral("module java.base@17\nEnclosing Method: p.Outer.run()")
+                                           << QStringList{"p.Outer"};
+        QTest::newRow("inner of a generic") << QStringLiteral("p.Outer<T>.Inner<U> x")
+                                            << QStringList{"p.Outer"};
+        QTest::newRow("annotation") << QStringLiteral("@java.lang.Deprecated(since=\"9\")")
+                                    << QStringList{"java.lang.Deprecated"};
+    }
+    void detailsLinksAreClassNamesOnly()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        QStringList found;
+        for (const CDetailsPane::SLink& link : CDetailsPane::ClassNames(text)) {
+            QCOMPARE(text.mid(link.start, link.end - link.start), link.name);
+            found.append(link.name);
+        }
+        QCOMPARE(found, names);
     }
 
     void enterOnTheSuperClassFollowsIntoTheJdk()
