@@ -19,10 +19,13 @@ if [ ! -d "$module/classes" ]; then
   "$jdk_bin/jmod" extract --dir "$module" "$jmod_file"
 fi
 mapfile -t files < <(cd "$module/classes" && find . -name '*.class' | sort)
-# The readers tessarin starts: one CPU for the writer, at most four readers.
+# The readers tessarin starts: one CPU for the writer, at most eight readers of
+# files and four of an archive's entries.
 cpus=$(nproc)
-readers=$(( cpus - 1 < 4 ? cpus - 1 : 4 ))
+readers=$(( cpus - 1 < 8 ? cpus - 1 : 8 ))
 [ "$readers" -ge 2 ] || readers=1
+entry_readers=$(( cpus - 1 < 4 ? cpus - 1 : 4 ))
+[ "$entry_readers" -ge 2 ] || entry_readers=1
 largest_jar=$(ls -S /usr/share/java/*.jar /usr/share/maven-repo/*/*/*/*.jar 2>/dev/null | head -n 1 || true)
 
 # ms of wall time, and of CPU (user + system), of one run of the command.
@@ -48,16 +51,16 @@ pair() {
 # The same for a command run many times in a row, for what takes about a millisecond.
 repeat() { local n=$1; shift; for ((k = 0; k < n; k++)); do "$@"; done; }
 
-echo "machine: $cpus CPUs; readers $readers; runs $runs; java.base ${#files[@]} files"
+echo "machine: $cpus CPUs; readers $readers of files, $entry_readers of entries; runs $runs; java.base ${#files[@]} files"
 (cd "$module/classes" && pair "plain files: --print java.base" "<= 1.5" \
   "$tessarin" --print "${files[@]}" -- "$build/bench/tessarin_read_floor" -j "$readers" "${files[@]}")
 per_file=$(cd "$module/classes" && for ((i = 0; i < runs; i++)); do echo "$(cpu_us "$tessarin" --print "${files[@]}")"; done | median)
 awk -v c="$per_file" -v n="${#files[@]}" 'BEGIN { printf "%-44s %7.1f us CPU per file              target <= 12\n", "plain files: CPU", c / n }'
 pair "archives: --print java.base.jmod" "<= 2" \
-  "$tessarin" --print "$jmod_file" -- "$build/bench/tessarin_inflate_floor" "$(( readers + 1 ))" "$jmod_file"
+  "$tessarin" --print "$jmod_file" -- "$build/bench/tessarin_inflate_floor" "$(( entry_readers + 1 ))" "$jmod_file"
 if [ -n "$largest_jar" ]; then
   pair "archives: --print $(basename "$largest_jar")" "<= 2" \
-    "$tessarin" --print "$largest_jar" -- "$build/bench/tessarin_inflate_floor" "$(( readers + 1 ))" "$largest_jar"
+    "$tessarin" --print "$largest_jar" -- "$build/bench/tessarin_inflate_floor" "$(( entry_readers + 1 ))" "$largest_jar"
 fi
 void=$module/classes/java/lang/Void.class
 pair "fixed cost: 200 x --print Void.class" "<= 1.5" repeat 200 "$tessarin" --print "$void" -- repeat 200 cat "$void"

@@ -252,7 +252,7 @@ void CDiffCommand::LoadEntries(CClassSource& source, SSide& side)
 
     // Every class is kept until both sides are read, so the read-ahead has no bound to keep.
     bool outOfMemory = false;
-    const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
+    const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForEntries(count);
     ReadEntriesInOrder<SEntry>(
         entries, count, threads, std::numeric_limits<std::size_t>::max(),
         [&](CEntrySource& from, std::size_t k, bool) { return ReadEntry(from, source.m_listed[k]); },

@@ -212,7 +212,7 @@ void CFindCommand::EmitEntries(CClassSource& source)
         return !WriteFailed();
     };
 
-    const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
+    const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForEntries(count);
     ReadEntriesInOrder<SFound>(entries, count, threads, CReaderThreads::kAheadBytes,
                                [&](CEntrySource& from, std::size_t k, bool ahead) {
                                    SFound found;

@@ -294,7 +294,7 @@ bool CPrintCommand::EmitEntries(CClassSource& source)
         return !WriteFailed();
     };
 
-    const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(count);
+    const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForEntries(count);
     ReadEntriesInOrder<SPrepared>(
         entries, count, threads, CReaderThreads::kAheadBytes,
         [&](CEntrySource& from, std::size_t k, bool ahead) {

@@ -13,10 +13,24 @@ unsigned CReaderThreads::Available()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+namespace {
+
+unsigned Readers(std::size_t count, unsigned most)
+{
+    // The writing thread keeps one CPU; reading ahead pays from two readers, and from eight items a reader on.
+    const unsigned readers = std::min({CReaderThreads::Available() - 1, most,
+                                       static_cast<unsigned>(std::min<std::size_t>(count / 8, most))});
+    return readers >= 2 ? readers : 0;
+}
+
+} // namespace
+
 unsigned CReaderThreads::ForFiles(std::size_t count)
 {
-    const unsigned cpus = Available();
-    // The writing thread keeps one CPU; it pays from two readers on.
-    const unsigned readers = std::min({cpus - 1, 4u, static_cast<unsigned>(std::min<std::size_t>(count / 8, 4))});
-    return readers >= 2 ? readers : 0;
+    return Readers(count, 8);
+}
+
+unsigned CReaderThreads::ForEntries(std::size_t count)
+{
+    return Readers(count, 4);
 }

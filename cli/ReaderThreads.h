@@ -13,7 +13,11 @@ public:
 
     // The CPUs this process may run on (its affinity, not the machine's cores).
     static unsigned Available();
-    // Reader threads for a run over count files: none below two, since one reader
-    // only hands work over; at most four, beyond which they wait on one another.
+    // Reader threads for a run over count class files: none below two, since one reader
+    // only hands work over; at most eight, beyond which they wait on one another.
     static unsigned ForFiles(std::size_t count);
+    // The same for count entries of one source: at most four, since each reader opens
+    // the source anew (an archive's central directory read again), which more readers
+    // do not pay back.
+    static unsigned ForEntries(std::size_t count);
 };
