@@ -9,8 +9,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -85,19 +85,17 @@ CDetailsPane::~CDetailsPane() = default;
 void CDetailsPane::Show(const CJavaClass* record, const CClassDetails* details, int member)
 {
     if (!record || !details) {
-        m_pText->clear();
+        SetText({});
         return;
     }
-    m_pText->setPlainText(member < 0 ? ClassText(*details) : MemberText(*record, *details, member));
-    m_links = ClassNames(m_pText->toPlainText());
-    MarkLinks();
+    SetText(member < 0 ? ClassText(*details) : MemberText(*record, *details, member));
 }
 
-std::vector<CDetailsPane::SLink> CDetailsPane::ClassNames(const QString& text)
+std::vector<CDetailsPane::SLink> CDetailsPane::ClassNames(const QString& text, std::size_t most)
 {
     static const QRegularExpression dotted(QStringLiteral("(?<![\\w$.])[A-Za-z_$][\\w$]*(?:\\.[A-Za-z_$][\\w$]*)+"));
     std::vector<SLink> links;
-    for (auto match = dotted.globalMatch(text); match.hasNext();) {
+    for (auto match = dotted.globalMatch(text); links.size() < most && match.hasNext();) {
         const QRegularExpressionMatch found = match.next();
         const QStringList parts = found.captured().split(u'.');
         qsizetype last = parts.size() - 1;
@@ -120,17 +118,27 @@ const CDetailsPane::SLink* CDetailsPane::LinkAt(int position) const
     return nullptr;
 }
 
-void CDetailsPane::MarkLinks()
+void CDetailsPane::SetText(const QString& text)
 {
-    QTextCharFormat format;
-    format.setForeground(m_pText->palette().color(QPalette::Link));
-    format.setFontUnderline(true);
-    QTextCursor cursor(m_pText->document());
-    for (const SLink& link : m_links) {
-        cursor.setPosition(link.start);
-        cursor.setPosition(link.end, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(format);
+    m_links = ClassNames(text);
+    QTextCharFormat link;
+    link.setForeground(m_pText->palette().color(QPalette::Link));
+    link.setFontUnderline(true);
+    // Written a piece at a time with its format: formatting the names after the text is set
+    // costs a split of the document for each, and takes seconds for thousands of names.
+    QTextDocument* document = m_pText->document();
+    document->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    int written = 0;
+    for (const SLink& name : m_links) {
+        cursor.insertText(text.mid(written, name.start - written), QTextCharFormat());
+        cursor.insertText(name.name, link);
+        written = name.end;
     }
+    cursor.insertText(text.mid(written), QTextCharFormat());
+    cursor.endEditBlock();
+    m_pText->moveCursor(QTextCursor::Start);
 }
 
 bool CDetailsPane::eventFilter(QObject* watched, QEvent* event)
@@ -140,7 +148,7 @@ bool CDetailsPane::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ApplicationPaletteChange:
         // The links' colour comes from the palette, which a dark desktop has just changed.
         if (watched == m_pText)
-            MarkLinks();
+            SetText(m_pText->toPlainText());
         break;
     case QEvent::MouseMove:
         if (viewport) {

@@ -38,10 +38,12 @@ public:
         int end;
         QString name;
     };
-    // The package-qualified class names in text: a dotted name cut after its last
-    // part that starts with a capital, as class names do (java.base and a method's
-    // name after its class are not links).
-    static std::vector<SLink> ClassNames(const QString& text);
+    // So many names at most are links, so a class naming thousands of others still shows at once.
+    static constexpr std::size_t kMostLinks = 4096;
+    // The package-qualified class names in text, the first most of them: a dotted name
+    // cut after its last part that starts with a capital, as class names do (java.base
+    // and a method's name after its class are not links).
+    static std::vector<SLink> ClassNames(const QString& text, std::size_t most = kMostLinks);
     // The link at position of the text, or null.
     const SLink* LinkAt(int position) const;
 
@@ -52,8 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Draws the class names as links, in the palette's link colour.
-    void MarkLinks();
+    // Shows text with its class names drawn as links, in the palette's link colour.
+    void SetText(const QString& text);
 
     QPlainTextEdit* m_pText;
     std::vector<SLink> m_links;

@@ -141,6 +141,17 @@ private slots:
         QCOMPARE(found, names);
     }
 
+    // A class may name tens of thousands of others (nest members, inner classes): only the first are links.
+    void aTextOfManyNamesLinksTheFirstOnly()
+    {
+        QString text;
+        for (int i = 0; i < 10000; ++i)
+            text += QStringLiteral("  p.Outer$Inner%1\n").arg(i);
+        const std::vector<CDetailsPane::SLink> links = CDetailsPane::ClassNames(text);
+        QCOMPARE(links.size(), CDetailsPane::kMostLinks);
+        QCOMPARE(links.back().name, QStringLiteral("p.Outer$Inner%1").arg(CDetailsPane::kMostLinks - 1));
+    }
+
     void enterOnTheSuperClassFollowsIntoTheJdk()
     {
         if (CClassLocator::JdkClasses().empty())
