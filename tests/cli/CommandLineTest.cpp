@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,3 +106,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SLine>& info) { return "row" + std::to_string(info.index); });
 
 } // namespace
+
+namespace {
+
+std::string ReadSource(const char* relative)
+{
+    std::ifstream in(std::string(TESSARIN_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// Every option --help names is documented where users look: the manual page (whose
+// roff writes a minus as "\-"), the bash completion and the README.
+TEST(CommandLineDocs, EveryOptionIsInTheManualPageCompletionAndReadme)
+{
+    std::string manual = ReadSource("data/tessarin.1.in");
+    for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;)
+        manual.replace(at, 2, "-");
+    const std::string completion = ReadSource("data/tessarin.bash-completion");
+    const std::string readme = ReadSource("README.md");
+    ASSERT_FALSE(manual.empty() || completion.empty() || readme.empty());
+
+    const std::string help = CCommandLine::HelpText();
+    const std::regex option("--[a-z][a-z-]*");
+    std::set<std::string> options;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it)
+        options.insert(it->str());
+    EXPECT_GE(options.size(), 16u);
+    for (const std::string& name : options) {
+        EXPECT_NE(manual.find(name), std::string::npos) << name << " is not in the manual page";
+        EXPECT_NE(completion.find(name), std::string::npos) << name << " is not in the completion";
+        EXPECT_NE(readme.find(name), std::string::npos) << name << " is not in the README";
+    }
+}
