@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,10 +128,16 @@ TEST(CommandLineDocs, EveryOptionIsInTheManualPageCompletionAndReadme)
     ASSERT_FALSE(manual.empty() || completion.empty() || readme.empty());
 
     const std::string help = CCommandLine::HelpText();
-    const std::regex option("--[a-z][a-z-]*");
+    // Each "--" followed by a lower-case letter starts an option name: letters and inner hyphens.
     std::set<std::string> options;
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it)
-        options.insert(it->str());
+    for (std::size_t at = 0; (at = help.find("--", at)) != std::string::npos;) {
+        std::size_t end = at + 2;
+        while (end < help.size() && ((help[end] >= 'a' && help[end] <= 'z') || (help[end] == '-' && end > at + 2)))
+            ++end;
+        if (end > at + 2)
+            options.insert(help.substr(at, end - at));
+        at = end;
+    }
     EXPECT_GE(options.size(), 16u);
     for (const std::string& name : options) {
         EXPECT_NE(manual.find(name), std::string::npos) << name << " is not in the manual page";
