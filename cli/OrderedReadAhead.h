@@ -62,7 +62,7 @@ public:
             auto release = [&] {
                 const std::size_t done = written.load();
                 for (; kept < made.size() && made[kept] < done; ++kept)
-                    slots[made[kept]].item = Item();
+                    LetGo(slots[made[kept]].item);
                 if (kept == made.size()) {
                     made.clear();
                     kept = 0;
@@ -90,7 +90,7 @@ public:
                     try {
                         slots[i].item = prepare(reader, i);
                     } catch (const std::bad_alloc&) {
-                        slots[i].item = Item();
+                        LetGo(slots[i].item);
                         slots[i].item.bInTurn = true;
                     }
                     try {
@@ -139,7 +139,7 @@ public:
                     slot.item = prepareInTurn(i);
                 const bool more = emit(i, slot.item);
                 if (inTurn)
-                    slot.item = Item();
+                    LetGo(slot.item);
                 held.fetch_sub(heldBytes);
                 written.store(more ? i + 1 : m_count);
                 written.notify_all();
@@ -155,6 +155,14 @@ public:
     }
 
 private:
+    // Frees what the item holds. Assigning an empty item would not: a string keeps its
+    // buffer when an empty one is moved into it, and every block would stay until the end.
+    static void LetGo(Item& item)
+    {
+        Item gone(std::move(item));
+        item = Item();
+    }
+
     std::size_t m_count;
     unsigned m_threads;
     std::size_t m_heldLimit;

@@ -256,6 +256,29 @@ TEST_F(HostileInputTest, ReadersShortOfMemoryLeaveTheirEntriesToTheWriter)
     }
 }
 
+// Blocks made ahead are freed once they are written, whatever the number of files:
+// 300 classes whose JSON blocks are over half a megabyte each stay within the
+// read-ahead's bound, far below what keeping them all would take.
+TEST_F(HostileInputTest, BlocksMadeAheadAreFreedOnceWritten)
+{
+#ifdef TESSARIN_SANITIZED
+    GTEST_SKIP() << "the sanitizers' own memory hides the program's";
+#endif
+    CClassBuilder builder;
+    const std::uint16_t descriptor = builder.Utf8("()V");
+    for (int i = 0; i < 1200; ++i)
+        builder.Method(0x0001, builder.Utf8(std::string(100, 'm') + std::to_string(i)), descriptor);
+    const std::string path = Write("Wide.class", builder.Build());
+    const auto one = RunProgram(TESSARIN_BINARY, {"--print", "--format=json", path}, {"/dev/null"});
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    const std::vector<std::string> args = {"--print", "--format=json"};
+    std::vector<std::string> many = args;
+    many.insert(many.end(), 300, path);
+    const auto run = RunProgram(TESSARIN_BINARY, many, {"/dev/null"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_LT(run.peakKiB, one.peakKiB + (100 << 10)) << one.peakKiB;
+}
+
 // --diff keeps every class of both sides: short of memory, it says so and gives
 // the status of trouble, from whichever reader thread ran out.
 TEST_F(HostileInputTest, DiffShortOfMemoryIsTold)

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,12 +81,14 @@ SProgramRun RunProgram(const std::string& path, const std::vector<std::string>& 
         return run;
 
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
+    struct rusage usage {};
+    while (::wait4(pid, &status, 0, &usage) < 0) {
         if (errno != EINTR)
             return run;
     }
     if (WIFEXITED(status))
         run.exitCode = WEXITSTATUS(status);
+    run.peakKiB = usage.ru_maxrss;
     run.out = out.Text();
     run.err = err.Text();
     return run;

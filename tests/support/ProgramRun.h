@@ -8,6 +8,7 @@ struct SProgramRun {
     int exitCode = -1;  // -1 when it could not be started or did not exit normally
     std::string out;    // everything it wrote to standard output
     std::string err;    // everything it wrote to standard error
+    long peakKiB = 0;   // its peak resident size
 };
 
 // How a run differs from the plain one.
