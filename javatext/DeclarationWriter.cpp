@@ -5,6 +5,8 @@
 #include "SignatureParser.h"
 #include "ValueText.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::uint32_t kAccStatic = 0x0008;
@@ -136,7 +138,9 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
         SignatureProblem(m_attributes.Index().FindMemberAttribute(index, "Signature"), owner, parser.ErrorPos(),
                          parser.Error());
     };
+    // Room for the usual declaration at once: modifiers, the name, and types a little longer than their descriptors.
     std::string out;
+    out.reserve(48 + member.m_name.size() + 2 * std::max(member.m_descriptor.size(), attributes.signature.size()));
 
     if (isField) {
         AppendModifiers(out, member.m_access, kFieldModifiers);
