@@ -107,17 +107,18 @@ public:
     // Bytes left over are recorded too, but what was read is kept.
     bool Finish(std::vector<SProblem>& problems) const
     {
-        const std::string where = "attribute " + std::string(m_attribute.name) + " of " + m_owner.Text();
+        // Made only for a problem: almost every attribute has none.
+        const auto where = [&] { return "attribute " + std::string(m_attribute.name) + " of " + m_owner.Text(); };
         if (!m_cur.Ok()) {
-            problems.push_back({m_attribute.offset + m_cur.FailPos(), where + " ends inside its data"});
+            problems.push_back({m_attribute.offset + m_cur.FailPos(), where() + " ends inside its data"});
             return false;
         }
         if (m_bad) {
-            problems.push_back({m_attribute.offset + m_badPos, where + ": " + m_badReason});
+            problems.push_back({m_attribute.offset + m_badPos, where() + ": " + m_badReason});
             return false;
         }
         if (m_cur.Pos() != m_cur.Size())
-            problems.push_back({m_attribute.offset + m_cur.Pos(), where + " has " +
+            problems.push_back({m_attribute.offset + m_cur.Pos(), where() + " has " +
                                                                       std::to_string(m_cur.Size() - m_cur.Pos()) +
                                                                       " bytes after its data"});
         return true;
