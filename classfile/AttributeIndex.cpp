@@ -6,7 +6,7 @@
 #include <algorithm>
 
 CAttributeIndex::CAttributeIndex(const CJavaClass& javaClass)
-    : m_pool(javaClass.m_image), m_members(javaClass.m_members.size())
+    : m_pool(javaClass.m_image), m_memberRanges(javaClass.m_members.size())
 {
     Walk(javaClass);
 }
@@ -41,22 +41,26 @@ void CAttributeIndex::Walk(const CJavaClass& javaClass)
             return;
         for (std::size_t i = 0; i < count; ++i) {
             // Parse keeps a member once its header is read, even when its attributes then stop it.
-            if (member == m_members.size() || !cur.Skip(6))
+            if (member == m_memberRanges.size() || !cur.Skip(6))
                 return;
-            if (!ReadTable(cur, m_members[member++]))
+            const auto first = static_cast<std::uint32_t>(m_memberAttributes.size());
+            const bool read = ReadTable(cur, m_memberAttributes, false);
+            m_memberRanges[member++] = {first, static_cast<std::uint32_t>(m_memberAttributes.size())};
+            if (!read)
                 return;
         }
     }
-    ReadTable(cur, m_class);
+    ReadTable(cur, m_class, true);
 }
 
-bool CAttributeIndex::ReadTable(CByteCursor& cur, std::vector<SAttribute>& out) const
+bool CAttributeIndex::ReadTable(CByteCursor& cur, std::vector<SAttribute>& out, bool reserve) const
 {
     const std::uint16_t count = cur.ReadU2();
     if (!cur.Ok())
         return false;
     // An attribute takes at least its 6-byte header, so a hostile count reserves no more than the image holds.
-    out.reserve(std::min<std::size_t>(count, (cur.Size() - cur.Pos()) / 6));
+    if (reserve)
+        out.reserve(std::min<std::size_t>(count, (cur.Size() - cur.Pos()) / 6));
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint16_t nameIndex = cur.ReadU2();
         const std::uint32_t length = cur.ReadU4();
@@ -72,13 +76,15 @@ bool CAttributeIndex::ReadTable(CByteCursor& cur, std::vector<SAttribute>& out) 
     return true;
 }
 
-const std::vector<SAttribute>& CAttributeIndex::MemberAttributes(std::size_t member) const
+std::span<const SAttribute> CAttributeIndex::MemberAttributes(std::size_t member) const
 {
-    static const std::vector<SAttribute> kNone;
-    return member < m_members.size() ? m_members[member] : kNone;
+    if (member >= m_memberRanges.size())
+        return {};
+    const auto [first, end] = m_memberRanges[member];
+    return std::span<const SAttribute>(m_memberAttributes).subspan(first, end - first);
 }
 
-const SAttribute* CAttributeIndex::Find(const std::vector<SAttribute>& attributes, std::string_view name)
+const SAttribute* CAttributeIndex::Find(std::span<const SAttribute> attributes, std::string_view name)
 {
     for (const SAttribute& attribute : attributes)
         if (attribute.name == name)

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CJavaClass;
@@ -30,10 +32,10 @@ public:
     // in holds the attributes before the one that does not fit.
     explicit CAttributeIndex(const CJavaClass& javaClass);
 
-    const std::vector<SAttribute>& ClassAttributes() const { return m_class; }
+    std::span<const SAttribute> ClassAttributes() const { return m_class; }
     // member: index into CJavaClass::m_members (fields in file order, then methods);
     // an empty list for an index past them.
-    const std::vector<SAttribute>& MemberAttributes(std::size_t member) const;
+    std::span<const SAttribute> MemberAttributes(std::size_t member) const;
     // The first attribute called name, or null.
     const SAttribute* FindClassAttribute(std::string_view name) const;
     const SAttribute* FindMemberAttribute(std::size_t member, std::string_view name) const;
@@ -44,10 +46,14 @@ public:
 
 private:
     void Walk(const CJavaClass& javaClass);
-    bool ReadTable(CByteCursor& cur, std::vector<SAttribute>& out) const;
-    static const SAttribute* Find(const std::vector<SAttribute>& attributes, std::string_view name);
+    // Appends the table's attributes to out; reserve is for a list of this one table.
+    bool ReadTable(CByteCursor& cur, std::vector<SAttribute>& out, bool reserve) const;
+    static const SAttribute* Find(std::span<const SAttribute> attributes, std::string_view name);
 
     CConstantPool m_pool;
     std::vector<SAttribute> m_class;
-    std::vector<std::vector<SAttribute>> m_members;
+    // Every member's attributes in one list, each member's a range of it: a class has
+    // thousands of members, each with an attribute or two.
+    std::vector<SAttribute> m_memberAttributes;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_memberRanges;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ std::unique_ptr<CJavaClass> Quietly(std::vector<std::uint8_t> bytes)
     return ParseImage(std::move(bytes));
 }
 
-std::vector<std::string> Names(const std::vector<SAttribute>& attributes)
+std::vector<std::string> Names(std::span<const SAttribute> attributes)
 {
     std::vector<std::string> names;
     for (const SAttribute& attribute : attributes)
@@ -139,7 +140,7 @@ TEST(AttributeIndex, EveryPrefixFindsAPrefixOfTheAttributes)
     ASSERT_FALSE(whole.empty());
     const auto full = Quietly(whole);
     const CAttributeIndex fullIndex(*full);
-    auto samePrefix = [](const std::vector<SAttribute>& cut, const std::vector<SAttribute>& all) {
+    auto samePrefix = [](std::span<const SAttribute> cut, std::span<const SAttribute> all) {
         ASSERT_LE(cut.size(), all.size());
         for (std::size_t i = 0; i < cut.size(); ++i) {
             EXPECT_EQ(cut[i].name, all[i].name);
@@ -151,7 +152,7 @@ TEST(AttributeIndex, EveryPrefixFindsAPrefixOfTheAttributes)
         SCOPED_TRACE("prefix of " + std::to_string(length) + " bytes");
         const auto cut = Quietly({whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)});
         const CAttributeIndex index(*cut);
-        auto check = [&](const std::vector<SAttribute>& cutTable, const std::vector<SAttribute>& fullTable) {
+        auto check = [&](std::span<const SAttribute> cutTable, std::span<const SAttribute> fullTable) {
             for (const SAttribute& attribute : cutTable)
                 EXPECT_LE(attribute.offset + attribute.length, length);
             samePrefix(cutTable, fullTable);
