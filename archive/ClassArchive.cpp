@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -166,7 +167,13 @@ bool CClassArchive::OpenShared(const std::string& path, const CRegularFile& file
         zip_error_fini(&error);
         return Fail(pReason, reason);
     }
+    // One archive opened at a time: opening converts every entry's time through the C
+    // library's time-zone lock, so handles opened at once on several threads all wait
+    // for the last, where one after the other each reader can start as soon as its own is open.
+    static std::mutex opening;
+    std::unique_lock<std::mutex> one(opening);
     zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    one.unlock();
     if (!archive) {
         zip_source_free(source);
         std::string reason = Describe(&error);
