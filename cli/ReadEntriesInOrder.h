@@ -4,6 +4,7 @@
 #include "InflateBudget.h"
 #include "OrderedReadAhead.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,11 +30,15 @@ void ReadEntriesInOrder(CEntrySource& entries, std::size_t count, unsigned threa
         return item;
     };
     std::size_t first = 0;
-    if (threads >= 2 && entries.OpenAnother()) {
+    // The handle that shows readers can be had goes to the first of them: opening one
+    // reads the whole central directory again.
+    std::unique_ptr<CEntrySource> firstReader = threads >= 2 ? entries.OpenAnother() : nullptr;
+    if (firstReader) {
         std::uint64_t taken = 0;
         bool fellBack = false;
+        std::atomic<bool> firstTaken = false;
         COrderedReadAhead<Item> ahead(count, threads, heldLimit);
-        const bool ran = ahead.Run([&] { return entries.OpenAnother(); },
+        const bool ran = ahead.Run([&] { return firstTaken.exchange(true) ? entries.OpenAnother() : std::move(firstReader); },
                                    [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
                                        if (reader)
                                            return readFrom(*reader, k, true);
