@@ -2,6 +2,7 @@
 
 #include "ReadFailure.h"
 #include "ArchivePath.h"
+#include "DirectEntries.h"
 #include "InflateBudget.h"
 #include "RegularFile.h"
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +98,8 @@ void CClassArchive::Close()
     if (m_archive)
         zip_discard(m_archive);
     m_archive = nullptr;
+    m_pDirectReader.reset();
+    m_pDirect.reset();
     m_path.clear();
     m_entries.clear();
     m_zipIndexes.clear();
@@ -122,15 +126,76 @@ bool CClassArchive::Open(const std::string& path, const CRegularFile& file, std:
 
 std::unique_ptr<CEntrySource> CClassArchive::OpenAnother(std::shared_ptr<CInflateBudget> budget) const
 {
-    auto another = std::make_unique<CClassArchive>();
-    if (!m_archive || !another->OpenShared(m_path, m_file, budget ? std::move(budget) : m_pBudget, nullptr))
+    if (!IsOpen())
         return nullptr;
+    // Where the entries lie is read once, by the first reader asked for; the others are
+    // given it instead of opening the archive again.
+    std::call_once(m_directOnce, [this] {
+        if (m_pDirect)
+            return;
+        try {
+            m_pDirect = CDirectEntries::Build(m_archive, m_file, m_base, m_zipIndexes);
+        } catch (const std::bad_alloc&) {
+            // Each reader opens the archive itself, then.
+        }
+    });
+    auto another = std::make_unique<CClassArchive>();
+    if (!m_pDirect)
+        return another->OpenShared(m_path, m_file, budget ? std::move(budget) : m_pBudget, nullptr) ? std::move(another)
+                                                                                                    : nullptr;
+    if (!another->m_file.Reopen(m_file))
+        return nullptr;
+    another->m_entries = m_entries;
+    another->m_path = m_path;
+    another->m_zipIndexes = m_zipIndexes;
+    another->m_pBudget = budget ? std::move(budget) : m_pBudget;
+    another->m_totalBudget = another->m_pBudget->Left();
+    another->m_base = m_base;
+    another->m_pDirect = m_pDirect;
+    another->m_pDirectReader = std::make_unique<CDirectEntries::CReader>();
     return another;
 }
 
 bool CClassArchive::BudgetSpent() const
 {
     return m_pBudget && m_pBudget->Spent();
+}
+
+zip* CClassArchive::OpenZip(std::string* pReason) const
+{
+    // libzip reads through a handle of its own, so the archive outlives the caller's.
+    const int fd = ::dup(m_file.Descriptor());
+    std::FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!stream) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        FailWithError(pReason, error);
+        return nullptr;
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    // Length -1: from the start offset to the end of the file. A jmod's offsets count from after its header.
+    zip_source_t* source = zip_source_filep_create(stream, m_base, -1, &error);
+    if (!source) {
+        std::fclose(stream);
+        Fail(pReason, Describe(&error));
+        zip_error_fini(&error);
+        return nullptr;
+    }
+    // One archive opened at a time: opening converts every entry's time through the C
+    // library's time-zone lock, so handles opened at once on several threads all wait
+    // for the last, where one after the other each reader can start as soon as its own is open.
+    static std::mutex opening;
+    std::unique_lock<std::mutex> one(opening);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    one.unlock();
+    if (!archive) {
+        zip_source_free(source);
+        Fail(pReason, Describe(&error));
+    }
+    zip_error_fini(&error);
+    return archive;
 }
 
 bool CClassArchive::OpenShared(const std::string& path, const CRegularFile& file,
@@ -147,40 +212,10 @@ bool CClassArchive::OpenShared(const std::string& path, const CRegularFile& file
         return Fail(pReason, "not a jmod file (bad header)");
     if (!m_file.Reopen(file, pReason))
         return false;
-
-    // libzip reads through a handle of its own, so the archive outlives the caller's.
-    const int fd = ::dup(m_file.Descriptor());
-    std::FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
-    if (!stream) {
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        return FailWithError(pReason, error);
-    }
-    zip_error_t error;
-    zip_error_init(&error);
-    // Length -1: from the start offset to the end of the file. A jmod's offsets count from after its header.
-    zip_source_t* source = zip_source_filep_create(stream, jmod ? kJmodMagic.size() : 0, -1, &error);
-    if (!source) {
-        std::fclose(stream);
-        std::string reason = Describe(&error);
-        zip_error_fini(&error);
-        return Fail(pReason, reason);
-    }
-    // One archive opened at a time: opening converts every entry's time through the C
-    // library's time-zone lock, so handles opened at once on several threads all wait
-    // for the last, where one after the other each reader can start as soon as its own is open.
-    static std::mutex opening;
-    std::unique_lock<std::mutex> one(opening);
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    one.unlock();
-    if (!archive) {
-        zip_source_free(source);
-        std::string reason = Describe(&error);
-        zip_error_fini(&error);
-        return Fail(pReason, reason);
-    }
-    zip_error_fini(&error);
+    m_base = jmod ? kJmodMagic.size() : 0;
+    zip_t* archive = OpenZip(pReason);
+    if (!archive)
+        return false;
 
     m_archive = archive;
     m_path = path;
@@ -211,10 +246,26 @@ bool CClassArchive::ReadEntry(const std::string& name, std::vector<std::uint8_t>
 bool CClassArchive::Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason)
 {
     bytes.clear();
-    if (!m_archive)
+    if (!IsOpen())
         return Fail(pReason, "no archive open");
     if (index >= m_zipIndexes.size())
         return Fail(pReason, "no such entry");
+    if (m_pDirectReader && !m_pBudget->Spent()) {
+        switch (m_pDirect->Read(*m_pDirectReader, m_file, index, bytes, *m_pBudget, m_lastCharge)) {
+        case CDirectEntries::resultRead:
+            return true;
+        case CDirectEntries::resultBudget:
+            bytes.clear();
+            bytes.shrink_to_fit();
+            return Fail(pReason, kBudgetReason);
+        case CDirectEntries::resultDeclined:
+            bytes.clear();
+            break;
+        }
+    }
+    // What is not read directly is read through libzip, opened for it the first time.
+    if (!m_archive && !(m_archive = OpenZip(pReason)))
+        return false;
     const bool read = ReadIndex(m_zipIndexes[index], bytes, pReason);
     if (!read) {
         bytes.clear();

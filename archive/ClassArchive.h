@@ -1,10 +1,12 @@
 #pragma once
 
+#include "DirectEntries.h"
 #include "EntrySource.h"
 #include "RegularFile.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,7 @@ public:
     // The same for a file already open; the archive keeps its own handle on it.
     bool Open(const std::string& path, const CRegularFile& file, std::string* pReason = nullptr);
     void Close();
-    bool IsOpen() const { return m_archive != nullptr; }
+    bool IsOpen() const { return m_archive != nullptr || m_pDirectReader != nullptr; }
     const std::string& Path() const { return m_path; }
 
     // Reads the inflated bytes of a class entry. False, with bytes empty and
@@ -53,6 +55,8 @@ private:
     bool OpenShared(const std::string& path, const CRegularFile& file, std::shared_ptr<CInflateBudget> budget,
                     std::string* pReason);
     bool ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& bytes, std::string* pReason);
+    // libzip's handle on m_file; null, with pReason set, when it cannot open it.
+    zip* OpenZip(std::string* pReason) const;
 
     zip* m_archive = nullptr;
     std::string m_path;
@@ -60,4 +64,10 @@ private:
     CRegularFile m_file;  // the archive's own handle, which another reader opens again
     std::shared_ptr<CInflateBudget> m_pBudget;
     std::uint64_t m_totalBudget = 0;
+    std::uint64_t m_base = 0;  // where zip offsets count from: after a jmod's header
+    // Where the entries lie, for other readers to read them without libzip; a reader
+    // made so has a reader of its own and opens libzip only for an entry it declines.
+    mutable std::once_flag m_directOnce;
+    mutable std::shared_ptr<const CDirectEntries> m_pDirect;
+    std::unique_ptr<CDirectEntries::CReader> m_pDirectReader;
 };

@@ -15,6 +15,27 @@ class ClassArchiveTest : public CTempDirTest
 {
 };
 
+// Another reader of the archive inflates what it can itself, without libzip: every
+// entry must come out of it as out of the archive, with the same words and charge.
+void ExpectAnotherReadsAlike(CClassArchive& archive)
+{
+    const auto another = archive.OpenAnother();
+    ASSERT_NE(another, nullptr);
+    ASSERT_EQ(another->Entries(), archive.Entries());
+    for (std::size_t i = 0; i < archive.Entries().size(); ++i) {
+        SCOPED_TRACE(archive.Entries()[i]);
+        Bytes expected;
+        Bytes bytes;
+        std::string expectedReason;
+        std::string reason;
+        const bool read = archive.Read(i, expected, &expectedReason);
+        EXPECT_EQ(another->Read(i, bytes, &reason), read);
+        EXPECT_EQ(bytes, expected);
+        EXPECT_EQ(reason, expectedReason);
+        EXPECT_EQ(another->LastCharge(), archive.LastCharge());
+    }
+}
+
 TEST_F(ClassArchiveTest, ListsClassEntriesInArchiveOrder)
 {
     CClassArchive archive;
@@ -37,6 +58,7 @@ TEST_F(ClassArchiveTest, ReadsStoredAndDeflatedEntriesExactly)
     EXPECT_FALSE(archive.ReadEntry("org/example/Missing.class", bytes, &reason));
     EXPECT_EQ(reason, "no such entry");
     EXPECT_TRUE(bytes.empty());
+    ExpectAnotherReadsAlike(archive);
 }
 
 TEST_F(ClassArchiveTest, OpensJmodBehindItsHeader)
@@ -54,6 +76,7 @@ TEST_F(ClassArchiveTest, OpensJmodBehindItsHeader)
     Bytes bytes;
     ASSERT_TRUE(archive.ReadEntry("a/Outer$Inner.class", bytes, &reason)) << reason;
     EXPECT_EQ(bytes, Fixture("Outer$Inner.class"));
+    ExpectAnotherReadsAlike(archive);
 }
 
 // Archives that must not open, each with what the user is told.
@@ -153,6 +176,7 @@ TEST_P(DamagedEntryTest, RefusesTheEntryAndKeepsTheOthers)
     EXPECT_TRUE(bytes.empty());
     ASSERT_TRUE(archive.ReadEntry("a/Outer$Inner.class", bytes, &reason)) << reason;
     EXPECT_EQ(bytes, Fixture("Outer$Inner.class"));
+    ExpectAnotherReadsAlike(archive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,6 +261,7 @@ TEST_F(ZipBombTest, RefusedWhetherItsSizeIsTruthfulOrNot)
                               : "entry too large (over 64 MiB inflated)");
         EXPECT_TRUE(bytes.empty());
         EXPECT_TRUE(archive.ReadEntry("Simple.class", bytes, &reason)) << reason;
+        ExpectAnotherReadsAlike(archive);
     }
 }
 
