@@ -20,11 +20,11 @@ if [ ! -d "$module/classes" ]; then
 fi
 mapfile -t files < <(cd "$module/classes" && find . -name '*.class' | sort)
 # The readers tessarin starts: one CPU for the writer, at most eight readers of
-# files and four of an archive's entries.
+# files and six of an archive's entries.
 cpus=$(nproc)
 readers=$(( cpus - 1 < 8 ? cpus - 1 : 8 ))
 [ "$readers" -ge 2 ] || readers=1
-entry_readers=$(( cpus - 1 < 4 ? cpus - 1 : 4 ))
+entry_readers=$(( cpus - 1 < 6 ? cpus - 1 : 6 ))
 [ "$entry_readers" -ge 2 ] || entry_readers=1
 largest_jar=$(ls -S /usr/share/java/*.jar /usr/share/maven-repo/*/*/*/*.jar 2>/dev/null | head -n 1 || true)
 

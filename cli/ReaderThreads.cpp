@@ -32,5 +32,5 @@ unsigned CReaderThreads::ForFiles(std::size_t count)
 
 unsigned CReaderThreads::ForEntries(std::size_t count)
 {
-    return Readers(count, 4);
+    return Readers(count, 6);
 }

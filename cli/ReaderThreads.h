@@ -16,8 +16,7 @@ public:
     // Reader threads for a run over count class files: none below two, since one reader
     // only hands work over; at most eight, beyond which they wait on one another.
     static unsigned ForFiles(std::size_t count);
-    // The same for count entries of one source: at most four, since each reader opens
-    // the source anew (an archive's central directory read again), which more readers
-    // do not pay back.
+    // The same for count entries of one source: at most six, beyond which a jar of a
+    // couple of thousand entries gets slower (eight readers: 47 ms against 34 over guava.jar).
     static unsigned ForEntries(std::size_t count);
 };
