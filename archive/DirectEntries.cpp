@@ -19,6 +19,9 @@ constexpr std::uint32_t kEnd64Signature = 0x06064b50;
 constexpr std::uint32_t kCentralSignature = 0x02014b50;
 constexpr std::uint32_t kLocalSignature = 0x04034b50;
 constexpr std::size_t kEndSize = 22;
+// A reader holds the compressed bytes of the entry it inflates: a larger entry is
+// streamed through libzip, so that this costs no more memory than the entry itself.
+constexpr std::uint64_t kMostCompressed = std::uint64_t{1} << 20;
 constexpr std::size_t kLongestComment = 0xFFFF;
 
 std::uint32_t U2(const std::uint8_t* p)
@@ -175,6 +178,7 @@ std::shared_ptr<const CDirectEntries> CDirectEntries::Build(zip* archive, const 
         entry.deflated = stat.comp_method == ZIP_CM_DEFLATE;
         entry.plain = (entry.deflated || (stat.comp_method == ZIP_CM_STORE && stat.comp_size == stat.size)) &&
                       stat.encryption_method == ZIP_EM_NONE && stat.size <= CEntrySource::kMaxEntrySize &&
+                      stat.comp_size <= kMostCompressed &&
                       entry.local < file.Size();
     }
     return entries;

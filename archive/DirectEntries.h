@@ -14,7 +14,8 @@ struct zip;
 // that another reader of the archive can inflate entries itself instead of opening
 // the archive again: each opening reads the whole central directory anew, and a
 // jmod's takes longer than reading a quarter of its entries. Only a plain entry
-// (stored or deflated, not encrypted, within the entry bound) is read so; for any
+// (stored or deflated, not encrypted, within the entry bound, at most 1 MiB
+// compressed) is read so; for any
 // other, and for any read that does not come out exactly as declared, the caller
 // reads the entry through libzip, which has the words for what is wrong with it.
 class CDirectEntries
