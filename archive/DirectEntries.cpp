@@ -171,6 +171,9 @@ std::shared_ptr<const CDirectEntries> CDirectEntries::Build(zip* archive, const 
             ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
         if ((stat.valid & kNeeded) != kNeeded)
             continue;
+        // An offset past the file (as libzip would find it) is never read here.
+        if (locals[static_cast<std::size_t>(index)] >= file.Size() - base)
+            continue;
         entry.local = base + locals[static_cast<std::size_t>(index)];
         entry.compressedSize = stat.comp_size;
         entry.size = stat.size;
@@ -178,8 +181,7 @@ std::shared_ptr<const CDirectEntries> CDirectEntries::Build(zip* archive, const 
         entry.deflated = stat.comp_method == ZIP_CM_DEFLATE;
         entry.plain = (entry.deflated || (stat.comp_method == ZIP_CM_STORE && stat.comp_size == stat.size)) &&
                       stat.encryption_method == ZIP_EM_NONE && stat.size <= CEntrySource::kMaxEntrySize &&
-                      stat.comp_size <= kMostCompressed &&
-                      entry.local < file.Size();
+                      stat.comp_size <= kMostCompressed;
     }
     return entries;
 }
