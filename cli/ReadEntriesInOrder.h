@@ -30,8 +30,8 @@ void ReadEntriesInOrder(CEntrySource& entries, std::size_t count, unsigned threa
         return item;
     };
     std::size_t first = 0;
-    // The handle that shows readers can be had goes to the first of them: opening one
-    // reads the whole central directory again.
+    // The handle that shows readers can be had goes to the first of them, not to waste:
+    // another reader of an archive costs a copy of its listing at least.
     std::unique_ptr<CEntrySource> firstReader = threads >= 2 ? entries.OpenAnother() : nullptr;
     if (firstReader) {
         std::uint64_t taken = 0;
