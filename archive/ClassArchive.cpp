@@ -251,17 +251,11 @@ bool CClassArchive::Read(std::size_t index, std::vector<std::uint8_t>& bytes, st
     if (index >= m_zipIndexes.size())
         return Fail(pReason, "no such entry");
     if (m_pDirectReader && !m_pBudget->Spent()) {
-        switch (m_pDirect->Read(*m_pDirectReader, m_file, index, bytes, *m_pBudget, m_lastCharge)) {
-        case CDirectEntries::resultRead:
+        const auto result = m_pDirect->Read(*m_pDirectReader, m_file, index, bytes, *m_pBudget, m_lastCharge);
+        if (result == CDirectEntries::resultRead)
             return true;
-        case CDirectEntries::resultBudget:
-            bytes.clear();
-            bytes.shrink_to_fit();
+        if (result == CDirectEntries::resultBudget)
             return Fail(pReason, kBudgetReason);
-        case CDirectEntries::resultDeclined:
-            bytes.clear();
-            break;
-        }
     }
     // What is not read directly is read through libzip, opened for it the first time.
     if (!m_archive && !(m_archive = OpenZip(pReason)))

@@ -190,6 +190,16 @@ CDirectEntries::EResult CDirectEntries::Read(CReader& reader, const CRegularFile
                                              std::vector<std::uint8_t>& bytes, CInflateBudget& budget,
                                              std::uint64_t& charged) const
 {
+    const EResult result = ReadPlain(reader, file, index, bytes, budget, charged);
+    if (result != resultRead)
+        std::vector<std::uint8_t>().swap(bytes);
+    return result;
+}
+
+CDirectEntries::EResult CDirectEntries::ReadPlain(CReader& reader, const CRegularFile& file, std::size_t index,
+                                                  std::vector<std::uint8_t>& bytes, CInflateBudget& budget,
+                                                  std::uint64_t& charged) const
+{
     charged = 0;
     if (index >= m_entries.size() || !m_entries[index].plain)
         return resultDeclined;

@@ -49,12 +49,16 @@ public:
         resultBudget,    // the budget could not give what the entry takes
         resultDeclined,  // nothing read or charged: read it through libzip
     };
-    // Reads class entry index (a place in zipIndexes) from file. charged receives what was
-    // taken from budget: the entry's size once it is read, as libzip's reading takes it.
+    // Reads class entry index (a place in zipIndexes) from file; bytes are empty unless it
+    // was read. charged receives what was taken from budget: the entry's size once it is
+    // read, as libzip's reading takes it.
     EResult Read(CReader& reader, const CRegularFile& file, std::size_t index, std::vector<std::uint8_t>& bytes,
                  CInflateBudget& budget, std::uint64_t& charged) const;
 
 private:
+    EResult ReadPlain(CReader& reader, const CRegularFile& file, std::size_t index, std::vector<std::uint8_t>& bytes,
+                      CInflateBudget& budget, std::uint64_t& charged) const;
+
     struct SEntry {
         std::uint64_t local = 0;  // where its local header lies in the file
         std::uint64_t compressedSize = 0;
