@@ -3,8 +3,6 @@
 #include "ByteCursor.h"
 #include "JavaClass.h"
 
-#include <algorithm>
-
 CAttributeIndex::CAttributeIndex(const CJavaClass& javaClass)
     : m_pool(javaClass.m_image), m_memberRanges(javaClass.m_members.size())
 {
@@ -44,23 +42,20 @@ void CAttributeIndex::Walk(const CJavaClass& javaClass)
             if (member == m_memberRanges.size() || !cur.Skip(6))
                 return;
             const auto first = static_cast<std::uint32_t>(m_memberAttributes.size());
-            const bool read = ReadTable(cur, m_memberAttributes, false);
+            const bool read = ReadTable(cur, m_memberAttributes);
             m_memberRanges[member++] = {first, static_cast<std::uint32_t>(m_memberAttributes.size())};
             if (!read)
                 return;
         }
     }
-    ReadTable(cur, m_class, true);
+    ReadTable(cur, m_class);
 }
 
-bool CAttributeIndex::ReadTable(CByteCursor& cur, std::vector<SAttribute>& out, bool reserve) const
+bool CAttributeIndex::ReadTable(CByteCursor& cur, std::vector<SAttribute>& out) const
 {
     const std::uint16_t count = cur.ReadU2();
     if (!cur.Ok())
         return false;
-    // An attribute takes at least its 6-byte header, so a hostile count reserves no more than the image holds.
-    if (reserve)
-        out.reserve(std::min<std::size_t>(count, (cur.Size() - cur.Pos()) / 6));
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint16_t nameIndex = cur.ReadU2();
         const std::uint32_t length = cur.ReadU4();

@@ -46,8 +46,8 @@ public:
 
 private:
     void Walk(const CJavaClass& javaClass);
-    // Appends the table's attributes to out; reserve is for a list of this one table.
-    bool ReadTable(CByteCursor& cur, std::vector<SAttribute>& out, bool reserve) const;
+    // Appends the table's attributes to out.
+    bool ReadTable(CByteCursor& cur, std::vector<SAttribute>& out) const;
     static const SAttribute* Find(std::span<const SAttribute> attributes, std::string_view name);
 
     CConstantPool m_pool;
