@@ -2,7 +2,7 @@
 
 #include <string>
 
-// A module of the program's own (the window, the archive reader), loaded only
+// A module of the program's own (the window), loaded only
 // when it is needed. It is looked for beside the program itself (the build
 // tree), then where an installation puts it relative to the program (the
 // library folder's tessarin/), never on a search path, so that no other file of

@@ -5,6 +5,7 @@
 #include "JavaClass.h"
 #include "ModifiedUtf8.h"
 #include "ProgramRun.h"
+#include "ZipMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,28 @@ TEST_F(PrintEndToEndTest, ManyFilesReadAheadGiveTheSameText)
                                 "tessarin: {T}/cut.class: damaged class file, stopped at byte 320: attribute 0 of "
                                 "method 1 runs past the end of the file\n"
                                 "tessarin: {T}/notes.txt: not a class file\n"));
+}
+
+// The program loads the archive library on its first archive. Where that fails, the
+// archive is reported and skipped, and plain class files are still printed.
+TEST_F(PrintEndToEndTest, AnArchiveLibraryThatCannotBeLoadedIsReported)
+{
+    const std::string jar = Expand("{T}/one.jar");
+    CZipMaker::Write(jar, {{"Simple.class", ReadFixture("Simple.class")}});
+    const std::filesystem::path fake = s_dir / "fake-libraries";
+    std::filesystem::create_directories(fake);
+    std::ofstream(fake / TESSARIN_LIBZIP_SONAME) << "not a library\n";
+
+    const SProgramRun loaded = RunProgram(TESSARIN_BINARY, {"--print", jar});
+    EXPECT_EQ(loaded.exitCode, 0);
+    EXPECT_EQ(loaded.out, kSimple);
+
+    const SProgramRun failed = RunProgram(
+        "/usr/bin/env", {"LD_LIBRARY_PATH=" + fake.string(), TESSARIN_BINARY, "--print", jar, Expand("{F}/Simple.class")});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.out, kSimple);
+    const std::string reason = "cannot load the archive reader: " + (fake / TESSARIN_LIBZIP_SONAME).string();
+    EXPECT_EQ(failed.err.rfind("tessarin: " + jar + ": " + reason, 0), 0u) << failed.err;
 }
 
 // Every fixture as JSON Lines, read back with a real JSON parser: one object per

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs tessarin into a temporary prefix (cmake --install) and checks what
 # was installed: installed.sh CMAKE BUILD_DIR LIBDIR TESTS_DIR print|window|desktop
-#   print    the installed program prints a class and a jar (through its archive
-#            module) as the built one does; its manual page and completion are there;
+#   print    the installed program prints a class and a jar (through the archive
+#            library it loads) as the built one does; its manual page and completion are there;
 #   window   it loads its window module from the installed place, with no display;
 #   desktop  the menu entry passes desktop-file-validate, the file types are
 #            recognised, the icons have their sizes.
