@@ -54,8 +54,16 @@ repeat() { local n=$1; shift; for ((k = 0; k < n; k++)); do "$@"; done; }
 echo "machine: $cpus CPUs; readers $readers of files, $entry_readers of entries; runs $runs; java.base ${#files[@]} files"
 (cd "$module/classes" && pair "plain files: --print java.base" "<= 1.5" \
   "$tessarin" --print "${files[@]}" -- "$build/bench/tessarin_read_floor" -j "$readers" "${files[@]}")
-per_file=$(cd "$module/classes" && for ((i = 0; i < runs; i++)); do echo "$(cpu_us "$tessarin" --print "${files[@]}")"; done | median)
-awk -v c="$per_file" -v n="${#files[@]}" 'BEGIN { printf "%-44s %7.1f us CPU per file              target <= 12\n", "plain files: CPU", c / n }'
+# CPU per file, with the floor's on as many threads and on one, for what the
+# kernel's part of reading a file costs here when many threads read at once.
+cpu_median() { for ((i = 0; i < runs; i++)); do cpu_us "$@"; echo; done | median; }
+per_file=$(cd "$module/classes" && cpu_median "$tessarin" --print "${files[@]}")
+one_cpu=$(cd "$module/classes" && cpu_median taskset -c 0 "$tessarin" --print "${files[@]}")
+floor_cpu=$(cd "$module/classes" && cpu_median "$build/bench/tessarin_read_floor" -j "$readers" "${files[@]}")
+floor_one=$(cd "$module/classes" && cpu_median "$build/bench/tessarin_read_floor" -j 1 "${files[@]}")
+awk -v c="$per_file" -v o="$one_cpu" -v f="$floor_cpu" -v g="$floor_one" -v n="${#files[@]}" -v r="$readers" 'BEGIN {
+  printf "%-44s %7.1f us CPU per file  floor %5.1f us  target <= 12\n", "plain files: CPU, " r " readers", c / n, f / n
+  printf "%-44s %7.1f us CPU per file  floor %5.1f us\n", "plain files: CPU, one CPU", o / n, g / n }'
 pair "archives: --print java.base.jmod" "<= 2" \
   "$tessarin" --print "$jmod_file" -- "$build/bench/tessarin_inflate_floor" "$(( entry_readers + 1 ))" "$jmod_file"
 if [ -n "$largest_jar" ]; then
