@@ -45,8 +45,9 @@ void AppendLine(std::string& out, const char* label, const std::string& text)
 struct CPrintCommand::SPrepared {
     CClassSource source;                 // what the path named, or what an entry held
     std::unique_ptr<CJavaClass> pClass;  // the class, decoded, for a class
-    std::string block;                   // its block, when it was made ahead
+    std::string block;                   // its block, when it was made ahead; then pClass is gone
     bool blockReady = false;
+    std::string damaged;                 // with a block made ahead: why the class stopped early, if it did
     std::string damagedCode;             // the block's first method whose code is damaged
     bool bBudgetStop = false;            // an entry refused because the archive's budget is spent
     std::uint64_t charge = 0;            // what reading an entry took from the budget
@@ -198,17 +199,31 @@ void CPrintCommand::MakeBlockAhead(SPrepared& prepared, const std::string& path)
 {
     if (!prepared.pClass || !prepared.pClass->HasMagic())
         return;
+    // Made in a buffer each reader keeps, which stays in its cache, then copied
+    // out whole: appended to piece by piece, a new block would be cold memory.
+    thread_local std::string scratch;
+    scratch.clear();
     try {
         prepared.blockReady =
-            AppendBlock(prepared.block, path, *prepared.pClass, m_options,
-                        [&] { return prepared.block.size() <= kAheadBlockBytes; }, &prepared.damagedCode);
+            AppendBlock(scratch, path, *prepared.pClass, m_options,
+                        [&] { return scratch.size() <= kAheadBlockBytes; }, &prepared.damagedCode);
+        if (prepared.blockReady) {
+            prepared.block.assign(scratch);
+            if (prepared.pClass->StoppedEarly())
+                prepared.damaged = CComplaint::Damaged(*prepared.pClass);
+        }
     } catch (const std::bad_alloc&) {
         prepared.blockReady = false;
     }
+    if (scratch.capacity() > 2 * kAheadBlockBytes)
+        std::string().swap(scratch);  // after one long text: kept, it would stay as long as the thread
     // A block too long to make ahead is streamed when its turn comes.
     if (!prepared.blockReady)
-        std::string().swap(prepared.block);
-    prepared.heldBytes += prepared.block.size();
+        return;
+    // The record is let go here, on the reader, while its memory is still in the
+    // reader's cache for the next class to take; only the block waits for its turn.
+    prepared.pClass.reset();
+    prepared.heldBytes = prepared.block.size();
 }
 
 bool CPrintCommand::RunAhead(const std::vector<std::string>& files, unsigned threads)
@@ -248,7 +263,13 @@ bool CPrintCommand::Emit(const std::string& path, SPrepared& prepared)
     case CClassSource::kindClass:
         break;
     }
-    return EmitClass(path, *prepared.pClass, prepared.blockReady ? &prepared : nullptr);
+    if (prepared.blockReady) {
+        StartBlock();
+        m_pOut->Buffer() += prepared.block;
+        m_pOut->Spill();
+        return Finish(path, prepared.damaged, prepared.damagedCode);
+    }
+    return EmitClass(path, *prepared.pClass);
 }
 
 CPrintCommand::SPrepared CPrintCommand::PrepareEntry(CEntrySource& entries, std::size_t index) const
@@ -307,26 +328,24 @@ bool CPrintCommand::EmitEntries(CClassSource& source)
     return clean && !stopped;
 }
 
-bool CPrintCommand::EmitClass(const std::string& path, CJavaClass& javaClass, const SPrepared* pPrepared)
+bool CPrintCommand::EmitClass(const std::string& path, CJavaClass& javaClass)
 {
     if (!javaClass.HasMagic()) {
         Complain(path, "not a class file");
         return false;
     }
     StartBlock();
-    std::string& out = m_pOut->Buffer();
     std::string damagedCode;
-    if (pPrepared) {
-        out += pPrepared->block;
-        damagedCode = pPrepared->damagedCode;
-        m_pOut->Spill();
-    } else {
-        AppendBlock(out, path, javaClass, m_options, [this] { return m_pOut->Spill(); }, &damagedCode);
-    }
+    AppendBlock(m_pOut->Buffer(), path, javaClass, m_options, [this] { return m_pOut->Spill(); }, &damagedCode);
+    return Finish(path, javaClass.StoppedEarly() ? CComplaint::Damaged(javaClass) : std::string(), damagedCode);
+}
+
+bool CPrintCommand::Finish(const std::string& path, const std::string& damaged, const std::string& damagedCode)
+{
     if (WriteFailed())
         return false;
-    if (javaClass.StoppedEarly()) {
-        Complain(path, CComplaint::Damaged(javaClass));
+    if (!damaged.empty()) {
+        Complain(path, damaged);
         return false;
     }
     if (!damagedCode.empty()) {

@@ -58,7 +58,10 @@ private:
     // Each returns false when something could not be printed cleanly; the message is already written.
     bool Emit(const std::string& path, SPrepared& prepared);
     bool EmitEntries(CClassSource& source);
-    bool EmitClass(const std::string& path, CJavaClass& javaClass, const SPrepared* pPrepared);
+    bool EmitClass(const std::string& path, CJavaClass& javaClass);
+    // After a class's block: tells why the class stopped early (damaged) or which
+    // method's code is damaged, when either is so.
+    bool Finish(const std::string& path, const std::string& damaged, const std::string& damagedCode);
     void StartBlock();
     void Complain(const std::string& path, const std::string& message);
     bool WriteFailed() const;
