@@ -43,6 +43,14 @@ public:
         std::atomic<std::size_t> next = 0;
         std::atomic<std::size_t> written = 0;
         std::atomic<std::size_t> held = 0;
+        // Moved by a reader when it has made a batch, and before it waits. The
+        // writer, waiting for an item, waits for this to move: woken once a batch,
+        // not once an item, it sleeps about once a batch when the readers set the pace.
+        std::atomic<int> published = 0;
+        auto publish = [&] {
+            published.fetch_add(1);
+            published.notify_one();
+        };
         // Enough items a batch to make handing over cheap, few enough to keep every reader busy.
         const std::size_t batch = std::max<std::size_t>(1, std::min<std::size_t>(16, m_count / (8 * m_threads)));
 
@@ -80,6 +88,7 @@ public:
                 for (std::size_t i = first; i < std::min(first + batch, m_count); ++i) {
                     release();
                     for (std::size_t done; i > (done = written.load()) && held.load() > m_heldLimit;) {
+                        publish();  // the writer may be waiting for an item made before this one
                         written.wait(done);
                         release();
                     }
@@ -100,8 +109,8 @@ public:
                     }
                     held.fetch_add(slots[i].item.heldBytes);
                     slots[i].ready.store(true);
-                    slots[i].ready.notify_one();
                 }
+                publish();
             }
             drain();
         };
@@ -132,7 +141,8 @@ public:
         try {
             for (std::size_t i = 0; i < m_count; ++i) {
                 SSlot& slot = slots[i];
-                slot.ready.wait(false);
+                for (int seen = published.load(); !slot.ready.load(); seen = published.load())
+                    published.wait(seen);
                 const std::size_t heldBytes = slot.item.heldBytes;
                 const bool inTurn = slot.item.bInTurn;
                 if (inTurn)

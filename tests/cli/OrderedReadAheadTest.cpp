@@ -1,0 +1,101 @@
+#include "OrderedReadAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct SItem {
+    std::size_t heldBytes = 0;
+    bool bInTurn = false;
+    std::string text;
+};
+
+// A hand-over that deadlocks would hang the test run: this ends it with a message instead.
+class CWatchdog
+{
+public:
+    CWatchdog()
+        : m_thread([this] {
+              for (int tenths = 0; tenths < 600; ++tenths) {
+                  if (m_done.load())
+                      return;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              }
+              std::fputs("the read-ahead did not finish within a minute\n", stderr);
+              std::abort();
+          })
+    {
+    }
+    ~CWatchdog()
+    {
+        m_done.store(true);
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done = false;
+    std::thread m_thread;
+};
+
+struct SCase {
+    std::size_t count;
+    unsigned threads;
+    std::size_t heldLimit;  // 0: every item but the one in turn waits for room
+    std::size_t stopAt;     // emit says stop at this item; count: never
+};
+
+class OrderedReadAheadTest : public testing::TestWithParam<SCase>
+{
+};
+
+// Items come out in order, each once, whatever the readers' pace and the room
+// they have; every third is left to be made in turn; a stop ends the run there.
+TEST_P(OrderedReadAheadTest, HandsOverInOrder)
+{
+    const SCase& c = GetParam();
+    CWatchdog watchdog;
+    COrderedReadAhead<SItem> ahead(c.count, c.threads, c.heldLimit);
+    std::size_t emitted = 0;
+    std::atomic<std::size_t> madeInTurn = 0;
+    const bool ran = ahead.Run([] { return 0; },
+                               [&](int, std::size_t i) {
+                                   SItem item;
+                                   // Uneven work, so that readers overtake each other.
+                                   if (i % 7 == 0)
+                                       std::this_thread::sleep_for(std::chrono::microseconds(200));
+                                   item.heldBytes = 1;
+                                   item.bInTurn = i % 3 == 0;
+                                   if (!item.bInTurn)
+                                       item.text = "ahead " + std::to_string(i);
+                                   return item;
+                               },
+                               [&](std::size_t i) {
+                                   ++madeInTurn;
+                                   return SItem{1, false, "in turn " + std::to_string(i)};
+                               },
+                               [&](std::size_t i, SItem& item) {
+                                   EXPECT_EQ(i, emitted);
+                                   EXPECT_EQ(item.text, (i % 3 == 0 ? "in turn " : "ahead ") + std::to_string(i));
+                                   ++emitted;
+                                   return i + 1 != c.stopAt;
+                               });
+    ASSERT_TRUE(ran);
+    const std::size_t expected = std::min(c.count, c.stopAt);
+    EXPECT_EQ(emitted, expected);
+    EXPECT_EQ(madeInTurn.load(), (expected + 2) / 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OrderedReadAheadTest,
+                         testing::Values(SCase{1, 2, 0, 1}, SCase{7, 2, 0, 7}, SCase{1000, 2, 0, 1000},
+                                         SCase{1000, 8, 0, 1000}, SCase{1000, 8, 1 << 20, 1000},
+                                         SCase{1000, 4, 5, 1000}, SCase{1000, 8, 0, 300},
+                                         SCase{1000, 8, 1 << 20, 1}));
+
+} // namespace
