@@ -23,9 +23,7 @@ bool ClassName(const CConstantPool& pool, long index, std::string& out)
         return false;
     const std::size_t start = out.size();
     AppendModifiedUtf8(out, raw);
-    for (std::size_t i = start; i < out.size(); ++i)
-        if (out[i] == '/')
-            out[i] = '.';
+    DotSlashes(out.data() + start, out.size() - start);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "JsonText.h"
 
+#include "JavaText.h"
 #include "ModifiedUtf8.h"
 #include "PathText.h"
 
@@ -99,9 +100,7 @@ void CJsonText::AppendClassName(std::string& out, std::string_view name)
     const std::size_t start = out.size();
     AppendClassText(out, name);
     // Escapes never hold a '/', so the dots can be put in afterwards.
-    for (std::size_t i = start; i < out.size(); ++i)
-        if (out[i] == '/')
-            out[i] = '.';
+    DotSlashes(out.data() + start, out.size() - start);
 }
 
 void CJsonText::AppendClassNameOrNull(std::string& out, std::string_view name)

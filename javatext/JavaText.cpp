@@ -1,5 +1,7 @@
 #include "JavaText.h"
 
+#include <cstring>
+
 namespace {
 
 struct FlagWord {
@@ -67,10 +69,8 @@ void AppendType(std::string& out, std::string_view d, std::size_t& pos, bool ful
 
     if (isClass) {
         const std::size_t nameStart = out.size();
-        out.append(d.substr(baseStart, baseLength));
-        for (std::size_t i = nameStart; i < out.size(); ++i)
-            if (out[i] == '/')
-                out[i] = '.';
+        out.append(d.data() + baseStart, baseLength);
+        DotSlashes(out.data() + nameStart, baseLength);
         if (!fullNames && std::string_view(out).substr(nameStart).starts_with(kJavaLang))
             out.erase(nameStart, kJavaLang.size());
     } else {
@@ -126,9 +126,27 @@ void AppendDottedName(std::string& out, std::string_view name)
 {
     const std::size_t start = out.size();
     out += name;
-    for (std::size_t i = start; i < out.size(); ++i)
-        if (out[i] == '/')
-            out[i] = '.';
+    DotSlashes(out.data() + start, name.size());
+}
+
+void DotSlashes(char* text, std::size_t size)
+{
+    // Names are mostly a few words between slashes: eight bytes at a time, without a branch per byte.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        // 0x80 in exactly the bytes that are '/', whose low bit then flips it to '.'.
+        const std::uint64_t x = word ^ ('/' * kOnes);
+        const std::uint64_t slashes = ~(((x & kLow7) + kLow7) | x | kLow7);
+        word ^= slashes >> 7;
+        std::memcpy(text + i, &word, sizeof word);
+    }
+    for (; i < size; ++i)
+        if (text[i] == '/')
+            text[i] = '.';
 }
 
 void AppendParameterTypes(std::string& out, std::string_view descriptor)

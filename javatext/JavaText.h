@@ -24,6 +24,8 @@ void AppendDescriptorType(std::string& out, std::string_view descriptor, std::si
 
 // A class or package name as stored (java/util/Map$Entry) with dots (java.util.Map$Entry), appended to out.
 void AppendDottedName(std::string& out, std::string_view name);
+// Each '/' of the size bytes at text made a '.', in place.
+void DotSlashes(char* text, std::size_t size);
 // The parameter types of a method descriptor with full names, joined by ", " as the
 // JDK's javap writes them, appended to out.
 void AppendParameterTypes(std::string& out, std::string_view descriptor);

@@ -162,3 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
     RowName<SSignature>);
 
 } // namespace
+
+// Eight bytes at a time, then one at a time: every byte value, at every place
+// around a word's edge, comes out as a byte-by-byte replacement would make it.
+TEST(DotSlashesTest, MakesEverySlashADotAndNothingElse)
+{
+    for (std::size_t size = 0; size <= 19; ++size) {
+        for (int value = 0; value < 256; ++value) {
+            std::string text(size, '/');
+            for (std::size_t i = 0; i < size; i += 2)
+                text[i] = static_cast<char>(value + static_cast<int>(i));
+            std::string expected = text;
+            for (char& c : expected)
+                if (c == '/')
+                    c = '.';
+            DotSlashes(text.data(), text.size());
+            ASSERT_EQ(text, expected) << "size " << size << ", value " << value;
+        }
+    }
+}
