@@ -57,13 +57,36 @@ std::size_t PlainRun(std::string_view text, std::size_t i)
     return run - i;
 }
 
+// Whether the whole text passes as it is: a word at a time, the last word
+// overlapping the one before, so that no byte is looked at on its own.
+bool IsPlain(std::string_view text)
+{
+    const char* bytes = text.data();
+    const std::size_t size = text.size();
+    std::uint64_t word;
+    if (size == 0)
+        return true;
+    if (size < 8) {
+        word = 0x2020202020202020ull;  // blanks, which pass, after the text
+        std::memcpy(&word, bytes, size);
+        return PlainWord(word);
+    }
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (!PlainWord(word))
+            return false;
+    }
+    std::memcpy(&word, bytes + size - 8, sizeof word);
+    return PlainWord(word);
+}
+
 } // namespace
 
 void CJsonText::AppendClassText(std::string& out, std::string_view text)
 {
-    // Almost every text is plain ASCII that needs no escape: it is appended a run at a time.
-    std::size_t run = PlainRun(text, 0);
-    if (run == text.size()) {
+    // Almost every text is plain ASCII that needs no escape: it is appended whole,
+    // else a run at a time.
+    if (IsPlain(text)) {
         const std::size_t at = out.size();
         out.resize(at + text.size() + 2);
         out[at] = '"';
@@ -73,7 +96,7 @@ void CJsonText::AppendClassText(std::string& out, std::string_view text)
     }
     out += '"';
     for (std::size_t i = 0; i < text.size();) {
-        run = PlainRun(text, i);
+        const std::size_t run = PlainRun(text, i);
         out.append(text.data() + i, run);
         i += run;
         if (i == text.size())

@@ -22,6 +22,12 @@ TEST(JsonText, ClassTextsDecodedAndEscaped)
         {"\xED\xA0\xB5\xED\xB1\xA5", "\"\xF0\x9D\x91\xA5\""},
         {"lone \xED\xA0\xB5!", "\"lone \\ud835!\""},
         {"bad \xFF byte", "\"bad \xEF\xBF\xBD byte\""},
+        // Texts are looked at a word at a time: an escape in a short text, and in the
+        // last bytes of a long one, which the word before overlaps.
+        {"", "\"\""},
+        {"a\"b", "\"a\\\"b\""},
+        {"0123456789\\", "\"0123456789\\\\\""},
+        {"01234567\n", "\"01234567\\n\""},
     };
     for (const auto& row : kRows) {
         std::string out;
