@@ -284,6 +284,34 @@ TEST_F(PrintEndToEndTest, ManyFilesReadAheadGiveTheSameText)
                                 "tessarin: {T}/notes.txt: not a class file\n"));
 }
 
+// What starting the program costs is mostly what the dynamic loader loads: for a
+// plain class file, the C library alone; the archive library comes with the first
+// archive. (A sanitized build links the C++ runtime as a shared library.)
+TEST_F(PrintEndToEndTest, APlainClassLoadsTheCLibraryAlone)
+{
+    auto loaded = [](const std::string& trace) {
+        std::vector<std::string> files;
+        for (std::size_t at = trace.find("file="); at != std::string::npos; at = trace.find("file=", at + 1))
+            files.push_back(trace.substr(at + 5, trace.find(' ', at) - at - 5));
+        return files;
+    };
+    const SProgramRun plain = RunProgram("/usr/bin/env", {"LD_DEBUG=files", TESSARIN_BINARY, "--print", Expand("{F}/Simple.class")});
+    ASSERT_EQ(plain.exitCode, 0);
+    for (const std::string& file : loaded(plain.err)) {
+        EXPECT_EQ(file.find("libzip"), std::string::npos) << file;
+#ifndef TESSARIN_SANITIZED
+        EXPECT_TRUE(file.starts_with("libc.so") || file.starts_with("libm.so")) << file;
+#endif
+    }
+
+    const std::string jar = Expand("{T}/loads.jar");
+    CZipMaker::Write(jar, {{"Simple.class", ReadFixture("Simple.class")}});
+    const SProgramRun archive = RunProgram("/usr/bin/env", {"LD_DEBUG=files", TESSARIN_BINARY, "--print", jar});
+    ASSERT_EQ(archive.exitCode, 0);
+    const auto files = loaded(archive.err);
+    EXPECT_NE(std::find(files.begin(), files.end(), TESSARIN_LIBZIP_SONAME), files.end()) << archive.err;
+}
+
 // The program loads the archive library on its first archive. Where that fails, the
 // archive is reported and skipped, and plain class files are still printed.
 TEST_F(PrintEndToEndTest, AnArchiveLibraryThatCannotBeLoadedIsReported)
