@@ -295,7 +295,8 @@ TEST_F(PrintEndToEndTest, APlainClassLoadsTheCLibraryAlone)
             files.push_back(trace.substr(at + 5, trace.find(' ', at) - at - 5));
         return files;
     };
-    const SProgramRun plain = RunProgram("/usr/bin/env", {"LD_DEBUG=files", TESSARIN_BINARY, "--print", Expand("{F}/Simple.class")});
+    const SProgramRun plain =
+        RunProgram("/usr/bin/env", {"LD_DEBUG=files", TESSARIN_BINARY, "--print", Expand("{F}/Simple.class")});
     ASSERT_EQ(plain.exitCode, 0);
     for (const std::string& file : loaded(plain.err)) {
         EXPECT_EQ(file.find("libzip"), std::string::npos) << file;
@@ -326,8 +327,8 @@ TEST_F(PrintEndToEndTest, AnArchiveLibraryThatCannotBeLoadedIsReported)
     EXPECT_EQ(loaded.exitCode, 0);
     EXPECT_EQ(loaded.out, kSimple);
 
-    const SProgramRun failed = RunProgram(
-        "/usr/bin/env", {"LD_LIBRARY_PATH=" + fake.string(), TESSARIN_BINARY, "--print", jar, Expand("{F}/Simple.class")});
+    const SProgramRun failed = RunProgram("/usr/bin/env", {"LD_LIBRARY_PATH=" + fake.string(), TESSARIN_BINARY,
+                                                          "--print", jar, Expand("{F}/Simple.class")});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.out, kSimple);
     const std::string reason = "cannot load the archive reader: " + (fake / TESSARIN_LIBZIP_SONAME).string();
