@@ -10,6 +10,7 @@
 #include "ValueText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
 
@@ -74,13 +75,25 @@ public:
     template <std::size_t N>
     void Number(const char (&key)[N], std::uint64_t value)
     {
-        Key(key) += std::to_string(value);
+        char digits[20];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        Key(key).append(digits, static_cast<std::size_t>(end - digits));
+    }
+    // A value written as it is: null, or a text known to need no escape.
+    template <std::size_t N, std::size_t M>
+    void Raw(const char (&key)[N], const char (&value)[M])
+    {
+        Key(key).append(value, M - 1);
     }
     // An array of texts; dotted, each '/' written as '.', for internal class names.
     template <std::size_t N, class List>
     void Texts(const char (&key)[N], const List& texts, CSpill& spill, bool dotted = false)
     {
         std::string& out = Key(key);
+        if (texts.empty()) {
+            out.append("[]", 2);
+            return;
+        }
         out += '[';
         bool first = true;
         for (const auto& text : texts) {
@@ -106,6 +119,10 @@ private:
 template <class List, class Item>
 void AppendArray(std::string& out, const List& list, CSpill& spill, Item item)
 {
+    if (list.empty()) {
+        out.append("[]", 2);
+        return;
+    }
     out += '[';
     bool first = true;
     for (const auto& element : list) {
@@ -274,7 +291,10 @@ bool CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
             const CClassDetails::SMember& text = details.m_members[i];
             ++i;
             CObject item(members);
-            item.Text("kind", member.m_kind == kindField ? "field" : "method");
+            if (member.m_kind == kindField)
+                item.Raw("kind", "\"field\"");
+            else
+                item.Raw("kind", "\"method\"");
             item.Text("name", member.m_name);
             item.Text("descriptor", member.m_descriptor);
             item.Number("flags", member.m_access);
@@ -288,12 +308,12 @@ bool CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
             if (text.hasConstantValue)
                 item.Text("constantValue", text.constantValue);
             else
-                item.Key("constantValue") += "null";
+                item.Raw("constantValue", "null");
             if (member.m_kind == kindMethod) {
                 if (text.hasDefault)
                     item.Text("default", text.defaultValue);
                 else
-                    item.Key("default") += "null";
+                    item.Raw("default", "null");
                 std::string& annotations = item.Key("parameterAnnotations");
                 AppendArray(annotations, text.parameterAnnotations, spill, [&](const std::vector<std::string>& parameter) {
                     AppendArray(annotations, parameter, spill,
