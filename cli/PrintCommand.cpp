@@ -218,8 +218,10 @@ void CPrintCommand::MakeBlockAhead(SPrepared& prepared, const std::string& path)
     if (scratch.capacity() > 2 * kAheadBlockBytes)
         std::string().swap(scratch);  // after one long text: kept, it would stay as long as the thread
     // A block too long to make ahead is streamed when its turn comes.
-    if (!prepared.blockReady)
+    if (!prepared.blockReady) {
+        std::string().swap(prepared.block);
         return;
+    }
     // The record is let go here, on the reader, while its memory is still in the
     // reader's cache for the next class to take; only the block waits for its turn.
     prepared.pClass.reset();
