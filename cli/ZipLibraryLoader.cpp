@@ -37,7 +37,8 @@ bool LoadZip(std::string* pError)
         // By its soname, as the dynamic linker would have found it had the program linked it.
         void* library = dlopen(TESSARIN_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
         if (!library) {
-            error = dlerror();
+            const char* why = dlerror();
+            error = why ? why : TESSARIN_LIBZIP_SONAME ": cannot be opened";
             return;
         }
         SZipCalls calls;
