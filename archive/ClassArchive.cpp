@@ -124,6 +124,15 @@ bool CClassArchive::Open(const std::string& path, const CRegularFile& file, std:
                       pReason);
 }
 
+std::unique_ptr<CEntrySource> CClassArchive::Opened(const std::string& path, const CRegularFile& file,
+                                                    std::string* pReason)
+{
+    auto archive = std::make_unique<CClassArchive>();
+    if (!archive->Open(path, file, pReason))
+        return nullptr;
+    return archive;
+}
+
 std::unique_ptr<CEntrySource> CClassArchive::OpenAnother(std::shared_ptr<CInflateBudget> budget) const
 {
     if (!IsOpen())

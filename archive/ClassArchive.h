@@ -34,6 +34,9 @@ public:
     bool Open(const std::string& path, std::string* pReason = nullptr);
     // The same for a file already open; the archive keeps its own handle on it.
     bool Open(const std::string& path, const CRegularFile& file, std::string* pReason = nullptr);
+    // The same, as a new source of classes; null when it cannot be opened.
+    static std::unique_ptr<CEntrySource> Opened(const std::string& path, const CRegularFile& file,
+                                                std::string* pReason);
     void Close();
     bool IsOpen() const { return m_archive != nullptr || m_pDirectReader != nullptr; }
     const std::string& Path() const { return m_path; }

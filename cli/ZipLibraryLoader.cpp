@@ -77,10 +77,7 @@ std::unique_ptr<CEntrySource> CZipOpener::Open(const std::string& path, const CR
             *pReason = "cannot load the archive reader: " + error;
         return nullptr;
     }
-    auto archive = std::make_unique<CClassArchive>();
-    if (!archive->Open(path, file, pReason))
-        return nullptr;
-    return archive;
+    return CClassArchive::Opened(path, file, pReason);
 }
 
 void zip_discard(zip_t* archive) { Zip().zip_discard(archive); }
