@@ -14,17 +14,22 @@ namespace {
 constexpr std::size_t kPoolCountOffset = 8;
 constexpr std::size_t kPoolOffset = 10;
 
-// Appends the dotted name of the class that Class entry index names, as class-file
-// texts are written; false for an array class or an index that names no class.
-bool ClassName(const CConstantPool& pool, long index, std::string& out)
+// The stored name of the class that Class entry index names; false for an array
+// class or an index that names no class.
+bool ClassNameView(const CConstantPool& pool, long index, std::string_view& raw)
 {
-    std::string_view raw;
-    if (!pool.Utf8View(pool.ClassNamePos(index), raw) || raw.starts_with('['))
-        return false;
+    return pool.Utf8View(pool.ClassNamePos(index), raw) && !raw.starts_with('[');
+}
+
+// Appends a stored class name dotted: decoded for matching, or escaped as class-file texts are written.
+void AppendDotted(std::string& out, std::string_view raw, bool decoded)
+{
     const std::size_t start = out.size();
-    AppendModifiedUtf8(out, raw);
+    if (decoded)
+        AppendDecodedModifiedUtf8(out, raw);
+    else
+        AppendModifiedUtf8(out, raw);
     DotSlashes(out.data() + start, out.size() - start);
-    return true;
 }
 
 } // namespace
@@ -40,15 +45,20 @@ bool CClassMatcher::ForEachMatch(const CJavaClass& javaClass, const Found& found
     std::string what;
 
     if (m_what == whatNames) {
-        // A class whose parse stopped before its name has none to match.
-        AppendModifiedUtf8(text, javaClass.m_thisName);
-        if (!text.empty() && m_match.FoundIn(text) && !found({kindClass, -1, "class " + text}))
-            return false;
+        // Matched on the decoded text, written escaped. A class whose parse stopped
+        // before its name has none to match.
+        AppendDecodedModifiedUtf8(text, javaClass.m_thisName);
+        if (!text.empty() && m_match.FoundIn(text)) {
+            what = "class ";
+            AppendModifiedUtf8(what, javaClass.m_thisName);
+            if (!found({kindClass, -1, what}))
+                return false;
+        }
         std::string signature;
         for (std::size_t i = 0; i < javaClass.m_members.size(); ++i) {
             const auto& member = javaClass.m_members[i];
             text.clear();
-            AppendModifiedUtf8(text, member.m_name);
+            AppendDecodedModifiedUtf8(text, member.m_name);
             if (!m_match.FoundIn(text))
                 continue;
             signature.clear();
@@ -89,7 +99,7 @@ bool CClassMatcher::MatchString(const CConstantPool& pool, const CJavaClass& jav
     if (pool.GetTag(pos) != CConstantPool::tagString || !pool.Utf8View(pool.GetEntry(javaClass.ReadU2(pos + 1)), raw))
         return false;
     scratch.clear();
-    AppendModifiedUtf8(scratch, raw);
+    AppendDecodedModifiedUtf8(scratch, raw);
     if (!m_match.FoundIn(scratch))
         return false;
     what += '"';
@@ -102,15 +112,23 @@ bool CClassMatcher::MatchRef(const CConstantPool& pool, const CJavaClass& javaCl
                              std::string& what) const
 {
     const std::uint8_t tag = pool.GetTag(pos);
-    what = "uses ";
-    const std::size_t nameStart = what.size();
-    if (tag == CConstantPool::tagClass)
-        return ClassName(pool, index, what) && m_match.Equals(std::string_view(what).substr(nameStart));
+    std::string_view owner;
+    if (tag == CConstantPool::tagClass) {
+        if (!ClassNameView(pool, index, owner))
+            return false;
+        what.clear();
+        AppendDotted(what, owner, true);
+        if (!m_match.Equals(what))
+            return false;
+        what = "uses ";
+        AppendDotted(what, owner, false);
+        return true;
+    }
     if (tag != CConstantPool::tagFieldref && tag != CConstantPool::tagMethodref &&
         tag != CConstantPool::tagInterfaceMethodref)
         return false;
     // class_index, then name_and_type_index, which names the member and its descriptor.
-    if (!ClassName(pool, javaClass.ReadU2(pos + 1), what))
+    if (!ClassNameView(pool, javaClass.ReadU2(pos + 1), owner))
         return false;
     const std::size_t nameAndType = pool.GetEntry(javaClass.ReadU2(pos + 3));
     std::string_view name;
@@ -119,12 +137,19 @@ bool CClassMatcher::MatchRef(const CConstantPool& pool, const CJavaClass& javaCl
         !pool.Utf8View(pool.GetEntry(javaClass.ReadU2(nameAndType + 1)), name) ||
         !pool.Utf8View(pool.GetEntry(javaClass.ReadU2(nameAndType + 3)), descriptor))
         return false;
-    // NAME is the owner, or the owner and the member's name.
-    const bool ownerMatches = m_match.Equals(std::string_view(what).substr(nameStart));
+    // NAME is the owner, or the owner and the member's name, matched decoded.
+    what.clear();
+    AppendDotted(what, owner, true);
+    if (!m_match.Equals(what)) {
+        what += '.';
+        AppendDecodedModifiedUtf8(what, name);
+        if (!m_match.Equals(what))
+            return false;
+    }
+    what = "uses ";
+    AppendDotted(what, owner, false);
     what += '.';
     AppendModifiedUtf8(what, name);
-    if (!ownerMatches && !m_match.Equals(std::string_view(what).substr(nameStart)))
-        return false;
     what += ':';
     AppendModifiedUtf8(what, descriptor);
     return true;

@@ -134,6 +134,34 @@ void AppendModifiedUtf8(std::string& out, std::string_view text)
     }
 }
 
+void AppendDecodedModifiedUtf8(std::string& out, std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = 0;
+        const std::size_t used = Decode(text, i, cp);
+        if (used == 0) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        i += used;
+        std::uint32_t low = 0;
+        if (cp >= 0xD800 && cp <= 0xDBFF && i < text.size() && Decode(text, i, low) == 3 && low >= 0xDC00 &&
+            low <= 0xDFFF) {
+            i += 3;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        }
+        AppendCodePoint(out, cp);
+    }
+}
+
 std::size_t DecodeModifiedUtf8Unit(std::string_view text, std::size_t i, std::uint32_t& unit)
 {
     unit = static_cast<unsigned char>(text[i]);

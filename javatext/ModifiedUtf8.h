@@ -14,6 +14,11 @@
 std::string ModifiedUtf8ToUtf8(std::string_view text);
 // The same, appended to out.
 void AppendModifiedUtf8(std::string& out, std::string_view text);
+// The text as Unicode in UTF-8, nothing escaped, for matching what the user typed:
+// a control character stays itself, an unpaired surrogate its three bytes (so it
+// is no valid UTF-8 and matches no typed character), and a byte that starts no
+// valid sequence becomes U+FFFD, as in the escaped form.
+void AppendDecodedModifiedUtf8(std::string& out, std::string_view text);
 // \uXXXX with four lowercase hex digits.
 void AppendEscapedCodeUnit(std::string& out, std::uint32_t unit);
 // The text between quote characters as the JDK's javap writes constants: \b \t \n

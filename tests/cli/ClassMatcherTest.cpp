@@ -53,4 +53,45 @@ TEST(ClassMatcherTest, SaysWhatMatchedAndWhichMember)
     EXPECT_EQ(Seen(CClassMatcher(K::whatNames, "count", true, true), *counter, 2).size(), 2u);
 }
 
+// Texts holding a newline, a tab and a backslash, in names, strings and references.
+std::unique_ptr<CJavaClass> Escapes()
+{
+    CClassBuilder builder;
+    builder.This(builder.Class("p/Odd\tName"));
+    builder.String(builder.Utf8("line\nbreak"));
+    builder.String(builder.Utf8("back\\nslash"));
+    builder.Methodref(builder.Class("q/Tab\tbed"), builder.NameAndType(builder.Utf8("go\n"), builder.Utf8("()V")));
+    builder.Field(0x0002, "two\nlines", "I");
+    return ParseImage(builder.Build());
+}
+
+TEST(ClassMatcherTest, MatchesTheDecodedTextAndWritesItEscaped)
+{
+    const auto escapes = Escapes();
+    ASSERT_FALSE(escapes->StoppedEarly());
+    using K = CClassMatcher;
+    struct SRow {
+        K::What what;
+        std::string wanted;
+        std::vector<SSeen> seen;
+    };
+    const SRow rows[] = {
+        {K::whatStrings, "\n", {{K::kindString, -1, "\"line\\nbreak\""}}},
+        // Typed, \n is a backslash and an n; the escape's own letters find nothing.
+        {K::whatStrings, "\\n", {{K::kindString, -1, "\"back\\\\nslash\""}}},
+        {K::whatStrings, "u000a", {}},
+        {K::whatStrings, "\\", {{K::kindString, -1, "\"back\\\\nslash\""}}},
+        {K::whatNames, "\t", {{K::kindClass, -1, "class p.Odd\\u0009Name"}}},
+        {K::whatNames, "o\nl", {{K::kindMember, 0, "private int two\\u000alines"}}},
+        {K::whatNames, "u000a", {}},
+        {K::whatRefs,
+         "q.Tab\tbed",
+         {{K::kindRef, -1, "uses q.Tab\\u0009bed"}, {K::kindRef, -1, "uses q.Tab\\u0009bed.go\\u000a:()V"}}},
+        {K::whatRefs, "q.Tab\tbed.go\n", {{K::kindRef, -1, "uses q.Tab\\u0009bed.go\\u000a:()V"}}},
+        {K::whatRefs, "q.Tab\\u0009bed", {}},
+    };
+    for (const SRow& row : rows)
+        EXPECT_EQ(Seen(CClassMatcher(row.what, row.wanted, false, true), *escapes), row.seen) << row.wanted;
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -51,5 +52,27 @@ INSTANTIATE_TEST_SUITE_P(
         // Standard UTF-8 four-byte forms do not occur in class files.
         SText{"FourByteForm", "\xF0\x9D\x91\xA5", kFffd + kFffd + kFffd + kFffd}),
     [](const testing::TestParamInfo<SText>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The decoded form that matching uses: nothing escaped, the same decoding.
+TEST(ModifiedUtf8Test, DecodesWithoutEscaping)
+{
+    const std::pair<std::string, std::string> rows[] = {
+        {"x\nClass\t\x1b", "x\nClass\t\x1b"},
+        {std::string("a\xC0\x80z"), std::string("a\0z", 3)},
+        {"a\xC2\x9B\xC3\x9F", "a\xC2\x9B\xC3\x9F"},
+        {"a\xED\xA0\xB5\xED\xB1\xA5z", "a\xF0\x9D\x91\xA5z"},
+        {"\xED\xA0\xB5z", "\xED\xA0\xB5z"},
+        {"a\x80\xE5\x90", "a" + kFffd + kFffd + kFffd},
+    };
+    for (const auto& [stored, decoded] : rows) {
+        std::string out = "<";
+        AppendDecodedModifiedUtf8(out, stored);
+        EXPECT_EQ(out, "<" + decoded) << stored;
+    }
+}
 
 } // namespace
