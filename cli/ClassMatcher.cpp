@@ -32,10 +32,20 @@ void AppendDotted(std::string& out, std::string_view raw, bool decoded)
     DotSlashes(out.data() + start, out.size() - start);
 }
 
+// NAME as it is compared: a class may be given dotted or slashed, as the class file
+// writes it. No class or member name holds a slash of its own, so every one is a dot.
+std::string RefName(std::string_view wanted)
+{
+    std::string name(wanted);
+    DotSlashes(name.data(), name.size());
+    return name;
+}
+
 } // namespace
 
 CClassMatcher::CClassMatcher(What what, std::string_view wanted, bool ignoreCase, bool fullNames)
-    : m_what(what), m_match(wanted, ignoreCase), m_bFullNames(fullNames)
+    : m_what(what), m_match(what == whatRefs ? RefName(wanted) : std::string(wanted), ignoreCase),
+      m_bFullNames(fullNames)
 {
 }
 

@@ -49,6 +49,12 @@ TEST(ClassMatcherTest, SaysWhatMatchedAndWhichMember)
               (std::vector<SSeen>{{K::kindString, -1, "\"count me\""}}));
     EXPECT_EQ(Seen(CClassMatcher(K::whatRefs, "org.count.Counter.count", false, true), *counter),
               (std::vector<SSeen>{{K::kindRef, -1, "uses org.count.Counter.count:()I"}}));
+    // A class NAME may be slashed as the class file writes it, also before a member.
+    EXPECT_EQ(Seen(CClassMatcher(K::whatRefs, "org/count/Counter.count", false, true), *counter),
+              (std::vector<SSeen>{{K::kindRef, -1, "uses org.count.Counter.count:()I"}}));
+    EXPECT_EQ(Seen(CClassMatcher(K::whatRefs, "ORG/COUNT/COUNTER", true, true), *counter),
+              (std::vector<SSeen>{{K::kindRef, -1, "uses org.count.Counter"},
+                                  {K::kindRef, -1, "uses org.count.Counter.count:()I"}}));
     // The caller may stop after any match.
     EXPECT_EQ(Seen(CClassMatcher(K::whatNames, "count", true, true), *counter, 2).size(), 2u);
 }
