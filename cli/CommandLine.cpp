@@ -68,6 +68,12 @@ CCommandLine UsageError(CCommandLine line, std::string error)
     return line;
 }
 
+// Qt takes its switches with one dash or two.
+std::string QtName(const std::string& arg)
+{
+    return arg.starts_with("--") ? arg.substr(1) : arg;
+}
+
 // Qt's switches that take the next argument as their value.
 bool IsQtSwitchWithValue(const std::string& arg)
 {
@@ -76,8 +82,19 @@ bool IsQtSwitchWithValue(const std::string& arg)
         "-session", "-display", "-geometry", "-title", "-name", "-qwindowgeometry", "-qwindowicon", "-qwindowtitle",
         "-font", "-fn", "-background", "-bg", "-foreground", "-fg", "-button", "-btn", "-visual", "-ncols",
         "-cmap", "-inputstyle", "-im", "-dialogs"};
-    std::string name = arg.starts_with("--") ? arg.substr(1) : arg;
-    return std::any_of(std::begin(kWithValue), std::end(kWithValue), [&](const char* qt) { return name == qt; });
+    return std::any_of(std::begin(kWithValue), std::end(kWithValue), [&](const char* qt) { return QtName(arg) == qt; });
+}
+
+// Qt's switches that stand alone, and those given their value after '=' (-style=fusion).
+bool IsQtSwitch(const std::string& arg)
+{
+    static constexpr const char* kAlone[] = {"-reverse", "-nograb", "-dograb", "-sync", "-widgetcount",
+                                             "-testability", "-noxim"};
+    const std::string name = QtName(arg);
+    const std::size_t equals = name.find('=');
+    if (equals != std::string::npos)
+        return IsQtSwitchWithValue(name.substr(0, equals));
+    return std::any_of(std::begin(kAlone), std::end(kAlone), [&](const char* qt) { return name == qt; });
 }
 
 } // namespace
@@ -169,23 +186,30 @@ bool CCommandLine::NamesOwnOption(const std::vector<std::string>& args)
     return false;
 }
 
-std::vector<std::string> CCommandLine::WindowFiles(const std::vector<std::string>& args)
+CCommandLine CCommandLine::ParseWindow(const std::vector<std::string>& args)
 {
-    std::vector<std::string> files;
+    CCommandLine line;
+    std::string unknown;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--") {
-            files.insert(files.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            line.m_files.insert(line.m_files.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             break;
         }
         if (arg.size() > 1 && arg[0] == '-') {
             if (IsQtSwitchWithValue(arg))
                 ++i;
+            else if (!IsQtSwitch(arg) && unknown.empty())
+                unknown = arg;
             continue;
         }
-        files.push_back(arg);
+        line.m_files.push_back(arg);
     }
-    return files;
+    if (line.m_files.size() > 1)
+        return UsageError(line, kWindowFileError);
+    if (!unknown.empty())
+        return UsageError(line, "unknown option '" + unknown + "'");
+    return line;
 }
 
 std::string CCommandLine::VersionText()

@@ -27,9 +27,10 @@ public:
     // True when an argument before "--" is one of this program's own options.
     // Without one the arguments go to the window, where Qt takes its switches first.
     static bool NamesOwnOption(const std::vector<std::string>& args);
-    // The files a window would be given: the arguments that are neither Qt's
-    // switches nor their values.
-    static std::vector<std::string> WindowFiles(const std::vector<std::string>& args);
+    // The window's arguments, for a run that names none of the program's own
+    // options: Qt's switches and their values are left for Qt, the rest are the
+    // files (at most one); any other option is a usage error.
+    static CCommandLine ParseWindow(const std::vector<std::string>& args);
 
     static std::string HelpText();
     // "tessarin 1.0\n"

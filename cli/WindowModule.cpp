@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <string>
 
-int CWindowModule::Run(int argc, char** argv)
+int CWindowModule::Run(int argc, char** argv, const char* path)
 {
     std::string error;
-    using Entry = int (*)(int, char**);
+    using Entry = int (*)(int, char**, const char*);
     const auto entry = reinterpret_cast<Entry>(CProgramModule::Entry(kFileName, kEntryName, &error));
     if (!entry) {
         std::fprintf(stderr, "tessarin: cannot load the window: %s\n", error.c_str());
         return 1;
     }
     // The module stays loaded until the process ends: Qt registers exit handlers in it.
-    return entry(argc, argv);
+    return entry(argc, argv, path);
 }

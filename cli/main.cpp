@@ -36,24 +36,24 @@ int UsageError(const std::string& error)
 
 // What can be told without a display is told here, before Qt is loaded: the
 // window would only say the same after loading it.
-int CheckWindowArguments(const std::vector<std::string>& args)
+int CheckWindowFile(const CCommandLine& line)
 {
-    const std::vector<std::string> files = CCommandLine::WindowFiles(args);
-    if (files.size() > 1)
-        return UsageError(CCommandLine::kWindowFileError);
-    if (args.size() == 2 && args[1].size() > 2 && args[1].starts_with("--") && args[1] != "--")
-        return UsageError("unknown option '" + args[1] + "'");
-    if (files.size() == 1) {
-        const std::string& file = files.front();
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec) && !CArchivePath::Split(file)) {
-            std::fprintf(stderr, "tessarin: %s: %s\n", PathText(file).c_str(),
-                         ec ? ec.message().c_str()
-                            : std::make_error_code(std::errc::no_such_file_or_directory).message().c_str());
-            return 1;
-        }
+    if (line.m_files.empty())
+        return 0;
+    const std::string& file = line.m_files.front();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !CArchivePath::Split(file)) {
+        std::fprintf(stderr, "tessarin: %s: %s\n", PathText(file).c_str(),
+                     ec ? ec.message().c_str()
+                        : std::make_error_code(std::errc::no_such_file_or_directory).message().c_str());
+        return 1;
     }
     return 0;
+}
+
+int RunWindow(const CCommandLine& line, int argc, char** argv)
+{
+    return CWindowModule::Run(argc, argv, line.m_files.empty() ? nullptr : line.m_files.front().c_str());
 }
 
 int RunCommand(const CCommandLine& line, int argc, char** argv)
@@ -108,7 +108,7 @@ int RunCommand(const CCommandLine& line, int argc, char** argv)
     case CCommandLine::modeWindow:
         break;
     }
-    return CWindowModule::Run(argc, argv);
+    return RunWindow(line, argc, argv);
 }
 
 } // namespace
@@ -124,9 +124,12 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv, argv + argc);
     // Qt's own switches would read as unknown options here; the window sorts them out.
     if (!CCommandLine::NamesOwnOption(args)) {
-        if (const int status = CheckWindowArguments(args))
+        const CCommandLine line = CCommandLine::ParseWindow(args);
+        if (line.m_mode == CCommandLine::modeUsageError)
+            return UsageError(line.m_error);
+        if (const int status = CheckWindowFile(line))
             return status;
-        return CWindowModule::Run(argc, argv);
+        return RunWindow(line, argc, argv);
     }
     // Each command tells of what it cannot read for want of memory and goes on; this
     // is for running out where no command can go on, so that it still ends with a word.

@@ -104,6 +104,46 @@ INSTANTIATE_TEST_SUITE_P(
               "--diagnostics goes with --print"}),
     [](const testing::TestParamInfo<SLine>& info) { return "row" + std::to_string(info.index); });
 
+// A run without the program's own options is the window's: Qt's switches (with
+// their values) are left for Qt, and every other option is refused before Qt is loaded.
+struct SWindowLine {
+    std::vector<std::string> args;  // without argv[0]
+    CCommandLine::Mode mode;
+    std::vector<std::string> files;
+    std::string error;
+};
+
+class WindowLineTest : public testing::TestWithParam<SWindowLine>
+{
+};
+
+TEST_P(WindowLineTest, Parses)
+{
+    const SWindowLine& row = GetParam();
+    std::vector<std::string> args{"tessarin"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    ASSERT_FALSE(CCommandLine::NamesOwnOption(args));
+    const CCommandLine line = CCommandLine::ParseWindow(args);
+    EXPECT_EQ(line.m_mode, row.mode);
+    EXPECT_EQ(line.m_files, row.files);
+    EXPECT_EQ(line.m_error, row.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, WindowLineTest,
+    testing::Values(
+        SWindowLine{{}, L::modeWindow, {}, ""},
+        SWindowLine{{"-platform", "offscreen", "A.class"}, L::modeWindow, {"A.class"}, ""},
+        SWindowLine{{"--style", "fusion", "-reverse", "A.class", "-style=fusion"}, L::modeWindow, {"A.class"}, ""},
+        SWindowLine{{"--", "-A.class"}, L::modeWindow, {"-A.class"}, ""},
+        SWindowLine{{"-"}, L::modeWindow, {"-"}, ""},
+        SWindowLine{{"A.class", "B.class"}, L::modeUsageError, {"A.class", "B.class"},
+                    "the window opens one FILE at a time (use --print for several)"},
+        SWindowLine{{"--prnt", "A.class"}, L::modeUsageError, {"A.class"}, "unknown option '--prnt'"},
+        SWindowLine{{"-p", "A.class"}, L::modeUsageError, {"A.class"}, "unknown option '-p'"},
+        SWindowLine{{"--print=json", "A.class"}, L::modeUsageError, {"A.class"}, "unknown option '--print=json'"}),
+    [](const testing::TestParamInfo<SWindowLine>& info) { return "row" + std::to_string(info.index); });
+
 } // namespace
 
 namespace {
