@@ -201,9 +201,13 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
         }
     }
 
-    if (lines) {
+    // javap writes the line numbers before the local variables, whichever the class
+    // file stores first (javac stores them so, other compilers the other way round).
+    for (const bool locals : {false, true}) {
         for (const auto& table : code.m_tables) {
-            if (!table.bLocals) {
+            if (!lines || table.bLocals != locals)
+                continue;
+            if (!locals) {
                 line(kCodeIndent, "LineNumberTable:");
                 for (std::size_t row = table.first; row < table.first + table.count; ++row) {
                     out.append(kRowIndent, ' ');

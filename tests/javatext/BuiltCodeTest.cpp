@@ -18,6 +18,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,11 +53,13 @@ std::uint16_t Ref(CClassBuilder& b, std::uint8_t tag, std::uint16_t cls, std::ui
 // A class whose one method holds every opcode javac can and cannot emit (jsr,
 // ret, swap, every wide form, both switches at each padding), every kind of
 // constant, and a pool of texts and numbers that javap writes in its own way.
+// localsFirst stores its LocalVariableTable before its LineNumberTable, as some
+// compilers other than javac do.
 struct SBuilt {
     Bytes image;
 };
 
-SBuilt Build()
+SBuilt Build(bool localsFirst = false)
 {
     CClassBuilder b;
     const std::uint16_t self = b.Class("Built");
@@ -200,8 +203,10 @@ SBuilt Build()
     U2(locals, 2);
     for (const int value : std::initializer_list<int>{0, 20, b.Utf8("this"), b.Utf8("LBuilt;"), 0, 2, 18, b.Utf8("x\xc3\xa9"), b.Utf8("I"), 1})
         U2(locals, value);
-    const CClassBuilder::SAttribute nested[] = {b.Attribute("LineNumberTable", lines),
-                                                b.Attribute("LocalVariableTable", locals)};
+    CClassBuilder::SAttribute nested[] = {b.Attribute("LineNumberTable", lines),
+                                          b.Attribute("LocalVariableTable", locals)};
+    if (localsFirst)
+        std::swap(nested[0], nested[1]);
     U2(body, 2);
     for (const auto& attribute : nested) {
         U2(body, attribute.nameIndex);
@@ -276,6 +281,14 @@ TEST(BuiltCodeTest, WritesJavapsForms)
         EXPECT_NE(ours.find(line), std::string::npos) << line << "\nin\n" << ours;
 }
 
+// javap writes the line numbers before the local variables, whichever the class file stores first.
+TEST(BuiltCodeTest, WritesLineNumbersBeforeLocalVariables)
+{
+    const std::string code = OurTexts(Build(true).image, true).code;
+    EXPECT_EQ(code, OurTexts(Build().image, true).code);
+    EXPECT_LT(code.find("LineNumberTable:"), code.find("LocalVariableTable:"));
+}
+
 class BuiltJavapTest : public testing::Test
 {
 protected:
@@ -296,6 +309,16 @@ protected:
 
 TEST_F(BuiltJavapTest, CodeEqualsJavapCL)
 {
+    const auto sections = JavapCodeSections(RunJavap({"-c", "-p", "-l", m_path.string()}));
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(SquashBlanks(OurTexts(m_image, true).code), SquashBlanks(sections[0]));
+}
+
+TEST_F(BuiltJavapTest, CodeEqualsJavapCLWithTheLocalVariablesStoredFirst)
+{
+    m_image = Build(true).image;
+    std::ofstream(m_path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(m_image.data()), static_cast<std::streamsize>(m_image.size()));
     const auto sections = JavapCodeSections(RunJavap({"-c", "-p", "-l", m_path.string()}));
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_EQ(SquashBlanks(OurTexts(m_image, true).code), SquashBlanks(sections[0]));
