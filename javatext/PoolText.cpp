@@ -247,10 +247,11 @@ void CPoolText::AppendComment(std::string& out, long index) const
 
 void CPoolText::AppendEntryLine(std::string& out, int index) const
 {
+    // The section's line, without the indent and the blanks that align its number.
     const std::size_t start = out.size();
     out += "  ";
-    AppendEntryLine(out, index, 0);
-    out.erase(start, 2);
+    AppendEntryLine(out, index, NumberWidth());
+    out.erase(start, out.find('#', start) - start);
 }
 
 void CPoolText::AppendEntryLine(std::string& out, int index, int width) const
@@ -328,11 +329,19 @@ void CPoolText::AppendEntryLine(std::string& out, int index, int width) const
     TrimLine(out, lineStart);
 }
 
+int CPoolText::NumberWidth() const
+{
+    // The numbers are right-aligned to the width of constant_pool_count, plus one.
+    int digits = 1;
+    for (unsigned count = U2(kPoolCountPos); count >= 10; count /= 10)
+        ++digits;
+    return digits + 1;
+}
+
 void CPoolText::AppendSection(std::string& out) const
 {
     out += "Constant pool:\n";
-    // The numbers are right-aligned to the width of constant_pool_count, plus one.
-    const int width = static_cast<int>(std::to_string(U2(kPoolCountPos)).size()) + 1;
+    const int width = NumberWidth();
     ForEachEntry([&](int index) {
         out += "  ";
         AppendEntryLine(out, index, width);

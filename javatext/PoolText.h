@@ -40,6 +40,8 @@ public:
 
 private:
     void AppendEntryLine(std::string& out, int index, int width) const;
+    // How many columns the section's "#N" take: the digits of constant_pool_count, plus one.
+    int NumberWidth() const;
     std::uint16_t U2(std::size_t pos) const;
     std::uint32_t U4(std::size_t pos) const;
     // The entry at index when it has the tag, else kNoEntry.

@@ -225,12 +225,12 @@ for line in open(sys.argv[1], encoding="utf-8"):
                              "1: invokevirtual #7                  // Method java/io/InputStream.read:()I\n"
                              "0     5    17   Class java/io/IOException\n"
                              "[0, 11] 18      19     2     e   Ljava/io/IOException;\n"
-                             "68 #7 = Methodref          #8.#9           // java/io/InputStream.read:()I\n";
+                             "68 #7 = Methodref          #8.#9          // java/io/InputStream.read:()I\n";
     EXPECT_EQ(check.out, flow + "3 5 2\n"
                                 "1: invokevirtual #7                  // Method java/io/InputStream.read:()I\n"
                                 "0     5    17   Class java/io/IOException\n"
                                 "[0, 11] 18      19     2     e   Ljava/io/IOException;\n"
-                                "68 #7 = Methodref          #8.#9           // java/io/InputStream.read:()I\n" +
+                                "68 #7 = Methodref          #8.#9          // java/io/InputStream.read:()I\n" +
                                 std::to_string(damaged.m_opcodeOffset) +
                                 " the code of method 2 at byte 4: unknown opcode 0xcb\n");
 }

@@ -162,6 +162,27 @@ TEST(CodeParts, AreTheLinesOfTheText)
     }
 }
 
+// Each pool entry --format=json carries is the section's line without its indent, byte for byte.
+TEST(PoolLines, AreTheLinesOfTheSection)
+{
+    const CDiagnostics::CScope quiet({});
+    for (const auto& name : kFixtures) {
+        const auto javaClass = ParseFixture(name);
+        const CAttributeIndex index(*javaClass);
+        const CPoolText pool(javaClass->m_image, index.Pool());
+        std::string section;
+        pool.AppendSection(section);
+        std::string lines = "Constant pool:\n";
+        pool.ForEachEntry([&](int entry) {
+            std::string line;
+            pool.AppendEntryLine(line, entry);
+            const std::size_t at = section.find('#', lines.size());
+            lines += section.substr(lines.size(), at == std::string::npos ? 0 : at - lines.size()) + line + '\n';
+        });
+        EXPECT_EQ(lines, section) << name;
+    }
+}
+
 // Every class under TESSARIN_JAVAP_MODULE, a folder of extracted classes (e.g. from
 // jmod extract of java.base), compared as the fixtures are: too slow for every run.
 TEST_F(JavapComparison, WholeModule)
