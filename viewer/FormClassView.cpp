@@ -61,15 +61,15 @@ CFormClassView::CFormClassView(CTessarinDoc* document, QWidget* parent)
     : QScrollArea(parent),
       CBaseView(document),
       m_bFullNames(CProfile::GetInt(Settings::kFullNames)),
-      m_bDetails(CProfile::GetInt(Settings::kDetails)),
-      m_bHideGenerated(CProfile::GetInt(Settings::kHideGenerated)),
+      m_bDetails(CProfile::GetInt(Settings::kDetails) != 0),
+      m_bHideGenerated(CProfile::GetInt(Settings::kHideGenerated) != 0),
       m_zoom(NearestZoom(CProfile::GetInt(Settings::kZoom)))
 {
     BuildForm();
-    Handle(ID_VIEW_DETAILS, [this] { OnViewDetails(); }, {}, [this] { return m_bDetails != 0; });
-    Handle(ID_VIEW_HIDE_GENERATED, [this] { OnViewHideGenerated(); }, {}, [this] { return m_bHideGenerated != 0; });
+    Handle(ID_VIEW_DETAILS, [this] { OnViewDetails(); }, {}, [this] { return m_bDetails; });
+    Handle(ID_VIEW_HIDE_GENERATED, [this] { OnViewHideGenerated(); }, {}, [this] { return m_bHideGenerated; });
     Handle(ID_VIEW_DIFFERENCES_ONLY, [this] { OnViewDifferencesOnly(); }, [this] { return m_pComparison != nullptr; },
-           [this] { return m_bDifferencesOnly != 0; });
+           [this] { return m_bDifferencesOnly; });
     Handle(ID_EDIT_COPY_DECLARATION, [this] { OnEditCopyDeclaration(); }, [this] { return !DeclarationText().isEmpty(); });
     Handle(ID_VIEW_FULLNAMES, [this] { OnViewFullNames(); }, {}, [this] { return m_bFullNames != 0; });
     Handle(ID_EDIT_COPY, [this] { OnEditCopy(); }, [this] { return !CopyText().isEmpty(); });
@@ -175,11 +175,15 @@ void CFormClassView::BuildForm()
     connect(m_ctlMembers, &QTreeView::doubleClicked, this, &CFormClassView::OnDblClk);
     m_ctlMembers->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ctlMembers, &QWidget::customContextMenuRequested, this, &CFormClassView::OnMemberContextMenu);
-    connect(m_ctlMembers->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    // A click makes a row current before it selects it, the keys do both at once: either way the panes hear once.
+    connect(m_ctlMembers->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { NotifyCurrentMember(); });
+    connect(m_ctlMembers->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { NotifyCurrentMember(); });
+    connect(this, &CFormClassView::currentMemberChanged, this, [this] {
         UpdateFrameCommands();
         UpdateDetailsPane();
     });
-    m_pMemberModel->SetHideGenerated(m_bHideGenerated != 0);
+    m_pMemberModel->SetHideGenerated(m_bHideGenerated);
 
     setWidget(form);
     setFocusProxy(m_ctlMembers);
@@ -229,10 +233,7 @@ void CFormClassView::DoDataExchange()
 
 void CFormClassView::OnInitialUpdate()
 {
-    CompareSides();
-    ReadHeaderTexts();
-    DoDataExchange();
-    CBaseView::OnInitialUpdate();
+    Refresh(true);
     if (!m_bListReady) {
         // The first update's width is not kept: the column starts at its fixed width.
         m_bListReady = 1;
@@ -270,14 +271,19 @@ void CFormClassView::OnUpdate(CBaseView* sender, int hint)
         m_pClassDetails.reset();
         m_pComparison.reset();
         m_pOldDetails.reset();
-        UpdateDetailsPane();
+        NotifyCurrentMember(true);
         return;
     }
+    Refresh(hint == CTessarinDoc::hintRecordReplaced || hint == CTessarinDoc::hintOldReplaced);
+}
+
+void CFormClassView::Refresh(bool headers)
+{
     const CJavaClass* record = GetDocument()->m_pClass.get();
     if (!record)
         return;
     CompareSides();
-    if (hint == CTessarinDoc::hintRecordReplaced || hint == CTessarinDoc::hintOldReplaced) {
+    if (headers) {
         ReadHeaderTexts();
         DoDataExchange();
     }
@@ -321,7 +327,7 @@ void CFormClassView::OnUpdate(CBaseView* sender, int hint)
     m_pMemberModel->ForEachDistinctText([&widest](const QString& text) { widest.Add(CClassText::Shown(text)); });
     const int width = widest.Width() + kColumnExtra;
     m_ctlMembers->header()->resizeSection(0, width > kMinColumnWidth ? width : kMinColumnWidth);
-    UpdateDetailsPane();
+    NotifyCurrentMember(true);
 }
 
 void CFormClassView::FitInterfaceRows()
@@ -505,7 +511,7 @@ void CFormClassView::SetMemberFilter(const QString& text)
         m_ctlMembers->setCurrentIndex(m_pMemberModel->index(row));
         m_ctlMembers->scrollTo(m_pMemberModel->index(row));
     }
-    UpdateFrameCommands();
+    NotifyCurrentMember();
 }
 
 void CFormClassView::SelectMember(int index)
@@ -519,7 +525,6 @@ void CFormClassView::SelectMember(int index)
         return;
     m_ctlMembers->setCurrentIndex(m_pMemberModel->index(row));
     m_ctlMembers->scrollTo(m_pMemberModel->index(row));
-    UpdateFrameCommands();
 }
 
 QString CFormClassView::CopyText() const
@@ -542,15 +547,35 @@ void CFormClassView::OnEditCopy()
         QGuiApplication::clipboard()->setText(text);
 }
 
-int CFormClassView::CurrentMemberIndex() const
+const CJavaMember* CFormClassView::CurrentMember() const
 {
     const CJavaClass* record = m_pMemberModel->Record();
     const QModelIndex current = m_ctlMembers->currentIndex();
-    if (!record || !current.isValid() || !m_ctlMembers->selectionModel()->isSelected(current))
-        return -1;
+    if (!record || record != GetDocument()->m_pClass.get() || !current.isValid() ||
+        !m_ctlMembers->selectionModel()->isSelected(current))
+        return nullptr;
     const CMemberListModel::Entry* entry = m_pMemberModel->EntryAt(current.row());
-    const CJavaMember* member = entry ? CMemberListModel::RecordMember(*entry) : nullptr;
-    return member ? static_cast<int>(member - record->m_members.data()) : -1;
+    return entry ? CMemberListModel::RecordMember(*entry) : nullptr;
+}
+
+int CFormClassView::CurrentMemberIndex() const
+{
+    const CJavaMember* member = CurrentMember();
+    return member ? static_cast<int>(member - m_pMemberModel->Record()->m_members.data()) : -1;
+}
+
+void CFormClassView::NotifyCurrentMember(bool always)
+{
+    const CJavaMember* member = CurrentMember();
+    if (!always && member == m_pToldMember)
+        return;
+    m_pToldMember = member;
+    emit currentMemberChanged(member);
+}
+
+QList<QWidget*> CFormClassView::FocusChain() const
+{
+    return {m_ctlMembers, m_ctlInterfaces, m_ctlSuperClass};
 }
 
 QString CFormClassView::DeclarationText() const
@@ -601,8 +626,8 @@ void CFormClassView::UpdateDetailsPane()
 
 void CFormClassView::OnViewDetails()
 {
-    m_bDetails = m_bDetails ? 0 : 1;
-    CProfile::WriteInt(Settings::kDetails, m_bDetails);
+    m_bDetails = !m_bDetails;
+    CProfile::WriteInt(Settings::kDetails, m_bDetails ? 1 : 0);
     if (m_bDetails)
         ShowDetailsPane();
     else if (m_pDetailsPane)
@@ -611,21 +636,19 @@ void CFormClassView::OnViewDetails()
 
 void CFormClassView::OnViewHideGenerated()
 {
-    m_bHideGenerated = m_bHideGenerated ? 0 : 1;
-    CProfile::WriteInt(Settings::kHideGenerated, m_bHideGenerated);
-    m_pMemberModel->SetHideGenerated(m_bHideGenerated != 0);
-    UpdateFrameCommands();
-    UpdateDetailsPane();
+    m_bHideGenerated = !m_bHideGenerated;
+    CProfile::WriteInt(Settings::kHideGenerated, m_bHideGenerated ? 1 : 0);
+    m_pMemberModel->SetHideGenerated(m_bHideGenerated);
+    NotifyCurrentMember(true);
 }
 
 void CFormClassView::OnViewDifferencesOnly()
 {
-    m_bDifferencesOnly = m_bDifferencesOnly ? 0 : 1;
-    m_pMemberModel->SetDifferencesOnly(m_bDifferencesOnly != 0);
-    m_pInterfaceModel->SetDifferencesOnly(m_bDifferencesOnly != 0);
+    m_bDifferencesOnly = !m_bDifferencesOnly;
+    m_pMemberModel->SetDifferencesOnly(m_bDifferencesOnly);
+    m_pInterfaceModel->SetDifferencesOnly(m_bDifferencesOnly);
     FitInterfaceRows();
-    UpdateFrameCommands();
-    UpdateDetailsPane();
+    NotifyCurrentMember(true);
 }
 
 void CFormClassView::OnMemberContextMenu(const QPoint& pos)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "BaseView.h"
+#include "JavaMember.h"
 #include "MemberIcons.h"
 
 #include <QRect>
 #include <QScrollArea>
 #include <QSize>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -15,7 +17,6 @@ class CClassDetails;
 class CClassLink;
 class CDetailsPane;
 class CInterfaceListModel;
-class CJavaMember;
 class CMemberListModel;
 class CTessarinDoc;
 class QLabel;
@@ -101,10 +102,56 @@ public:
     // Sign of the byte-wise (unsigned, case-sensitive) difference of the names: <init> before Main before add.
     static int CompareByName(const CJavaMember& a, const CJavaMember& b);
 
+    // View > Full names: 1 while java.lang names show in full.
+    int FullNames() const { return m_bFullNames; }
+    // The member whose row is current and selected, a member of the document's
+    // record; null when none is (the class is then what the panes show).
+    const CJavaMember* CurrentMember() const;
+    // The form's controls that take the keys, in the order Tab visits them.
+    QList<QWidget*> FocusChain() const;
+
+signals:
+    // The current member changed (by mouse, keys, a find result or a new record); null for none.
+    void currentMemberChanged(const CJavaMember* member);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // growToText: a caption as wide as its text at least; afterCaptions: starts right of the widest caption.
+    enum Grow { growNone = 0, growWidth = 1, growHeight = 2, growToText = 4, afterCaptions = 8 };
+    // A control's place on the form in dialog units, and how it grows.
+    struct SPlace {
+        QWidget* m_pControl;
+        QRect m_units;
+        int m_grow;
+    };
+
+    void BuildForm();
+    void Place(QWidget* control, const QRect& units, int grow = growNone);
+    // The form's font at the zoom, and the icons and places that follow from it.
+    void ApplyZoom();
+    void LayoutForm();
+    int Zoomed(int pixels) const;
+    // The one update: the comparison, the header texts when asked, then both lists; nothing without a record.
+    void Refresh(bool headers);
+    void ReadHeaderTexts();
+    // Sizes every interface row to the widest name.
+    void FitInterfaceRows();
+    // Enabling Copy follows the current member.
+    void UpdateFrameCommands();
+    // The index in the record of the current member; -1 when none is current.
+    int CurrentMemberIndex() const;
+    void ShowDetailsPane();
+    void UpdateDetailsPane();
+
+    // Tells the panes of the current member when it is another than they were told of, or always.
+    void NotifyCurrentMember(bool always = false);
+
     int m_bFullNames;
-    int m_bDetails;
-    int m_bHideGenerated;
-    int m_bDifferencesOnly = 0;  // for the window's life, not kept in the settings
+    bool m_bDetails;
+    bool m_bHideGenerated;
+    bool m_bDifferencesOnly = false;  // for the window's life, not kept in the settings
     CMemberIcons m_imageList;
     int m_bListReady = 0;
     QListView* m_ctlInterfaces;
@@ -126,35 +173,7 @@ public:
     CClassLink* m_pSuperLink;
 
     int m_zoom;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    // growToText: a caption as wide as its text at least; afterCaptions: starts right of the widest caption.
-    enum Grow { growNone = 0, growWidth = 1, growHeight = 2, growToText = 4, afterCaptions = 8 };
-    // A control's place on the form in dialog units, and how it grows.
-    struct SPlace {
-        QWidget* m_pControl;
-        QRect m_units;
-        int m_grow;
-    };
-
-    void BuildForm();
-    void Place(QWidget* control, const QRect& units, int grow = growNone);
-    // The form's font at the zoom, and the icons and places that follow from it.
-    void ApplyZoom();
-    void LayoutForm();
-    int Zoomed(int pixels) const;
-    void ReadHeaderTexts();
-    // Sizes every interface row to the widest name.
-    void FitInterfaceRows();
-    // Enabling Copy follows the current member.
-    void UpdateFrameCommands();
-    // The index in the record of the current member; -1 when none is current.
-    int CurrentMemberIndex() const;
-    void ShowDetailsPane();
-    void UpdateDetailsPane();
+    const CJavaMember* m_pToldMember = nullptr;  // what the panes were last told
 
     CDetailsPane* m_pDetailsPane = nullptr;
     std::unique_ptr<CClassDetails> m_pClassDetails;  // of the record the lists show

@@ -85,13 +85,6 @@ void CInterfaceListModel::Fill()
     }
 }
 
-int CInterfaceListModel::RecordIndex(int row) const
-{
-    if (!m_pRecord || m_pComparison || row < 0 || static_cast<std::size_t>(row) >= m_order.size())
-        return -1;
-    return static_cast<int>(m_order[static_cast<std::size_t>(row)]);
-}
-
 std::string_view CInterfaceListModel::Name(int row) const
 {
     if (!m_pRecord || row < 0 || static_cast<std::size_t>(row) >= m_order.size())

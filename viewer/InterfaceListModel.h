@@ -30,8 +30,6 @@ public:
     // Leaves out the comparison rows that are the same on both sides.
     void SetDifferencesOnly(bool only);
     const CJavaClass* Record() const { return m_pRecord; }
-    // The index in the record's interfaces of the name on row; -1 when there is no such row.
-    int RecordIndex(int row) const;
     // The name on row as the class file stores it (dotted); empty when there is no such row.
     std::string_view Name(int row) const;
     // The whole name on row, marked in a comparison; empty when there is no such row.

@@ -1,13 +1,11 @@
 #include "MainFrame.h"
 
-#include "CodePane.h"
 #include "CommandId.h"
 #include "CommandTable.h"
 #include "FindPane.h"
 #include "FormClassView.h"
 #include "IconStrip.h"
 #include "KeyboardLocks.h"
-#include "PoolPane.h"
 #include "RecentFileList.h"
 #include "ResourceId.h"
 
@@ -58,26 +56,25 @@ CMainFrame::CMainFrame(QWidget* parent) : CBaseFrame(parent)
 CMainFrame::~CMainFrame()
 {
     // The panes hide as the window goes away, when the frame can no longer update its commands.
-    for (QDockWidget* pane : {static_cast<QDockWidget*>(m_pPoolPane), static_cast<QDockWidget*>(m_pCodePane)})
-        if (pane)
-            pane->disconnect(this);
+    for (const auto& [id, pane] : m_panes)
+        pane->disconnect(this);
 }
 
-void CMainFrame::SetPanes(CPoolPane* pool, CCodePane* code)
+void CMainFrame::AddPane(int id, QDockWidget* pane, Qt::DockWidgetArea area)
 {
-    m_pPoolPane = pool;
-    m_pCodePane = code;
-    for (const auto& [id, dock] : {std::pair<int, QDockWidget*>{ID_VIEW_CODE, code}, {ID_VIEW_CONSTANT_POOL, pool}}) {
-        // A copy to capture: clang before 16 cannot capture a structured binding.
-        QDockWidget* pane = dock;
-        addDockWidget(Qt::RightDockWidgetArea, pane);
-        pane->hide();
-        Handle(
-            id, [pane] { pane->setVisible(pane->isHidden()); }, {}, [pane] { return !pane->isHidden(); });
-        // The check marks follow the panes, also when one is closed by its own button.
-        connect(pane, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommandStates);
-    }
-    connect(code, &CCodePane::operandClicked, pool, &CPoolPane::ShowEntry);
+    m_panes[id] = pane;
+    addDockWidget(area, pane);
+    pane->hide();
+    Handle(
+        id, [pane] { pane->setVisible(pane->isHidden()); }, {}, [pane] { return !pane->isHidden(); });
+    // The check marks follow the panes, also when one is closed by its own button.
+    connect(pane, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommandStates);
+}
+
+QDockWidget* CMainFrame::Pane(int id) const
+{
+    const auto found = m_panes.find(id);
+    return found == m_panes.end() ? nullptr : found->second;
 }
 
 void CMainFrame::CreateActions()
@@ -279,13 +276,12 @@ void CMainFrame::SetView(CBaseView* view)
     auto* form = dynamic_cast<CFormClassView*>(view);
     if (!form)
         return;
-    // Keys work in the member list from the start; Tab goes on to the interfaces,
-    // the super class link (skipped while there is none), then the filter.
-    QWidget::setTabOrder(form->m_ctlMembers, form->m_ctlInterfaces);
-    QWidget::setTabOrder(form->m_ctlInterfaces, form->m_ctlSuperClass);
-    QWidget::setTabOrder(form->m_ctlSuperClass, m_pFilter);
-    QWidget::setTabOrder(m_pFilter, form->m_ctlMembers);
-    form->m_ctlMembers->setFocus();
+    // Keys work in the member list from the start; Tab goes on to the interfaces, then the filter.
+    QList<QWidget*> chain = form->FocusChain();
+    chain.append(m_pFilter);
+    for (qsizetype i = 0; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i), chain.at((i + 1) % chain.size()));
+    chain.constFirst()->setFocus();
     form->SetBaseWindowSize({kWidth, kHeight});
 }
 

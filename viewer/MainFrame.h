@@ -4,10 +4,10 @@
 
 #include <QPointer>
 #include <array>
+#include <map>
 
-class CCodePane;
 class CFindPane;
-class CPoolPane;
+class QDockWidget;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -38,17 +38,17 @@ public:
 
     // Lights the lock-key indicators from the keyboard, or dims them all where it cannot be read.
     void UpdateIndicators();
-    // Docks the Code and Constant Pool panes at the right, hidden until the View menu
-    // shows them; a click on an operand in the code shows its pool entry.
-    void SetPanes(CPoolPane* pool, CCodePane* code);
+    // Docks pane in area, hidden until its View command (id) shows it; the
+    // command shows and hides it and its check mark follows the pane.
+    void AddPane(int id, QDockWidget* pane, Qt::DockWidgetArea area);
+    // The pane of View command id; null when there is none.
+    QDockWidget* Pane(int id) const;
 
     QToolBar* m_pToolBar = nullptr;
     // At the right of the toolbar: narrows the member list to what was typed.
     QLineEdit* m_pFilter = nullptr;
     QShortcut* m_pClearFilter = nullptr;  // Escape, while there is something to clear
     QLabel* m_pMessagePane = nullptr;
-    CPoolPane* m_pPoolPane = nullptr;
-    CCodePane* m_pCodePane = nullptr;
     QPointer<QMessageBox> m_pMessageBox;  // while one is open
     CFindPane* m_pFindPane = nullptr;  // made on first use
     std::array<QLabel*, 3> m_indicators{};  // Caps Lock, Num Lock, Scroll Lock
@@ -69,6 +69,7 @@ private:
     // leaves it out (as a dark one often does) would keep a dark hint on a dark field.
     void FollowPalette();
 
+    std::map<int, QDockWidget*> m_panes;  // by View command
     QString m_strMessage;  // empty: the idle text
     QString m_strElidable;
 };

@@ -8,7 +8,6 @@
 #include "CommandId.h"
 #include "FormClassView.h"
 #include "MainFrame.h"
-#include "MemberListModel.h"
 #include "OneDocumentTemplate.h"
 #include "PoolPane.h"
 #include "SettingKey.h"
@@ -18,11 +17,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QItemSelectionModel>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QTreeView>
 #include <cstdio>
 
 CTessarinApp::CTessarinApp()
@@ -55,16 +52,15 @@ bool CTessarinApp::InitInstance(const QString& path)
             auto* doc = static_cast<CTessarinDoc*>(document);
             auto* view = new CFormClassView(doc, parent);
             // The panes are further views of the same document, docked in the frame;
-            // the code pane follows the member list's current member.
+            // a pane that shows one member follows the view's current member.
             if (auto* frame = qobject_cast<CMainFrame*>(parent)) {
                 auto* code = new CCodePane(doc, frame);
-                frame->SetPanes(new CPoolPane(doc, frame), code);
-                QObject::connect(view->m_ctlMembers->selectionModel(), &QItemSelectionModel::currentChanged, code,
-                                 [view, code](const QModelIndex& current) {
-                                     const auto* entry = current.isValid() ? view->m_pMemberModel->EntryAt(current.row())
-                                                                           : nullptr;
-                                     code->ShowMember(entry ? CMemberListModel::RecordMember(*entry) : nullptr);
-                                 });
+                frame->AddPane(ID_VIEW_CODE, code, Qt::RightDockWidgetArea);
+                QObject::connect(view, &CFormClassView::currentMemberChanged, code, &CCodePane::ShowMember);
+                auto* pool = new CPoolPane(doc, frame);
+                frame->AddPane(ID_VIEW_CONSTANT_POOL, pool, Qt::RightDockWidgetArea);
+                // A click on an operand in the code shows its pool entry.
+                QObject::connect(code, &CCodePane::operandClicked, pool, &CPoolPane::ShowEntry);
             }
             return view;
         },

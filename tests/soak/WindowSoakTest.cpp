@@ -111,7 +111,7 @@ void CheckShowsRecord(const CTestApp& app, const SCase& shown, const QString& fi
     QVERIFY2(record->m_image == read, where);
     QVERIFY2(app.HeaderTexts().at(2) == QStringLiteral("%1 bytes").arg(shown.m_bytes.size()), where);
 
-    const CMemberListModel* model = app.View()->m_pMemberModel;
+    const CMemberListModel* model = MemberModel(app.View());
     QVERIFY2(model->Record() == record, where);
     QVERIFY2(model->Entries().size() == record->m_members.size(), where);
     std::vector<const CJavaMember*> rows;
@@ -120,7 +120,7 @@ void CheckShowsRecord(const CTestApp& app, const SCase& shown, const QString& fi
     std::sort(rows.begin(), rows.end(), std::less<const CJavaMember*>());
     for (std::size_t i = 0; i < rows.size(); ++i)
         QVERIFY2(rows[i] == &record->m_members[i], where);
-    QVERIFY2(static_cast<std::size_t>(app.View()->m_pInterfaceModel->rowCount()) == record->m_interfaces.size(), where);
+    QVERIFY2(static_cast<std::size_t>(InterfaceModel(app.View())->rowCount()) == record->m_interfaces.size(), where);
 
     const QString message = app.Frame()->MessageText();
     const QByteArray said = where + ": " + message.toUtf8();
@@ -136,7 +136,7 @@ void CheckShowsRecord(const CTestApp& app, const SCase& shown, const QString& fi
 void CheckSortedByName(const CTestApp& app, const SCase& shown)
 {
     const QByteArray where = shown.m_name.toUtf8();
-    const auto& entries = app.View()->m_pMemberModel->Entries();
+    const auto& entries = MemberModel(app.View())->Entries();
     QVERIFY2(entries.size() == app.Doc()->m_pClass->m_members.size(), where);
     QVERIFY2(std::is_sorted(entries.begin(), entries.end(),
                             [](const CMemberListModel::Entry& a, const CMemberListModel::Entry& b) {
@@ -226,7 +226,7 @@ private slots:
         // The window still answers its header as after a fresh start.
         QVERIFY(app.DocTemplate()->OpenDocumentFile(QString::fromStdString(FixturePath("Simple.class"))));
         CheckShowsSimple(app);
-        QHeaderView* header = app.View()->m_ctlMembers->header();
+        QHeaderView* header = Members(app.View())->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionSize(0) / 2, header->height() / 2));
         QCOMPARE(app.MemberTexts(), kSimpleSorted);

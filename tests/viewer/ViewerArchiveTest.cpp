@@ -267,7 +267,7 @@ private slots:
         QMimeData data;
         data.setUrls({QUrl(QStringLiteral("https://example.com/A.class")), QUrl::fromLocalFile(scratch.Path(file))});
         // Dropped on the member list, the drop reaches the frame.
-        QWidget* target = app.View()->m_ctlMembers->viewport();
+        QWidget* target = Members(app.View())->viewport();
         const QPointF at(10, 10);
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);

@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(app.HeaderTexts(), (QStringList{"org.example.Pair", "java.lang.Object -> org.example.Base", newSize,
                                                  "public -> public final", "61.0 -> 65.0"}));
         // The field may be too narrow for both names: the tooltip gives them whole.
-        QCOMPARE(app.View()->m_ctlSuperClass->toolTip(), app.HeaderTexts().at(1));
+        QCOMPARE(HeaderLabel(app.View(), IDC_SUPERCLASS)->toolTip(), app.HeaderTexts().at(1));
         QCOMPARE(app.Interfaces(), kPairInterfaces);
         QCOMPARE(app.MemberTexts(), kPairMembers);
         QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Pair.class (comparing with PairV1.class) - tessarin"));
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(app.DocTemplate()->RecentFiles().Paths().size(), 1);
 
         // Colour besides the mark for the rows that differ, readable on the list's ground; same rows keep the list's.
-        const CMemberListModel* members = app.View()->m_pMemberModel;
+        const CMemberListModel* members = MemberModel(app.View());
         const QColor base = QGuiApplication::palette().color(QPalette::Base);
         for (int row = 0; row < members->rowCount(); ++row) {
             const QVariant colour = members->data(members->index(row), Qt::ForegroundRole);
@@ -130,7 +130,7 @@ private slots:
                 QVERIFY(CChangeMarks::Contrast(colour.value<QBrush>().color(), base) >= CChangeMarks::kMinContrast);
         }
         QCOMPARE(members->data(members->index(0), Qt::ToolTipRole).toString(), QStringLiteral("Removed"));
-        const CInterfaceListModel* interfaces = app.View()->m_pInterfaceModel;
+        const CInterfaceListModel* interfaces = InterfaceModel(app.View());
         QCOMPARE(interfaces->data(interfaces->index(1), Qt::ToolTipRole).toString(), QStringLiteral("Added"));
         QVERIFY(interfaces->data(interfaces->index(1), Qt::ForegroundRole).isValid());
         QVERIFY(!interfaces->data(interfaces->index(2), Qt::ForegroundRole).isValid());
@@ -195,7 +195,7 @@ private slots:
             QVERIFY2(text.startsWith(QStringLiteral("= ")), qPrintable(text));
         QVERIFY(app.Run(ID_VIEW_DIFFERENCES_ONLY));
         QCOMPARE(app.ShownTexts(), QStringList());
-        QCOMPARE(app.View()->m_pInterfaceModel->rowCount(), 0);
+        QCOMPARE(InterfaceModel(app.View())->rowCount(), 0);
     }
 
     void differencesOnlyHidesTheSameRows()
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(!app.Action(ID_VIEW_DIFFERENCES_ONLY)->isEnabled());
         for (const QString& text : app.HeaderTexts() + app.Interfaces() + app.MemberTexts())
             QVERIFY2(!Marked(text) && !text.contains(QStringLiteral(" -> ")), qPrintable(text));
-        QCOMPARE(app.View()->m_ctlSuperClass->toolTip(), QString());
+        QCOMPARE(HeaderLabel(app.View(), IDC_SUPERCLASS)->toolTip(), QString());
         if (className == QStringLiteral("org.example.Pair"))
             QCOMPARE(app.MemberTexts(), (QStringList{"public void added ()", "public void run ()",
                                                      "public java.lang.String b", "public int a"}));
@@ -300,14 +300,14 @@ private slots:
         QCOMPARE(app.ShownTexts(), QStringList{"~ private String b -> public String b"});
 
         // Copy takes the row as shown, mark included.
-        QTreeView* list = app.View()->m_ctlMembers;
+        QTreeView* list = Members(app.View());
         list->setFocus();
-        list->setCurrentIndex(app.View()->m_pMemberModel->index(0));
+        list->setCurrentIndex(MemberModel(app.View())->index(0));
         QVERIFY(app.Run(ID_EDIT_COPY));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("~ private String b -> public String b"));
         // A removed member's declaration is the old side's.
         filter->setText(QStringLiteral("gone"));
-        list->setCurrentIndex(app.View()->m_pMemberModel->index(0));
+        list->setCurrentIndex(MemberModel(app.View())->index(0));
         QVERIFY(app.View()->DeclarationText().contains(QStringLiteral("gone()")));
         filter->clear();
         QCOMPARE(app.ShownTexts().size(), kPairMembers.size());
@@ -410,8 +410,8 @@ private slots:
         QVERIFY(app.Frame()->grab().save(picture));
 
         // Each differing row holds pixels of its own colour: the colour is drawn, not only reported.
-        QTreeView* list = app.View()->m_ctlMembers;
-        const CMemberListModel* model = app.View()->m_pMemberModel;
+        QTreeView* list = Members(app.View());
+        const CMemberListModel* model = MemberModel(app.View());
         const QImage rows = list->viewport()->grab().toImage();
         for (int row = 0; row < 3; ++row) {
             const QColor want = model->data(model->index(row), Qt::ForegroundRole).value<QBrush>().color();

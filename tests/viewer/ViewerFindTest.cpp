@@ -121,14 +121,14 @@ private slots:
         pane->m_pResults->setCurrentIndex(pane->m_pModel->index(2, 0));
         QTest::keyClick(pane->m_pResults, Qt::Key_Return);
         QCOMPARE(app.Doc()->GetPathName(), m_jar + "!/" + kBase);
-        const QModelIndex current = app.View()->m_ctlMembers->currentIndex();
+        const QModelIndex current = Members(app.View())->currentIndex();
         QCOMPARE(current.data().toString(), QStringLiteral("public void resetBase ()"));
         // A class line opens the class; a double click does what Enter does.
         const QRect row = pane->m_pResults->visualRect(pane->m_pModel->index(0, 1));
         QTest::mouseClick(pane->m_pResults->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseDClick(pane->m_pResults->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(app.Doc()->GetPathName(), m_jar + "!/" + kDerived);
-        QCOMPARE(app.View()->m_ctlMembers->currentIndex().data().toString(), QStringLiteral("public void toBase ()"));
+        QCOMPARE(Members(app.View())->currentIndex().data().toString(), QStringLiteral("public void toBase ()"));
     }
 
     void resultsShowWhileSearchingAndStopEndsIt()

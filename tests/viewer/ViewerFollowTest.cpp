@@ -38,7 +38,7 @@ private slots:
     {
         CTestApp app;
         QVERIFY(app.InitInstance(m_jar + "!/" + kDerived));
-        QLabel* super = app.View()->m_ctlSuperClass;
+        QLabel* super = HeaderLabel(app.View(), IDC_SUPERCLASS);
         QCOMPARE(super->text(), QStringLiteral("org.example.Base"));
         QVERIFY(super->font().underline());
         QTest::mouseClick(super, Qt::LeftButton, {}, QPoint(4, super->height() / 2));
@@ -57,7 +57,7 @@ private slots:
     {
         CTestApp app;
         QVERIFY(app.InitInstance(m_jar + "!/" + kDerived));
-        QLabel* super = app.View()->m_ctlSuperClass;
+        QLabel* super = HeaderLabel(app.View(), IDC_SUPERCLASS);
         QTest::mouseDClick(super, Qt::LeftButton, {}, QPoint(4, super->height() / 2));
         QTest::qWait(QApplication::doubleClickInterval() * 2);
         QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Derived"));
@@ -69,7 +69,7 @@ private slots:
         CTestApp app;
         QVERIFY(app.InitInstance(m_jar + "!/" + kDerived));
         QCOMPARE(app.Interfaces(), (QStringList{"org.example.Api", "org.example.Missing"}));
-        QListView* list = app.View()->m_ctlInterfaces;
+        QListView* list = InterfaceList(app.View());
         const auto doubleClick = [list](int row) {
             const QRect place = list->visualRect(list->model()->index(row, 0));
             // As a user's hand does it: a click, then the second one that makes it double.
@@ -158,7 +158,7 @@ private slots:
             QSKIP("no JDK found on JAVA_HOME or PATH");
         CTestApp app;
         QVERIFY(app.InitInstance(m_jar + "!/" + kBase));
-        QLabel* super = app.View()->m_ctlSuperClass;
+        QLabel* super = HeaderLabel(app.View(), IDC_SUPERCLASS);
         super->setFocus();
         QTest::keyClick(super, Qt::Key_Return);
         QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("java.lang.Object"));

@@ -111,13 +111,13 @@ private slots:
         const QString name = QString::fromStdString(m_text);
         const QString cut = name.left(CClassText::kShownLength) + QChar(0x2026);
 
-        const CInterfaceListModel* interfaces = app.View()->m_pInterfaceModel;
+        const CInterfaceListModel* interfaces = InterfaceModel(app.View());
         QCOMPARE(interfaces->rowCount(), kUses);
         QCOMPARE(interfaces->data(interfaces->index(0), Qt::DisplayRole).toString(), cut);
         QCOMPARE(interfaces->Text(0), name);
         QVERIFY(interfaces->data(interfaces->index(0), Qt::ToolTipRole).toString().contains(name));
 
-        const CMemberListModel* members = app.View()->m_pMemberModel;
+        const CMemberListModel* members = MemberModel(app.View());
         QCOMPARE(members->rowCount(), 2 * kUses);
         const QString method = QStringLiteral("public void %1 ()").arg(name);
         QCOMPARE(members->Text(*members->EntryAt(0)), method);
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(shown.endsWith(QChar(0x2026)));
         QVERIFY(members->data(members->index(0), Qt::ToolTipRole).toString().contains(name));
 
-        app.View()->m_ctlMembers->setCurrentIndex(members->index(0));
+        Members(app.View())->setCurrentIndex(members->index(0));
         QVERIFY(app.Run(ID_EDIT_COPY));
         QCOMPARE(QGuiApplication::clipboard()->text(), method);
     }
@@ -157,14 +157,14 @@ private slots:
         QVERIFY(app.Open(m_dir.filePath("Many.class")));
         app.Frame()->repaint();
         QApplication::processEvents();
-        QTreeView* members = app.View()->m_ctlMembers;
+        QTreeView* members = Members(app.View());
         members->scrollToBottom();
         members->horizontalScrollBar()->setValue(members->horizontalScrollBar()->maximum());
         members->viewport()->repaint();
         app.View()->OnColumnClick(0);
         app.Frame()->m_pFilter->setText(QStringLiteral("void"));
         app.Frame()->m_pFilter->clear();
-        members->setCurrentIndex(app.View()->m_pMemberModel->index(0));
+        members->setCurrentIndex(MemberModel(app.View())->index(0));
         QVERIFY(app.Run(ID_EDIT_COPY));
         QVERIFY(app.Run(ID_VIEW_FULLNAMES));
         app.Frame()->repaint();

@@ -1,5 +1,6 @@
 #include "CodePane.h"
 #include "CommandId.h"
+#include "DetailsPane.h"
 #include "Diagnostics.h"
 #include "MainFrame.h"
 #include "PoolListModel.h"
@@ -35,7 +36,7 @@ private slots:
     {
         CTestApp app;
         QVERIFY(app.InitInstance(Fixture("Lambdas.class")));
-        CPoolPane* pane = app.Frame()->m_pPoolPane;
+        CPoolPane* pane = app.PoolPane();
         QVERIFY(pane);
         QVERIFY(pane->isHidden());
         QVERIFY(!app.Action(ID_VIEW_CONSTANT_POOL)->isChecked());
@@ -65,7 +66,7 @@ private slots:
         QVERIFY(app.InitInstance(Fixture("Lambdas.class")));
         app.Frame()->show();
         QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
-        CPoolPane* pane = app.Frame()->m_pPoolPane;
+        CPoolPane* pane = app.PoolPane();
 
         pane->m_pFilter->setText(QStringLiteral("MAKECONCAT"));
         QCOMPARE(pane->m_pFiltered->rowCount(), 8);
@@ -87,7 +88,7 @@ private slots:
         QVERIFY(app.InitInstance(Fixture("Lambdas.class")));
         app.Frame()->show();
         QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
-        CPoolPane* pane = app.Frame()->m_pPoolPane;
+        CPoolPane* pane = app.PoolPane();
         QVERIFY(app.Open(Fixture("Simple.class")));
         QCOMPARE(pane->m_pModel->Rows().size(), std::size_t{23});
         // Opened while hidden, the pane is built when it is shown again.
@@ -103,7 +104,7 @@ private slots:
         CTestApp app;
         QVERIFY(app.InitInstance(Fixture("code/Flow.class")));
         app.Frame()->show();
-        CCodePane* pane = app.Frame()->m_pCodePane;
+        CCodePane* pane = app.CodePane();
         QVERIFY(pane->isHidden());
         QVERIFY(app.Run(ID_VIEW_CODE));
         QVERIFY(app.Action(ID_VIEW_CODE)->isChecked());
@@ -151,12 +152,12 @@ private slots:
         app.Frame()->show();
         QVERIFY(app.Run(ID_VIEW_CODE));
         SelectMember(app, "tryCatchFinally");
-        CCodePane* code = app.Frame()->m_pCodePane;
+        CCodePane* code = app.CodePane();
         // Row 3 is "       1: invokevirtual #7 ..."; the click lands on the 7.
         const QString line = code->m_pLines->index(3).data().toString();
         const QPoint at = code->CharacterPosition(3, static_cast<int>(line.indexOf(u'#')) + 1);
         QTest::mouseClick(code->m_ctlCode->viewport(), Qt::LeftButton, {}, at);
-        CPoolPane* pool = app.Frame()->m_pPoolPane;
+        CPoolPane* pool = app.PoolPane();
         QVERIFY(pool->isVisible());
         const QModelIndexList selected = pool->m_ctlEntries->selectionModel()->selectedRows();
         QCOMPARE(selected.size(), 1);
@@ -175,18 +176,66 @@ private slots:
         SelectMember(app, "loop");
         const qint64 elapsed = timer.elapsed();
         qInfo("47,888 bytes of code shown in %lld ms", elapsed);
-        QVERIFY(app.Frame()->m_pCodePane->m_pLines->rowCount() > 10000);
+        QVERIFY(app.CodePane()->m_pLines->rowCount() > 10000);
         QVERIFY(elapsed < 1000);
+    }
+
+    // Code and Details show the same member however it became current, and the class while none is.
+    void everyPaneFollowsTheCurrentMember()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("code/Flow.class")));
+        app.Frame()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
+        QVERIFY(app.Run(ID_VIEW_CODE));
+        QVERIFY(app.Run(ID_VIEW_DETAILS));
+        CCodePane* code = app.CodePane();
+        CFormClassView* view = app.View();
+        QTreeView* list = Members(view);
+        const auto agree = [&](const char* how) {
+            const QString details = view->DetailsPane()->Text();
+            const CJavaMember* member = view->CurrentMember();
+            if (!member) {
+                QVERIFY2(code->Text().isEmpty(), how);
+                QVERIFY2(details.startsWith(QStringLiteral("Declaration:")), how);
+                return;
+            }
+            // The code starts with the member's declaration as javap writes it, the details hold it too.
+            const QString declared = code->Text().section(u'\n', 0, 0).trimmed().chopped(1);
+            QVERIFY2(!declared.isEmpty() && details.contains(declared), qPrintable(how + (": " + details)));
+        };
+        list->setFocus();
+        agree("at start");
+        QVERIFY(!view->CurrentMember());
+
+        const QRect row = list->visualRect(MemberModel(view)->index(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(view->CurrentMember(), MemberModel(view)->EntryAt(2)->m_pMember);
+        agree("by a click");
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(view->CurrentMember(), MemberModel(view)->EntryAt(3)->m_pMember);
+        agree("by a key");
+        view->SelectMember(0);
+        QCOMPARE(view->CurrentMember(), &app.Doc()->m_pClass->m_members[0]);
+        agree("as a find result");
+
+        QVERIFY(app.Open(Fixture("Simple.class")));
+        agree("in another class");
+        QVERIFY(app.Run(ID_GO_BACK));
+        QVERIFY(!view->CurrentMember());
+        agree("after Back");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        agree("by a click after Back");
     }
 
 private:
     static void SelectMember(CTestApp& app, const char* name)
     {
-        const auto& entries = app.View()->m_pMemberModel->Entries();
+        const auto& entries = MemberModel(app.View())->Entries();
         for (const auto& entry : entries) {
             if (entry.m_pMember->m_name == name) {
-                const int row = app.View()->m_pMemberModel->RowOf(entry.m_pMember);
-                app.View()->m_ctlMembers->setCurrentIndex(app.View()->m_pMemberModel->index(row));
+                const int row = MemberModel(app.View())->RowOf(entry.m_pMember);
+                Members(app.View())->setCurrentIndex(MemberModel(app.View())->index(row));
                 return;
             }
         }

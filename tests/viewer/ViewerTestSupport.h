@@ -4,6 +4,10 @@
 #include "InterfaceListModel.h"
 #include "MainFrame.h"
 #include "MemberListModel.h"
+#include "PoolPane.h"
+#include "CodePane.h"
+#include "CommandId.h"
+#include "ResourceId.h"
 #include "OneDocumentTemplate.h"
 #include "TessarinApp.h"
 #include "TessarinDoc.h"
@@ -14,6 +18,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QListView>
+#include <QMenu>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -69,6 +74,33 @@ inline QPalette DarkPalette()
 
 inline const QStringList kSimpleHeader{"Simple", "java.lang.Object", "361 bytes", "public", "61.0"};
 
+// The view's controls and models, found as the window's own widgets are: by their resource names.
+inline QTreeView* Members(const CFormClassView* view)
+{
+    return view->findChild<QTreeView*>(ResourceName(IDC_MEMBERS));
+}
+inline QListView* InterfaceList(const CFormClassView* view)
+{
+    return view->findChild<QListView*>(ResourceName(IDC_INTERFACES));
+}
+inline QLabel* HeaderLabel(const CFormClassView* view, ResourceId id)
+{
+    return view->findChild<QLabel*>(ResourceName(id));
+}
+inline CMemberListModel* MemberModel(const CFormClassView* view)
+{
+    return view->findChild<CMemberListModel*>();
+}
+inline CInterfaceListModel* InterfaceModel(const CFormClassView* view)
+{
+    return view->findChild<CInterfaceListModel*>();
+}
+// The member list's right-click menu; null until it was first asked for.
+inline QMenu* MemberMenu(const CFormClassView* view)
+{
+    return view->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 // The application with its dialogs and its start-up complaint replaced by records of what was asked.
 class CTestApp : public CTessarinApp
 {
@@ -84,6 +116,8 @@ public:
     CMainFrame* Frame() const { return static_cast<CMainFrame*>(DocTemplate()->Frame()); }
     CFormClassView* View() const { return static_cast<CFormClassView*>(DocTemplate()->View()); }
     CTessarinDoc* Doc() const { return static_cast<CTessarinDoc*>(DocTemplate()->Document()); }
+    CPoolPane* PoolPane() const { return static_cast<CPoolPane*>(Frame()->Pane(ID_VIEW_CONSTANT_POOL)); }
+    CCodePane* CodePane() const { return static_cast<CCodePane*>(Frame()->Pane(ID_VIEW_CODE)); }
     bool Open(const QString& path) { return DocTemplate()->OpenDocumentFile(path); }
     bool Run(int id) { return Frame()->RouteCommand(id); }
     QAction* Action(int id) const
@@ -95,7 +129,7 @@ public:
     QStringList MemberTexts() const
     {
         QStringList texts;
-        const CMemberListModel* model = View()->m_pMemberModel;
+        const CMemberListModel* model = MemberModel(View());
         for (const auto& entry : model->Entries())
             texts.append(model->Text(entry));
         return texts;
@@ -104,7 +138,7 @@ public:
     QStringList ShownTexts() const
     {
         QStringList texts;
-        const CMemberListModel* model = View()->m_pMemberModel;
+        const CMemberListModel* model = MemberModel(View());
         for (int row = 0; row < model->rowCount(); ++row)
             texts.append(model->data(model->index(row), Qt::DisplayRole).toString());
         return texts;
@@ -112,14 +146,14 @@ public:
     QList<int> MemberImages() const
     {
         QList<int> images;
-        for (const auto& entry : View()->m_pMemberModel->Entries())
+        for (const auto& entry : MemberModel(View())->Entries())
             images.append(entry.m_image);
         return images;
     }
     QStringList Interfaces() const
     {
         QStringList names;
-        const CInterfaceListModel* model = View()->m_pInterfaceModel;
+        const CInterfaceListModel* model = InterfaceModel(View());
         for (int row = 0; row < model->rowCount(); ++row)
             names.append(model->Text(row));
         return names;
@@ -127,10 +161,12 @@ public:
     QStringList HeaderTexts() const
     {
         const CFormClassView* view = View();
-        return {view->m_ctlClassName->text(), view->m_ctlSuperClass->text(), view->m_ctlClassSize->text(),
-                view->m_ctlAccess->text(), view->m_ctlVersion->text()};
+        QStringList texts;
+        for (const ResourceId id : {IDC_CLASSNAME, IDC_SUPERCLASS, IDC_CLASSSIZE, IDC_ACCESS, IDC_VERSION})
+            texts.append(HeaderLabel(view, id)->text());
+        return texts;
     }
-    int ColumnWidth() const { return View()->m_ctlMembers->header()->sectionSize(0); }
+    int ColumnWidth() const { return Members(View())->header()->sectionSize(0); }
     QString Message() const { return Frame()->MessageText(); }
 
 protected:

@@ -61,9 +61,9 @@ private slots:
         QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Untitled - tessarin"));
         QCOMPARE(app.Frame()->size(), QSize(550, 500));
         QCOMPARE(app.HeaderTexts(), QStringList(5, QString()));
-        QCOMPARE(app.View()->m_pInterfaceModel->rowCount(), 0);
-        QCOMPARE(app.View()->m_pMemberModel->rowCount(), 0);
-        QCOMPARE(app.View()->m_pMemberModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+        QCOMPARE(InterfaceModel(app.View())->rowCount(), 0);
+        QCOMPARE(MemberModel(app.View())->rowCount(), 0);
+        QCOMPARE(MemberModel(app.View())->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Name"));
         QCOMPARE(app.ColumnWidth(), 450);
         QCOMPARE(app.Message(), QStringLiteral("Ready"));
@@ -101,7 +101,7 @@ private slots:
         {
             CTestApp app;
             QVERIFY(app.InitInstance(Fixture("Members.class")));
-            const CMemberListModel* model = app.View()->m_pMemberModel;
+            const CMemberListModel* model = MemberModel(app.View());
             const QString bridgeText = QStringLiteral("public int compareTo (java.lang.Object)");
             const int bridge = static_cast<int>(app.ShownTexts().indexOf(bridgeText));
             QVERIFY(bridge >= 0);
@@ -145,10 +145,10 @@ private slots:
                                                      "Kind: class\nJava Release: 17\nSource File: Members.java\n");
             QVERIFY2(pane->Text().startsWith(classText), qPrintable(pane->Text()));
 
-            const CMemberListModel* model = app.View()->m_pMemberModel;
+            const CMemberListModel* model = MemberModel(app.View());
             const int sum = static_cast<int>(app.ShownTexts().indexOf(QStringLiteral("static int sum (int[])")));
             QVERIFY(sum >= 0);
-            app.View()->m_ctlMembers->setCurrentIndex(model->index(sum));
+            Members(app.View())->setCurrentIndex(model->index(sum));
             QCOMPARE(pane->Text(), QStringLiteral("static int sum(int...)\nDescriptor: ([I)I\n"
                                                   "Flags: 0x0088 ACC_STATIC, ACC_VARARGS\n"));
             QVERIFY(app.Run(ID_EDIT_COPY_DECLARATION));
@@ -159,7 +159,7 @@ private slots:
 
             const int ratio =
                 static_cast<int>(app.ShownTexts().indexOf(QStringLiteral("public static final double RATIO")));
-            app.View()->m_ctlMembers->setCurrentIndex(model->index(ratio));
+            Members(app.View())->setCurrentIndex(model->index(ratio));
             QVERIFY(pane->Text().contains(QStringLiteral("Constant Value: 2.5d\n")));
             QCOMPARE(QSettings("Vantrel", "tessarin").value("Settings/Details").toInt(), 1);
 
@@ -179,7 +179,7 @@ private slots:
     {
         CTestApp app;
         QVERIFY(app.InitInstance(Fixture("Simple.class")));
-        QHeaderView* header = app.View()->m_ctlMembers->header();
+        QHeaderView* header = Members(app.View())->header();
         QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionSize(0) / 2, header->height() / 2));
         QCOMPARE(app.MemberTexts().first(), QStringLiteral("public void <init> ()"));
@@ -201,7 +201,7 @@ private slots:
         CTestApp app;
         QVERIFY(app.InitInstance({}));
         QVERIFY(app.Open(Fixture("Members.class")));
-        const QFontMetrics metrics(app.View()->m_ctlMembers->font());
+        const QFontMetrics metrics(Members(app.View())->font());
         int widest = 0;
         for (const QString& text : app.MemberTexts())
             widest = qMax(widest, metrics.horizontalAdvance(text));
@@ -227,8 +227,8 @@ private slots:
         CTestApp app;
         QVERIFY(app.InitInstance(file.fileName()));
         QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
-        QListView* list = app.View()->m_ctlInterfaces;
-        const CInterfaceListModel* model = app.View()->m_pInterfaceModel;
+        QListView* list = InterfaceList(app.View());
+        const CInterfaceListModel* model = InterfaceModel(app.View());
         QCOMPARE(app.Interfaces().at(1), QStringLiteral("java.util.concurrent.ScheduledExecutorService"));
         QCOMPARE(list->textElideMode(), Qt::ElideNone);
         const int widest = list->fontMetrics().horizontalAdvance(app.Interfaces().at(1));
@@ -299,24 +299,24 @@ private slots:
         app.Frame()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(app.Frame()));
         CFormClassView* view = app.View();
-        QCOMPARE(QApplication::focusWidget(), view->m_ctlMembers);
-        QTest::keyClick(view->m_ctlMembers, Qt::Key_Down);
-        QVERIFY(view->m_ctlMembers->currentIndex().isValid());
+        QCOMPARE(QApplication::focusWidget(), Members(view));
+        QTest::keyClick(Members(view), Qt::Key_Down);
+        QVERIFY(Members(view)->currentIndex().isValid());
 
-        const QList<QWidget*> order{view->m_ctlInterfaces, view->m_ctlSuperClass, app.Frame()->m_pFilter,
-                                    view->m_ctlMembers};
+        const QList<QWidget*> order{InterfaceList(view), HeaderLabel(view, IDC_SUPERCLASS), app.Frame()->m_pFilter,
+                                    Members(view)};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
-        for (QWidget* back : QList<QWidget*>{app.Frame()->m_pFilter, view->m_ctlSuperClass, view->m_ctlInterfaces}) {
+        for (QWidget* back : QList<QWidget*>{app.Frame()->m_pFilter, HeaderLabel(view, IDC_SUPERCLASS), InterfaceList(view)}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             QCOMPARE(QApplication::focusWidget(), back);
         }
 
-        QCOMPARE(view->m_ctlMembers->accessibleName(), QStringLiteral("Members"));
-        QCOMPARE(view->m_ctlInterfaces->accessibleName(), QStringLiteral("Interfaces"));
-        QCOMPARE(view->m_ctlClassName->accessibleName(), QStringLiteral("Class Name"));
+        QCOMPARE(Members(view)->accessibleName(), QStringLiteral("Members"));
+        QCOMPARE(InterfaceList(view)->accessibleName(), QStringLiteral("Interfaces"));
+        QCOMPARE(HeaderLabel(view, IDC_CLASSNAME)->accessibleName(), QStringLiteral("Class Name"));
         QCOMPARE(app.Frame()->m_pFilter->accessibleName(), QStringLiteral("Filter members"));
         QToolBar* toolBar = app.Frame()->m_pToolBar;
         QCOMPARE(toolBar->widgetForAction(app.Frame()->FindCommand(ID_FILE_OPEN))->accessibleName(), QStringLiteral("Open"));
@@ -357,21 +357,21 @@ private slots:
         QVERIFY(thisClass && interfacesBox);
         const auto checkFirstSize = [&] {
             QCOMPARE(form->size(), QSize(du.X(353), du.Y(241)));
-            QCOMPARE(view->m_ctlMembers->geometry(), du.Rect(7, 75, 342, 164));
-            QCOMPARE(view->m_ctlInterfaces->geometry(), du.Rect(224, 19, 118, 46));
+            QCOMPARE(Members(view)->geometry(), du.Rect(7, 75, 342, 164));
+            QCOMPARE(InterfaceList(view)->geometry(), du.Rect(224, 19, 118, 46));
             QCOMPARE(interfacesBox->geometry(), du.Rect(219, 7, 128, 64));
             QCOMPARE(thisClass->geometry(), du.Rect(8, 7, 204, 64));
         };
         checkFirstSize();
 
         app.Frame()->resize(1000, 800);
-        QTRY_VERIFY(view->m_ctlMembers->width() > du.X(342));
+        QTRY_VERIFY(Members(view)->width() > du.X(342));
         const QSize room = view->maximumViewportSize();
         const int wider = qMin(room.width() - du.X(353), 450);
         const int taller = qMin(room.height() - du.Y(241), 300);
         QVERIFY(wider > 400 && taller > 200);
-        QCOMPARE(view->m_ctlMembers->geometry(), du.Rect(7, 75, 342, 164).adjusted(0, 0, wider, taller));
-        QCOMPARE(view->m_ctlInterfaces->geometry(), du.Rect(224, 19, 118, 46).adjusted(0, 0, wider, 0));
+        QCOMPARE(Members(view)->geometry(), du.Rect(7, 75, 342, 164).adjusted(0, 0, wider, taller));
+        QCOMPARE(InterfaceList(view)->geometry(), du.Rect(224, 19, 118, 46).adjusted(0, 0, wider, 0));
         QCOMPARE(interfacesBox->geometry(), du.Rect(219, 7, 128, 64).adjusted(0, 0, wider, 0));
         QCOMPARE(thisClass->geometry(), du.Rect(8, 7, 204, 64));
 
@@ -398,20 +398,20 @@ private slots:
             QVERIFY(!app.Action(ID_VIEW_ZOOM_RESET)->isEnabled());
             QCOMPARE(app.Action(ID_VIEW_ZOOM_IN)->shortcuts(),
                      (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
-            const int rowHeight = view->m_ctlMembers->sizeHintForRow(0);
+            const int rowHeight = Members(view)->sizeHintForRow(0);
             const int column = app.ColumnWidth();
 
-            QTest::keyClick(view->m_ctlMembers, Qt::Key_Equal, Qt::ControlModifier);
+            QTest::keyClick(Members(view), Qt::Key_Equal, Qt::ControlModifier);
             QCOMPARE(view->Zoom(), 110);
-            QTest::keyClick(view->m_ctlMembers, Qt::Key_Plus, Qt::ControlModifier);
+            QTest::keyClick(Members(view), Qt::Key_Plus, Qt::ControlModifier);
             QCOMPARE(view->Zoom(), 125);
             QCOMPARE(QSettings("Vantrel", "tessarin").value("Settings/Zoom").toInt(), 125);
             QCOMPARE(view->widget()->font().pointSizeF(), 10.0);
-            QCOMPARE(view->m_ctlMembers->iconSize(), QSize(20, 20));
-            QVERIFY(view->m_ctlMembers->sizeHintForRow(0) > rowHeight);
+            QCOMPARE(Members(view)->iconSize(), QSize(20, 20));
+            QVERIFY(Members(view)->sizeHintForRow(0) > rowHeight);
             QCOMPARE(app.ColumnWidth(), column * 125 / 100);
             const CDialogUnits du(view->widget()->font());
-            QCOMPARE(view->m_ctlMembers->geometry(), du.Rect(7, 75, 342, 164));
+            QCOMPARE(Members(view)->geometry(), du.Rect(7, 75, 342, 164));
 
             const QList<int> steps{150, 175, 200, 250, 300};
             for (const int step : steps) {
@@ -419,17 +419,19 @@ private slots:
                 QCOMPARE(view->Zoom(), step);
             }
             QVERIFY(!app.Action(ID_VIEW_ZOOM_IN)->isEnabled());
-            QTest::keyClick(view->m_ctlMembers, Qt::Key_0, Qt::ControlModifier);
+            QTest::keyClick(Members(view), Qt::Key_0, Qt::ControlModifier);
             QCOMPARE(view->Zoom(), 100);
             for (const int step : {90, 80, 75, 67, 50}) {
-                QTest::keyClick(view->m_ctlMembers, Qt::Key_Minus, Qt::ControlModifier);
+                QTest::keyClick(Members(view), Qt::Key_Minus, Qt::ControlModifier);
                 QCOMPARE(view->Zoom(), step);
             }
             QVERIFY(!app.Action(ID_VIEW_ZOOM_OUT)->isEnabled());
             view->SetZoom(200);
             // The icons at 200% are the ones drawn at twice the size.
-            QCOMPARE(view->m_ctlMembers->iconSize(), QSize(32, 32));
-            QCOMPARE(view->m_imageList.Icon(3).availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
+            QCOMPARE(Members(view)->iconSize(), QSize(32, 32));
+            CMemberIcons icons;
+            QVERIFY(icons.Create());
+            QCOMPARE(icons.Icon(3).availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
         }
         CTestApp again;
         QVERIFY(again.InitInstance({}));
@@ -450,7 +452,7 @@ private slots:
         QVERIFY(app.InitInstance(Fixture("Simple.class")));
         QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
         CFormClassView* view = app.View();
-        view->m_ctlMembers->setCurrentIndex(view->m_pMemberModel->index(1));
+        Members(view)->setCurrentIndex(MemberModel(view)->index(1));
         QApplication::processEvents();
 
         // Light on dark wherever there is text: the brightest pixel of each is far from its ground.
@@ -467,17 +469,17 @@ private slots:
             }
             return std::pair{darkest, lightest};
         };
-        QTreeView* members = view->m_ctlMembers;
+        QTreeView* members = Members(view);
         for (const int row : {0, 1}) {
-            const QRect rect = members->visualRect(view->m_pMemberModel->index(row));
+            const QRect rect = members->visualRect(MemberModel(view)->index(row));
             const auto [ground, text] = contrast(members->viewport(), rect);
             QVERIFY2(text - ground > 120, qPrintable(QStringLiteral("row %1: %2 to %3").arg(row).arg(ground).arg(text)));
         }
         // The selected row is drawn in the palette's highlight.
-        const QRect selected = members->visualRect(view->m_pMemberModel->index(1));
+        const QRect selected = members->visualRect(MemberModel(view)->index(1));
         const QColor ground = members->viewport()->grab().toImage().pixelColor(selected.right() - 2, selected.top() + 1);
         QVERIFY2(ground.blue() > ground.red() + 60, qPrintable(ground.name()));
-        for (QWidget* widget : QList<QWidget*>{view->m_ctlClassName, view->m_ctlInterfaces->viewport(),
+        for (QWidget* widget : QList<QWidget*>{HeaderLabel(view, IDC_CLASSNAME), InterfaceList(view)->viewport(),
                                                 app.Frame()->m_pMessagePane, members->header()}) {
             const auto [ground, text] = contrast(widget, widget->rect());
             QVERIFY2(ground < 80 && text > 180, qPrintable(widget->objectName()));
@@ -535,7 +537,7 @@ private slots:
         }
         CTestApp again;
         QVERIFY(again.InitInstance(Fixture("Simple.class")));
-        QCOMPARE(again.View()->m_bFullNames, 0);
+        QCOMPARE(again.View()->FullNames(), 0);
         QVERIFY(again.MemberTexts().contains(QStringLiteral("String b")));
         QVERIFY(again.Run(ID_VIEW_FULLNAMES));
         QCOMPARE(QSettings("Vantrel", "tessarin").value("Settings/FullNames").toInt(), 1);
@@ -737,7 +739,7 @@ private slots:
         QVERIFY(app.InitInstance(Fixture("Simple.class")));
         app.Frame()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(app.Frame()));
-        QTreeView* members = app.View()->m_ctlMembers;
+        QTreeView* members = Members(app.View());
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("before"));
         // Nothing selected: nothing to copy.
@@ -745,25 +747,25 @@ private slots:
         QCOMPARE(app.Action(ID_EDIT_COPY)->text(), QStringLiteral("&Copy\tCtrl+C"));
 
         members->setFocus();
-        members->setCurrentIndex(app.View()->m_pMemberModel->index(2));
+        members->setCurrentIndex(MemberModel(app.View())->index(2));
         QTest::keyClick(members, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard->text(), QStringLiteral("java.lang.String b"));
 
         // The context menu copies the member under the mouse, as the list shows it now.
         QVERIFY(app.Run(ID_VIEW_FULLNAMES));
-        const QRect row = members->visualRect(app.View()->m_pMemberModel->index(2));
+        const QRect row = members->visualRect(MemberModel(app.View())->index(2));
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(), members->viewport()->mapToGlobal(row.center()));
         QApplication::sendEvent(members->viewport(), &menuEvent);
-        QVERIFY(app.View()->m_pMemberMenu && app.View()->m_pMemberMenu->isVisible());
-        const QList<QAction*> items = app.View()->m_pMemberMenu->actions();
+        QVERIFY(MemberMenu(app.View()) && MemberMenu(app.View())->isVisible());
+        const QList<QAction*> items = MemberMenu(app.View())->actions();
         QCOMPARE(items.size(), 1);
         QVERIFY(items.first()->isEnabled());
         items.first()->trigger();
-        app.View()->m_pMemberMenu->hide();
+        MemberMenu(app.View())->hide();
         QCOMPARE(clipboard->text(), QStringLiteral("String b"));
 
         // A header text selected with the mouse is what Copy takes.
-        QLabel* name = app.View()->m_ctlClassName;
+        QLabel* name = HeaderLabel(app.View(), IDC_CLASSNAME);
         QVERIFY(name->textInteractionFlags() & Qt::TextSelectableByMouse);
         QTest::mouseClick(name, Qt::LeftButton);
         name->setSelection(0, 3);
@@ -780,7 +782,7 @@ private slots:
         QLineEdit* filter = app.Frame()->m_pFilter;
         QCOMPARE(filter->placeholderText(), QStringLiteral("Filter members"));
 
-        QTest::keyClick(app.View()->m_ctlMembers, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(Members(app.View()), Qt::Key_F, Qt::ControlModifier);
         QVERIFY(filter->hasFocus());
         QTest::keyClicks(filter, QStringLiteral("VOID"));
         QCOMPARE(app.ShownTexts(), (QStringList{"public void run ()", "public void <init> ()"}));
