@@ -83,36 +83,11 @@ std::string Counted(std::size_t count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-const char* ChangeName(CClassComparison::Change change)
+// A row's mark and its blank: "! " for a change that breaks linking.
+void AppendSign(std::string& out, CClassComparison::Change change, bool incompatible)
 {
-    switch (change) {
-    case CClassComparison::changeRemoved:
-        return "removed";
-    case CClassComparison::changeAdded:
-        return "added";
-    case CClassComparison::changeChanged:
-        return "changed";
-    case CClassComparison::changeSame:
-        break;
-    }
-    return "same";
-}
-
-const char* Sign(CClassComparison::Change change, bool incompatible)
-{
-    if (incompatible)
-        return "! ";
-    switch (change) {
-    case CClassComparison::changeRemoved:
-        return "- ";
-    case CClassComparison::changeAdded:
-        return "+ ";
-    case CClassComparison::changeChanged:
-        return "~ ";
-    case CClassComparison::changeSame:
-        break;
-    }
-    return "  ";
+    out += incompatible ? '!' : change == CClassComparison::changeSame ? ' ' : CClassComparison::Mark(change);
+    out += ' ';
 }
 
 } // namespace
@@ -400,7 +375,7 @@ void CDiffCommand::WriteClassText(CClassComparison::Change change, const CJavaCl
                                   const CClassComparison* pComparison, bool mark)
 {
     std::string& out = m_pOut->Buffer();
-    out += Sign(change, mark);
+    AppendSign(out, change, mark);
     out += "class ";
     AppendModifiedUtf8(out, javaClass.m_thisName);
     out += '\n';
@@ -408,7 +383,7 @@ void CDiffCommand::WriteClassText(CClassComparison::Change change, const CJavaCl
         return;
     for (const auto& header : pComparison->m_headers) {
         out += header.incompatible ? "  ! " : "  ";
-        out += header.label;
+        out += CClassComparison::Label(header.field);
         out += ": ";
         AppendModifiedUtf8(out, header.oldText);
         out += " -> ";
@@ -417,14 +392,14 @@ void CDiffCommand::WriteClassText(CClassComparison::Change change, const CJavaCl
     }
     for (const auto& row : pComparison->m_interfaces) {
         out += "  ";
-        out += Sign(row.change, row.incompatible);
+        AppendSign(out, row.change, row.incompatible);
         out += "interface ";
         AppendModifiedUtf8(out, row.name);
         out += '\n';
     }
     for (const auto& row : pComparison->m_members) {
         out += "  ";
-        out += Sign(row.change, row.incompatible);
+        AppendSign(out, row.change, row.incompatible);
         AppendModifiedUtf8(out, row.change == CClassComparison::changeAdded ? row.newLine : row.oldLine);
         if (row.change == CClassComparison::changeChanged) {
             out += " -> ";
@@ -444,14 +419,14 @@ void CDiffCommand::WriteClassJson(CClassComparison::Change change, const CJavaCl
     out += R"({"name":)";
     CJsonText::AppendClassText(out, javaClass.m_thisName);
     out += R"(,"change":")";
-    out += ChangeName(change);
+    out += CClassComparison::Name(change);
     out += R"(","header":[)";
     if (pComparison) {
         const char* comma = "";
         for (const auto& header : pComparison->m_headers) {
             out += comma;
             out += R"({"label":")";
-            out += header.label;
+            out += CClassComparison::Label(header.field);
             out += R"(","old":)";
             CJsonText::AppendClassText(out, header.oldText);
             out += R"(,"new":)";
@@ -468,7 +443,7 @@ void CDiffCommand::WriteClassJson(CClassComparison::Change change, const CJavaCl
         for (const auto& row : pComparison->m_interfaces) {
             out += comma;
             out += R"({"change":")";
-            out += ChangeName(row.change);
+            out += CClassComparison::Name(row.change);
             out += R"(","name":)";
             CJsonText::AppendClassText(out, row.name);
             out += R"(,"incompatible":)";
@@ -483,7 +458,7 @@ void CDiffCommand::WriteClassJson(CClassComparison::Change change, const CJavaCl
         for (const auto& row : pComparison->m_members) {
             out += comma;
             out += R"({"change":")";
-            out += ChangeName(row.change);
+            out += CClassComparison::Name(row.change);
             out += R"(","old":)";
             if (row.change == CClassComparison::changeAdded)
                 out += "null";

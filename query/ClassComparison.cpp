@@ -97,6 +97,64 @@ bool SameClassName(std::string_view internal, std::string_view dotted)
 
 } // namespace
 
+char CClassComparison::Mark(Change change)
+{
+    switch (change) {
+    case changeRemoved:
+        return '-';
+    case changeAdded:
+        return '+';
+    case changeChanged:
+        return '~';
+    case changeSame:
+        break;
+    }
+    return '=';
+}
+
+const char* CClassComparison::Name(Change change)
+{
+    switch (change) {
+    case changeRemoved:
+        return "removed";
+    case changeAdded:
+        return "added";
+    case changeChanged:
+        return "changed";
+    case changeSame:
+        break;
+    }
+    return "same";
+}
+
+const char* CClassComparison::Title(Change change)
+{
+    switch (change) {
+    case changeRemoved:
+        return "Removed";
+    case changeAdded:
+        return "Added";
+    case changeChanged:
+        return "Changed";
+    case changeSame:
+        break;
+    }
+    return "Same in both";
+}
+
+const char* CClassComparison::Label(Field field)
+{
+    switch (field) {
+    case fieldSuperClass:
+        return "Super Class";
+    case fieldAccess:
+        return "Access";
+    case fieldVersion:
+        break;
+    }
+    return "Version";
+}
+
 CClassComparison::CClassComparison(const CJavaClass& oldClass, const CJavaClass& newClass, const SOptions& options)
 {
     CompareHeaders(oldClass, newClass, options.api);
@@ -106,16 +164,16 @@ CClassComparison::CClassComparison(const CJavaClass& oldClass, const CJavaClass&
 
 void CClassComparison::CompareHeaders(const CJavaClass& oldClass, const CJavaClass& newClass, bool api)
 {
-    auto compare = [&](const char* label, std::string oldText, std::string newText, bool incompatible) {
+    auto compare = [&](Field field, std::string oldText, std::string newText, bool incompatible) {
         if (oldText == newText)
             return;
-        m_headers.push_back({label, std::move(oldText), std::move(newText), api && incompatible});
+        m_headers.push_back({field, std::move(oldText), std::move(newText), api && incompatible});
         m_incompatible += m_headers.back().incompatible;
     };
-    compare("Super Class", oldClass.m_superName, newClass.m_superName, true);
-    compare("Access", AccessFlagsText(oldClass.m_accessFlags), AccessFlagsText(newClass.m_accessFlags),
+    compare(fieldSuperClass, oldClass.m_superName, newClass.m_superName, true);
+    compare(fieldAccess, AccessFlagsText(oldClass.m_accessFlags), AccessFlagsText(newClass.m_accessFlags),
             BreaksLinking(oldClass.m_accessFlags, newClass.m_accessFlags, false));
-    compare("Version", VersionText(oldClass), VersionText(newClass), false);
+    compare(fieldVersion, VersionText(oldClass), VersionText(newClass), false);
 }
 
 void CClassComparison::CompareInterfaces(const CJavaClass& oldClass, const CJavaClass& newClass,

@@ -17,6 +17,13 @@ class CClassComparison
 {
 public:
     enum Change { changeSame, changeRemoved, changeAdded, changeChanged };
+    // How each change is written, by --diff and the window alike: '-' removed,
+    // '+' added, '~' changed, '=' same.
+    static char Mark(Change change);
+    // "removed", "added", "changed" or "same", as --diff --format=json writes it.
+    static const char* Name(Change change);
+    // "Removed", "Added", "Changed" or "Same in both", as the window's tooltips say it.
+    static const char* Title(Change change);
 
     struct SOptions {
         bool fullNames = true;
@@ -26,9 +33,13 @@ public:
         bool keepSame = false;
     };
 
-    // "Super Class", "Access" or "Version", only where the texts differ.
+    // The header texts a comparison looks at.
+    enum Field { fieldSuperClass, fieldAccess, fieldVersion };
+    // "Super Class", "Access" or "Version".
+    static const char* Label(Field field);
+    // Only where the texts differ.
     struct SHeader {
-        const char* label;
+        Field field;
         std::string oldText;
         std::string newText;
         bool incompatible = false;

@@ -22,32 +22,12 @@ double Luminance(const QColor& colour)
 
 QChar CChangeMarks::Mark(Change change)
 {
-    switch (change) {
-    case CClassComparison::changeRemoved:
-        return u'-';
-    case CClassComparison::changeAdded:
-        return u'+';
-    case CClassComparison::changeChanged:
-        return u'~';
-    case CClassComparison::changeSame:
-        break;
-    }
-    return u'=';
+    return QLatin1Char(CClassComparison::Mark(change));
 }
 
 QString CChangeMarks::Name(Change change)
 {
-    switch (change) {
-    case CClassComparison::changeRemoved:
-        return QStringLiteral("Removed");
-    case CClassComparison::changeAdded:
-        return QStringLiteral("Added");
-    case CClassComparison::changeChanged:
-        return QStringLiteral("Changed");
-    case CClassComparison::changeSame:
-        break;
-    }
-    return QStringLiteral("Same in both");
+    return QString::fromLatin1(CClassComparison::Title(change));
 }
 
 double CChangeMarks::Contrast(const QColor& a, const QColor& b)

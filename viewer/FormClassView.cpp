@@ -209,12 +209,17 @@ void CFormClassView::ReadHeaderTexts()
     };
     for (const CClassComparison::SHeader& header : m_pComparison->m_headers) {
         const QString both = CChangeMarks::Both(side(header.oldText), side(header.newText));
-        if (std::strcmp(header.label, "Super Class") == 0)
+        switch (header.field) {
+        case CClassComparison::fieldSuperClass:
             m_strSuperClass = both;
-        else if (std::strcmp(header.label, "Access") == 0)
+            break;
+        case CClassComparison::fieldAccess:
             m_strAccess = both;
-        else if (std::strcmp(header.label, "Version") == 0)
+            break;
+        case CClassComparison::fieldVersion:
             m_strVersion = both;
+            break;
+        }
     }
 }
 
