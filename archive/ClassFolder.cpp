@@ -51,7 +51,7 @@ bool CClassFolder::Open(const std::string& folder, std::string* pReason)
         if (!dir) {
             if (first)
                 return FailWithError(pReason, errno);
-            m_problems.push_back(relative + ": " + std::strerror(errno));
+            m_problems.push_back({relative, std::strerror(errno)});
             continue;
         }
         first = false;
@@ -65,12 +65,12 @@ bool CClassFolder::Open(const std::string& folder, std::string* pReason)
             if (isDir || item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
                 struct stat target;
                 if (::stat((path + "/" + std::string(name)).c_str(), &target) != 0) {
-                    m_problems.push_back(childRelative + ": " + std::strerror(errno));
+                    m_problems.push_back({childRelative, std::strerror(errno)});
                     continue;
                 }
                 isDir = S_ISDIR(target.st_mode);
                 if (isDir && !listed.insert({target.st_dev, target.st_ino}).second) {
-                    m_problems.push_back(childRelative + ": a folder already listed (a link loop?), not followed");
+                    m_problems.push_back({childRelative, "a folder already listed (a link loop?), not followed"});
                     continue;
                 }
             }

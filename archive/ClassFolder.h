@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntrySource.h"
+#include "PassedOver.h"
 
 #include <memory>
 #include <string>
@@ -23,11 +24,11 @@ public:
     // A copy: each read opens its file afresh, so readers share nothing.
     std::unique_ptr<CEntrySource> OpenAnother(std::shared_ptr<CInflateBudget> budget = nullptr) const override;
 
-    // What was passed over, each "RELATIVE/PATH: reason": a folder that cannot
-    // be listed, a link that leads nowhere or back to a folder already listed.
-    const std::vector<std::string>& Problems() const { return m_problems; }
+    // What was passed over: a folder that cannot be listed, a link that leads
+    // nowhere or back to a folder already listed.
+    const std::vector<SPassedOver>& Problems() const { return m_problems; }
 
 private:
     std::string m_folder;
-    std::vector<std::string> m_problems;
+    std::vector<SPassedOver> m_problems;
 };

@@ -87,7 +87,7 @@ CClassSource OpenFolder(const std::string& path)
     std::string reason;
     if (!folder->Open(path, &reason))
         return Failed(reason);
-    std::vector<std::string> problems = folder->Problems();
+    std::vector<SPassedOver> problems = folder->Problems();
     CClassSource source = Listed(path, std::move(folder));
     source.m_bFolder = true;
     source.m_problems = std::move(problems);

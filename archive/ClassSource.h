@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntrySource.h"
+#include "PassedOver.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,6 @@ public:
     std::unique_ptr<CEntrySource> m_pEntries;
     std::vector<std::size_t> m_listed;  // the entries the path names, in source order
     bool m_bFolder = false;             // entries are files under m_sourcePath
-    // What a folder passed over on the way, each "RELATIVE/PATH: reason".
-    std::vector<std::string> m_problems;
+    // What a folder passed over on the way, each path relative to the folder.
+    std::vector<SPassedOver> m_problems;
 };

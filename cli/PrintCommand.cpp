@@ -300,10 +300,8 @@ bool CPrintCommand::EmitEntries(CClassSource& source)
     // One damaged entry does not hide the others; a spent budget ends the archive.
     bool clean = source.m_problems.empty();
     // What a folder passed over (a link loop, a folder it may not list) is told first.
-    for (const std::string& problem : source.m_problems) {
-        const std::size_t colon = problem.rfind(": ");
-        Complain(source.EntryPathOf(problem.substr(0, colon)), colon == std::string::npos ? "" : problem.substr(colon + 2));
-    }
+    for (const SPassedOver& problem : source.m_problems)
+        Complain(source.EntryPathOf(problem.path), problem.reason);
     bool stopped = false;
     auto emit = [&](std::size_t k, SPrepared& prepared) {
         const std::string path = source.EntryPath(source.m_listed[k]);

@@ -91,10 +91,10 @@ TEST_F(ClassFolderTest, FollowsLinksButNoFolderTwice)
     ASSERT_TRUE(folder.Open((m_dir / "real").string(), &reason)) << reason;
     const std::vector<std::string> expected = {"A.class", "Linked.class", "sub/B.class"};
     EXPECT_EQ(folder.Entries(), expected);
-    const std::vector<std::string> problems = {
-        "Dangling.class: No such file or directory",
-        "loop: a folder already listed (a link loop?), not followed",
-        "self.class: Too many levels of symbolic links",
+    const std::vector<SPassedOver> problems = {
+        {"Dangling.class", "No such file or directory"},
+        {"loop", "a folder already listed (a link loop?), not followed"},
+        {"self.class", "Too many levels of symbolic links"},
     };
     EXPECT_EQ(folder.Problems(), problems);
     Bytes bytes;
@@ -126,7 +126,7 @@ TEST_F(ClassFolderTest, UnreadableFilesAndFoldersAreReported)
     CClassFolder folder = Open();
     chmod((m_dir / "closed").c_str(), 0700);  // so the folder can be removed
     ASSERT_EQ(folder.Entries(), std::vector<std::string>{"A.class"});
-    EXPECT_EQ(folder.Problems(), std::vector<std::string>{"closed: Permission denied"});
+    EXPECT_EQ(folder.Problems(), (std::vector<SPassedOver>{{"closed", "Permission denied"}}));
     Bytes bytes;
     std::string reason;
     EXPECT_FALSE(folder.Read(0, bytes, &reason));
