@@ -17,7 +17,8 @@ void CJsonText::AppendUnit(std::string& out, std::uint32_t cp)
     case '\r': out += "\\r"; return;
     default: break;
     }
-    if (cp < 0x20 || (cp >= 0xD800 && cp <= 0xDFFF))
+    // U+2028 and U+2029 are valid in JSON, but readers that split lines on them break.
+    if (cp < 0x20 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0x2028 || cp == 0x2029)
         AppendEscapedCodeUnit(out, cp);
     else
         AppendUtf8CodePoint(out, cp);

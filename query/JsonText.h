@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-// Strings as JSON writes them, quotes included: '"', '\\' and U+0000-U+001F
-// escaped, everything else as UTF-8. Shared by every mode's --format=json.
+// Strings as JSON writes them, quotes included: '"', '\\', U+0000-U+001F and the
+// line and paragraph separators U+2028 and U+2029 escaped, everything else as
+// UTF-8. Shared by every mode's --format=json.
 class CJsonText
 {
 public:

@@ -1,4 +1,5 @@
 #include "ClassAttributes.h"
+#include "ClassBuilder.h"
 #include "CommandLine.h"
 #include "DeclarationWriter.h"
 #include "Fixtures.h"
@@ -387,6 +388,41 @@ for line in open(sys.argv[1], encoding="utf-8"):
     expected += Expand("{T}/cut.class 4 public class Simple implements java.lang.Runnable,java.io.Serializable,"
                        "java.lang.Cloneable\n  320 attribute 0 of method 1 runs past the end of the file\n");
     EXPECT_EQ(check.out, expected);
+}
+
+// U+2028 and U+2029 in names and strings are escaped in every mode's JSON: readers
+// that split lines on them would break the object in two.
+TEST_F(PrintEndToEndTest, JsonEscapesLineAndParagraphSeparators)
+{
+    const std::string line = "\xE2\x80\xA8";
+    const std::string paragraph = "\xE2\x80\xA9";
+    for (const char* name : {"old", "new"}) {
+        CClassBuilder builder;
+        builder.This(builder.Class("p/Line" + line + "Sep"));
+        builder.String(builder.Utf8("x" + paragraph + "y"));
+        builder.Field(0x0001, std::string(name) + paragraph + "f", "I");
+        const auto image = builder.Build();
+        std::filesystem::create_directories(s_dir / "separators" / name);
+        std::ofstream(s_dir / "separators" / name / "Sep.class", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
+    const std::string old = (s_dir / "separators" / "old").string();
+    const std::string next = (s_dir / "separators" / "new").string();
+    const std::vector<std::vector<std::string>> runs = {
+        {"--print", "--format=json", "--details", "--code", "--pool", old},
+        {"--find", "Sep", "--format=json", old},
+        {"--find", paragraph, "--format=json", old},
+        {"--find-string", "x", "--format=json", old},
+        {"--find-refs", "p.Line" + line + "Sep", "--format=json", old},
+        {"--diff", "--format=json", old, next},
+    };
+    for (const auto& args : runs) {
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+        EXPECT_LE(run.exitCode, 1) << args[0] << run.err;
+        EXPECT_NE(run.out.find("\\u202"), std::string::npos) << args[0] << " " << args[1] << "\n" << run.out;
+        EXPECT_EQ(run.out.find(line), std::string::npos) << args[0] << " " << args[1] << "\n" << run.out;
+        EXPECT_EQ(run.out.find(paragraph), std::string::npos) << args[0] << " " << args[1] << "\n" << run.out;
+    }
 }
 
 } // namespace

@@ -22,6 +22,8 @@ TEST(JsonText, ClassTextsDecodedAndEscaped)
         {"\xED\xA0\xB5\xED\xB1\xA5", "\"\xF0\x9D\x91\xA5\""},
         {"lone \xED\xA0\xB5!", "\"lone \\ud835!\""},
         {"bad \xFF byte", "\"bad \xEF\xBF\xBD byte\""},
+        // Valid JSON raw, but readers that split lines on them would break.
+        {"line\xE2\x80\xA8para\xE2\x80\xA9", "\"line\\u2028para\\u2029\""},
         // Texts are looked at a word at a time: an escape in a short text, and in the
         // last bytes of a long one, which the word before overlaps.
         {"", "\"\""},
@@ -43,8 +45,8 @@ TEST(JsonText, ClassTextsDecodedAndEscaped)
 TEST(JsonText, PathsKeepBadBytesAsText)
 {
     std::string out;
-    CJsonText::AppendPath(out, "dir/caf\xC3\xA9\xFF\n.class");
-    EXPECT_EQ(out, "\"dir/caf\xC3\xA9\\\\xff\\n.class\"");
+    CJsonText::AppendPath(out, "dir/caf\xC3\xA9\xFF\n\xE2\x80\xA8.class");
+    EXPECT_EQ(out, "\"dir/caf\xC3\xA9\\\\xff\\n\\u2028.class\"");
 }
 
 } // namespace
