@@ -74,6 +74,20 @@ void CDiagnostics::Printf(const char* format, ...)
     va_end(args);
 }
 
+void CDiagnostics::WriteText(std::string_view before, std::string_view text, std::string_view after)
+{
+    auto& sink = CurrentSink();
+    if (!sink)
+        return;
+    std::string line(before);
+    if (s_textForm)
+        s_textForm(line, text);
+    else
+        line += text.substr(0, text.find('\0'));
+    line += after;
+    Send(sink, line);
+}
+
 CDiagnostics::CScope::CScope(Sink sink) : m_previous(CurrentSink())
 {
     Install(std::move(sink));

@@ -162,7 +162,7 @@ CJavaClass::AttributeKind CJavaClass::ClassifyAttribute(const CConstantPool& poo
             return known.kind;
 
     if (CDiagnostics::Enabled())
-        CDiagnostics::Printf("Unknown attribute \"%s\"\n", std::string(name).c_str());
+        CDiagnostics::WriteText("Unknown attribute \"", name, "\"\n");
     return attrUnknown;
 }
 
@@ -308,7 +308,7 @@ void CJavaClass::Parse()
             pool.GetUtf8View(nameIndex, scratch);
             const std::string_view name = scratch;
             if (kind == kindMethod && CDiagnostics::Enabled())
-                CDiagnostics::Printf("Method = %s", std::string(name).c_str());
+                CDiagnostics::WriteText("Method = ", name, "");
             const std::uint16_t descriptorIndex = cur.ReadU2();
             if (ranOut({what, n, "descriptor index"}))
                 return false;

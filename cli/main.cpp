@@ -2,6 +2,7 @@
 #include "DiffCommand.h"
 #include "Diagnostics.h"
 #include "FindCommand.h"
+#include "ModifiedUtf8.h"
 #include "PathText.h"
 #include "PrintCommand.h"
 #include "WindowModule.h"
@@ -69,9 +70,11 @@ int RunCommand(const CCommandLine& line, int argc, char** argv)
         return UsageError(line.m_error);
     case CCommandLine::modePrint: {
         // Real class files write diagnostics by the dozen; standard output holds only the blocks.
-        if (line.m_bDiagnostics)
+        if (line.m_bDiagnostics) {
+            // Escaped as every class-file text is, so that a name cannot drive the terminal or forge a line.
             CDiagnostics::SetStderr();
-        else
+            CDiagnostics::SetTextForm(AppendModifiedUtf8);
+        } else
             CDiagnostics::SetSink({});
         CPrintCommand::SOptions options;
         options.fullNames = !line.m_bShortNames;

@@ -425,4 +425,23 @@ TEST_F(PrintEndToEndTest, JsonEscapesLineAndParagraphSeparators)
     }
 }
 
+// --diagnostics writes class-file texts escaped as everywhere else: a name can
+// neither drive the terminal nor forge a line on standard error.
+TEST_F(PrintEndToEndTest, DiagnosticsEscapeClassTexts)
+{
+    CClassBuilder builder;
+    builder.Method(0x0001, "run\n\x1b]0;owned\x07", "()V");
+    builder.ClassAttribute(builder.Attribute(std::string("odd\tname\xC2\x9B", 10)));
+    const auto image = builder.Build();
+    const std::filesystem::path path = s_dir / "diagnostics.class";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", "--diagnostics", path.string()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "Methods = 1\nMethod = run\\u000a\\u001b]0;owned\\u0007"
+                       "O!! Not a single byte Utf8!\nO!! Not a single byte Utf8!\n"  // the two bytes of U+009B
+                       "Unknown attribute \"odd\\u0009name\\u009b\"\n");
+    EXPECT_NE(run.out.find("  public void run\\u000a\\u001b]0;owned\\u0007 ()\n"), std::string::npos) << run.out;
+}
+
 } // namespace
