@@ -1,82 +1,30 @@
 #include "AttributeIndex.h"
 
-#include "ByteCursor.h"
 #include "JavaClass.h"
 
-CAttributeIndex::CAttributeIndex(const CJavaClass& javaClass)
-    : m_pool(javaClass.m_image), m_memberRanges(javaClass.m_members.size())
+CAttributeIndex::CAttributeIndex(const CJavaClass& javaClass) : m_layout(javaClass.m_layout)
 {
-    Walk(javaClass);
 }
 
-// The same steps as Parse, in the order of the format, keeping only where the
-// attribute tables lie. Any read that fails ends the walk, as it ended Parse.
-void CAttributeIndex::Walk(const CJavaClass& javaClass)
+const CConstantPool& CAttributeIndex::Pool() const
 {
-    CByteCursor cur(javaClass.m_image);
-    if (cur.ReadU4() != CJavaClass::kMagic)
-        return;
-    cur.Skip(4);  // minor and major version
-    const std::uint16_t poolCount = cur.ReadU2();
-    if (!cur.Ok())
-        return;
-    const CConstantPool::SWalk walk = m_pool.Walk(cur.Pos(), poolCount, true);
-    if (!walk.ok) {
-        m_pool = CConstantPool(javaClass.m_image);
-        return;
-    }
-    cur.Skip(walk.pos - cur.Pos());
-    cur.Skip(6);  // access flags, this_class, super_class
-    const std::uint16_t interfaceCount = cur.ReadU2();
-    cur.Skip(2ull * interfaceCount);
-    if (!cur.Ok())
-        return;
-
-    std::size_t member = 0;
-    for (int table = 0; table < 2; ++table) {  // fields, then methods
-        const std::uint16_t count = cur.ReadU2();
-        if (!cur.Ok())
-            return;
-        for (std::size_t i = 0; i < count; ++i) {
-            // Parse keeps a member once its header is read, even when its attributes then stop it.
-            if (member == m_memberRanges.size() || !cur.Skip(6))
-                return;
-            const auto first = static_cast<std::uint32_t>(m_memberAttributes.size());
-            const bool read = ReadTable(cur, m_memberAttributes);
-            m_memberRanges[member++] = {first, static_cast<std::uint32_t>(m_memberAttributes.size())};
-            if (!read)
-                return;
-        }
-    }
-    ReadTable(cur, m_class);
+    static const CConstantPool kEmpty;
+    return m_layout.poolIndexed ? m_layout.pool : kEmpty;
 }
 
-bool CAttributeIndex::ReadTable(CByteCursor& cur, std::vector<SAttribute>& out) const
+std::span<const SAttribute> CAttributeIndex::Table(const SClassLayout::Range& range) const
 {
-    const std::uint16_t count = cur.ReadU2();
-    if (!cur.Ok())
-        return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint16_t nameIndex = cur.ReadU2();
-        const std::uint32_t length = cur.ReadU4();
-        const std::size_t offset = cur.Pos();
-        if (!cur.Skip(length))
-            return false;
-        SAttribute attribute;
-        m_pool.Utf8View(m_pool.GetEntry(nameIndex), attribute.name);
-        attribute.offset = offset;
-        attribute.length = length;
-        out.push_back(attribute);
-    }
-    return true;
+    return std::span<const SAttribute>(m_layout.attributes).subspan(range.first, range.second - range.first);
+}
+
+std::span<const SAttribute> CAttributeIndex::ClassAttributes() const
+{
+    return m_layout.classTableReached ? Table(m_layout.classTable) : std::span<const SAttribute>();
 }
 
 std::span<const SAttribute> CAttributeIndex::MemberAttributes(std::size_t member) const
 {
-    if (member >= m_memberRanges.size())
-        return {};
-    const auto [first, end] = m_memberRanges[member];
-    return std::span<const SAttribute>(m_memberAttributes).subspan(first, end - first);
+    return member < m_layout.memberTables.size() ? Table(m_layout.memberTables[member]) : std::span<const SAttribute>();
 }
 
 const SAttribute* CAttributeIndex::Find(std::span<const SAttribute> attributes, std::string_view name)
@@ -89,7 +37,7 @@ const SAttribute* CAttributeIndex::Find(std::span<const SAttribute> attributes, 
 
 const SAttribute* CAttributeIndex::FindClassAttribute(std::string_view name) const
 {
-    return Find(m_class, name);
+    return Find(ClassAttributes(), name);
 }
 
 const SAttribute* CAttributeIndex::FindMemberAttribute(std::size_t member, std::string_view name) const

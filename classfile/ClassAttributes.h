@@ -158,7 +158,7 @@ struct SClassAttributes {
 };
 
 // The attributes that say what a class declares, read from a record Parse has
-// decoded. A second pass: the record and its diagnostics stay as they are. Every
+// decoded, where its walk located them; the record and its diagnostics stay as they are. Every
 // read is bounded by its attribute; a malformed attribute is left out, recorded
 // as a problem, and the others are still read.
 class CClassAttributes

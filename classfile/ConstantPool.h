@@ -42,6 +42,8 @@ public:
         tagPackage = 20,
     };
 
+    // An index without entries: every lookup fails.
+    CConstantPool() : CConstantPool(std::span<const std::uint8_t>()) {}
     explicit CConstantPool(std::span<const std::uint8_t> image);
 
     // Stores pos (or kNoEntry) in slot count and returns that index; -1 when all slots are used.
@@ -54,6 +56,12 @@ public:
         return Count() - 1;
     }
     int Count() const { return static_cast<int>(m_slots.size()); }
+    // Forgets every slot from count on (count >= 1).
+    void KeepFirst(int count)
+    {
+        if (count >= 1 && count < Count())
+            m_slots.resize(static_cast<std::size_t>(count));
+    }
 
     // What Walk found: where the pool ends, or the entry it could not get past.
     struct SWalk {

@@ -128,199 +128,261 @@ bool CJavaClass::HasMagic() const
     return m_image.size() >= 4 && ReadU4(0) == kMagic;
 }
 
-void CJavaClass::Stop(std::size_t offset, std::string reason)
+// One walk of the layout in the format's order: it decodes the record's fields
+// and records the pool's index and where every attribute lies. Each step is
+// false when it stopped the parse; the record says where and why.
+class CJavaClass::CParser
 {
-    m_bStoppedEarly = true;
-    m_stopOffset = offset;
-    m_stopReason = std::move(reason);
-}
+public:
+    explicit CParser(CJavaClass& record)
+        : m_record(record), m_layout(record.m_layout), m_pool(record.m_layout.pool), m_cur(record.m_image)
+    {
+    }
 
-CJavaClass::AttributeKind CJavaClass::ClassifyAttribute(const CConstantPool& pool, std::size_t pos) const
-{
-    const std::uint16_t index = ReadU2(pos);
-    const std::size_t entry = pool.GetEntry(index);
-    if (entry == CConstantPool::kNoEntry || pool.GetTag(entry) != CConstantPool::tagUtf8)
-        return attrUnknown;
-    // Compared in place: copying every attribute name would cost an allocation per member.
-    std::string_view name;
-    if (!pool.GetUtf8View(index, name))
-        return attrUnknown;
+    void Run()
+    {
+        if (m_cur.ReadU4() != kMagic)
+            return;
+        if (!ReadVersion() || !ReadPool() || !ReadClassNames() || !ReadInterfaces() || !ReadMembers(kindField) ||
+            !ReadMembers(kindMethod))
+            return;
+        m_layout.classTableReached = true;
+        ReadAttributes({"the class"}, m_layout.classTable);
+    }
 
-    static constexpr struct {
-        std::string_view name;
-        AttributeKind kind;
-    } kKnown[] = {
-        {"Code", attrCode},
-        {"SourceFile", attrSourceFile},
-        {"ConstantValue", attrConstantValue},
-        {"Exceptions", attrExceptions},
-        {"LineNumberTable", attrLineNumberTable},
-        {"LocalVariableTable", attrLocalVariableTable},
-    };
-    for (const auto& known : kKnown)
-        if (name == known.name)
-            return known.kind;
-
-    if (CDiagnostics::Enabled())
-        CDiagnostics::WriteText("Unknown attribute \"", name, "\"\n");
-    return attrUnknown;
-}
-
-std::string_view CJavaClass::LookUpClassName(const CConstantPool& pool, CClassNameCache& cache, long index,
-                                             std::string_view previous)
-{
-    const std::size_t namePos = pool.ClassNamePos(index);
-    // Without diagnostics a name made before needs no second look (with them, each lookup has its lines).
-    if (namePos != CConstantPool::kNoEntry && !CDiagnostics::Enabled())
-        if (const std::string_view* known = cache.Find(namePos))
-            return *known;
-    // A failed lookup may still rewrite the previous text in place, so it works on a copy.
-    std::string dotted(previous);
-    if (!pool.GetClassName(index, dotted))
-        return dotted == previous ? previous : m_texts.emplace_front(std::move(dotted));
-    if (const std::string_view* known = cache.Find(namePos))
-        return *known;
-    const std::string_view text = m_texts.emplace_front(std::move(dotted));
-    cache.Add(namePos, text);
-    return text;
-}
-
-void CJavaClass::Parse()
-{
-    // A record parsed twice holds one class, not two.
-    ForgetDecoded();
-    CByteCursor cur(m_image);
-    CConstantPool pool(m_image);
-    CClassNameCache classNames;
-    // Every name lookup writes here, and only when it succeeds: after a failed
-    // lookup whoever takes the scratch text gets the previous one. It refers into
-    // the image, or into m_texts for a class name, so nothing is copied per member.
-    std::string_view scratch;
-    auto lookUpClassName = [&](long index) { scratch = LookUpClassName(pool, classNames, index, scratch); };
+private:
+    void Stop(std::size_t offset, std::string reason)
+    {
+        m_record.m_bStoppedEarly = true;
+        m_record.m_stopOffset = offset;
+        m_record.m_stopReason = std::move(reason);
+    }
 
     // True (and the record says where) when the last read ran past the image.
-    auto ranOut = [&](const Place& place) {
-        if (cur.Ok())
+    bool RanOut(const Place& place)
+    {
+        if (m_cur.Ok())
             return false;
-        Stop(cur.FailPos(), "the file ends inside " + place.Text());
+        Stop(m_cur.FailPos(), "the file ends inside " + place.Text());
         return true;
-    };
+    }
 
-    if (cur.ReadU4() != kMagic)
-        return;
+    bool ReadVersion()
+    {
+        const std::uint16_t minor = m_cur.ReadU2();
+        const std::uint16_t major = m_cur.ReadU2();
+        if (RanOut({"the version"}))
+            return false;
+        m_record.m_minorVersion = minor;
+        m_record.m_majorVersion = major;
+        return true;
+    }
 
-    const std::uint16_t minor = cur.ReadU2();
-    const std::uint16_t major = cur.ReadU2();
-    if (ranOut({"the version"}))
-        return;
-    m_minorVersion = minor;
-    m_majorVersion = major;
-
-    const std::uint16_t poolCount = cur.ReadU2();
-    if (ranOut({"the constant pool count"}))
-        return;
-    const CConstantPool::SWalk walk = pool.Walk(cur.Pos(), poolCount);
-    if (!walk.ok) {
-        const std::string constant = "constant " + std::to_string(walk.index);
-        if (walk.unknownTag) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(pool.GetTag(walk.pos)));
-            Stop(walk.pos, constant + " has the unknown tag 0x" + hex);
-        } else {
-            Stop(walk.pos, "the file ends inside " + constant);
+    bool ReadPool()
+    {
+        const std::uint16_t poolCount = m_cur.ReadU2();
+        if (RanOut({"the constant pool count"}))
+            return false;
+        const CConstantPool::SWalk walk = m_pool.Walk(m_cur.Pos(), poolCount);
+        if (!walk.ok) {
+            // What lies before the entry it stopped at can still be searched.
+            m_pool.KeepFirst(walk.index);
+            const std::string constant = "constant " + std::to_string(walk.index);
+            if (walk.unknownTag) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(m_pool.GetTag(walk.pos)));
+                Stop(walk.pos, constant + " has the unknown tag 0x" + hex);
+            } else {
+                Stop(walk.pos, "the file ends inside " + constant);
+            }
+            return false;
         }
-        return;
-    }
-    cur.Skip(walk.pos - cur.Pos());
-
-    const std::uint16_t access = cur.ReadU2();
-    if (ranOut({"the class access flags"}))
-        return;
-    // For classes 0x0020 is ACC_SUPER, which must not read as "synchronized".
-    m_accessFlags = access & 0xFFDFu;
-
-    const std::uint16_t thisIndex = cur.ReadU2();
-    if (ranOut({"the this_class index"}))
-        return;
-    lookUpClassName(thisIndex);
-    m_thisName = scratch;
-
-    const std::uint16_t superIndex = cur.ReadU2();
-    if (ranOut({"the super_class index"}))
-        return;
-    lookUpClassName(superIndex);
-    // Index 0 means no super class (java.lang.Object, module-info).
-    m_superName = superIndex == 0 ? std::string() : std::string(scratch);
-
-    const std::uint16_t interfaceCount = cur.ReadU2();
-    if (ranOut({"the interface count"}))
-        return;
-    m_interfaces.reserve(std::min<std::size_t>(interfaceCount, (cur.Size() - cur.Pos()) / 2));
-    for (std::size_t i = 0; i < interfaceCount; ++i) {
-        const std::uint16_t index = cur.ReadU2();
-        if (ranOut({"interface", static_cast<long>(i), "index"}))
-            return;
-        lookUpClassName(index);
-        m_interfaces.emplace_back(scratch);
+        m_layout.poolIndexed = true;
+        m_cur.Skip(walk.pos - m_cur.Pos());
+        return true;
     }
 
-    // Skips the attribute table of a member or of the class; false when it stopped the parse.
-    auto skipAttributes = [&](const Place& owner) {
-        const std::uint16_t count = cur.ReadU2();
-        if (!cur.Ok()) {
-            Stop(cur.FailPos(), "the file ends inside the attribute count of " + owner.Text());
+    // The access flags, this_class and super_class.
+    bool ReadClassNames()
+    {
+        const std::uint16_t access = m_cur.ReadU2();
+        if (RanOut({"the class access flags"}))
+            return false;
+        // For classes 0x0020 is ACC_SUPER, which must not read as "synchronized".
+        m_record.m_accessFlags = access & 0xFFDFu;
+
+        const std::uint16_t thisIndex = m_cur.ReadU2();
+        if (RanOut({"the this_class index"}))
+            return false;
+        LookUpClassName(thisIndex);
+        m_record.m_thisName = m_scratch;
+
+        const std::uint16_t superIndex = m_cur.ReadU2();
+        if (RanOut({"the super_class index"}))
+            return false;
+        LookUpClassName(superIndex);
+        // Index 0 means no super class (java.lang.Object, module-info).
+        m_record.m_superName = superIndex == 0 ? std::string() : std::string(m_scratch);
+        return true;
+    }
+
+    bool ReadInterfaces()
+    {
+        const std::uint16_t count = m_cur.ReadU2();
+        if (RanOut({"the interface count"}))
+            return false;
+        m_record.m_interfaces.reserve(std::min<std::size_t>(count, (m_cur.Size() - m_cur.Pos()) / 2));
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint16_t index = m_cur.ReadU2();
+            if (RanOut({"interface", static_cast<long>(i), "index"}))
+                return false;
+            LookUpClassName(index);
+            m_record.m_interfaces.emplace_back(m_scratch);
+        }
+        return true;
+    }
+
+    bool ReadMembers(MemberKind kind)
+    {
+        const char* what = kind == kindField ? "field" : "method";
+        const std::uint16_t count = m_cur.ReadU2();
+        if (RanOut({kind == kindField ? "the field count" : "the method count"}))
+            return false;
+        if (kind == kindMethod)
+            CDiagnostics::Printf("Methods = %d\n", static_cast<int>(count));
+        // A member takes at least 8 bytes, so a hostile count cannot reserve more than the image holds.
+        const std::size_t room = std::min<std::size_t>(count, (m_cur.Size() - m_cur.Pos()) / 8);
+        m_record.m_members.reserve(m_record.m_members.size() + room);
+        m_layout.memberTables.reserve(m_layout.memberTables.size() + room);
+        // Most members have one or two attributes; an attribute takes at least 6 bytes.
+        m_layout.attributes.reserve(m_layout.attributes.size() +
+                                    std::min<std::size_t>(2 * room, (m_cur.Size() - m_cur.Pos()) / 6));
+        for (std::size_t i = 0; i < count; ++i) {
+            const long n = static_cast<long>(i);
+            const std::uint16_t flags = m_cur.ReadU2();
+            const std::uint16_t nameIndex = m_cur.ReadU2();
+            if (RanOut({what, n, "header"}))
+                return false;
+            m_pool.GetUtf8View(nameIndex, m_scratch);
+            const std::string_view name = m_scratch;
+            if (kind == kindMethod && CDiagnostics::Enabled())
+                CDiagnostics::WriteText("Method = ", name, "");
+            const std::uint16_t descriptorIndex = m_cur.ReadU2();
+            if (RanOut({what, n, "descriptor index"}))
+                return false;
+            m_pool.GetUtf8View(descriptorIndex, m_scratch);
+            m_record.m_members.emplace_back(kind, name, flags, m_scratch);
+            if (!ReadAttributes({what, n}, m_layout.memberTables.emplace_back()))
+                return false;
+        }
+        return true;
+    }
+
+    // Steps over the attribute table of a member or of the class, recording where
+    // each attribute lies in table.
+    bool ReadAttributes(const Place& owner, SClassLayout::Range& table)
+    {
+        table.first = table.second = static_cast<std::uint32_t>(m_layout.attributes.size());
+        const std::uint16_t count = m_cur.ReadU2();
+        if (!m_cur.Ok()) {
+            Stop(m_cur.FailPos(), "the file ends inside the attribute count of " + owner.Text());
             return false;
         }
         for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t pos = cur.Pos();
-            if (!cur.Fits(pos, 6)) {
+            const std::size_t pos = m_cur.Pos();
+            if (!m_cur.Fits(pos, 6)) {
                 Stop(pos, "the file ends inside attribute " + std::to_string(i) + " of " + owner.Text());
                 return false;
             }
             // Its kind is not used; only its diagnostics are, when anyone listens.
             if (CDiagnostics::Enabled())
-                ClassifyAttribute(pool, pos);
-            cur.Skip(2);
-            const std::uint32_t length = cur.ReadU4();
-            if (!cur.Skip(length)) {
+                ClassifyAttribute(pos);
+            const std::uint16_t nameIndex = m_cur.ReadU2();
+            const std::uint32_t length = m_cur.ReadU4();
+            const std::size_t offset = m_cur.Pos();
+            if (!m_cur.Skip(length)) {
                 Stop(pos, "attribute " + std::to_string(i) + " of " + owner.Text() + " runs past the end of the file");
                 return false;
             }
+            SAttribute& attribute = m_layout.attributes.emplace_back();
+            m_pool.Utf8View(m_pool.GetEntry(nameIndex), attribute.name);
+            attribute.offset = static_cast<std::uint32_t>(offset);
+            attribute.length = length;
+            table.second = static_cast<std::uint32_t>(m_layout.attributes.size());
         }
         return true;
-    };
+    }
 
-    auto readMembers = [&](MemberKind kind) {
-        const char* what = kind == kindField ? "field" : "method";
-        const std::uint16_t count = cur.ReadU2();
-        if (ranOut({kind == kindField ? "the field count" : "the method count"}))
-            return false;
-        if (kind == kindMethod)
-            CDiagnostics::Printf("Methods = %d\n", static_cast<int>(count));
-        // A member takes at least 8 bytes, so a hostile count cannot reserve more than the image holds.
-        m_members.reserve(m_members.size() + std::min<std::size_t>(count, (cur.Size() - cur.Pos()) / 8));
-        for (std::size_t i = 0; i < count; ++i) {
-            const long n = static_cast<long>(i);
-            const std::uint16_t flags = cur.ReadU2();
-            const std::uint16_t nameIndex = cur.ReadU2();
-            if (ranOut({what, n, "header"}))
-                return false;
-            pool.GetUtf8View(nameIndex, scratch);
-            const std::string_view name = scratch;
-            if (kind == kindMethod && CDiagnostics::Enabled())
-                CDiagnostics::WriteText("Method = ", name, "");
-            const std::uint16_t descriptorIndex = cur.ReadU2();
-            if (ranOut({what, n, "descriptor index"}))
-                return false;
-            pool.GetUtf8View(descriptorIndex, scratch);
-            m_members.emplace_back(kind, name, flags, scratch);
-            if (!skipAttributes({what, n}))
-                return false;
+    AttributeKind ClassifyAttribute(std::size_t pos) const
+    {
+        const std::uint16_t index = CByteCursor(m_record.m_image, pos).ReadU2();
+        const std::size_t entry = m_pool.GetEntry(index);
+        if (entry == CConstantPool::kNoEntry || m_pool.GetTag(entry) != CConstantPool::tagUtf8)
+            return attrUnknown;
+        // Compared in place: copying every attribute name would cost an allocation per member.
+        std::string_view name;
+        if (!m_pool.GetUtf8View(index, name))
+            return attrUnknown;
+
+        static constexpr struct {
+            std::string_view name;
+            AttributeKind kind;
+        } kKnown[] = {
+            {"Code", attrCode},
+            {"SourceFile", attrSourceFile},
+            {"ConstantValue", attrConstantValue},
+            {"Exceptions", attrExceptions},
+            {"LineNumberTable", attrLineNumberTable},
+            {"LocalVariableTable", attrLocalVariableTable},
+        };
+        for (const auto& known : kKnown)
+            if (name == known.name)
+                return known.kind;
+
+        if (CDiagnostics::Enabled())
+            CDiagnostics::WriteText("Unknown attribute \"", name, "\"\n");
+        return attrUnknown;
+    }
+
+    // Every name lookup writes the scratch text, and only when it succeeds: after a
+    // failed lookup whoever takes it gets the previous one. It refers into the image,
+    // or into m_texts for a class name, so nothing is copied per member.
+    void LookUpClassName(long index)
+    {
+        const std::size_t namePos = m_pool.ClassNamePos(index);
+        // Without diagnostics a name made before needs no second look (with them, each lookup has its lines).
+        if (namePos != CConstantPool::kNoEntry && !CDiagnostics::Enabled())
+            if (const std::string_view* known = m_classNames.Find(namePos)) {
+                m_scratch = *known;
+                return;
+            }
+        // A failed lookup may still rewrite the previous text in place, so it works on a copy.
+        std::string dotted(m_scratch);
+        if (!m_pool.GetClassName(index, dotted)) {
+            if (dotted != m_scratch)
+                m_scratch = m_record.m_texts.emplace_front(std::move(dotted));
+            return;
         }
-        return true;
-    };
+        if (const std::string_view* known = m_classNames.Find(namePos)) {
+            m_scratch = *known;
+            return;
+        }
+        m_scratch = m_record.m_texts.emplace_front(std::move(dotted));
+        m_classNames.Add(namePos, m_scratch);
+    }
 
-    if (!readMembers(kindField) || !readMembers(kindMethod))
-        return;
-    skipAttributes({"the class"});
+    CJavaClass& m_record;
+    SClassLayout& m_layout;
+    CConstantPool& m_pool;
+    CByteCursor m_cur;
+    CClassNameCache m_classNames;
+    std::string_view m_scratch;
+};
+
+void CJavaClass::Parse()
+{
+    // A record parsed twice holds one class, not two.
+    ForgetDecoded();
+    m_layout.pool = CConstantPool(m_image);
+    CParser(*this).Run();
 }

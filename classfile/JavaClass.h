@@ -62,11 +62,8 @@ public:
     std::vector<std::uint8_t> m_image;
 
 private:
-    // The dotted name of Class entry index, kept once in m_texts; previous when the lookup fails.
-    std::string_view LookUpClassName(const class CConstantPool& pool, class CClassNameCache& cache, long index,
-                                     std::string_view previous);
-    AttributeKind ClassifyAttribute(const class CConstantPool& pool, std::size_t pos) const;
-    void Stop(std::size_t offset, std::string reason);
+    class CParser;
+
     // Resets every decoded field: whatever was decoded refers into the old image.
     void ForgetDecoded() { static_cast<SJavaClassState&>(*this) = SJavaClassState(); }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClassLayout.h"
 #include "JavaMember.h"
 
 #include <cstddef>
@@ -27,4 +28,7 @@ struct SJavaClassState {
     bool m_bStoppedEarly = false;
     std::size_t m_stopOffset = 0;
     std::string m_stopReason;
+
+    // The pool's index and where every attribute lies, for the readers after Parse.
+    SClassLayout m_layout;
 };

@@ -95,7 +95,7 @@ TEST(AttributeIndex, StopsWhereParseStopped)
     EXPECT_TRUE(index.ClassAttributes().empty());
 }
 
-// The index is a second walk: diagnostics are the first walk's to write.
+// The index is a view of what Parse recorded: diagnostics are the walk's to write.
 TEST(AttributeIndex, WritesNoDiagnostics)
 {
     CClassBuilder unknownTag;
