@@ -223,13 +223,11 @@ protected:
     static void SetUpTestSuite()
     {
         s_bomb = new Bytes;
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessarin-bomb-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        const std::filesystem::path path = std::filesystem::path(pattern) / "bomb.jar";
+        const CScratchFolder scratch("bomb");
+        const std::filesystem::path path = scratch / "bomb.jar";
         CZipMaker::Write(path, {{"Bomb.class", Bytes(CClassArchive::kMaxEntrySize + 1024)},
                                 {"Simple.class", Fixture("Simple.class")}});
         *s_bomb = CZipMaker::ReadFile(path);
-        std::filesystem::remove_all(pattern);
     }
     static void TearDownTestSuite()
     {

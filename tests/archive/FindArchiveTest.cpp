@@ -1,5 +1,6 @@
 #include "ClassBuilder.h"
 #include "ProgramRun.h"
+#include "ScratchFolder.h"
 #include "TestFiles.h"
 #include "ZipMaker.h"
 
@@ -9,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,14 +45,6 @@ std::vector<std::uint8_t> TextsClass()
     return builder.Build();
 }
 
-std::vector<std::uint8_t> Ref(std::uint8_t tag, std::uint16_t owner, std::uint16_t nameAndType)
-{
-    std::vector<std::uint8_t> entry{tag};
-    CClassBuilder::PutU2(entry, owner);
-    CClassBuilder::PutU2(entry, nameAndType);
-    return entry;
-}
-
 // Refers to java.lang.String as a class, by two entries for one method, by a
 // field; and only mentions it in an array class, in descriptors and as another
 // class's member type, which do not count.
@@ -63,13 +57,13 @@ std::vector<std::uint8_t> UserClass()
     builder.Methodref(string, length);
     builder.Class("[Ljava/lang/String;");
     const std::uint16_t list = builder.Class("java/util/List");
-    builder.Raw(Ref(11, list, builder.NameAndType(builder.Utf8("add"), builder.Utf8("(Ljava/lang/Object;)Z"))));
-    builder.Raw(Ref(9, string, builder.NameAndType(builder.Utf8("CASE_INSENSITIVE_ORDER"),
-                                                   builder.Utf8("Ljava/util/Comparator;"))));
+    builder.InterfaceMethodref(list, builder.NameAndType(builder.Utf8("add"), builder.Utf8("(Ljava/lang/Object;)Z")));
+    builder.Fieldref(string, builder.NameAndType(builder.Utf8("CASE_INSENSITIVE_ORDER"),
+                                                 builder.Utf8("Ljava/util/Comparator;")));
     builder.Methodref(string, length);
     const std::uint16_t system = builder.Class("java/lang/System");
-    builder.Raw(Ref(10, system, builder.NameAndType(builder.Utf8("getProperty"),
-                                                    builder.Utf8("(Ljava/lang/String;)Ljava/lang/String;"))));
+    builder.Methodref(system, builder.NameAndType(builder.Utf8("getProperty"),
+                                                  builder.Utf8("(Ljava/lang/String;)Ljava/lang/String;")));
     builder.Field(0x0001, "name", "Ljava/lang/String;");
     return builder.Build();
 }
@@ -193,8 +187,8 @@ class FindArchiveTest : public testing::TestWithParam<SFind>
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = std::filesystem::temp_directory_path() / ("tessarin-find-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(s_dir);
+        s_scratch = std::make_unique<CScratchFolder>("find");
+        s_dir = s_scratch->Path();
         CZipMaker::Write(s_dir / "lib.jar", LibEntries());
 
         const auto broken = s_dir / "broken.jar";
@@ -207,7 +201,7 @@ protected:
             image[corrupt.data + i] ^= 0x5a;
         CZipMaker::WriteFile(broken, image);
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
+    static void TearDownTestSuite() { s_scratch.reset(); }
 
     static std::string Expand(const std::string& text)
     {
@@ -225,9 +219,11 @@ protected:
         return RunProgram(TESSARIN_BINARY, expanded);
     }
 
+    static std::unique_ptr<CScratchFolder> s_scratch;
     static std::filesystem::path s_dir;
 };
 
+std::unique_ptr<CScratchFolder> FindArchiveTest::s_scratch;
 std::filesystem::path FindArchiveTest::s_dir;
 
 TEST_P(FindArchiveTest, WritesExactly)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Fixtures.h"
+#include "ScratchFolder.h"
 #include "ZipMaker.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,18 +41,6 @@ inline std::vector<std::string> JarClassEntries()
 class CTempDirTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessarin-archive-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
     std::filesystem::path MakeJar(const std::string& fileName)
     {
         const auto path = m_dir / fileName;
@@ -60,5 +48,6 @@ protected:
         return path;
     }
 
-    std::filesystem::path m_dir;
+    CScratchFolder m_scratch{"archive"};
+    const std::filesystem::path m_dir = m_scratch.Path();
 };

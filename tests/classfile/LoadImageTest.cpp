@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "JavaClass.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@ namespace {
 class LoadImageTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tessarin-load-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
     void ExpectFresh(const CJavaClass& c)
     {
         EXPECT_EQ(c.m_fileSize, 0);
@@ -31,7 +23,8 @@ protected:
         EXPECT_TRUE(c.m_members.empty());
     }
 
-    std::filesystem::path m_dir;
+    CScratchFolder m_scratch{"load"};
+    const std::filesystem::path m_dir = m_scratch.Path();
 };
 
 TEST_F(LoadImageTest, MissingPathFailsWithTheSystemReason)

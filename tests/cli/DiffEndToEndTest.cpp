@@ -1,13 +1,13 @@
 #include "ClassBuilder.h"
 #include "ImageMaker.h"
 #include "ProgramRun.h"
+#include "ScratchFolder.h"
 #include "ZipMaker.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -294,10 +294,10 @@ class DiffEndToEndTest : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = std::filesystem::temp_directory_path() / ("tessarin-diff-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(s_dir);
+        s_scratch = std::make_unique<CScratchFolder>("diff");
+        s_dir = s_scratch->Path();
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
+    static void TearDownTestSuite() { s_scratch.reset(); }
 
     static std::string Path(const std::string& name) { return (s_dir / name).string(); }
     static std::string Write(const std::string& name, const SClassShape& shape)
@@ -310,9 +310,11 @@ protected:
         return "--- " + oldPath + "\n+++ " + newPath + "\n";
     }
 
+    static std::unique_ptr<CScratchFolder> s_scratch;
     static std::filesystem::path s_dir;
 };
 
+std::unique_ptr<CScratchFolder> DiffEndToEndTest::s_scratch;
 std::filesystem::path DiffEndToEndTest::s_dir;
 
 class DiffPairTest : public DiffEndToEndTest, public testing::WithParamInterface<SPair>

@@ -5,13 +5,10 @@
 #include "JavaClass.h"
 #include "Javap.h"
 #include "ProgramRun.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -156,17 +153,15 @@ public:
         // the opcode after aload_1 and invokevirtual #7 (0: aload_1, 1: invokevirtual, 4: istore_2).
         m_opcodeOffset = code->offset + 8 + 4;
         bytes[m_opcodeOffset] = 0xcb;
-        m_path = std::filesystem::temp_directory_path() / ("tessarin-code-" + std::to_string(::getpid()) + ".class");
-        std::ofstream(m_path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        m_path = m_scratch.Write("Flow.class", bytes);
     }
-    ~CDamagedFlow() { std::filesystem::remove(m_path); }
 
-    std::string Path() const { return m_path.string(); }
+    std::string Path() const { return m_path; }
     std::size_t m_opcodeOffset = 0;
 
 private:
-    std::filesystem::path m_path;
+    CScratchFolder m_scratch{"code"};
+    std::string m_path;
 };
 
 // A method whose code holds an unknown opcode is written up to it, with the
@@ -199,8 +194,8 @@ TEST(PrintCodeTest, JsonCarriesCodeAndPool)
                                                          FixturePath("code/Flow.class"), damaged.Path()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "tessarin: " + damaged.Path() + ": damaged code in method tryCatchFinally; its problems say where\n");
-    const auto json = std::filesystem::temp_directory_path() / ("tessarin-code-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(json, std::ios::binary) << run.out;
+    const CScratchFolder scratch("json");
+    const std::string json = scratch.Write("out.json", run.out);
     const char* const kCheck = R"(
 import json, sys
 for line in open(sys.argv[1], encoding="utf-8"):
@@ -218,8 +213,7 @@ for line in open(sys.argv[1], encoding="utf-8"):
     for p in o["problems"]:
         print(p["offset"], p["reason"])
 )";
-    const SProgramRun check = RunProgram("/usr/bin/env", {"python3", "-c", kCheck, json.string()});
-    std::filesystem::remove(json);
+    const SProgramRun check = RunProgram("/usr/bin/env", {"python3", "-c", kCheck, json});
     ASSERT_EQ(check.exitCode, 0) << check.err;
     const std::string flow = "3 5 34\n"
                              "1: invokevirtual #7                  // Method java/io/InputStream.read:()I\n"

@@ -6,14 +6,14 @@
 #include "JavaClass.h"
 #include "ModifiedUtf8.h"
 #include "ProgramRun.h"
+#include "ScratchFolder.h"
 #include "ZipMaker.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -220,8 +220,8 @@ class PrintEndToEndTest : public testing::TestWithParam<SRun>
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = std::filesystem::temp_directory_path() / ("tessarin-cli-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(s_dir);
+        s_scratch = std::make_unique<CScratchFolder>("cli");
+        s_dir = s_scratch->Path();
         const auto simple = ReadFixture("Simple.class");
         ASSERT_EQ(simple.size(), 361u);
         std::ofstream(s_dir / "cut.class", std::ios::binary)
@@ -230,16 +230,18 @@ protected:
         std::ofstream(s_dir / "notes.txt") << "Not a class.\n";
         std::filesystem::create_directories(s_dir / "none" / "empty");
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
+    static void TearDownTestSuite() { s_scratch.reset(); }
 
     static std::string Expand(const std::string& text)
     {
         return Replace(Replace(text, "{F}", TESSARIN_FIXTURES_DIR), "{T}", s_dir.string());
     }
 
+    static std::unique_ptr<CScratchFolder> s_scratch;
     static std::filesystem::path s_dir;
 };
 
+std::unique_ptr<CScratchFolder> PrintEndToEndTest::s_scratch;
 std::filesystem::path PrintEndToEndTest::s_dir;
 
 TEST_P(PrintEndToEndTest, WritesExactly)

@@ -6,16 +6,13 @@
 #include "JavaClass.h"
 #include "Javap.h"
 #include "PoolText.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <bit>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <utility>
@@ -24,31 +21,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-void U2(Bytes& out, int value)
-{
-    CClassBuilder::PutU2(out, static_cast<std::uint16_t>(value));
-}
-
-void U4(Bytes& out, std::int64_t value)
-{
-    CClassBuilder::PutU4(out, static_cast<std::uint32_t>(value));
-}
-
-std::uint16_t Float(CClassBuilder& b, float value)
-{
-    Bytes entry = {4};
-    U4(entry, std::bit_cast<std::uint32_t>(value));
-    return b.Raw(entry);
-}
-
-std::uint16_t Ref(CClassBuilder& b, std::uint8_t tag, std::uint16_t cls, std::uint16_t nat)
-{
-    Bytes entry = {tag};
-    U2(entry, cls);
-    U2(entry, nat);
-    return b.Raw(entry);
-}
 
 // A class whose one method holds every opcode javac can and cannot emit (jsr,
 // ret, swap, every wide form, both switches at each padding), every kind of
@@ -68,19 +40,19 @@ SBuilt Build(bool localsFirst = false)
     const std::uint16_t matrix = b.Class("[[I");
     const std::uint16_t names = b.Class("[Lcom/example/A;");
     const std::uint16_t integer = b.Integer(static_cast<std::uint32_t>(-7));
-    const std::uint16_t half = Float(b, 0.75f);
+    const std::uint16_t half = b.Float(0.75f);
     const std::uint16_t text = b.String(b.Utf8("esc \" ' \\ \n \t \r \b \f \x01 \x7f end"));
     const std::uint16_t empty = b.String(b.Utf8(""));
     const std::uint16_t big = b.Long(4294967296ull);
     const std::uint16_t small = b.Double(0.5);
     const std::uint16_t intType = b.NameAndType(b.Utf8("count"), b.Utf8("I"));
     const std::uint16_t init = b.NameAndType(b.Utf8("<init>"), b.Utf8("()V"));
-    const std::uint16_t ownField = Ref(b, 9, self, intType);
-    const std::uint16_t field = Ref(b, 9, string, intType);
+    const std::uint16_t ownField = b.Fieldref(self, intType);
+    const std::uint16_t field = b.Fieldref(string, intType);
     const std::uint16_t method = b.Methodref(string, init);
     const std::uint16_t ownMethod = b.Methodref(self, init);
     const std::uint16_t apply = b.NameAndType(b.Utf8("apply"), b.Utf8("(Ljava/lang/Object;)Ljava/lang/Object;"));
-    const std::uint16_t interfaceMethod = Ref(b, 11, b.Class("java/util/function/Function"), apply);
+    const std::uint16_t interfaceMethod = b.InterfaceMethodref(b.Class("java/util/function/Function"), apply);
     const std::uint16_t handle = b.MethodHandle(6, method);
     const std::uint16_t type = b.MethodType(b.Utf8("(I)V"));
     const std::uint16_t dynamic = b.Dynamic(0, intType);
@@ -90,7 +62,7 @@ SBuilt Build(bool localsFirst = false)
     b.Package(b.Utf8("org/example"));
     for (const float value : {-0.0f, 1e-5f, 1e7f, 123456.7f, std::numeric_limits<float>::infinity(),
                               std::numeric_limits<float>::quiet_NaN(), 1.4e-45f})
-        Float(b, value);
+        b.Float(value);
     for (const double value : {0.001, 0.0001, 9999999.0, 1e7, 1e21, -1.5e-300, 4.9e-324})
         b.Double(value);
     b.Long(0x8000000000000000ull);
@@ -107,22 +79,25 @@ SBuilt Build(bool localsFirst = false)
         const auto pc = static_cast<std::int64_t>(code.size());
         op(opcode);
         if (wide)
-            U4(code, -pc);
+            CClassBuilder::PutU4(code, -pc);
         else
-            U2(code, static_cast<int>(-pc));
+            CClassBuilder::PutU2(code, static_cast<std::uint16_t>(-pc));
     };
     for (int opcode = 0; opcode <= 0xc9; ++opcode) {
         switch (opcode) {
         case 0x10: op(opcode); op(0x80); break;               // bipush -128
-        case 0x11: op(opcode); U2(code, 0x8000); break;        // sipush -32768
+        case 0x11: op(opcode); CClassBuilder::PutU2(code, 0x8000); break;  // sipush -32768
         case 0x12:                                             // ldc of every loadable kind
             for (const std::uint16_t index : {integer, half, text, empty, string, names, type, handle, dynamic}) {
                 op(opcode);
                 op(index);
             }
             break;
-        case 0x13: op(opcode); U2(code, text); break;
-        case 0x14: op(opcode); U2(code, big); op(opcode); U2(code, small); break;
+        case 0x13: op(opcode); CClassBuilder::PutU2(code, text); break;
+        case 0x14:
+            op(opcode); CClassBuilder::PutU2(code, big);
+            op(opcode); CClassBuilder::PutU2(code, small);
+            break;
         case 0x15: case 0x16: case 0x17: case 0x18: case 0x19:
         case 0x36: case 0x37: case 0x38: case 0x39: case 0x3a: case 0xa9:
             op(opcode); op(7); break;
@@ -137,11 +112,11 @@ SBuilt Build(bool localsFirst = false)
                 op(opcode);
                 while (code.size() % 4)
                     op(0);
-                U4(code, 0 - pc);
-                U4(code, -1);
-                U4(code, 1);
+                CClassBuilder::PutU4(code, 0 - pc);
+                CClassBuilder::PutU4(code, static_cast<std::uint32_t>(-1));
+                CClassBuilder::PutU4(code, 1);
                 for (int i = 0; i < 3; ++i)
-                    U4(code, i - pc);
+                    CClassBuilder::PutU4(code, i - pc);
                 op(0);  // nop: the next switch pads differently
             }
             break;
@@ -150,21 +125,28 @@ SBuilt Build(bool localsFirst = false)
             op(opcode);
             while (code.size() % 4)
                 op(0);
-            U4(code, -pc);
-            U4(code, 2);
-            U4(code, -1000);
-            U4(code, 1 - pc);
-            U4(code, 100000);
-            U4(code, 2 - pc);
+            CClassBuilder::PutU4(code, -pc);
+            CClassBuilder::PutU4(code, 2);
+            CClassBuilder::PutU4(code, static_cast<std::uint32_t>(-1000));
+            CClassBuilder::PutU4(code, 1 - pc);
+            CClassBuilder::PutU4(code, 100000);
+            CClassBuilder::PutU4(code, 2 - pc);
             break;
         }
         case 0xb2: case 0xb3: case 0xb4: case 0xb5:
-            op(opcode); U2(code, field); op(opcode); U2(code, ownField); break;
+            op(opcode); CClassBuilder::PutU2(code, field);
+            op(opcode); CClassBuilder::PutU2(code, ownField);
+            break;
         case 0xb6: case 0xb7: case 0xb8:
-            op(opcode); U2(code, method); op(opcode); U2(code, ownMethod); break;
-        case 0xb9: op(opcode); U2(code, interfaceMethod); op(2); op(0); break;
-        case 0xba: op(opcode); U2(code, indy); op(0); op(0); break;
-        case 0xbb: case 0xbd: case 0xc0: case 0xc1: op(opcode); U2(code, string); op(opcode); U2(code, names); break;
+            op(opcode); CClassBuilder::PutU2(code, method);
+            op(opcode); CClassBuilder::PutU2(code, ownMethod);
+            break;
+        case 0xb9: op(opcode); CClassBuilder::PutU2(code, interfaceMethod); op(2); op(0); break;
+        case 0xba: op(opcode); CClassBuilder::PutU2(code, indy); op(0); op(0); break;
+        case 0xbb: case 0xbd: case 0xc0: case 0xc1:
+            op(opcode); CClassBuilder::PutU2(code, string);
+            op(opcode); CClassBuilder::PutU2(code, names);
+            break;
         case 0xbc:
             for (int atype = 4; atype <= 11; ++atype) {
                 op(opcode);
@@ -175,44 +157,30 @@ SBuilt Build(bool localsFirst = false)
             for (const int modified : {0x15, 0x16, 0x17, 0x18, 0x19, 0x36, 0x37, 0x38, 0x39, 0x3a, 0xa9}) {
                 op(opcode);
                 op(modified);
-                U2(code, 300);
+                CClassBuilder::PutU2(code, 300);
             }
             op(opcode);
             op(0x84);
-            U2(code, 9);
-            U2(code, -1024);
+            CClassBuilder::PutU2(code, 9);
+            CClassBuilder::PutU2(code, static_cast<std::uint16_t>(-1024));
             break;
-        case 0xc5: op(opcode); U2(code, matrix); op(2); break;
+        case 0xc5: op(opcode); CClassBuilder::PutU2(code, matrix); op(2); break;
         default: op(opcode);
         }
     }
 
-    Bytes body;
-    U2(body, 4);  // max_stack
-    U2(body, 400);
-    U4(body, static_cast<std::int64_t>(code.size()));
-    body.insert(body.end(), code.begin(), code.end());
-    U2(body, 2);  // two handlers: a class and any
-    for (const int value : std::initializer_list<int>{0, 5, 7, string, 1, 9, 11, 0})
-        U2(body, value);
-    Bytes lines;
-    U2(lines, 2);
-    for (const int value : {0, 10, 5, 11})
-        U2(lines, value);
     Bytes locals;
-    U2(locals, 2);
-    for (const int value : std::initializer_list<int>{0, 20, b.Utf8("this"), b.Utf8("LBuilt;"), 0, 2, 18, b.Utf8("x\xc3\xa9"), b.Utf8("I"), 1})
-        U2(locals, value);
-    CClassBuilder::SAttribute nested[] = {b.Attribute("LineNumberTable", lines),
-                                          b.Attribute("LocalVariableTable", locals)};
+    CClassBuilder::PutU2(locals, 2);
+    for (const int value : std::initializer_list<int>{0, 20, b.Utf8("this"), b.Utf8("LBuilt;"), 0, 2, 18,
+                                                      b.Utf8("x\xc3\xa9"), b.Utf8("I"), 1})
+        CClassBuilder::PutU2(locals, static_cast<std::uint16_t>(value));
+    std::vector<CClassBuilder::SAttribute> nested = {
+        b.Attribute("LineNumberTable", CClassBuilder::LineNumberBody({{0, 10}, {5, 11}})),
+        b.Attribute("LocalVariableTable", locals)};
     if (localsFirst)
         std::swap(nested[0], nested[1]);
-    U2(body, 2);
-    for (const auto& attribute : nested) {
-        U2(body, attribute.nameIndex);
-        U4(body, static_cast<std::int64_t>(attribute.body.size()));
-        body.insert(body.end(), attribute.body.begin(), attribute.body.end());
-    }
+    // Two handlers: a class and any.
+    const Bytes body = CClassBuilder::CodeBody(4, 400, code, {{0, 5, 7, string}, {1, 9, 11, 0}}, nested);
     b.Method(0x0009, "all", "()V", {b.Attribute("Code", body)});
     return {b.Build()};
 }
@@ -296,20 +264,18 @@ protected:
     {
         if (FindJavap().empty())
             GTEST_SKIP() << "no javap found";
-        m_path = std::filesystem::temp_directory_path() / ("tessarin-built-" + std::to_string(::getpid()) + ".class");
         m_image = Build().image;
-        std::ofstream(m_path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(m_image.data()), static_cast<std::streamsize>(m_image.size()));
+        m_path = m_scratch.Write("Built.class", m_image);
     }
-    void TearDown() override { std::filesystem::remove(m_path); }
 
-    std::filesystem::path m_path;
+    CScratchFolder m_scratch{"built"};
+    std::string m_path;
     Bytes m_image;
 };
 
 TEST_F(BuiltJavapTest, CodeEqualsJavapCL)
 {
-    const auto sections = JavapCodeSections(RunJavap({"-c", "-p", "-l", m_path.string()}));
+    const auto sections = JavapCodeSections(RunJavap({"-c", "-p", "-l", m_path}));
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_EQ(SquashBlanks(OurTexts(m_image, true).code), SquashBlanks(sections[0]));
 }
@@ -317,16 +283,15 @@ TEST_F(BuiltJavapTest, CodeEqualsJavapCL)
 TEST_F(BuiltJavapTest, CodeEqualsJavapCLWithTheLocalVariablesStoredFirst)
 {
     m_image = Build(true).image;
-    std::ofstream(m_path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(m_image.data()), static_cast<std::streamsize>(m_image.size()));
-    const auto sections = JavapCodeSections(RunJavap({"-c", "-p", "-l", m_path.string()}));
+    m_path = m_scratch.Write("Built.class", m_image);
+    const auto sections = JavapCodeSections(RunJavap({"-c", "-p", "-l", m_path}));
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_EQ(SquashBlanks(OurTexts(m_image, true).code), SquashBlanks(sections[0]));
 }
 
 TEST_F(BuiltJavapTest, PoolEqualsJavapV)
 {
-    const auto sections = JavapPoolSections(RunJavap({"-v", m_path.string()}));
+    const auto sections = JavapPoolSections(RunJavap({"-v", m_path}));
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_EQ(SquashBlanks(OurTexts(m_image, false).pool), SquashBlanks(sections[0]));
 }

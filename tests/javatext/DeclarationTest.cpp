@@ -8,6 +8,7 @@
 #include "JavapText.h"
 #include "JdkTools.h"
 #include "ProgramRun.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -146,21 +147,13 @@ TEST(Declarations, JavaBaseMatchesJavap)
     std::string reason;
     ASSERT_TRUE(archive.Open(jdk->home + "/jmods/java.base.jmod", &reason)) << reason;
 
-    const fs::path folder = fs::temp_directory_path() / ("tessarin-java-base-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    struct SRemove {
-        fs::path folder;
-        ~SRemove() { fs::remove_all(folder); }
-    } remove{folder};
+    const CScratchFolder folder("java-base");
     std::vector<std::string> args = {"-p"};
     std::vector<std::string> ours;
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i < archive.Entries().size(); ++i) {
         ASSERT_TRUE(archive.Read(i, bytes, &reason)) << reason;
-        const fs::path file = folder / (std::to_string(i) + ".class");
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                   static_cast<std::streamsize>(bytes.size()));
-        args.push_back(file.string());
+        args.push_back(folder.Write(std::to_string(i) + ".class", bytes));
         ours.push_back(JavapText(*Quietly(bytes)));
     }
     // Every installed javap reads the classes; JDK 17's differs only in the slashes of generic throws clauses.

@@ -2,9 +2,9 @@
 
 #include <bit>
 
-CClassBuilder::CClassBuilder()
+CClassBuilder::CClassBuilder(std::string_view thisName)
 {
-    m_this = Class("Built");
+    m_this = Class(thisName);
     m_super = Class("java/lang/Object");
 }
 
@@ -66,6 +66,13 @@ std::uint16_t CClassBuilder::Integer(std::uint32_t value)
     return AddEntry(std::move(entry), 1);
 }
 
+std::uint16_t CClassBuilder::Float(float value)
+{
+    std::vector<std::uint8_t> entry{4};
+    PutU4(entry, std::bit_cast<std::uint32_t>(value));
+    return AddEntry(std::move(entry), 1);
+}
+
 std::uint16_t CClassBuilder::Long(std::uint64_t value)
 {
     std::vector<std::uint8_t> entry{5};
@@ -98,12 +105,27 @@ std::uint16_t CClassBuilder::NameAndType(std::uint16_t nameIndex, std::uint16_t 
     return AddEntry(std::move(entry), 1);
 }
 
-std::uint16_t CClassBuilder::Methodref(std::uint16_t classIndex, std::uint16_t nameAndTypeIndex)
+std::uint16_t CClassBuilder::MemberRef(std::uint8_t tag, std::uint16_t classIndex, std::uint16_t nameAndTypeIndex)
 {
-    std::vector<std::uint8_t> entry{10};
+    std::vector<std::uint8_t> entry{tag};
     PutU2(entry, classIndex);
     PutU2(entry, nameAndTypeIndex);
     return AddEntry(std::move(entry), 1);
+}
+
+std::uint16_t CClassBuilder::Fieldref(std::uint16_t classIndex, std::uint16_t nameAndTypeIndex)
+{
+    return MemberRef(9, classIndex, nameAndTypeIndex);
+}
+
+std::uint16_t CClassBuilder::Methodref(std::uint16_t classIndex, std::uint16_t nameAndTypeIndex)
+{
+    return MemberRef(10, classIndex, nameAndTypeIndex);
+}
+
+std::uint16_t CClassBuilder::InterfaceMethodref(std::uint16_t classIndex, std::uint16_t nameAndTypeIndex)
+{
+    return MemberRef(11, classIndex, nameAndTypeIndex);
 }
 
 std::uint16_t CClassBuilder::MethodHandle(std::uint8_t kind, std::uint16_t referenceIndex)
@@ -195,28 +217,55 @@ CClassBuilder& CClassBuilder::Interface(std::uint16_t classIndex)
 
 CClassBuilder::SAttribute CClassBuilder::Attribute(std::string_view name, std::vector<std::uint8_t> body)
 {
-    return SAttribute{Utf8(name), std::move(body), std::nullopt};
+    return AttributeOf(Utf8(name), std::move(body));
+}
+
+CClassBuilder::SAttribute CClassBuilder::AttributeOf(std::uint16_t nameIndex, std::vector<std::uint8_t> body)
+{
+    return SAttribute{nameIndex, std::move(body), std::nullopt};
+}
+
+std::vector<std::uint8_t> CClassBuilder::CodeBody(std::uint16_t maxStack, std::uint16_t maxLocals,
+                                                   const std::vector<std::uint8_t>& code,
+                                                   const std::vector<SHandler>& handlers,
+                                                   const std::vector<SAttribute>& nested)
+{
+    std::vector<std::uint8_t> body;
+    PutU2(body, maxStack);
+    PutU2(body, maxLocals);
+    PutU4(body, static_cast<std::uint32_t>(code.size()));
+    body.insert(body.end(), code.begin(), code.end());
+    PutU2(body, static_cast<std::uint16_t>(handlers.size()));
+    for (const SHandler& handler : handlers) {
+        PutU2(body, handler.startPc);
+        PutU2(body, handler.endPc);
+        PutU2(body, handler.handlerPc);
+        PutU2(body, handler.catchType);
+    }
+    PutAttributes(body, nested);
+    return body;
+}
+
+std::vector<std::uint8_t> CClassBuilder::LineNumberBody(
+    const std::vector<std::pair<std::uint16_t, std::uint16_t>>& lines)
+{
+    std::vector<std::uint8_t> body;
+    PutU2(body, static_cast<std::uint16_t>(lines.size()));
+    for (const auto& [startPc, line] : lines) {
+        PutU2(body, startPc);
+        PutU2(body, line);
+    }
+    return body;
 }
 
 CClassBuilder::SAttribute CClassBuilder::Code(const std::vector<SAttribute>& nested)
 {
-    std::vector<std::uint8_t> body;
-    PutU2(body, 1);          // max_stack
-    PutU2(body, 1);          // max_locals
-    PutU4(body, 1);          // code_length
-    body.push_back(0xB1);    // return
-    PutU2(body, 0);          // exception_table_length
-    PutAttributes(body, nested);
-    return Attribute("Code", std::move(body));
+    return Attribute("Code", CodeBody(1, 1, {0xB1} /* return */, {}, nested));
 }
 
 CClassBuilder::SAttribute CClassBuilder::LineNumberTable()
 {
-    std::vector<std::uint8_t> body;
-    PutU2(body, 1);  // line_number_table_length
-    PutU2(body, 0);  // start_pc
-    PutU2(body, 1);  // line_number
-    return Attribute("LineNumberTable", std::move(body));
+    return Attribute("LineNumberTable", LineNumberBody({{0, 1}}));
 }
 
 CClassBuilder& CClassBuilder::Field(std::uint16_t access, std::uint16_t nameIndex, std::uint16_t descriptorIndex,

@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Writes a class image from named parts, for decoder tests, the fuzzer's seeds
 // and benchmarks. A fresh builder already makes a valid, minimal class
-// (version 61.0, public, this "Built", super "java/lang/Object", nothing else);
+// (version 61.0, public, this "Built" unless named, super "java/lang/Object",
+// nothing else; the pool starts with their two Class entries and names);
 // a damaged case changes one part and builds, or damages the built bytes at an
 // offset from Layout().
 //
@@ -35,6 +37,14 @@ public:
         std::vector<SAttribute> attributes;
     };
 
+    // One exception_table entry of a Code attribute.
+    struct SHandler {
+        std::uint16_t startPc = 0;
+        std::uint16_t endPc = 0;
+        std::uint16_t handlerPc = 0;
+        std::uint16_t catchType = 0;  // a Class entry; 0 catches anything
+    };
+
     // Where the parts of the last Build() start, for damage at a known place.
     struct SLayout {
         std::size_t poolCount = 0;        // constant_pool_count
@@ -51,18 +61,21 @@ public:
         std::size_t end = 0;              // size of the image
     };
 
-    CClassBuilder();
+    explicit CClassBuilder(std::string_view thisName = "Built");
 
     // Pool entries. Long and Double take two indexes, as in a real pool.
     std::uint16_t Utf8(std::string_view text);
     std::uint16_t Class(std::string_view internalName);  // adds the Utf8 name too
     std::uint16_t ClassOf(std::uint16_t nameIndex);
     std::uint16_t Integer(std::uint32_t value);
+    std::uint16_t Float(float value);
     std::uint16_t Long(std::uint64_t value);
     std::uint16_t Double(double value);
     std::uint16_t String(std::uint16_t utf8Index);
     std::uint16_t NameAndType(std::uint16_t nameIndex, std::uint16_t descriptorIndex);
+    std::uint16_t Fieldref(std::uint16_t classIndex, std::uint16_t nameAndTypeIndex);
     std::uint16_t Methodref(std::uint16_t classIndex, std::uint16_t nameAndTypeIndex);
+    std::uint16_t InterfaceMethodref(std::uint16_t classIndex, std::uint16_t nameAndTypeIndex);
     std::uint16_t MethodHandle(std::uint8_t kind, std::uint16_t referenceIndex);
     std::uint16_t MethodType(std::uint16_t descriptorIndex);
     std::uint16_t Dynamic(std::uint16_t bootstrapIndex, std::uint16_t nameAndTypeIndex);
@@ -71,8 +84,11 @@ public:
     std::uint16_t Package(std::uint16_t nameIndex);
     // Any bytes as one entry (tag byte first), e.g. an unknown tag; takes `slots` indexes.
     std::uint16_t Raw(std::vector<std::uint8_t> entry, int slots = 1);
-    // The index the next entry will receive.
+    // The index the next entry will receive, and how many entries were added.
     std::uint16_t NextIndex() const { return m_nextIndex; }
+    std::size_t EntryCount() const { return m_entries.size(); }
+    // The Class entry of this class, as last set.
+    std::uint16_t ThisClass() const { return m_this; }
 
     // Header parts.
     CClassBuilder& Magic(std::uint32_t magic);
@@ -84,12 +100,22 @@ public:
     CClassBuilder& Super(std::uint16_t classIndex);  // 0: no super class
     CClassBuilder& Interface(std::uint16_t classIndex);
 
-    // An attribute with a Utf8 name added to the pool.
+    // An attribute with a Utf8 name added to the pool, or with a name already in it.
     SAttribute Attribute(std::string_view name, std::vector<std::uint8_t> body = {});
+    static SAttribute AttributeOf(std::uint16_t nameIndex, std::vector<std::uint8_t> body);
     // A "Code" attribute (max_stack 1, max_locals 1, one return) holding `nested` as its own attributes.
     SAttribute Code(const std::vector<SAttribute>& nested = {});
     // A "LineNumberTable" with one entry.
     SAttribute LineNumberTable();
+    // Attribute bodies, for an attribute whose name is already in the pool:
+    // Code's (max_stack, max_locals, the code array, its handlers, its own attributes)
+    // and LineNumberTable's ({start_pc, line_number} each).
+    static std::vector<std::uint8_t> CodeBody(std::uint16_t maxStack, std::uint16_t maxLocals,
+                                              const std::vector<std::uint8_t>& code,
+                                              const std::vector<SHandler>& handlers = {},
+                                              const std::vector<SAttribute>& nested = {});
+    static std::vector<std::uint8_t> LineNumberBody(
+        const std::vector<std::pair<std::uint16_t, std::uint16_t>>& lines);
 
     CClassBuilder& Field(std::uint16_t access, std::uint16_t nameIndex, std::uint16_t descriptorIndex,
                          std::vector<SAttribute> attributes = {});
@@ -112,6 +138,7 @@ public:
 
 private:
     std::uint16_t AddEntry(std::vector<std::uint8_t> entry, int slots);
+    std::uint16_t MemberRef(std::uint8_t tag, std::uint16_t classIndex, std::uint16_t nameAndTypeIndex);
     static void PutAttributes(std::vector<std::uint8_t>& out, const std::vector<SAttribute>& attributes);
 
     std::uint32_t m_magic = 0xCAFEBABE;
