@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the user typed, looked for in texts: exactly, or ignoring case. Both are
-// UTF-8. Ignoring case folds each character to lower case, through the C.UTF-8
-// locale where the system has one and for ASCII letters alone where it has not.
-// Safe to use from several threads at once.
+// UTF-8. Ignoring case compares both texts after Unicode's full case folding, so
+// "Σ", "σ" and "ς" match one another and "ß" matches "ss". A match covers whole
+// characters of the text: "ss" finds "ß" and "ß" finds "SS", but "s" does not find
+// "ß", whose folded form it would only half cover. A byte that starts no
+// character is compared as it is. Safe to use from several threads at once.
 class CTextMatch
 {
 public:
@@ -18,8 +22,13 @@ public:
     bool Equals(std::string_view text) const;
 
 private:
-    // text itself, or its folded copy in scratch.
-    std::string_view Folded(std::string_view text, std::string& scratch) const;
+    // A text folded, and where it is not cut between characters of the original:
+    // the byte offsets inside the folded form of a character that folds to several.
+    struct SFolded {
+        std::string text;
+        std::vector<std::size_t> inner;
+    };
+    static void Fold(std::string_view text, SFolded& folded);
 
     std::string m_wanted;  // folded when case is ignored
     bool m_bIgnoreCase;
