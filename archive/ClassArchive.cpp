@@ -255,6 +255,7 @@ bool CClassArchive::ReadEntry(const std::string& name, std::vector<std::uint8_t>
 bool CClassArchive::Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason)
 {
     bytes.clear();
+    m_bLastOverBudget = false;
     if (!IsOpen())
         return Fail(pReason, "no archive open");
     if (index >= m_zipIndexes.size())
@@ -264,7 +265,7 @@ bool CClassArchive::Read(std::size_t index, std::vector<std::uint8_t>& bytes, st
         if (result == CDirectEntries::resultRead)
             return true;
         if (result == CDirectEntries::resultBudget)
-            return Fail(pReason, kBudgetReason);
+            return FailOverBudget(pReason);
     }
     // What is not read directly is read through libzip, opened for it the first time.
     if (!m_archive && !(m_archive = OpenZip(pReason)))
@@ -281,7 +282,7 @@ bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& by
 {
     m_lastCharge = 0;
     if (m_pBudget->Spent())
-        return Fail(pReason, kBudgetReason);
+        return FailOverBudget(pReason);
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_archive, index, 0, &stat) != 0)
@@ -322,7 +323,7 @@ bool CClassArchive::ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& by
             return Fail(pReason, Describe(zip_file_get_error(file.get())));
         filled += static_cast<std::size_t>(read);
         if (!charge(filled))
-            return Fail(pReason, kBudgetReason);
+            return FailOverBudget(pReason);
         if (read == 0 || filled == room)
             break;
     }

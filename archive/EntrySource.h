@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReadFailure.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -60,8 +62,18 @@ public:
     virtual std::uint64_t TotalBudget() const { return 0; }
     // What the last Read took from the budget, whether it succeeded or not.
     std::uint64_t LastCharge() const { return m_lastCharge; }
+    // True when the last Read was refused for the spent budget (its reason is kBudgetReason).
+    bool LastReadOverBudget() const { return m_bLastOverBudget; }
 
 protected:
+    // Fails a read for the spent budget.
+    bool FailOverBudget(std::string* pReason)
+    {
+        m_bLastOverBudget = true;
+        return Fail(pReason, kBudgetReason);
+    }
+
     std::vector<std::string> m_entries;
     std::uint64_t m_lastCharge = 0;
+    bool m_bLastOverBudget = false;
 };

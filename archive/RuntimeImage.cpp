@@ -390,11 +390,12 @@ std::size_t CRuntimeImage::Find(std::string_view name) const
 bool CRuntimeImage::Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason)
 {
     bytes.clear();
+    m_bLastOverBudget = false;
     m_lastCharge = 0;
     if (!m_pImage || index >= m_pImage->resources.size())
         return Fail(pReason, "no such entry");
     if (m_pBudget->Spent())
-        return Fail(pReason, kBudgetReason);
+        return FailOverBudget(pReason);
     const SImage& image = *m_pImage;
     const SImage::SResource& resource = image.resources[index];
     if (resource.size > kMaxEntrySize || resource.compressedSize > kMaxEntrySize)
@@ -443,7 +444,7 @@ bool CRuntimeImage::Decompress(std::uint64_t offset, std::uint64_t declared, std
         // to just that, and a lying one cannot make more work than it was charged.
         m_lastCharge += size;
         if (!m_pBudget->Take(size))
-            return Fail(pReason, kBudgetReason);
+            return FailOverBudget(pReason);
         const auto data = std::span<const std::uint8_t>(bytes).subspan(kCompressedHeaderSize, storedSize);
         std::string reason;
         bool ok = false;

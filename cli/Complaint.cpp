@@ -1,7 +1,6 @@
 #include "Complaint.h"
 
 #include "Diagnostics.h"
-#include "JavaClass.h"
 #include "PathText.h"
 
 void CComplaint::Write(std::FILE* err, const std::string& path, const std::string& message)
@@ -23,10 +22,4 @@ std::string CComplaint::Line(const std::string& path, const std::string& message
     line += message;
     line += '\n';
     return line;
-}
-
-std::string CComplaint::Damaged(const CJavaClass& javaClass)
-{
-    return "damaged class file, stopped at byte " + std::to_string(javaClass.m_stopOffset) + ": " +
-           javaClass.m_stopReason;
 }

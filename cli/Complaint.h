@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <string>
 
-class CJavaClass;
-
 // "tessarin: PATH: REASON", as every mode tells what it could not read: the path
 // shown safely (PathText), on a line of its own even where a diagnostic left one open.
 class CComplaint
@@ -13,6 +11,4 @@ public:
     static void Write(std::FILE* err, const std::string& path, const std::string& message);
     // The line itself, line end included, for a mode that gathers its complaints before writing them.
     static std::string Line(const std::string& path, const std::string& message);
-    // "damaged class file, stopped at byte N: REASON", for a class whose parse stopped early.
-    static std::string Damaged(const CJavaClass& javaClass);
 };

@@ -1,15 +1,13 @@
 #include "DiffCommand.h"
 
 #include "ClassComparison.h"
-#include "ClassSource.h"
 #include "Complaint.h"
-#include "Diagnostics.h"
 #include "JavaClass.h"
 #include "JsonText.h"
+#include "Messages.h"
 #include "ModifiedUtf8.h"
 #include "PathText.h"
-#include "ReadEntriesInOrder.h"
-#include "ReaderThreads.h"
+#include "SourceWalk.h"
 #include "TextOut.h"
 
 #include <algorithm>
@@ -35,49 +33,6 @@ bool IsVersionedEntry(std::string_view name)
     return name.starts_with(kVersions.substr(1)) || name.find(kVersions) != std::string_view::npos;
 }
 
-// A class decoded as far as it goes; one without the magic is left undecoded.
-std::unique_ptr<CJavaClass> Decode(std::vector<std::uint8_t> bytes, std::uint64_t fileSize)
-{
-    auto pClass = std::make_unique<CJavaClass>();
-    pClass->LoadBuffer(std::move(bytes), fileSize);
-    if (pClass->HasMagic())
-        pClass->Parse();
-    return pClass;
-}
-
-// One entry of a source, read and decoded, possibly on a reader thread. A reader
-// thread must not throw, so whatever could not be done is kept as flags, and the
-// thread that keeps the entry puts it into words.
-struct SEntry {
-    std::unique_ptr<CJavaClass> pClass;  // null when it could not be read or is left out
-    std::string reason;                  // why the source could not read it
-    bool bBudgetStop = false;            // refused: the source has inflated all it may
-    std::uint64_t charge = 0;            // what reading it took from the budget
-    bool outOfMemory = false;
-    bool bInTurn = false;                // left for the keeping thread to read in its turn
-    std::size_t heldBytes = 0;           // for the read-ahead, which here holds everything anyway
-};
-
-SEntry ReadEntry(CEntrySource& entries, std::size_t index)
-{
-    SEntry entry;
-    if (IsVersionedEntry(entries.Entries()[index]))
-        return entry;
-    try {
-        std::vector<std::uint8_t> bytes;
-        if (!entries.Read(index, bytes, &entry.reason)) {
-            entry.bBudgetStop = entries.BudgetSpent();
-            return entry;
-        }
-        const std::uint64_t size = bytes.size();
-        entry.pClass = Decode(std::move(bytes), size);
-    } catch (const std::bad_alloc&) {
-        entry.pClass.reset();
-        entry.outOfMemory = true;
-    }
-    return entry;
-}
-
 std::string Counted(std::size_t count, const char* one, const char* many)
 {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -92,8 +47,10 @@ void AppendSign(std::string& out, CClassComparison::Change change, bool incompat
 
 } // namespace
 
-// The classes of OLD or of NEW, and what reading them had to say.
+// The classes of OLD or of NEW, and what reading them had to say: what the walk
+// over a side asks of --diff.
 struct CDiffCommand::SSide {
+    using Item = SClassRead;
     struct SClass {
         std::string path;
         std::unique_ptr<CJavaClass> pClass;
@@ -106,25 +63,44 @@ struct CDiffCommand::SSide {
     bool partial = false;   // a source stopped before its end, or left out an entry for want of memory
     std::size_t heldBytes = 0;  // what the kept classes hold: images and members
 
-    // The line is made whole before it is added: running out of memory half way leaves no half line.
-    void Complain(const std::string& path, const std::string& message) { messages += CComplaint::Line(path, message); }
+    // Nothing is made ahead: every class is kept until both sides are read.
+    void MakeAhead(const std::string&, SClassRead&) const {}
 
-    // Keeps a decoded class; a damaged one counts as far as it was decoded.
-    void Keep(std::string path, std::unique_ptr<CJavaClass> pClass)
+    // Keeps a decoded class; a damaged one counts as far as it was decoded. False
+    // once the side holds more than it may.
+    bool Class(const std::string& path, SClassRead& read)
     {
-        if (!pClass->HasMagic()) {
-            Complain(path, "not a class file");
-            return;
-        }
+        std::unique_ptr<CJavaClass> pClass = std::move(read.pClass);
         if (pClass->StoppedEarly())
-            Complain(path, CComplaint::Damaged(*pClass));
+            Tell({SReadProblem::kindDamaged, path, CMessages::Damaged(*pClass)});
         if (pClass->m_thisName.empty()) {
-            Complain(path, "no class name, left out of the comparison");
-            return;
+            Tell({SReadProblem::kindLeftOut, path, CMessages::kNoClassName});
+            return true;
         }
         heldBytes += pClass->m_image.size() + pClass->m_members.size() * sizeof(CJavaMember);
-        classes.push_back({std::move(path), std::move(pClass)});
+        classes.push_back({path, std::move(pClass)});
+        return heldBytes <= kMaxHeldBytes;
     }
+
+    void Tell(SReadProblem problem)
+    {
+        // The line is made whole before it is added: running out of memory half way leaves no half line.
+        messages += CComplaint::Line(problem.path, problem.reason);
+        switch (problem.kind) {
+        case SReadProblem::kindUnreadable:
+            unread = true;
+            break;
+        case SReadProblem::kindStopped:
+        case SReadProblem::kindNoMemory:
+            // Unlike a damaged entry, these are left out for want of room: the comparison is not whole.
+            partial = true;
+            break;
+        default:
+            break;
+        }
+    }
+    std::string StopReason() const { return CMessages::TooLargeToCompare(kMaxHeldBytes); }
+    bool Stopped() const { return false; }
 
     // Sorts by name, keeps the first of each name, and with api only what other code can link against.
     void Settle(bool api)
@@ -136,9 +112,8 @@ struct CDiffCommand::SSide {
         for (std::size_t i = 0; i < classes.size(); ++i) {
             SClass& current = classes[i];
             if (kept > 0 && classes[kept - 1].pClass->m_thisName == current.pClass->m_thisName) {
-                Complain(current.path, "class " + ModifiedUtf8ToUtf8(current.pClass->m_thisName) +
-                                           " was read before, from " + PathText(classes[kept - 1].path) +
-                                           "; the first counts");
+                Tell({SReadProblem::kindLeftOut, current.path,
+                      CMessages::ReadBefore(*current.pClass, classes[kept - 1].path)});
                 continue;
             }
             if (kept != i)
@@ -167,81 +142,22 @@ CDiffCommand::SSide CDiffCommand::Load(const std::string& path) const
 {
     SSide side;
     try {
-        CClassSource source = CClassSource::Open(path);
-        switch (source.m_kind) {
-        case CClassSource::kindNone:
-            side.Complain(path, source.m_reason);
+        // Every class is kept until both sides are read, so the read-ahead has no bound to keep.
+        CSourceWalk<SSide> walk(side, {std::numeric_limits<std::size_t>::max(), false, IsVersionedEntry});
+        // A path that is one class, and no class to compare, could not be read.
+        if (walk.RunOne(path) == CClassSource::kindClass && side.classes.empty() && !side.messages.empty())
             side.unread = true;
-            return side;
-        case CClassSource::kindClass:
-            side.Keep(path, Decode(std::move(source.m_image), source.m_fileSize));
-            side.unread = side.classes.empty() && !side.messages.empty();
-            break;
-        case CClassSource::kindEntries:
-            LoadEntries(source, side);
-            break;
-        }
         side.Settle(m_bApi);
     } catch (const std::bad_alloc&) {
         side.classes.clear();
         side.unread = true;
         // With the classes let go there is room for the message, or it goes untold.
         try {
-            side.Complain(path, "not enough memory to read it");
+            side.messages += CComplaint::Line(path, CMessages::kNoMemoryToRead);
         } catch (const std::bad_alloc&) {
         }
     }
     return side;
-}
-
-void CDiffCommand::LoadEntries(CClassSource& source, SSide& side)
-{
-    CEntrySource& entries = *source.m_pEntries;
-    const std::size_t count = source.m_listed.size();
-    auto stopAt = [&](std::size_t done, const std::string& reason) {
-        side.Complain(source.m_sourcePath,
-                      "stopped after " + std::to_string(done) + " of " + std::to_string(count) + " entries: " + reason);
-        side.partial = true;
-        return false;
-    };
-    // False when the source ends here.
-    auto keep = [&](std::size_t k, SEntry& entry) {
-        const std::string path = source.EntryPath(source.m_listed[k]);
-        if (entry.pClass) {
-            side.Keep(path, std::move(entry.pClass));
-            if (side.heldBytes > kMaxHeldBytes)
-                return stopAt(k + 1, "its classes take more than " + std::to_string(kMaxHeldBytes >> 20) +
-                                         " MiB to compare");
-        } else if (entry.bBudgetStop) {
-            // A spent budget fails every later read.
-            return stopAt(k, entry.reason);
-        } else if (entry.outOfMemory) {
-            // Unlike a damaged entry, this one is left out for want of room: the comparison is not whole.
-            side.Complain(path, "not enough memory to read it");
-            side.partial = true;
-        } else if (!entry.reason.empty()) {
-            side.Complain(path, entry.reason);
-        }
-        return true;
-    };
-
-    // Every class is kept until both sides are read, so the read-ahead has no bound to keep.
-    bool outOfMemory = false;
-    const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForEntries(count);
-    ReadEntriesInOrder<SEntry>(
-        entries, count, threads, std::numeric_limits<std::size_t>::max(),
-        [&](CEntrySource& from, std::size_t k, bool) { return ReadEntry(from, source.m_listed[k]); },
-        // The readers are stopped and joined before running out of memory is told.
-        [&](std::size_t k, SEntry& entry) {
-            try {
-                return keep(k, entry);
-            } catch (const std::bad_alloc&) {
-                outOfMemory = true;
-                return false;
-            }
-        });
-    if (outOfMemory)
-        throw std::bad_alloc();
 }
 
 int CDiffCommand::Run(const std::string& oldPath, const std::string& newPath)
@@ -275,7 +191,7 @@ int CDiffCommand::Run(const std::string& oldPath, const std::string& newPath)
         differ = WriteDifferences(oldPath, oldSide, newPath, newSide);
     } catch (const std::bad_alloc&) {
         m_pOut->Flush();
-        std::fputs("tessarin: not enough memory to compare them\n", m_err);
+        std::fputs(CMessages::kNoMemoryToCompareLine, m_err);
         return 2;
     }
     m_pOut->Flush();

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-class CClassSource;
 class CJavaClass;
 class CTextOut;
 
@@ -32,10 +31,8 @@ public:
 private:
     struct SSide;
 
+    // Reads every class of path, on reader threads when there are some.
     SSide Load(const std::string& path) const;
-    // Reads every entry the source lists into side, on reader threads when there are some;
-    // throws std::bad_alloc, once the readers are stopped, when memory runs out.
-    static void LoadEntries(CClassSource& source, SSide& side);
     // What the summary counts, by CClassComparison::Change.
     struct SCounts {
         std::size_t classes[4] = {};

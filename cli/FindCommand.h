@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-class CClassSource;
-class CEntrySource;
 class CJavaClass;
 class CTextOut;
 
@@ -37,8 +35,8 @@ public:
 
 
 private:
-    struct SFound;
-    struct SPrepared;
+    struct SItem;
+    struct SMode;
 
     // Appends the match lines of a decoded class at path (as a message shows it),
     // counting them in matches. After each line it calls spill(), which may write
@@ -46,17 +44,10 @@ private:
     template <class Spill>
     bool AppendMatches(std::string& out, const std::string& path, const CJavaClass& javaClass,
                        std::size_t& matches, Spill spill) const;
-    // Decodes the class and finds its lines: ahead, into found's lines (unless they
-    // are long); else it keeps the class, whose lines EmitFound finds as it writes them.
-    void SearchClass(const std::string& path, std::unique_ptr<CJavaClass> pClass, SFound& found, bool ahead) const;
-    // The same for entry index, read through entries; path is the entry's, for lines found ahead.
-    void SearchEntry(CEntrySource& entries, std::size_t index, const std::string& path, SFound& found,
-                     bool ahead) const;
-    SPrepared Prepare(const std::string& path, bool ahead) const;
-    void Emit(const std::string& path, SPrepared& prepared);
-    void EmitEntries(CClassSource& source);
-    // Writes the lines and the complaint; false when output failed.
-    bool EmitFound(const std::string& path, SFound& found);
+    // Finds the lines of a decoded class ahead of its turn, unless they are long.
+    void FindAhead(SItem& item, const std::string& path) const;
+    // Writes the lines of a decoded class (found ahead, or now) and what is wrong with it; false once output failed.
+    bool WriteClass(const std::string& path, SItem& item);
     void Complain(const std::string& path, const std::string& message);
     bool WriteFailed() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -14,15 +15,24 @@
 // more than the limit. Items are taken in batches, so handing over costs little,
 // and each is let go by the reader that made it, once it is written.
 //
-// Item is default-constructible, movable, and has a `std::size_t heldBytes` and a
-// `bool bInTurn`. makeReader() gives each reader thread its own state (a handle of
+// What the read-ahead needs of an item: what it holds, and whether the reader left
+// it for the calling thread to make in its turn.
+struct SReadAhead {
+    std::size_t heldBytes = 0;
+    bool bInTurn = false;
+};
+
+template <class Item>
+concept ReadAheadItem = std::derived_from<Item, SReadAhead> && std::default_initializable<Item> && std::movable<Item>;
+
+// makeReader() gives each reader thread its own state (a handle of
 // its own on a shared archive, say); prepare(reader, index) makes item index;
 // emit(index, item) uses it and returns false to stop the run early. An item a
 // reader could not make, for want of memory or of a reader, or that prepare left
 // with bInTurn set, is made by prepareInTurn(index) on the calling thread in its
 // turn: a thread must not throw, and memory too short for many readers may still
 // be enough for one.
-template <class Item>
+template <ReadAheadItem Item>
 class COrderedReadAhead
 {
 public:

@@ -4,20 +4,17 @@
 #include "ClassAttributes.h"
 #include "ClassDetails.h"
 #include "ClassJson.h"
-#include "ClassSource.h"
 #include "CodeText.h"
-#include "Complaint.h"
 #include "DeclarationWriter.h"
 #include "DetailsBlock.h"
-#include "Diagnostics.h"
 #include "JavaClass.h"
 #include "JavaText.h"
+#include "Complaint.h"
+#include "Messages.h"
 #include "ModifiedUtf8.h"
-#include "OrderedReadAhead.h"
-#include "PathText.h"
 #include "PoolText.h"
-#include "ReadEntriesInOrder.h"
 #include "ReaderThreads.h"
+#include "SourceWalk.h"
 #include "TextOut.h"
 
 #include <cerrno>
@@ -42,17 +39,23 @@ void AppendLine(std::string& out, const char* label, const std::string& text)
 
 } // namespace
 
-struct CPrintCommand::SPrepared {
-    CClassSource source;                 // what the path named, or what an entry held
-    std::unique_ptr<CJavaClass> pClass;  // the class, decoded, for a class
-    std::string block;                   // its block, when it was made ahead; then pClass is gone
+struct CPrintCommand::SItem : SClassRead {
+    std::string block;        // its block, when it was made ahead; then pClass is gone
     bool blockReady = false;
-    std::string damaged;                 // with a block made ahead: why the class stopped early, if it did
-    std::string damagedCode;             // the block's first method whose code is damaged
-    bool bBudgetStop = false;            // an entry refused because the archive's budget is spent
-    std::uint64_t charge = 0;            // what reading an entry took from the budget
-    std::size_t heldBytes = 0;
-    bool bInTurn = false;                // left for the writing thread to make in its turn
+    std::string damaged;      // with a block made ahead: why the class stopped early, if it did
+    std::string damagedCode;  // the block's first method whose code is damaged
+};
+
+// What the walk over the files asks of --print.
+struct CPrintCommand::SMode {
+    using Item = SItem;
+    CPrintCommand& command;
+
+    void MakeAhead(const std::string& path, SItem& item) const { command.MakeBlockAhead(item, path); }
+    bool Class(const std::string& path, SItem& item) { return command.WriteClass(path, item); }
+    void Tell(SReadProblem problem) { command.Complain(problem.path, problem.reason); }
+    std::string StopReason() const { return {}; }
+    bool Stopped() const { return command.WriteFailed(); }
 };
 
 CPrintCommand::CPrintCommand(const SOptions& options, std::FILE* out, std::FILE* err)
@@ -128,7 +131,7 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
             if (!clean && pDamagedCode && pDamagedCode->empty()) {
                 AppendModifiedUtf8(*pDamagedCode, javaClass.m_members[member].m_name);
                 if (pDamagedCode->empty())
-                    *pDamagedCode = "without a name";
+                    *pDamagedCode = CMessages::kNoMethodName;
             }
             if (!spill())
                 return false;
@@ -142,218 +145,71 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
     return true;
 }
 
-std::string CPrintCommand::FormatBlock(const CJavaClass& javaClass, bool fullNames)
-{
-    std::string block;
-    SOptions options;
-    options.fullNames = fullNames;
-    AppendBlock(block, std::string(), javaClass, options, [] { return true; });
-    return block;
-}
-
 int CPrintCommand::Run(const std::vector<std::string>& files)
 {
-    // Reading ahead needs the decoder quiet: diagnostics go through one shared sink, in order.
-    const unsigned threads = CReaderThreads::ForFiles(files.size());
-    bool clean;
-    if (threads >= 2 && !CDiagnostics::Enabled()) {
-        clean = RunAhead(files, threads);
-    } else {
-        clean = true;
-        for (const auto& path : files) {
-            if (WriteFailed())
-                break;
-            SPrepared prepared = Prepare(path);
-            clean = Emit(path, prepared) && clean;
-        }
-    }
+    SMode mode{*this};
+    CSourceWalk<SMode>(mode, {CReaderThreads::kAheadBytes, true, nullptr}).Run(files);
     m_pOut->Flush();
-    return clean && !WriteFailed() ? 0 : 1;
+    return m_bClean && !WriteFailed() ? 0 : 1;
 }
 
-CPrintCommand::SPrepared CPrintCommand::Prepare(const std::string& path) const
+void CPrintCommand::MakeBlockAhead(SItem& item, const std::string& path) const
 {
-    SPrepared prepared;
-    try {
-        prepared.source = CClassSource::Open(path);
-        if (prepared.source.m_kind == CClassSource::kindClass)
-            PrepareClass(prepared);
-    } catch (const std::bad_alloc&) {
-        prepared = SPrepared();
-        prepared.source.m_reason = "not enough memory to read it";
-    }
-    return prepared;
-}
-
-void CPrintCommand::PrepareClass(SPrepared& prepared) const
-{
-    prepared.pClass = std::make_unique<CJavaClass>();
-    CJavaClass& javaClass = *prepared.pClass;
-    javaClass.LoadBuffer(std::move(prepared.source.m_image), prepared.source.m_fileSize);
-    if (javaClass.HasMagic())
-        javaClass.Parse();
-    prepared.heldBytes = CReaderThreads::kRecordPerImageByte * javaClass.m_image.size();
-}
-
-void CPrintCommand::MakeBlockAhead(SPrepared& prepared, const std::string& path) const
-{
-    if (!prepared.pClass || !prepared.pClass->HasMagic())
-        return;
     // Made in a buffer each reader keeps, which stays in its cache, then copied
     // out whole: appended to piece by piece, a new block would be cold memory.
     thread_local std::string scratch;
     scratch.clear();
     try {
-        prepared.blockReady =
-            AppendBlock(scratch, path, *prepared.pClass, m_options,
-                        [&] { return scratch.size() <= kAheadBlockBytes; }, &prepared.damagedCode);
-        if (prepared.blockReady) {
-            prepared.block.assign(scratch);
-            if (prepared.pClass->StoppedEarly())
-                prepared.damaged = CComplaint::Damaged(*prepared.pClass);
+        item.blockReady = AppendBlock(scratch, path, *item.pClass, m_options,
+                                      [&] { return scratch.size() <= kAheadBlockBytes; }, &item.damagedCode);
+        if (item.blockReady) {
+            item.block.assign(scratch);
+            if (item.pClass->StoppedEarly())
+                item.damaged = CMessages::Damaged(*item.pClass);
         }
     } catch (const std::bad_alloc&) {
-        prepared.blockReady = false;
+        item.blockReady = false;
     }
     if (scratch.capacity() > 2 * kAheadBlockBytes)
         std::string().swap(scratch);  // after one long text: kept, it would stay as long as the thread
     // A block too long to make ahead is streamed when its turn comes.
-    if (!prepared.blockReady) {
-        std::string().swap(prepared.block);
+    if (!item.blockReady) {
+        std::string().swap(item.block);
+        std::string().swap(item.damagedCode);
         return;
     }
     // The record is let go here, on the reader, while its memory is still in the
     // reader's cache for the next class to take; only the block waits for its turn.
-    prepared.pClass.reset();
-    prepared.heldBytes = prepared.block.size();
+    item.pClass.reset();
+    item.heldBytes = item.block.size();
 }
 
-bool CPrintCommand::RunAhead(const std::vector<std::string>& files, unsigned threads)
+bool CPrintCommand::WriteClass(const std::string& path, SItem& item)
 {
-    bool clean = true;
-    COrderedReadAhead<SPrepared> ahead(files.size(), threads, CReaderThreads::kAheadBytes);
-    const bool ran = ahead.Run([] { return 0; },
-                               [&](int, std::size_t i) {
-                                   SPrepared prepared = Prepare(files[i]);
-                                   MakeBlockAhead(prepared, files[i]);
-                                   return prepared;
-                               },
-                               [&](std::size_t i) { return Prepare(files[i]); },
-                               [&](std::size_t i, SPrepared& prepared) {
-                                   clean = Emit(files[i], prepared) && clean;
-                                   return !WriteFailed();
-                               });
-    if (!ran) {
-        for (const auto& path : files) {
-            if (WriteFailed())
-                break;
-            SPrepared prepared = Prepare(path);
-            clean = Emit(path, prepared) && clean;
-        }
-    }
-    return clean;
-}
-
-bool CPrintCommand::Emit(const std::string& path, SPrepared& prepared)
-{
-    switch (prepared.source.m_kind) {
-    case CClassSource::kindNone:
-        Complain(path, prepared.source.m_reason);
-        return false;
-    case CClassSource::kindEntries:
-        return EmitEntries(prepared.source);
-    case CClassSource::kindClass:
-        break;
-    }
-    if (prepared.blockReady) {
-        StartBlock();
-        m_pOut->Buffer() += prepared.block;
-        m_pOut->Spill();
-        return Finish(path, prepared.damaged, prepared.damagedCode);
-    }
-    return EmitClass(path, *prepared.pClass);
-}
-
-CPrintCommand::SPrepared CPrintCommand::PrepareEntry(CEntrySource& entries, std::size_t index) const
-{
-    SPrepared prepared;
-    try {
-        CClassSource& read = prepared.source;
-        if (!entries.Read(index, read.m_image, &read.m_reason)) {
-            prepared.bBudgetStop = read.m_reason == CEntrySource::kBudgetReason;
-            return prepared;
-        }
-        read.m_kind = CClassSource::kindClass;
-        read.m_fileSize = read.m_image.size();
-        PrepareClass(prepared);
-    } catch (const std::bad_alloc&) {
-        prepared = SPrepared();
-        prepared.source.m_reason = "not enough memory to read it";
-    }
-    return prepared;
-}
-
-bool CPrintCommand::EmitEntries(CClassSource& source)
-{
-    CEntrySource& entries = *source.m_pEntries;
-    const std::size_t count = source.m_listed.size();
-    // One damaged entry does not hide the others; a spent budget ends the archive.
-    bool clean = source.m_problems.empty();
-    // What a folder passed over (a link loop, a folder it may not list) is told first.
-    for (const SPassedOver& problem : source.m_problems)
-        Complain(source.EntryPathOf(problem.path), problem.reason);
-    bool stopped = false;
-    auto emit = [&](std::size_t k, SPrepared& prepared) {
-        const std::string path = source.EntryPath(source.m_listed[k]);
-        if (prepared.bBudgetStop) {
-            Complain(source.m_sourcePath, "stopped after " + std::to_string(k) + " of " + std::to_string(count) +
-                                              " entries: " + prepared.source.m_reason);
-            stopped = true;
-            return false;
-        }
-        clean = Emit(path, prepared) && clean;
-        return !WriteFailed();
-    };
-
-    const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForEntries(count);
-    ReadEntriesInOrder<SPrepared>(
-        entries, count, threads, CReaderThreads::kAheadBytes,
-        [&](CEntrySource& from, std::size_t k, bool ahead) {
-            SPrepared prepared = PrepareEntry(from, source.m_listed[k]);
-            if (ahead)
-                MakeBlockAhead(prepared, source.EntryPath(source.m_listed[k]));
-            return prepared;
-        },
-        emit);
-    return clean && !stopped;
-}
-
-bool CPrintCommand::EmitClass(const std::string& path, CJavaClass& javaClass)
-{
-    if (!javaClass.HasMagic()) {
-        Complain(path, "not a class file");
-        return false;
-    }
     StartBlock();
+    if (item.blockReady) {
+        m_pOut->Buffer() += item.block;
+        m_pOut->Spill();
+        Finish(path, item.damaged, item.damagedCode);
+        return !WriteFailed();
+    }
+    const CJavaClass& javaClass = *item.pClass;
     std::string damagedCode;
     AppendBlock(m_pOut->Buffer(), path, javaClass, m_options, [this] { return m_pOut->Spill(); }, &damagedCode);
-    return Finish(path, javaClass.StoppedEarly() ? CComplaint::Damaged(javaClass) : std::string(), damagedCode);
+    Finish(path, javaClass.StoppedEarly() ? CMessages::Damaged(javaClass) : std::string(), damagedCode);
+    return !WriteFailed();
 }
 
-bool CPrintCommand::Finish(const std::string& path, const std::string& damaged, const std::string& damagedCode)
+void CPrintCommand::Finish(const std::string& path, const std::string& damaged, const std::string& damagedCode)
 {
-    if (WriteFailed())
-        return false;
-    if (!damaged.empty()) {
+    if (WriteFailed()) {
+        m_bClean = false;
+        return;
+    }
+    if (!damaged.empty())
         Complain(path, damaged);
-        return false;
-    }
-    if (!damagedCode.empty()) {
-        Complain(path, "damaged code in method " + damagedCode +
-                           (m_options.json ? "; its problems say where" : "; its Code section says where"));
-        return false;
-    }
-    return true;
+    else if (!damagedCode.empty())
+        Complain(path, CMessages::DamagedCode(damagedCode, m_options.json));
 }
 
 void CPrintCommand::StartBlock()
@@ -376,6 +232,7 @@ bool CPrintCommand::WriteFailed() const
 
 void CPrintCommand::Complain(const std::string& path, const std::string& message)
 {
+    m_bClean = false;
     // Keeps the blocks and the complaints in the order they happened on a shared terminal.
     m_pOut->Flush();
     CComplaint::Write(m_err, path, message);

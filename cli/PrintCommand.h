@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-class CClassSource;
-class CEntrySource;
 class CJavaClass;
 class CTextOut;
 
@@ -43,25 +41,18 @@ public:
     template <class Spill>
     static bool AppendBlock(std::string& out, const std::string& path, const CJavaClass& javaClass,
                             const SOptions& options, Spill spill, std::string* pDamagedCode = nullptr);
-    static std::string FormatBlock(const CJavaClass& javaClass, bool fullNames);
-
 
 private:
-    struct SPrepared;
+    struct SItem;
+    struct SMode;
 
-    SPrepared Prepare(const std::string& path) const;
-    void PrepareClass(SPrepared& prepared) const;
-    SPrepared PrepareEntry(CEntrySource& entries, std::size_t index) const;
-    // Makes the block of a prepared class ahead of its turn, when it is short enough.
-    void MakeBlockAhead(SPrepared& prepared, const std::string& path) const;
-    bool RunAhead(const std::vector<std::string>& files, unsigned threads);
-    // Each returns false when something could not be printed cleanly; the message is already written.
-    bool Emit(const std::string& path, SPrepared& prepared);
-    bool EmitEntries(CClassSource& source);
-    bool EmitClass(const std::string& path, CJavaClass& javaClass);
+    // Makes the block of a decoded class ahead of its turn, when it is short enough.
+    void MakeBlockAhead(SItem& item, const std::string& path) const;
+    // Writes a decoded class's block (made ahead, or now); false once output failed.
+    bool WriteClass(const std::string& path, SItem& item);
     // After a class's block: tells why the class stopped early (damaged) or which
     // method's code is damaged, when either is so.
-    bool Finish(const std::string& path, const std::string& damaged, const std::string& damagedCode);
+    void Finish(const std::string& path, const std::string& damaged, const std::string& damagedCode);
     void StartBlock();
     void Complain(const std::string& path, const std::string& message);
     bool WriteFailed() const;
@@ -70,4 +61,5 @@ private:
     std::FILE* m_err;
     std::unique_ptr<CTextOut> m_pOut;
     bool m_bWroteBlock = false;
+    bool m_bClean = true;  // every file printed cleanly so far
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClassRead.h"
 #include "EntrySource.h"
 #include "InflateBudget.h"
 #include "OrderedReadAhead.h"
@@ -17,10 +18,8 @@
 // before it left of the budget, so what is handed over is always what one thread gives.
 //
 // read(source, k, ahead) makes the item of entry k from that source, ahead on a reader
-// thread or in its turn; the item is as COrderedReadAhead takes it, with a `bool
-// bBudgetStop` (refused for the spent budget) and a `std::uint64_t charge`, set here.
-// emit(k, item) returns false to stop.
-template <class Item, class Read, class Emit>
+// thread or in its turn; its charge is set here. emit(k, item) returns false to stop.
+template <std::derived_from<SClassRead> Item, class Read, class Emit>
 void ReadEntriesInOrder(CEntrySource& entries, std::size_t count, unsigned threads, std::size_t heldLimit, Read read,
                         Emit emit)
 {
@@ -48,7 +47,7 @@ void ReadEntriesInOrder(CEntrySource& entries, std::size_t count, unsigned threa
                                    },
                                    [&](std::size_t k) { return readFrom(entries, k, false); },
                                    [&](std::size_t k, Item& item) {
-                                       if (item.bBudgetStop) {
+                                       if (item.outcome == SClassRead::outcomeBudgetSpent) {
                                            first = k;
                                            fellBack = true;
                                            return false;

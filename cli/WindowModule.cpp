@@ -1,5 +1,6 @@
 #include "WindowModule.h"
 
+#include "Messages.h"
 #include "ProgramModule.h"
 
 #include <cstdio>
@@ -11,7 +12,7 @@ int CWindowModule::Run(int argc, char** argv, const char* path)
     using Entry = int (*)(int, char**, const char*);
     const auto entry = reinterpret_cast<Entry>(CProgramModule::Entry(kFileName, kEntryName, &error));
     if (!entry) {
-        std::fprintf(stderr, "tessarin: cannot load the window: %s\n", error.c_str());
+        std::fputs(CMessages::CannotLoadWindowLine(error).c_str(), stderr);
         return 1;
     }
     // The module stays loaded until the process ends: Qt registers exit handlers in it.

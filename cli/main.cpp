@@ -2,6 +2,7 @@
 #include "DiffCommand.h"
 #include "Diagnostics.h"
 #include "FindCommand.h"
+#include "Messages.h"
 #include "ModifiedUtf8.h"
 #include "PathText.h"
 #include "PrintCommand.h"
@@ -26,7 +27,7 @@ namespace {
 void TellWriteError(int error)
 {
     if (error != 0 && error != EPIPE)
-        std::fprintf(stderr, "tessarin: write error: %s\n", std::strerror(error));
+        std::fputs(CMessages::WriteErrorLine(error).c_str(), stderr);
 }
 
 int UsageError(const std::string& error)
@@ -139,7 +140,7 @@ int main(int argc, char** argv)
     try {
         return RunCommand(CCommandLine::Parse(args), argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs("tessarin: not enough memory\n", stderr);
+        std::fputs(CMessages::kNoMemoryLine, stderr);
         return 2;
     }
 }

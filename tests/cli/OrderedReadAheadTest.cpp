@@ -11,9 +11,7 @@
 
 namespace {
 
-struct SItem {
-    std::size_t heldBytes = 0;
-    bool bInTurn = false;
+struct SItem : SReadAhead {
     std::string text;
 };
 

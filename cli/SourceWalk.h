@@ -1,0 +1,233 @@
+#pragma once
+
+#include "ClassRead.h"
+#include "ClassSource.h"
+#include "Diagnostics.h"
+#include "Messages.h"
+#include "OrderedReadAhead.h"
+#include "ReadEntriesInOrder.h"
+#include "ReadProblem.h"
+#include "ReaderThreads.h"
+
+#include <concepts>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// What a command does with the classes a walk reads. Item is what it makes of one
+// class; MakeAhead(path, item) makes what it can of a decoded class on a reader
+// thread (it must not throw); Class(path, item) uses a decoded class in its turn,
+// false to stop; Tell(problem) takes every problem; StopReason() says why Class
+// stopped, when that ends a source early and must be told (empty when not);
+// Stopped() is true once nothing more may be written.
+template <class Mode>
+concept WalkMode = requires(Mode& mode, const Mode& constMode, const std::string& path, typename Mode::Item& item,
+                            SReadProblem problem) {
+    requires std::derived_from<typename Mode::Item, SClassRead>;
+    requires ReadAheadItem<typename Mode::Item>;
+    constMode.MakeAhead(path, item);
+    { mode.Class(path, item) } -> std::same_as<bool>;
+    mode.Tell(std::move(problem));
+    { constMode.StopReason() } -> std::convertible_to<std::string>;
+    { constMode.Stopped() } -> std::same_as<bool>;
+};
+
+// The one road of every command over its sources: open each path, list its
+// entries, read them in order with the read-ahead, stop at the budget, hand each
+// class to the command, and tell every problem on the way.
+template <WalkMode Mode>
+class CSourceWalk
+{
+public:
+    using Item = typename Mode::Item;
+
+    struct SOptions {
+        // What the readers may hold ahead of the command.
+        std::size_t heldLimit = CReaderThreads::kAheadBytes;
+        // Tell what a folder's walk passed over before its classes.
+        bool tellPassedOver = false;
+        // Entries the command leaves unread, by name.
+        bool (*leaveOut)(std::string_view entry) = nullptr;
+    };
+
+    CSourceWalk(Mode& mode, const SOptions& options) : m_mode(mode), m_options(options) {}
+
+    // Every path in order, read ahead on reader threads where that pays and the decoder is quiet.
+    void Run(const std::vector<std::string>& paths)
+    {
+        const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(paths.size());
+        auto emit = [&](std::size_t i, SOpened& opened) {
+            Emit(paths[i], opened);
+            return !m_mode.Stopped();
+        };
+        bool ran = false;
+        if (threads >= 2) {
+            COrderedReadAhead<SOpened> ahead(paths.size(), threads, m_options.heldLimit);
+            ran = ahead.Run([] { return 0; }, [&](int, std::size_t i) { return Open(paths[i], true); },
+                            [&](std::size_t i) { return Open(paths[i], false); }, emit);
+        }
+        for (std::size_t i = 0; !ran && i < paths.size(); ++i) {
+            SOpened opened = Open(paths[i], false);
+            if (!emit(i, opened))
+                break;
+        }
+    }
+
+    // One path, in turn; what it named (kindNone when it could not be read).
+    CClassSource::Kind RunOne(const std::string& path)
+    {
+        SOpened opened = Open(path, false);
+        Emit(path, opened);
+        return opened.source.m_kind;
+    }
+
+private:
+    // What a path named, opened; for a class file, the class read.
+    struct SOpened : SReadAhead {
+        CClassSource source;
+        Item item;
+    };
+
+    // What an open source of entries holds, so that only so many are open ahead.
+    static constexpr std::size_t kOpenSourceBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kBytesPerEntry = 128;
+
+    static void Decode(Item& item, std::vector<std::uint8_t> bytes, std::uint64_t fileSize)
+    {
+        auto pClass = std::make_unique<CJavaClass>();
+        pClass->LoadBuffer(std::move(bytes), fileSize);
+        if (!pClass->HasMagic()) {
+            item.outcome = SClassRead::outcomeNotClassFile;
+            return;
+        }
+        pClass->Parse();
+        item.outcome = pClass->StoppedEarly() ? SClassRead::outcomeDamaged : SClassRead::outcomeRead;
+        item.heldBytes = CReaderThreads::kRecordPerImageByte * pClass->m_image.size();
+        item.pClass = std::move(pClass);
+    }
+
+    SOpened Open(const std::string& path, bool ahead) const
+    {
+        SOpened opened;
+        try {
+            opened.source = CClassSource::Open(path);
+            switch (opened.source.m_kind) {
+            case CClassSource::kindClass:
+                Decode(opened.item, std::move(opened.source.m_image), opened.source.m_fileSize);
+                if (ahead && opened.item.Decoded())
+                    m_mode.MakeAhead(path, opened.item);
+                opened.heldBytes = opened.item.heldBytes;
+                break;
+            case CClassSource::kindEntries:
+                opened.heldBytes = kOpenSourceBytes + kBytesPerEntry * opened.source.m_pEntries->Entries().size();
+                break;
+            case CClassSource::kindNone:
+                break;
+            }
+        } catch (const std::bad_alloc&) {
+            opened = SOpened();
+            opened.source.m_reason = CMessages::kNoMemoryToRead;
+        }
+        return opened;
+    }
+
+    Item ReadEntry(CEntrySource& from, const CClassSource& source, std::size_t k, bool ahead) const
+    {
+        Item item;
+        const std::size_t index = source.m_listed[k];
+        if (m_options.leaveOut && m_options.leaveOut(from.Entries()[index])) {
+            item.outcome = SClassRead::outcomeLeftOut;
+            return item;
+        }
+        try {
+            std::vector<std::uint8_t> bytes;
+            if (!from.Read(index, bytes, &item.reason)) {
+                item.outcome =
+                    from.LastReadOverBudget() ? SClassRead::outcomeBudgetSpent : SClassRead::outcomeUnreadable;
+                return item;
+            }
+            const std::uint64_t size = bytes.size();
+            Decode(item, std::move(bytes), size);
+            if (ahead && item.Decoded())
+                m_mode.MakeAhead(source.EntryPath(index), item);
+        } catch (const std::bad_alloc&) {
+            item = Item();
+            item.outcome = SClassRead::outcomeNoMemory;
+        }
+        return item;
+    }
+
+    void Emit(const std::string& path, SOpened& opened)
+    {
+        switch (opened.source.m_kind) {
+        case CClassSource::kindNone:
+            m_mode.Tell({SReadProblem::kindUnreadable, path, std::move(opened.source.m_reason)});
+            return;
+        case CClassSource::kindEntries:
+            EmitEntries(opened.source);
+            return;
+        case CClassSource::kindClass:
+            EmitClass(path, opened.item, false);
+            return;
+        }
+    }
+
+    // False when the command stopped.
+    bool EmitClass(const std::string& path, Item& item, bool entry)
+    {
+        switch (item.outcome) {
+        case SClassRead::outcomeRead:
+        case SClassRead::outcomeDamaged:
+            return m_mode.Class(path, item);
+        case SClassRead::outcomeNotClassFile:
+            m_mode.Tell({SReadProblem::kindNotClassFile, path, CMessages::kNotClassFile});
+            break;
+        case SClassRead::outcomeUnreadable:
+        case SClassRead::outcomeBudgetSpent:
+            m_mode.Tell({entry ? SReadProblem::kindEntryUnreadable : SReadProblem::kindUnreadable, path,
+                         std::move(item.reason)});
+            break;
+        case SClassRead::outcomeNoMemory:
+            m_mode.Tell({SReadProblem::kindNoMemory, path, CMessages::kNoMemoryToRead});
+            break;
+        case SClassRead::outcomeLeftOut:
+            break;
+        }
+        return true;
+    }
+
+    void EmitEntries(CClassSource& source)
+    {
+        if (m_options.tellPassedOver)
+            for (const SPassedOver& problem : source.m_problems)
+                m_mode.Tell({SReadProblem::kindPassedOver, source.EntryPathOf(problem.path), problem.reason});
+        const std::size_t count = source.m_listed.size();
+        // One damaged entry does not hide the others; a spent budget ends the source.
+        auto emit = [&](std::size_t k, Item& item) {
+            if (item.outcome == SClassRead::outcomeBudgetSpent) {
+                m_mode.Tell({SReadProblem::kindStopped, source.m_sourcePath,
+                             CMessages::StoppedAfter(k, count, item.reason)});
+                return false;
+            }
+            if (!EmitClass(source.EntryPath(source.m_listed[k]), item, true)) {
+                const std::string reason = m_mode.StopReason();
+                if (!reason.empty())
+                    m_mode.Tell({SReadProblem::kindStopped, source.m_sourcePath,
+                                 CMessages::StoppedAfter(k + 1, count, reason)});
+                return false;
+            }
+            return !m_mode.Stopped();
+        };
+        const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForEntries(count);
+        ReadEntriesInOrder<Item>(
+            *source.m_pEntries, count, threads, m_options.heldLimit,
+            [&](CEntrySource& from, std::size_t k, bool ahead) { return ReadEntry(from, source, k, ahead); }, emit);
+    }
+
+    Mode& m_mode;
+    SOptions m_options;
+};
