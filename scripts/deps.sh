@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that are missing for the given roles:
-# build (compiler, CMake, Ninja, Qt 6, libzip), test (GoogleTest and what checks
-# the installed desktop files), package (CPack's .deb), bench, fuzz.
+# build (compiler, CMake, Ninja, Qt 6, libzip), test (GoogleTest, the JDK the
+# tests compare with, and what checks the installed desktop files and the
+# package), package (CPack's .deb), bench, fuzz.
 set -euo pipefail
 
 # libx11-dev lets the status bar read the lock keys from the X server.
@@ -9,12 +10,18 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libzip-dev libx11-dev)
 # Installed where the distribution has them: Debian ships clang's sanitizer and
 # fuzzer runtime apart from clang (and only recommends it); Ubuntu's clang has it.
 optional=()
+# The first of each "a|b" that the distribution has (a when a is installed already).
+either=()
 for role in "$@"; do
   case "$role" in
     build) ;;
     # desktop-file-validate, update-mime-database and gio check the menu entry and the file types.
     # python3 reads the JSON output back with a real parser.
-    test) packages+=(libgtest-dev libgmock-dev desktop-file-utils shared-mime-info libglib2.0-bin python3) ;;
+    # javap, jlink, jimage and the jmods of a JDK are the references many tests compare
+    # with (with CI=true they fail without it): Debian's JDK 17 where the distribution
+    # has it, else its default JDK.
+    test) packages+=(libgtest-dev libgmock-dev desktop-file-utils shared-mime-info libglib2.0-bin python3)
+          either+=("openjdk-17-jdk-headless|default-jdk-headless") ;;
     # dpkg-shlibdeps reads the package's dependencies from its ELF files, which CPack finds with file.
     package) packages+=(dpkg-dev file) ;;
     bench) packages+=(libbenchmark-dev) ;;
@@ -32,10 +39,14 @@ missing_optional=()
 for p in "${optional[@]}"; do
   installed "$p" || missing_optional+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ] && exit 0
+missing_either=()
+for choice in "${either[@]}"; do
+  installed "${choice%%|*}" || installed "${choice#*|}" || missing_either+=("$choice")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ] && [ ${#missing_either[@]} -eq 0 ] && exit 0
 
 if ! command -v apt-get >/dev/null 2>&1; then
-  echo "deps.sh: please install: ${missing[*]}" >&2
+  echo "deps.sh: please install: ${missing[*]} ${missing_either[*]}" >&2
   exit 1
 fi
 sudo=()
@@ -43,6 +54,9 @@ sudo=()
 "${sudo[@]}" apt-get update -qq
 for p in "${missing_optional[@]}"; do
   apt-cache show "$p" >/dev/null 2>&1 && missing+=("$p")
+done
+for choice in "${missing_either[@]}"; do
+  if apt-cache show "${choice%%|*}" >/dev/null 2>&1; then missing+=("${choice%%|*}"); else missing+=("${choice#*|}"); fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"

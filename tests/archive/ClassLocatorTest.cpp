@@ -1,5 +1,6 @@
 #include "ClassLocator.h"
 #include "ImageMaker.h"
+#include "Requirement.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +175,7 @@ TEST_F(ClassLocatorTest, FindsObjectInAnInstalledJdk)
 {
     const char* const jdk = "/usr/lib/jvm/java-17-openjdk-amd64";
     if (!fs::exists(fs::path(jdk) / "lib" / "modules"))
-        GTEST_SKIP() << "no JDK at " << jdk;
+        TESSARIN_REQUIREMENT_MISSING(std::string("no JDK at ") + jdk);
     const std::string classes = CClassLocator::FindJdkClasses(jdk, "");
     EXPECT_EQ(CClassLocator::Locate("", "", "java.lang.Object", classes),
               classes + "!/java.base/java/lang/Object.class");

@@ -1,5 +1,7 @@
 #include "ClassBuilder.h"
+#include "Javap.h"
 #include "ProgramRun.h"
+#include "Requirement.h"
 #include "ScratchFolder.h"
 #include "TestFiles.h"
 #include "ZipMaker.h"
@@ -7,9 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,7 +295,7 @@ TEST_F(FindArchiveTest, JsonCarriesWhatEachLineWrites)
 {
     const SProgramRun python = RunProgram("/usr/bin/env", {"python3", "--version"});
     if (python.exitCode != 0)
-        GTEST_SKIP() << "python3 is not installed";
+        TESSARIN_REQUIREMENT_MISSING("python3 is not installed");
     CZipMaker::Write(s_dir / "json.jar", LibEntries());
     const std::string jar = (s_dir / "json.jar").string();
     for (const std::vector<std::string>& mode : {std::vector<std::string>{"--find", "e"},
@@ -324,33 +323,11 @@ for line in open(sys.argv[1], encoding="utf-8"):
     }
 }
 
-} // namespace
-
-namespace {
-
-// The JDK's javap: JAVA_HOME's, else the first on PATH; empty when there is none.
-std::string FindJavap()
-{
-    std::vector<std::string> folders;
-    if (const char* home = std::getenv("JAVA_HOME"); home && *home)
-        folders.push_back(std::string(home) + "/bin");
-    if (const char* path = std::getenv("PATH"))
-        for (std::string_view rest = path; !rest.empty();) {
-            const std::size_t colon = rest.find(':');
-            folders.emplace_back(rest.substr(0, colon));
-            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-        }
-    for (const auto& folder : folders)
-        if (::access((folder + "/javap").c_str(), X_OK) == 0)
-            return folder + "/javap";
-    return {};
-}
-
 TEST_F(FindArchiveTest, StringsAreEscapedAsJavapEscapesThem)
 {
     const std::string javap = FindJavap();
     if (javap.empty())
-        GTEST_SKIP() << "no JDK found";
+        TESSARIN_REQUIREMENT_MISSING("no javap found");
     const auto path = s_dir / "Texts.class";
     CZipMaker::WriteFile(path, TextsClass());
     const SProgramRun run = RunProgram(

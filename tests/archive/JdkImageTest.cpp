@@ -1,5 +1,6 @@
 #include "ClassFolder.h"
 #include "ProgramRun.h"
+#include "Requirement.h"
 #include "RuntimeImage.h"
 #include "TestFiles.h"
 
@@ -61,8 +62,12 @@ TEST_P(JdkImageTest, EveryClassReadsAsJimageExtractsIt)
 {
     const SJdkCase& row = GetParam();
     const fs::path bin = fs::path(row.jdk) / "bin";
-    if (!fs::exists(bin / "jimage") || !fs::exists(bin / "jlink"))
+    if (!fs::exists(bin / "jimage") || !fs::exists(bin / "jlink")) {
+        // Debian's JDK 17 is installed for the tests; another JDK is compared where it is found.
+        if (row.jdk == kJdk17)
+            TESSARIN_REQUIREMENT_MISSING(std::string("no JDK at ") + row.jdk);
         GTEST_SKIP() << "no JDK at " << row.jdk;
+    }
 
     fs::path modules = fs::path(row.jdk) / "lib" / "modules";
     fs::path reference = modules;

@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "Requirement.h"
 #include "TestFiles.h"
 #include "ZipMaker.h"
 
@@ -154,7 +155,7 @@ TEST_F(PrintArchiveTest, RuntimeImageEntryPrintsAsTheJmodEntry)
 {
     const std::filesystem::path jdk = "/usr/lib/jvm/java-17-openjdk-amd64";
     if (!std::filesystem::exists(jdk / "lib" / "modules") || !std::filesystem::exists(jdk / "jmods" / "java.base.jmod"))
-        GTEST_SKIP() << "no JDK 17 with jmods here";
+        TESSARIN_REQUIREMENT_MISSING("no JDK 17 with jmods at " + jdk.string());
     const RunResult image = Run({"--print", (jdk / "lib" / "modules").string() + "!/java.base/java/lang/Object.class"});
     const RunResult jmod = Run({"--print", (jdk / "jmods" / "java.base.jmod").string() + "!/classes/java/lang/Object.class"});
     EXPECT_EQ(image.exitCode, 0) << image.err;

@@ -5,6 +5,7 @@
 #include "JavaClass.h"
 #include "Javap.h"
 #include "ProgramRun.h"
+#include "Requirement.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ void Split(const std::string& out, std::vector<std::string>& code, std::vector<s
 TEST(PrintCodeTest, CodeAndPoolSectionsEqualJavap)
 {
     if (FindJavap().empty())
-        GTEST_SKIP() << "no javap found";
+        TESSARIN_REQUIREMENT_MISSING("no javap found");
     // Generic declarations, a throws clause, varargs, a record and an interface among them.
     const std::vector<std::string> files = {FixturePath("code/Flow.class"), FixturePath("code/Texts.class"),
                                             FixturePath("Members.class"), FixturePath("code/Pair.class"),
@@ -188,7 +189,7 @@ TEST(PrintCodeTest, JsonCarriesCodeAndPool)
 {
     const SProgramRun python = RunProgram("/usr/bin/env", {"python3", "--version"});
     if (python.exitCode != 0)
-        GTEST_SKIP() << "python3 is not installed";
+        TESSARIN_REQUIREMENT_MISSING("python3 is not installed");
     const CDamagedFlow damaged;
     const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", "--format=json", "--code", "--lines", "--pool",
                                                          FixturePath("code/Flow.class"), damaged.Path()});

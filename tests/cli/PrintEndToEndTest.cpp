@@ -6,6 +6,7 @@
 #include "JavaClass.h"
 #include "ModifiedUtf8.h"
 #include "ProgramRun.h"
+#include "Requirement.h"
 #include "ScratchFolder.h"
 #include "ZipMaker.h"
 
@@ -344,7 +345,7 @@ TEST_F(PrintEndToEndTest, JsonParsesForEveryFixture)
 {
     const SProgramRun python = RunProgram("/usr/bin/env", {"python3", "--version"});
     if (python.exitCode != 0)
-        GTEST_SKIP() << "python3 is not installed";
+        TESSARIN_REQUIREMENT_MISSING("python3 is not installed");
     std::vector<std::string> args = {"--print", "--format=json"};
     std::vector<std::string> names;
     for (const char* folder : {"", "decl/"})

@@ -6,6 +6,7 @@
 #include "JavaClass.h"
 #include "Javap.h"
 #include "PoolText.h"
+#include "Requirement.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -263,7 +264,7 @@ protected:
     void SetUp() override
     {
         if (FindJavap().empty())
-            GTEST_SKIP() << "no javap found";
+            TESSARIN_REQUIREMENT_MISSING("no javap found");
         m_image = Build().image;
         m_path = m_scratch.Write("Built.class", m_image);
     }

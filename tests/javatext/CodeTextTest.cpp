@@ -5,6 +5,7 @@
 #include "JavaClass.h"
 #include "Javap.h"
 #include "PoolText.h"
+#include "Requirement.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ protected:
     void SetUp() override
     {
         if (FindJavap().empty())
-            GTEST_SKIP() << "no javap found";
+            TESSARIN_REQUIREMENT_MISSING("no javap found");
     }
 };
 

@@ -8,6 +8,7 @@
 #include "JavapText.h"
 #include "JdkTools.h"
 #include "ProgramRun.h"
+#include "Requirement.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ TEST(Declarations, FixturesMatchInstalledJavap)
 {
     const std::vector<SJdk> jdks = InstalledJdks();
     if (jdks.empty())
-        GTEST_SKIP() << "no JDK with javap is installed";
+        TESSARIN_REQUIREMENT_MISSING("no JDK with javap is installed");
     for (const SJdk& jdk : jdks) {
         SCOPED_TRACE(jdk.home);
         std::vector<std::string> args = {"-p"};
@@ -142,7 +143,7 @@ TEST(Declarations, JavaBaseMatchesJavap)
     const auto jdk = std::find_if(jdks.begin(), jdks.end(),
                                   [](const SJdk& j) { return fs::exists(j.home + "/jmods/java.base.jmod"); });
     if (jdk == jdks.end())
-        GTEST_SKIP() << "no JDK with jmods/java.base.jmod is installed";
+        TESSARIN_REQUIREMENT_MISSING("no JDK with jmods/java.base.jmod is installed");
     CClassArchive archive;
     std::string reason;
     ASSERT_TRUE(archive.Open(jdk->home + "/jmods/java.base.jmod", &reason)) << reason;

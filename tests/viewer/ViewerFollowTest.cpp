@@ -4,6 +4,7 @@
 #include "CommandId.h"
 #include "DetailsPane.h"
 #include "Diagnostics.h"
+#include "Requirement.h"
 #include "ViewerTestSupport.h"
 
 #include <QLineEdit>
@@ -154,8 +155,12 @@ private slots:
 
     void enterOnTheSuperClassFollowsIntoTheJdk()
     {
-        if (CClassLocator::JdkClasses().empty())
-            QSKIP("no JDK found on JAVA_HOME or PATH");
+        if (CClassLocator::JdkClasses().empty()) {
+            const std::string reason = MissingRequirement("no JDK found on JAVA_HOME or PATH");
+            if (MissingRequirementFails())
+                QFAIL(reason.c_str());
+            QSKIP(reason.c_str());
+        }
         CTestApp app;
         QVERIFY(app.InitInstance(m_jar + "!/" + kBase));
         QLabel* super = HeaderLabel(app.View(), IDC_SUPERCLASS);
