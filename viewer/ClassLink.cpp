@@ -17,8 +17,8 @@ CClassLink::CClassLink(QLabel* label) : QObject(label), m_pLabel(label)
 void CClassLink::Refresh()
 {
     const bool link = !m_pLabel->text().isEmpty();
-    // Tab reaches a link, so Enter can open it without the mouse.
-    m_pLabel->setFocusPolicy(link ? Qt::StrongFocus : Qt::ClickFocus);
+    // Tab passes a link by (it would show no focus mark): the keys reach it through Go > Super Class.
+    m_pLabel->setFocusPolicy(Qt::ClickFocus);
     // Only the underline and the colour are set: size and family still follow the form.
     QFont font;
     font.setUnderline(link);

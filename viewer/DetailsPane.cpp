@@ -19,12 +19,11 @@ QString FromText(std::string_view text)
     return CClassText::FromClass(text);
 }
 
+// A line the class file gives nothing for is left out, as --details leaves it out.
 void AddLine(QString& out, const char* label, std::string_view text)
 {
-    out += QString::fromUtf8(label);
     if (!text.empty())
-        out += u' ' + FromText(text);
-    out += u'\n';
+        out += QString::fromUtf8(label) + u' ' + FromText(text) + u'\n';
 }
 
 void AddSection(QString& out, const char* label, const std::vector<std::string>& entries)

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -27,6 +29,11 @@ namespace {
 QString Matches(int count)
 {
     return count == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(count);
+}
+
+QString Classes(std::size_t count)
+{
+    return count == 1 ? QStringLiteral("1 class") : QStringLiteral("%1 classes").arg(count);
 }
 
 } // namespace
@@ -51,9 +58,15 @@ CFindPane::CFindPane(CTessarinDoc* document, QWidget* parent)
     m_pStop = new QPushButton(QStringLiteral("Stop"), body);
     m_pScope = new QLabel(body);
     m_pScope->setTextFormat(Qt::PlainText);
+    // A long path must not widen the window: it is shortened in the middle, whole in the tooltip.
+    m_pScope->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_pScope->setMinimumWidth(1);
+    m_pScope->installEventFilter(this);
     m_pProgress = new QProgressBar(body);
     m_pProgress->setFormat(QStringLiteral("%v of %m classes"));
     m_pProgress->setValue(0);
+    // Nothing counted before the first search.
+    m_pProgress->setTextVisible(false);
     const int progressText = m_pProgress->fontMetrics().horizontalAdvance(QStringLiteral("000000 of 000000 classes"));
     m_pProgress->setMinimumWidth(progressText + 24);
     m_pModel = new CFindResultModel(this);
@@ -68,6 +81,7 @@ CFindPane::CFindPane(CTessarinDoc* document, QWidget* parent)
     m_pResults->setTextElideMode(Qt::ElideMiddle);
     m_pResults->header()->setStretchLastSection(true);
     m_pResults->header()->resizeSection(0, 260);
+    m_pResults->installEventFilter(this);
     m_pSummary = new QLabel(body);
     m_pSummary->setTextFormat(Qt::PlainText);
 
@@ -126,7 +140,9 @@ void CFindPane::OnFind()
     m_pProgress->setValue(0);
     const QString text = m_pText->text();
     m_strSource = SourceOf(m_pDocument->GetPathName());
-    m_pScope->setText(QDir::toNativeSeparators(m_strSource));
+    m_pScope->setToolTip(QDir::toNativeSeparators(m_strSource));
+    FitScope();
+    m_widestEntry = 0;
     if (text.isEmpty() || m_strSource.isEmpty()) {
         m_pSummary->setText(text.isEmpty() ? QString() : QStringLiteral("Open a class to search where it is"));
         UpdateState();
@@ -144,6 +160,9 @@ void CFindPane::OnFind()
         return;
     }
     m_pProgress->setRange(0, static_cast<int>(m_pSearch->Total()));
+    m_pProgress->setFormat(m_pSearch->Total() == 1 ? QStringLiteral("%v of %m class")
+                                                   : QStringLiteral("%v of %m classes"));
+    m_pProgress->setTextVisible(true);
     m_pSummary->setText(QStringLiteral("Searching..."));
     m_step.start();
     UpdateState();
@@ -161,6 +180,7 @@ void CFindPane::Step()
             entry = inSource;
             entryText = QString::fromUtf8(inSource);
             pathText = CTessarinDoc::FromNative(path);
+            m_widestEntry = qMax(m_widestEntry, m_pResults->fontMetrics().horizontalAdvance(entryText));
         }
         hits.push_back({pathText, entryText, match.m_member, QString::fromUtf8(match.m_text)});
         return m_matches + static_cast<int>(hits.size()) < kMaxResults;
@@ -177,6 +197,7 @@ void CFindPane::Step()
     }
     m_matches += static_cast<int>(hits.size());
     m_pModel->Append(std::move(hits));
+    FitClassColumn();
     m_pProgress->setValue(static_cast<int>(m_pSearch->Done()));
     if (!more)
         Finish(m_matches >= kMaxResults ? QStringLiteral("Stopped at the first %1").arg(Matches(m_matches))
@@ -202,8 +223,8 @@ void CFindPane::Finish(const QString& how)
     m_step.stop();
     const std::size_t done = m_pSearch->Done();
     const std::size_t total = m_pSearch->Total();
-    QString summary = how.isEmpty() ? QStringLiteral("%1 in %2 classes").arg(Matches(m_matches)).arg(total)
-                                    : QStringLiteral("%1, after %2 of %3 classes").arg(how).arg(done).arg(total);
+    QString summary = how.isEmpty() ? QStringLiteral("%1 in %2").arg(Matches(m_matches), Classes(total))
+                                    : QStringLiteral("%1, after %2 of %3").arg(how).arg(done).arg(Classes(total));
     const auto& problems = m_pSearch->Problems();
     if (!problems.empty()) {
         summary += problems.size() == 1
@@ -234,6 +255,31 @@ void CFindPane::OpenResult(const QModelIndex& index)
         return;
     if (auto* view = dynamic_cast<CFormClassView*>(docTemplate->View()); view && member >= 0)
         view->SelectMember(member);
+}
+
+void CFindPane::FitScope()
+{
+    const QString whole = m_pScope->toolTip();
+    m_pScope->setText(m_pScope->fontMetrics().elidedText(whole, Qt::ElideMiddle, m_pScope->contentsRect().width()));
+}
+
+void CFindPane::FitClassColumn()
+{
+    // Whole paths where they fit; the match keeps at least two fifths of the room.
+    const int room = m_pResults->viewport()->width();
+    const int wanted = m_widestEntry + 2 * m_pResults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    m_pResults->header()->resizeSection(0, qMax(qMin(wanted, room * 3 / 5), qMin(260, room / 2)));
+}
+
+bool CFindPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_pScope)
+            FitScope();
+        else if (watched == m_pResults)
+            FitClassColumn();
+    }
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void CFindPane::UpdateState()

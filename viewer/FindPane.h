@@ -50,10 +50,10 @@ public:
     QCheckBox* m_pIgnoreCase;
     QPushButton* m_pFind;
     QPushButton* m_pStop;
-    QLabel* m_pScope;
+    QLabel* m_pScope = nullptr;
     QProgressBar* m_pProgress;
     QLabel* m_pSummary;
-    QTreeView* m_pResults;
+    QTreeView* m_pResults = nullptr;
     CFindResultModel* m_pModel;
     // How long one slice of the search may run before the window gets its turn.
     int m_sliceMs = 20;
@@ -61,15 +61,21 @@ public:
 protected:
     // A pane closed stops its search: nobody is there to see its results come.
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Step();
     void Finish(const QString& how);
     void UpdateState();
+    // The source's path in the room of its label, shortened in the middle.
+    void FitScope();
+    // The class column as wide as the widest class path found, as far as the room allows.
+    void FitClassColumn();
 
     CTessarinDoc* m_pDocument;
     std::unique_ptr<CSourceSearch> m_pSearch;
     QString m_strSource;
     QTimer m_step;
     int m_matches = 0;
+    int m_widestEntry = 0;  // pixels, of the class paths found so far
 };

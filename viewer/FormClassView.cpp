@@ -43,6 +43,8 @@ namespace {
 constexpr int kFormWidth = 353;
 constexpr int kFormHeight = 241;
 constexpr int kInitialColumnWidth = 450;
+// The member list's width on the form, in dialog units.
+constexpr int kListWidth = 342;
 constexpr int kMinColumnWidth = 200;
 // Room for the icon and the margins beside the text.
 constexpr int kColumnExtra = 28;
@@ -65,7 +67,14 @@ CFormClassView::CFormClassView(CTessarinDoc* document, QWidget* parent)
       m_bHideGenerated(CProfile::GetInt(Settings::kHideGenerated) != 0),
       m_zoom(NearestZoom(CProfile::GetInt(Settings::kZoom)))
 {
+    // A value between the steps is kept as the step it shows.
+    if (m_zoom != CProfile::GetInt(Settings::kZoom))
+        CProfile::WriteInt(Settings::kZoom, m_zoom);
     BuildForm();
+    Handle(ID_GO_SUPER_CLASS, [this] { OnFollowSuperClass(); }, [this] {
+        const CJavaClass* record = GetDocument()->m_pClass.get();
+        return record && !record->m_superName.empty();
+    });
     Handle(ID_VIEW_DETAILS, [this] { OnViewDetails(); }, {}, [this] { return m_bDetails; });
     Handle(ID_VIEW_HIDE_GENERATED, [this] { OnViewHideGenerated(); }, {}, [this] { return m_bHideGenerated; });
     Handle(ID_VIEW_DIFFERENCES_ONLY, [this] { OnViewDifferencesOnly(); }, [this] { return m_pComparison != nullptr; },
@@ -154,7 +163,7 @@ void CFormClassView::BuildForm()
     m_ctlMembers = new QTreeView(form);
     m_ctlMembers->setObjectName(ResourceName(IDC_MEMBERS));
     m_ctlMembers->setAccessibleName(QStringLiteral("Members"));
-    Place(m_ctlMembers, {7, 75, 342, 164}, growWidth | growHeight);
+    Place(m_ctlMembers, {7, 75, kListWidth, 164}, growWidth | growHeight);
     m_ctlMembers->setModel(m_pMemberModel);
     m_ctlMembers->setRootIsDecorated(false);
     m_ctlMembers->setItemsExpandable(false);
@@ -188,7 +197,44 @@ void CFormClassView::BuildForm()
     setWidget(form);
     setFocusProxy(m_ctlMembers);
     ApplyZoom();
-    m_ctlMembers->header()->resizeSection(0, Zoomed(kInitialColumnWidth));
+    SetColumnWidth(Zoomed(kInitialColumnWidth));
+    // A width the user drags to is the column's own from then on.
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (section == 0 && !m_bSizingColumn)
+            m_columnWidth = size;
+    });
+}
+
+void CFormClassView::SetColumnWidth(int width)
+{
+    m_columnWidth = width;
+    FitColumn();
+}
+
+void CFormClassView::FitColumn()
+{
+    // Up to the form's first size the column keeps the width it was given; a list wider
+    // than that shows its whole width, so long lines are not cut beside empty room.
+    int width = m_columnWidth;
+    if (m_ctlMembers->width() > CDialogUnits(m_pForm->font()).X(kListWidth))
+        width = qMax(width, m_ctlMembers->viewport()->width());
+    m_bSizingColumn = true;
+    m_ctlMembers->header()->resizeSection(0, width);
+    m_bSizingColumn = false;
+}
+
+QSize CFormClassView::FormSize() const
+{
+    const CDialogUnits du(m_pForm->font());
+    return {du.X(kFormWidth), du.Y(kFormHeight)};
+}
+
+int CFormClassView::HeightForRows(int rows) const
+{
+    const int row = qMax(1, m_ctlMembers->sizeHintForRow(0) > 0 ? m_ctlMembers->sizeHintForRow(0)
+                                                                 : m_ctlMembers->fontMetrics().height());
+    return m_ctlMembers->y() + m_ctlMembers->header()->sizeHint().height() + rows * row +
+           2 * m_ctlMembers->frameWidth();
 }
 
 void CFormClassView::ReadHeaderTexts()
@@ -242,7 +288,7 @@ void CFormClassView::OnInitialUpdate()
     if (!m_bListReady) {
         // The first update's width is not kept: the column starts at its fixed width.
         m_bListReady = 1;
-        m_ctlMembers->header()->resizeSection(0, Zoomed(kInitialColumnWidth));
+        SetColumnWidth(Zoomed(kInitialColumnWidth));
     }
     // The document's other views (the Code and Constant Pool panes) learn of the new record from here.
     GetDocument()->UpdateAllViews(this, CTessarinDoc::hintRecordReplaced);
@@ -331,7 +377,7 @@ void CFormClassView::Refresh(bool headers)
     CWidestText widest(m_ctlMembers->font());
     m_pMemberModel->ForEachDistinctText([&widest](const QString& text) { widest.Add(CClassText::Shown(text)); });
     const int width = widest.Width() + kColumnExtra;
-    m_ctlMembers->header()->resizeSection(0, width > kMinColumnWidth ? width : kMinColumnWidth);
+    SetColumnWidth(width > kMinColumnWidth ? width : kMinColumnWidth);
     NotifyCurrentMember(true);
 }
 
@@ -379,8 +425,7 @@ void CFormClassView::SetZoom(int percent)
     CProfile::WriteInt(Settings::kZoom, m_zoom);
     ApplyZoom();
     // The column keeps its width at the new scale, whether the rule or the user set it.
-    QHeaderView* header = m_ctlMembers->header();
-    header->resizeSection(0, header->sectionSize(0) * m_zoom / before);
+    SetColumnWidth(m_columnWidth * m_zoom / before);
     FitInterfaceRows();
 }
 
@@ -434,6 +479,7 @@ void CFormClassView::LayoutForm()
             rect.setHeight(rect.height() + extraHeight);
         place.m_pControl->setGeometry(rect);
     }
+    FitColumn();
     const int appIcon = Zoomed(32);
     m_pIcon->setGeometry(du.X(19), du.Y(31), qMax(du.X(18), appIcon), qMax(du.Y(20), appIcon));
 }
@@ -580,7 +626,7 @@ void CFormClassView::NotifyCurrentMember(bool always)
 
 QList<QWidget*> CFormClassView::FocusChain() const
 {
-    return {m_ctlMembers, m_ctlInterfaces, m_ctlSuperClass};
+    return {m_ctlMembers, m_ctlInterfaces};
 }
 
 QString CFormClassView::DeclarationText() const
@@ -616,9 +662,10 @@ void CFormClassView::ShowDetailsPane()
                 [this](const QString& name) { GetDocument()->FollowClass(name.toStdString()); });
         // Shown and hidden by View > Details alone, so the setting always says what is seen.
         m_pDetailsPane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-        frame->addDockWidget(Qt::BottomDockWidgetArea, m_pDetailsPane);
     }
-    m_pDetailsPane->show();
+    // Room is made when it comes into sight, not at every open that keeps it shown.
+    if (CBaseFrame* frame = GetParentFrame(); frame && m_pDetailsPane->isHidden())
+        frame->DockPane(m_pDetailsPane, Qt::BottomDockWidgetArea);
     UpdateDetailsPane();
 }
 

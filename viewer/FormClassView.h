@@ -109,6 +109,10 @@ public:
     const CJavaMember* CurrentMember() const;
     // The form's controls that take the keys, in the order Tab visits them.
     QList<QWidget*> FocusChain() const;
+    // The form's first size, at the zoom.
+    QSize FormSize() const;
+    // The height of the view that shows the member list's first rows whole.
+    int HeightForRows(int rows) const;
 
 signals:
     // The current member changed (by mouse, keys, a find result or a new record); null for none.
@@ -136,6 +140,9 @@ private:
     // The one update: the comparison, the header texts when asked, then both lists; nothing without a record.
     void Refresh(bool headers);
     void ReadHeaderTexts();
+    // The column's own width (the design's rule, or the user's), then as the list's room shows it.
+    void SetColumnWidth(int width);
+    void FitColumn();
     // Sizes every interface row to the widest name.
     void FitInterfaceRows();
     // Enabling Copy follows the current member.
@@ -173,6 +180,8 @@ private:
     CClassLink* m_pSuperLink;
 
     int m_zoom;
+    int m_columnWidth = 0;
+    bool m_bSizingColumn = false;  // the column is being sized by the view, not the user
     const CJavaMember* m_pToldMember = nullptr;  // what the panes were last told
 
     CDetailsPane* m_pDetailsPane = nullptr;

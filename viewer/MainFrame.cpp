@@ -14,22 +14,27 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
 constexpr int kWidth = 550;
 constexpr int kHeight = 500;
+// So many member rows stay in sight when a pane opens below the form.
+constexpr int kRowsKept = 8;
 const QString kIdleText = QStringLiteral("Ready");
 
 QString EscapeMnemonic(QString text)
@@ -60,15 +65,62 @@ CMainFrame::~CMainFrame()
         pane->disconnect(this);
 }
 
-void CMainFrame::AddPane(int id, QDockWidget* pane, Qt::DockWidgetArea area)
+void CMainFrame::AddPane(int id, QDockWidget* pane, Qt::DockWidgetArea area, int share)
 {
     m_panes[id] = pane;
+    if (share > 0)
+        m_shares[pane] = share;
     addDockWidget(area, pane);
     pane->hide();
     Handle(
-        id, [pane] { pane->setVisible(pane->isHidden()); }, {}, [pane] { return !pane->isHidden(); });
+        id,
+        [this, pane, area] {
+            if (pane->isHidden())
+                DockPane(pane, area);
+            else
+                pane->hide();
+        },
+        {}, [pane] { return !pane->isHidden(); });
     // The check marks follow the panes, also when one is closed by its own button.
     connect(pane, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommandStates);
+}
+
+void CMainFrame::MakeRoomFor(QDockWidget* pane)
+{
+    auto* form = dynamic_cast<CFormClassView*>(GetView());
+    if (!form || pane->isFloating() || isMaximized() || isFullScreen() || !centralWidget())
+        return;
+    const Qt::DockWidgetArea area = dockWidgetArea(pane);
+    const bool beside = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+    layout()->activate();
+    // The form keeps its first width and the member list its first rows, as far as the screen has room.
+    const int share = m_shares.count(pane) ? m_shares.at(pane) : 0;
+    const QSize wanted(form->FormSize().width(), form->HeightForRows(kRowsKept));
+    const QSize central = centralWidget()->size();
+    QSize target = size();
+    if (beside) {
+        const int others = width() - central.width() - pane->width();
+        target.setWidth(std::max({width(), wanted.width() + pane->width() + others,
+                                  (wanted.width() + others) * 100 / qMax(1, 100 - share)}));
+    } else {
+        target.setHeight(qMax(height(), height() + wanted.height() - central.height()));
+    }
+    if (const QScreen* shown = screen()) {
+        const QSize frame = frameGeometry().size() - size();
+        target = target.boundedTo(shown->availableGeometry().size() - frame);
+    }
+    if (target.width() > width() || target.height() > height()) {
+        resize(target.expandedTo(size()));
+        layout()->activate();
+    }
+    if (beside) {
+        if (share > 0 && pane->width() * 100 < width() * share)
+            resizeDocks({pane}, {width() * share / 100}, Qt::Horizontal);
+    } else if (const int short_ = wanted.height() - centralWidget()->height(); short_ > 0) {
+        // No more room on the screen: the pane gives way, so the list a result opens into stays in sight.
+        resizeDocks({pane}, {qMax(pane->minimumSizeHint().height(), pane->height() - short_)}, Qt::Vertical);
+    }
+    layout()->activate();
 }
 
 QDockWidget* CMainFrame::Pane(int id) const
@@ -142,6 +194,7 @@ void CMainFrame::CreateMenus()
     QMenu* go = menuBar()->addMenu(QStringLiteral("&Go"));
     go->addAction(FindCommand(ID_GO_BACK));
     go->addAction(FindCommand(ID_GO_FORWARD));
+    go->addAction(FindCommand(ID_GO_SUPER_CLASS));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(FindCommand(ID_APP_ABOUT));
@@ -181,7 +234,10 @@ void CMainFrame::CreateToolBar()
     m_pFilter->setMaximumWidth(m_pFilter->fontMetrics().averageCharWidth() * 28);
     // A file dropped on the field opens like one dropped anywhere else.
     m_pFilter->setAcceptDrops(false);
-    m_pToolBar->addWidget(m_pFilter);
+    QAction* field = m_pToolBar->addWidget(m_pFilter);
+    // Standing at a side, the bar is as narrow as its buttons: the field would make it as wide as itself.
+    connect(m_pToolBar, &QToolBar::orientationChanged, this,
+            [field](Qt::Orientation orientation) { field->setVisible(orientation == Qt::Horizontal); });
     connect(m_pFilter, &QLineEdit::textChanged, this, &CMainFrame::OnFilterChanged);
     m_pClearFilter = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_pClearFilter->setEnabled(false);
@@ -242,24 +298,28 @@ void CMainFrame::FitMessage()
     const QString text = m_strMessage.isEmpty() ? kIdleText : m_strMessage;
     const QFontMetrics metrics = m_pMessagePane->fontMetrics();
     const int room = m_pMessagePane->contentsRect().width() - 2 * m_pMessagePane->margin();
-    if (m_strElidable.isEmpty() || metrics.horizontalAdvance(text) <= room) {
-        m_pMessagePane->setText(text);
-        return;
-    }
-    // Only the path gives way: the reason is what the message is for.
-    const qsizetype at = text.indexOf(m_strElidable);
-    const QString before = text.left(at);
-    const QString after = text.mid(at + m_strElidable.size());
-    // The file name stays whole too, so the folders in the middle give way first.
+    QString shown = text;
+    // Only the folders of a path give way, in their middle: the file name and the
+    // reason are what the message is for.
     const qsizetype slash = m_strElidable.lastIndexOf(QDir::separator());
-    const QString name = slash < 0 ? QString() : m_strElidable.mid(slash);
-    const int left = room - metrics.horizontalAdvance(before + name + after);
-    const QString folders = m_strElidable.left(m_strElidable.size() - name.size());
-    const QString path = !name.isEmpty() && left > metrics.horizontalAdvance(QChar(0x2026))
-                             ? metrics.elidedText(folders, Qt::ElideMiddle, left) + name
-                             : metrics.elidedText(m_strElidable, Qt::ElideMiddle,
-                                                  qMax(0, room - metrics.horizontalAdvance(before + after)));
-    m_pMessagePane->setText(before + path + after);
+    if (slash > 0 && metrics.horizontalAdvance(text) > room) {
+        const qsizetype at = text.indexOf(m_strElidable);
+        const QString before = text.left(at);
+        const QString after = text.mid(at + m_strElidable.size());
+        const QString name = m_strElidable.mid(slash);
+        const QString folders = m_strElidable.left(slash);
+        const int left = qMax(room - metrics.horizontalAdvance(before + name + after),
+                              metrics.horizontalAdvance(QChar(0x2026)));
+        shown = before + metrics.elidedText(folders, Qt::ElideMiddle, left) + name + after;
+    }
+    // What still does not fit takes the lines it needs: a reason is never cut.
+    const bool wrap = room > 0 && metrics.horizontalAdvance(shown) > room;
+    m_pMessagePane->setWordWrap(wrap);
+    m_pMessagePane->setText(shown);
+    const int height =
+        wrap ? metrics.boundingRect(QRect(0, 0, room, 1 << 20), Qt::TextWordWrap, shown).height() : 0;
+    m_pMessagePane->setMinimumHeight(wrap ? height + m_pMessagePane->height() - m_pMessagePane->contentsRect().height()
+                                          : 0);
 }
 
 QString CMainFrame::MessageText() const
@@ -282,6 +342,7 @@ void CMainFrame::SetView(CBaseView* view)
     for (qsizetype i = 0; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i), chain.at((i + 1) % chain.size()));
     chain.constFirst()->setFocus();
+    RestorePaneLayout();
     form->SetBaseWindowSize({kWidth, kHeight});
 }
 
@@ -316,18 +377,21 @@ void CMainFrame::OnFilterChanged(const QString& text)
 
 void CMainFrame::OnEditFindArchive()
 {
-    if (auto* view = dynamic_cast<CFormClassView*>(GetView()); view && !m_pFindPane) {
+    if (auto* view = dynamic_cast<CFormClassView*>(GetView()); view && !m_pFindPane)
         m_pFindPane = new CFindPane(view->GetDocument(), this);
-        addDockWidget(Qt::BottomDockWidgetArea, m_pFindPane);
-    }
-    if (m_pFindPane)
-        m_pFindPane->Activate();
+    if (!m_pFindPane)
+        return;
+    DockPane(m_pFindPane, Qt::BottomDockWidgetArea);
+    m_pFindPane->Activate();
 }
 
 void CMainFrame::OnEditFind()
 {
     if (m_pToolBar->isHidden())
         m_pToolBar->show();
+    // Docked at a side the bar leaves the field out; the command brings the bar back to the top.
+    if (m_pToolBar->orientation() == Qt::Vertical)
+        addToolBar(Qt::TopToolBarArea, m_pToolBar);
     m_pFilter->setFocus(Qt::ShortcutFocusReason);
     m_pFilter->selectAll();
 }

@@ -40,7 +40,8 @@ public:
     void UpdateIndicators();
     // Docks pane in area, hidden until its View command (id) shows it; the
     // command shows and hides it and its check mark follows the pane.
-    void AddPane(int id, QDockWidget* pane, Qt::DockWidgetArea area);
+    // Beside the form, a pane with a share takes at least so many percent of the window's width.
+    void AddPane(int id, QDockWidget* pane, Qt::DockWidgetArea area, int share = 0);
     // The pane of View command id; null when there is none.
     QDockWidget* Pane(int id) const;
 
@@ -54,6 +55,9 @@ public:
     std::array<QLabel*, 3> m_indicators{};  // Caps Lock, Num Lock, Scroll Lock
 
 protected:
+    // At the window's first size a pane would crowd out the form: the window grows
+    // where the screen has room, else a pane below gives way to the member list.
+    void MakeRoomFor(QDockWidget* pane) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -70,6 +74,7 @@ private:
     void FollowPalette();
 
     std::map<int, QDockWidget*> m_panes;  // by View command
+    std::map<QDockWidget*, int> m_shares;  // the least share of the window's width, in percent
     QString m_strMessage;  // empty: the idle text
     QString m_strElidable;
 };

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -72,6 +73,14 @@ void CPoolPane::Refresh()
 {
     m_bStale = false;
     m_pModel->SetClass(static_cast<CTessarinDoc*>(GetDocument())->m_pClass.get());
+    // Rows as tall as their text needs, as in every other list, not the header's taller default.
+    if (m_pFiltered->rowCount() > 0) {
+        m_ctlEntries->verticalHeader()->setMinimumSectionSize(1);
+        QStyleOptionViewItem option;
+        option.initFrom(m_ctlEntries);
+        const int height = m_ctlEntries->itemDelegate()->sizeHint(option, m_pFiltered->index(0, 0)).height();
+        m_ctlEntries->verticalHeader()->setDefaultSectionSize(height);
+    }
     m_ctlEntries->resizeColumnToContents(CPoolListModel::columnIndex);
     m_ctlEntries->resizeColumnToContents(CPoolListModel::columnTag);
 }

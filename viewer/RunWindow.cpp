@@ -1,4 +1,5 @@
 #include "TessarinApp.h"
+#include "WindowDiagnostics.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ extern "C" __attribute__((visibility("default"))) int TessarinRunWindow(int argc
     // Matches the window to its menu entry and icon where the desktop asks (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("tessarin"));
 
+    CWindowDiagnostics::Install(CWindowDiagnostics::Wanted(QApplication::arguments()));
     CTessarinApp app;
     if (!app.InitInstance(path ? QString::fromLocal8Bit(path) : QString()))
         return 1;

@@ -55,7 +55,8 @@ bool CTessarinApp::InitInstance(const QString& path)
             // a pane that shows one member follows the view's current member.
             if (auto* frame = qobject_cast<CMainFrame*>(parent)) {
                 auto* code = new CCodePane(doc, frame);
-                frame->AddPane(ID_VIEW_CODE, code, Qt::RightDockWidgetArea);
+                // javap's lines are long: the code takes at least 40% of the window's width.
+                frame->AddPane(ID_VIEW_CODE, code, Qt::RightDockWidgetArea, 40);
                 QObject::connect(view, &CFormClassView::currentMemberChanged, code, &CCodePane::ShowMember);
                 auto* pool = new CPoolPane(doc, frame);
                 frame->AddPane(ID_VIEW_CONSTANT_POOL, pool, Qt::RightDockWidgetArea);

@@ -202,11 +202,24 @@ QString CTessarinDoc::OpenNotice() const
     return parts.join(QStringLiteral("; "));
 }
 
+QString CTessarinDoc::DistinctName(const QString& path, const QString& other)
+{
+    const QStringList mine = path.split(u'/');
+    const QStringList theirs = other.split(u'/');
+    qsizetype i = mine.size() - 1;
+    qsizetype j = theirs.size() - 1;
+    while (i > 0 && j >= 0 && mine[i] == theirs[j]) {
+        --i;
+        --j;
+    }
+    return QDir::toNativeSeparators(mine.mid(i).join(u'/'));
+}
+
 QString CTessarinDoc::FrameTitle() const
 {
     if (!m_pOldClass)
         return GetTitle();
-    return QStringLiteral("%1 (comparing with %2)").arg(GetTitle(), QFileInfo(m_strOldPath).fileName());
+    return QStringLiteral("%1 (comparing with %2)").arg(GetTitle(), DistinctName(m_strOldPath, GetPathName()));
 }
 
 bool CTessarinDoc::CompareWith(const QString& path, const EntryChooser& choose)

@@ -48,8 +48,11 @@ public:
     bool OnOpenDocument(const QString& path, QString* pReason) override;
     // The damage of the class shown, or in a comparison "Comparing with OLD" and the damage of either side.
     QString OpenNotice() const override;
-    // "NEW (comparing with OLD)" in a comparison.
+    // "NEW (comparing with OLD)" in a comparison, OLD named by as much of its path as tells it from NEW.
     QString FrameTitle() const override;
+    // The end of path that differs from other: its file name, with the folders before it up to the
+    // first that differs; the whole path when the two are one.
+    static QString DistinctName(const QString& path, const QString& other);
     // Ends a comparison too: the class shows on its own under "Untitled".
     bool OnNewDocument() override;
 

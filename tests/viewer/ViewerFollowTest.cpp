@@ -46,6 +46,11 @@ private slots:
         QTRY_COMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Base"));
         QCOMPARE(app.Doc()->GetPathName(), m_jar + "!/" + kBase);
         QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Base.class - tessarin"));
+        // The keys reach it by Go > Super Class, Alt+Up.
+        QVERIFY(app.Run(ID_GO_BACK));
+        QCOMPARE(app.Action(ID_GO_SUPER_CLASS)->shortcut(), QKeySequence(Qt::AltModifier | Qt::Key_Up));
+        QTest::keyClick(Members(app.View()), Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Base"));
         // A followed class is one opened like any other: in the recent files, and reloaded from its path.
         QCOMPARE(app.DocTemplate()->RecentFiles().Paths(),
                  (QStringList{m_jar + "!/" + kBase, m_jar + "!/" + kDerived}));

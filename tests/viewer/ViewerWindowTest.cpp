@@ -303,13 +303,13 @@ private slots:
         QTest::keyClick(Members(view), Qt::Key_Down);
         QVERIFY(Members(view)->currentIndex().isValid());
 
-        const QList<QWidget*> order{InterfaceList(view), HeaderLabel(view, IDC_SUPERCLASS), app.Frame()->m_pFilter,
-                                    Members(view)};
+        // The super class link shows no focus mark, so Tab passes it by (Go > Super Class reaches it).
+        const QList<QWidget*> order{InterfaceList(view), app.Frame()->m_pFilter, Members(view)};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
-        for (QWidget* back : QList<QWidget*>{app.Frame()->m_pFilter, HeaderLabel(view, IDC_SUPERCLASS), InterfaceList(view)}) {
+        for (QWidget* back : QList<QWidget*>{app.Frame()->m_pFilter, InterfaceList(view)}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             QCOMPARE(QApplication::focusWidget(), back);
         }

@@ -4,8 +4,11 @@
 #include "BaseView.h"
 #include "CommandTable.h"
 #include "OneDocumentTemplate.h"
+#include "Profile.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStatusBar>
@@ -44,6 +47,44 @@ void CBaseFrame::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // Opened once the drop is over: an archive's chooser must not keep the dragging program waiting.
     QTimer::singleShot(0, this, [docTemplate, path] { docTemplate->OpenDocumentFile(path); });
+}
+
+void CBaseFrame::DockPane(QDockWidget* pane, Qt::DockWidgetArea area)
+{
+    if (pane->parentWidget() != this || dockWidgetArea(pane) == Qt::NoDockWidgetArea) {
+        pane->setParent(this);
+        if (!restoreDockWidget(pane))
+            addDockWidget(area, pane);
+    }
+    pane->show();
+    MakeRoomFor(pane);
+}
+
+void CBaseFrame::RestorePaneLayout()
+{
+    const QByteArray layout = CProfile::GetBytes(Settings::kPaneLayoutSection, Settings::kPaneLayout);
+    if (layout.isEmpty())
+        return;
+    // Which panes and bars show is each one's own setting: only places and sizes are taken.
+    QList<QWidget*> shown;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isHidden())
+            shown.append(child);
+    QList<QDockWidget*> panes = findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<bool> visible;
+    for (QDockWidget* pane : panes)
+        visible.append(!pane->isHidden());
+    restoreState(layout);
+    for (qsizetype i = 0; i < panes.size(); ++i)
+        panes[i]->setVisible(visible[i]);
+    for (QWidget* child : shown)
+        child->show();
+}
+
+void CBaseFrame::closeEvent(QCloseEvent* event)
+{
+    CProfile::WriteBytes(Settings::kPaneLayoutSection, Settings::kPaneLayout, saveState());
+    QMainWindow::closeEvent(event);
 }
 
 void CBaseFrame::SetView(CBaseView* view)

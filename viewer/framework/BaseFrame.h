@@ -10,6 +10,8 @@
 
 class CBaseView;
 class QAction;
+class QCloseEvent;
+class QDockWidget;
 class QDragEnterEvent;
 class QDropEvent;
 class QMimeData;
@@ -53,10 +55,20 @@ public:
     virtual void ActivateFrame();
     virtual void OnRecentFilesChanged(const QStringList& paths) { (void)paths; }
 
+    // Shows pane docked in area, where the last layout kept it when it has one (its first
+    // show only), and gives it room (MakeRoomFor).
+    void DockPane(QDockWidget* pane, Qt::DockWidgetArea area);
+    // Puts back where the panes were docked and their sizes, as the window last closed.
+    void RestorePaneLayout();
+
     // The first local file among the dropped URLs; empty when there is none.
     static QString DroppedFile(const QMimeData* data);
 
 protected:
+    // After pane was shown: a frame may grow, or size the pane, so both fit.
+    virtual void MakeRoomFor(QDockWidget* pane) { (void)pane; }
+    // Keeps the pane layout for the next start.
+    void closeEvent(QCloseEvent* event) override;
     // A file dropped on the window opens as File > Open would open it.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

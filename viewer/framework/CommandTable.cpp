@@ -41,11 +41,12 @@ constexpr SRow kCommands[] = {
     {ID_VIEW_ZOOM_IN, "Zoom &In", "Ctrl++", "Ctrl+=", "Show the form larger", "Zoom In", false},
     {ID_VIEW_ZOOM_OUT, "Zoom &Out", "Ctrl+-", "", "Show the form smaller", "Zoom Out", false},
     {ID_VIEW_ZOOM_RESET, "&Actual Size", "Ctrl+0", "", "Show the form at its own size", "Actual Size", false},
-    {ID_VIEW_CODE, "C&ode", "", "", "Show or hide the code of the current method", "Code", true},
+    {ID_VIEW_CODE, "Cod&e", "", "", "Show or hide the code of the current method", "Code", true},
     {ID_VIEW_CONSTANT_POOL, "&Constant Pool", "", "", "Show or hide the constant pool of the class", "Constant Pool",
      true},
     {ID_GO_BACK, "&Back", "Alt+Left", "", "Show the class shown before this one", "Back", false},
     {ID_GO_FORWARD, "&Forward", "Alt+Right", "", "Show the class shown after this one", "Forward", false},
+    {ID_GO_SUPER_CLASS, "&Super Class", "Alt+Up", "", "Show the super class of the class shown", "Super Class", false},
     {ID_APP_ABOUT, "&About tessarin...", "", "", "Display program information, version number and copyright", "About",
      false},
 };

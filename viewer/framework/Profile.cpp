@@ -30,6 +30,18 @@ void CProfile::WriteInt(const CSettingKey& key, int value)
     settings.setValue(KeyPath(key.m_section, QString::fromUtf8(key.m_name)), value);
 }
 
+QByteArray CProfile::GetBytes(const char* section, const char* name)
+{
+    const QSettings settings(Settings::kMaker, Settings::kApplication);
+    return settings.value(KeyPath(section, QString::fromUtf8(name))).toByteArray();
+}
+
+void CProfile::WriteBytes(const char* section, const char* name, const QByteArray& value)
+{
+    QSettings settings(Settings::kMaker, Settings::kApplication);
+    settings.setValue(KeyPath(section, QString::fromUtf8(name)), value);
+}
+
 QStringList CProfile::GetRecentFiles(int count)
 {
     const QSettings settings(Settings::kMaker, Settings::kApplication);

@@ -2,6 +2,7 @@
 
 #include "SettingKey.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,9 @@ class CProfile
 public:
     static int GetInt(const CSettingKey& key);
     static void WriteInt(const CSettingKey& key, int value);
+    // A value kept as bytes (a window's layout); empty when missing.
+    static QByteArray GetBytes(const char* section, const char* name);
+    static void WriteBytes(const char* section, const char* name, const QByteArray& value);
 
     // The recent-file entries in order, File1 first; stops at the first empty one.
     static QStringList GetRecentFiles(int count);

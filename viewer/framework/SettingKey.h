@@ -25,6 +25,11 @@ inline constexpr CSettingKey kHideGenerated{"Settings", "HideGenerated", 0};
 // The form's zoom in percent, one of View > Zoom's steps (50 to 300).
 inline constexpr CSettingKey kZoom{"Settings", "Zoom", 100};
 
+// Where the panes are docked and how much room each has beside the form, as the
+// window last closed (Qt's own layout record); which panes show is not taken from it.
+inline constexpr const char* kPaneLayoutSection = "Settings";
+inline constexpr const char* kPaneLayout = "Panes";
+
 // The recent-file list: File1 (newest) to File4, paths as text.
 inline constexpr const char* kRecentFileSection = "Recent File List";
 inline constexpr const char* kRecentFileEntry = "File%1";
