@@ -3,7 +3,8 @@
 #include "ClassComparison.h"
 #include "Complaint.h"
 #include "JavaClass.h"
-#include "JsonText.h"
+#include "JsonArray.h"
+#include "JsonObject.h"
 #include "Messages.h"
 #include "ModifiedUtf8.h"
 #include "PathText.h"
@@ -205,32 +206,49 @@ int CDiffCommand::Run(const std::string& oldPath, const std::string& newPath)
 bool CDiffCommand::WriteDifferences(const std::string& oldPath, const SSide& oldSide, const std::string& newPath,
                                     const SSide& newSide)
 {
-    using C = CClassComparison;
-    const C::SOptions options{m_bFullNames, m_bApi, false};
     SCounts counts;
     std::string& out = m_pOut->Buffer();
-    if (m_bJson) {
-        out += R"({"schema":1,"type":"diff","old":)";
-        CJsonText::AppendPath(out, oldPath);
-        out += R"(,"new":)";
-        CJsonText::AppendPath(out, newPath);
-        out += R"(,"classes":[)";
-    } else {
+    if (!m_bJson) {
         out += "--- ";
         AppendPathText(out, oldPath);
         out += "\n+++ ";
         AppendPathText(out, newPath);
         out += '\n';
+        if (WriteClasses(oldSide, newSide, counts, nullptr))
+            WriteSummaryText(counts);
+        return counts.Classes() > 0;
     }
+    {
+        CJsonObject object(out);
+        object.Number("schema", 1);
+        object.Text("type", "diff");
+        object.Path("old", oldPath);
+        object.Path("new", newPath);
+        bool whole;
+        {
+            CJsonArray classes(object.Key("classes"));
+            whole = WriteClasses(oldSide, newSide, counts, &classes);
+        }
+        if (!whole)
+            return true;
+        WriteSummaryJson(object, counts);
+    }
+    out += '\n';
+    return counts.Classes() > 0;
+}
 
+bool CDiffCommand::WriteClasses(const SSide& oldSide, const SSide& newSide, SCounts& counts, CJsonArray* pClasses)
+{
+    using C = CClassComparison;
+    const C::SOptions options{m_bFullNames, m_bApi, false};
     auto o = oldSide.classes.begin();
     auto n = newSide.classes.begin();
     while (o != oldSide.classes.end() || n != newSide.classes.end()) {
         if (n == newSide.classes.end() ||
             (o != oldSide.classes.end() && o->pClass->m_thisName < n->pClass->m_thisName)) {
-            WriteClass(counts, C::changeRemoved, *(o++)->pClass, nullptr);
+            WriteClass(counts, C::changeRemoved, *(o++)->pClass, nullptr, pClasses);
         } else if (o == oldSide.classes.end() || n->pClass->m_thisName < o->pClass->m_thisName) {
-            WriteClass(counts, C::changeAdded, *(n++)->pClass, nullptr);
+            WriteClass(counts, C::changeAdded, *(n++)->pClass, nullptr, pClasses);
         } else {
             const CJavaClass& oldClass = *(o++)->pClass;
             const CJavaClass& newClass = *(n++)->pClass;
@@ -239,37 +257,48 @@ bool CDiffCommand::WriteDifferences(const std::string& oldPath, const SSide& old
                 continue;
             const C comparison(oldClass, newClass, options);
             if (comparison.Differs())
-                WriteClass(counts, C::changeChanged, newClass, &comparison);
+                WriteClass(counts, C::changeChanged, newClass, &comparison, pClasses);
         }
         if (!m_pOut->Spill())
-            return true;
+            return false;
     }
+    return true;
+}
 
+void CDiffCommand::WriteSummaryText(const SCounts& counts)
+{
+    using C = CClassComparison;
     const std::size_t* classes = counts.classes;
     const std::size_t* members = counts.members;
-    if (m_bJson) {
-        out += R"(],"summary":{"classesRemoved":)" + std::to_string(classes[C::changeRemoved]) +
-               R"(,"classesAdded":)" + std::to_string(classes[C::changeAdded]) + R"(,"classesChanged":)" +
-               std::to_string(classes[C::changeChanged]) + R"(,"membersRemoved":)" +
-               std::to_string(members[C::changeRemoved]) + R"(,"membersAdded":)" +
-               std::to_string(members[C::changeAdded]) + R"(,"membersChanged":)" +
-               std::to_string(members[C::changeChanged]) + R"(,"incompatible":)" +
-               (m_bApi ? std::to_string(counts.incompatible) : "null") + "}}\n";
-    } else {
-        out += Counted(classes[C::changeRemoved], "class", "classes") + " removed, " +
-               std::to_string(classes[C::changeAdded]) + " added, " + std::to_string(classes[C::changeChanged]) +
-               " changed; " + Counted(members[C::changeRemoved], "member", "members") + " removed, " +
-               std::to_string(members[C::changeAdded]) + " added, " + std::to_string(members[C::changeChanged]) +
-               " changed";
-        if (m_bApi)
-            out += "; " + std::to_string(counts.incompatible) + " incompatible";
-        out += '\n';
-    }
-    return counts.Classes() > 0;
+    std::string& out = m_pOut->Buffer();
+    out += Counted(classes[C::changeRemoved], "class", "classes") + " removed, " +
+           std::to_string(classes[C::changeAdded]) + " added, " + std::to_string(classes[C::changeChanged]) +
+           " changed; " + Counted(members[C::changeRemoved], "member", "members") + " removed, " +
+           std::to_string(members[C::changeAdded]) + " added, " + std::to_string(members[C::changeChanged]) +
+           " changed";
+    if (m_bApi)
+        out += "; " + std::to_string(counts.incompatible) + " incompatible";
+    out += '\n';
+}
+
+void CDiffCommand::WriteSummaryJson(CJsonObject& object, const SCounts& counts) const
+{
+    using C = CClassComparison;
+    CJsonObject summary(object.Key("summary"));
+    summary.Number("classesRemoved", counts.classes[C::changeRemoved]);
+    summary.Number("classesAdded", counts.classes[C::changeAdded]);
+    summary.Number("classesChanged", counts.classes[C::changeChanged]);
+    summary.Number("membersRemoved", counts.members[C::changeRemoved]);
+    summary.Number("membersAdded", counts.members[C::changeAdded]);
+    summary.Number("membersChanged", counts.members[C::changeChanged]);
+    if (m_bApi)
+        summary.Number("incompatible", counts.incompatible);
+    else
+        summary.Null("incompatible");
 }
 
 void CDiffCommand::WriteClass(SCounts& counts, CClassComparison::Change change, const CJavaClass& javaClass,
-                              const CClassComparison* pComparison)
+                              const CClassComparison* pComparison, CJsonArray* pClasses)
 {
     using C = CClassComparison;
     // A class other code can no longer link against breaks it.
@@ -281,8 +310,8 @@ void CDiffCommand::WriteClass(SCounts& counts, CClassComparison::Change change, 
             counts.members[member] += pComparison->MemberCount(member);
         counts.incompatible += pComparison->Incompatible();
     }
-    if (m_bJson)
-        WriteClassJson(change, javaClass, pComparison, counts.Classes() == 1);
+    if (pClasses)
+        WriteClassJson(pClasses->Next(), change, javaClass, pComparison);
     else
         WriteClassText(change, javaClass, pComparison, mark);
 }
@@ -325,71 +354,44 @@ void CDiffCommand::WriteClassText(CClassComparison::Change change, const CJavaCl
     }
 }
 
-void CDiffCommand::WriteClassJson(CClassComparison::Change change, const CJavaClass& javaClass,
-                                  const CClassComparison* pComparison, bool first)
+void CDiffCommand::WriteClassJson(std::string& out, CClassComparison::Change change, const CJavaClass& javaClass,
+                                  const CClassComparison* pComparison)
 {
-    std::string& out = m_pOut->Buffer();
-    auto boolean = [](bool value) { return value ? "true" : "false"; };
-    if (!first)
-        out += ',';
-    out += R"({"name":)";
-    CJsonText::AppendClassText(out, javaClass.m_thisName);
-    out += R"(,"change":")";
-    out += CClassComparison::Name(change);
-    out += R"(","header":[)";
-    if (pComparison) {
-        const char* comma = "";
-        for (const auto& header : pComparison->m_headers) {
-            out += comma;
-            out += R"({"label":")";
-            out += CClassComparison::Label(header.field);
-            out += R"(","old":)";
-            CJsonText::AppendClassText(out, header.oldText);
-            out += R"(,"new":)";
-            CJsonText::AppendClassText(out, header.newText);
-            out += R"(,"incompatible":)";
-            out += boolean(header.incompatible);
-            out += '}';
-            comma = ",";
-        }
-    }
-    out += R"(],"interfaces":[)";
-    if (pComparison) {
-        const char* comma = "";
-        for (const auto& row : pComparison->m_interfaces) {
-            out += comma;
-            out += R"({"change":")";
-            out += CClassComparison::Name(row.change);
-            out += R"(","name":)";
-            CJsonText::AppendClassText(out, row.name);
-            out += R"(,"incompatible":)";
-            out += boolean(row.incompatible);
-            out += '}';
-            comma = ",";
-        }
-    }
-    out += R"(],"members":[)";
-    if (pComparison) {
-        const char* comma = "";
-        for (const auto& row : pComparison->m_members) {
-            out += comma;
-            out += R"({"change":")";
-            out += CClassComparison::Name(row.change);
-            out += R"(","old":)";
-            if (row.change == CClassComparison::changeAdded)
-                out += "null";
-            else
-                CJsonText::AppendClassText(out, row.oldLine);
-            out += R"(,"new":)";
-            if (row.change == CClassComparison::changeRemoved)
-                out += "null";
-            else
-                CJsonText::AppendClassText(out, row.newLine);
-            out += R"(,"incompatible":)";
-            out += boolean(row.incompatible);
-            out += '}';
-            comma = ",";
-        }
-    }
-    out += "]}";
+    using C = CClassComparison;
+    static const std::vector<C::SHeader> kNoHeaders;
+    static const std::vector<C::SInterface> kNoInterfaces;
+    static const std::vector<C::SMember> kNoMembers;
+    CJsonObject object(out);
+    object.Text("name", javaClass.m_thisName);
+    object.Text("change", C::Name(change));
+    std::string& headers = object.Key("header");
+    CJsonObject::Array(headers, pComparison ? pComparison->m_headers : kNoHeaders, [&](const C::SHeader& header) {
+        CJsonObject row(headers);
+        row.Text("label", C::Label(header.field));
+        row.Text("old", header.oldText);
+        row.Text("new", header.newText);
+        row.Bool("incompatible", header.incompatible);
+    });
+    std::string& interfaces = object.Key("interfaces");
+    CJsonObject::Array(interfaces, pComparison ? pComparison->m_interfaces : kNoInterfaces,
+                       [&](const C::SInterface& interface) {
+                           CJsonObject row(interfaces);
+                           row.Text("change", C::Name(interface.change));
+                           row.Text("name", interface.name);
+                           row.Bool("incompatible", interface.incompatible);
+                       });
+    std::string& members = object.Key("members");
+    CJsonObject::Array(members, pComparison ? pComparison->m_members : kNoMembers, [&](const C::SMember& member) {
+        CJsonObject row(members);
+        row.Text("change", C::Name(member.change));
+        if (member.change == C::changeAdded)
+            row.Null("old");
+        else
+            row.Text("old", member.oldLine);
+        if (member.change == C::changeRemoved)
+            row.Null("new");
+        else
+            row.Text("new", member.newLine);
+        row.Bool("incompatible", member.incompatible);
+    });
 }

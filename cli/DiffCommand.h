@@ -8,6 +8,8 @@
 #include <string>
 
 class CJavaClass;
+class CJsonArray;
+class CJsonObject;
 class CTextOut;
 
 // `tessarin --diff OLD NEW`: what changed from one class, or one source of
@@ -45,13 +47,18 @@ private:
     // Writes every difference and the summary, as text or as one JSON object; true when anything differs.
     bool WriteDifferences(const std::string& oldPath, const SSide& oldSide, const std::string& newPath,
                           const SSide& newSide);
+    // Compares the sides class by class in byte order of the names and writes each
+    // difference, into pClasses for JSON; false once output failed.
+    bool WriteClasses(const SSide& oldSide, const SSide& newSide, SCounts& counts, CJsonArray* pClasses);
+    void WriteSummaryText(const SCounts& counts);
+    void WriteSummaryJson(CJsonObject& object, const SCounts& counts) const;
     // One class removed, added or changed (with its comparison), counted and written.
     void WriteClass(SCounts& counts, CClassComparison::Change change, const CJavaClass& javaClass,
-                    const CClassComparison* pComparison);
+                    const CClassComparison* pComparison, CJsonArray* pClasses);
     void WriteClassText(CClassComparison::Change change, const CJavaClass& javaClass,
                         const CClassComparison* pComparison, bool mark);
-    void WriteClassJson(CClassComparison::Change change, const CJavaClass& javaClass,
-                        const CClassComparison* pComparison, bool first);
+    static void WriteClassJson(std::string& out, CClassComparison::Change change, const CJavaClass& javaClass,
+                               const CClassComparison* pComparison);
 
     bool m_bFullNames;
     bool m_bApi;

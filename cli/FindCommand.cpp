@@ -1,6 +1,6 @@
 #include "FindCommand.h"
 
-#include "JsonText.h"
+#include "JsonObject.h"
 #include "Complaint.h"
 #include "Messages.h"
 
@@ -56,13 +56,15 @@ bool CFindCommand::AppendMatches(std::string& out, const std::string& path, cons
     const std::string pathText = m_bJson ? std::string() : PathText(path);
     return m_matcher.ForEachMatch(javaClass, [&](const CClassMatcher::SMatch& match) {
         if (m_bJson) {
-            out += R"({"schema":1,"type":"match","path":)";
-            CJsonText::AppendPath(out, path);
-            out += R"(,"match":")";
-            out += kKinds[match.m_kind];
-            out += R"(","text":)";
-            CJsonText::AppendPath(out, match.m_text);
-            out += "}\n";
+            {
+                CJsonObject object(out);
+                object.Number("schema", 1);
+                object.Text("type", "match");
+                object.Path("path", path);
+                object.Text("match", kKinds[match.m_kind]);
+                object.Path("text", match.m_text);
+            }
+            out += '\n';
         } else {
             out += pathText;
             out += ": ";

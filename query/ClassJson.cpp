@@ -4,146 +4,18 @@
 #include "CodeText.h"
 #include "JavaClass.h"
 #include "JavaText.h"
+#include "JsonObject.h"
 #include "JsonText.h"
 #include "ModifiedUtf8.h"
 #include "PoolText.h"
 #include "ValueText.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 #include <functional>
 
 #include <vector>
 
 namespace {
-
-// Lets the caller write out what was appended between elements; once it says
-// stop, every list ends where it is, so a line that names one long text
-// thousands of times is never held whole.
-class CSpill
-{
-public:
-    explicit CSpill(const std::function<bool()>& spill) : m_spill(spill) {}
-    bool operator()()
-    {
-        if (m_bOk)
-            m_bOk = m_spill();
-        return m_bOk;
-    }
-    bool Ok() const { return m_bOk; }
-
-private:
-    const std::function<bool()>& m_spill;
-    bool m_bOk = true;
-};
-
-// Writes "key": before a value, with the comma that separates it from the one before.
-class CObject
-{
-public:
-    explicit CObject(std::string& out) : m_out(out) { m_out += '{'; }
-    ~CObject() { m_out += '}'; }
-    CObject(const CObject&) = delete;
-    CObject& operator=(const CObject&) = delete;
-
-    // Compact, as JSON Lines usually are: no blank after a comma or colon.
-    template <std::size_t N>
-    std::string& Key(const char (&key)[N])
-    {
-        // ,"key": in one piece.
-        char text[N + 3];
-        text[0] = ',';
-        text[1] = '"';
-        std::memcpy(text + 2, key, N - 1);
-        text[N + 1] = '"';
-        text[N + 2] = ':';
-        m_out.append(m_first ? text + 1 : text, m_first ? N + 2 : N + 3);
-        m_first = false;
-        return m_out;
-    }
-    template <std::size_t N>
-    void Text(const char (&key)[N], std::string_view text)
-    {
-        CJsonText::AppendClassText(Key(key), text);
-    }
-    template <std::size_t N>
-    void TextOrNull(const char (&key)[N], std::string_view text)
-    {
-        CJsonText::AppendClassTextOrNull(Key(key), text);
-    }
-    template <std::size_t N>
-    void Number(const char (&key)[N], std::uint64_t value)
-    {
-        char digits[20];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        Key(key).append(digits, static_cast<std::size_t>(end - digits));
-    }
-    // A value written as it is: null, or a text known to need no escape.
-    template <std::size_t N, std::size_t M>
-    void Raw(const char (&key)[N], const char (&value)[M])
-    {
-        Key(key).append(value, M - 1);
-    }
-    // An array of texts; dotted, each '/' written as '.', for internal class names.
-    template <std::size_t N, class List>
-    void Texts(const char (&key)[N], const List& texts, CSpill& spill, bool dotted = false)
-    {
-        std::string& out = Key(key);
-        if (texts.empty()) {
-            out.append("[]", 2);
-            return;
-        }
-        out += '[';
-        bool first = true;
-        for (const auto& text : texts) {
-            if (!spill())
-                break;
-            if (!first)
-                out += ',';
-            first = false;
-            if (dotted)
-                CJsonText::AppendClassName(out, text);
-            else
-                CJsonText::AppendClassText(out, text);
-        }
-        out += ']';
-    }
-
-private:
-    std::string& m_out;
-    bool m_first = true;
-};
-
-// Calls item(out) for each element, between brackets and commas.
-template <class List, class Item>
-void AppendArray(std::string& out, const List& list, CSpill& spill, Item item)
-{
-    if (list.empty()) {
-        out.append("[]", 2);
-        return;
-    }
-    out += '[';
-    bool first = true;
-    for (const auto& element : list) {
-        if (!spill())
-            break;
-        if (!first)
-            out += ',';
-        first = false;
-        item(element);
-    }
-    out += ']';
-}
-
-// The same for a list short by nature, which needs no spilling between its elements.
-template <class List, class Item>
-void AppendArray(std::string& out, const List& list, Item item)
-{
-    static const std::function<bool()> kGoOn = [] { return true; };
-    CSpill goOn(kGoOn);
-    AppendArray(out, list, goOn, item);
-}
 
 // A member's "code": null without a Code attribute, else its limits and javap's
 // texts; the lines' tables only with lines, else null. Where the code could not be
@@ -157,9 +29,9 @@ void AppendCode(std::string& out, const CJavaClass& javaClass, const CAttributeI
         return;
     }
     const auto texts = [&](const std::vector<std::string>& list) {
-        AppendArray(out, list, [&](const std::string& text) { CJsonText::AppendPath(out, text); });
+        CJsonObject::Array(out, list, [&](const std::string& text) { CJsonText::AppendPath(out, text); });
     };
-    CObject code(out);
+    CJsonObject code(out);
     code.Number("maxStack", parts.maxStack);
     code.Number("maxLocals", parts.maxLocals);
     code.Key("instructions");
@@ -168,14 +40,14 @@ void AppendCode(std::string& out, const CJavaClass& javaClass, const CAttributeI
     texts(parts.exceptionTable);
     if (lines) {
         code.Key("lineNumbers");
-        AppendArray(out, parts.lineNumbers, [&](const std::pair<std::uint16_t, std::uint16_t>& row) {
+        CJsonObject::Array(out, parts.lineNumbers, [&](const std::pair<std::uint16_t, std::uint16_t>& row) {
             out += '[' + std::to_string(row.first) + ',' + std::to_string(row.second) + ']';
         });
         code.Key("localVariables");
         texts(parts.localVariables);
     } else {
-        code.Key("lineNumbers") += "null";
-        code.Key("localVariables") += "null";
+        code.Null("lineNumbers");
+        code.Null("localVariables");
     }
     for (auto& [offset, reason] : parts.problems)
         problems.push_back({offset, std::move(reason)});
@@ -202,17 +74,17 @@ bool CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
 {
     const CClassAttributes& attributes = details.Attributes();
     const SClassAttributes& declared = attributes.Class();
-    CSpill spill(spillOut);
+    CJsonSpill spill(spillOut);
     {
-        CObject object(out);
+        CJsonObject object(out);
         object.Number("schema", 1);
         object.Text("type", "class");
-        CJsonText::AppendPath(object.Key("path"), path);
+        object.Path("path", path);
         const unsigned release = Release(path);
         if (release)
             object.Number("release", release);
         else
-            object.Key("release") += "null";
+            object.Null("release");
         object.Text("name", javaClass.m_thisName);
         object.Text("superName", javaClass.m_superName);
         object.Number("size", static_cast<std::uint64_t>(javaClass.m_fileSize));
@@ -230,8 +102,8 @@ bool CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
         if (declared.isRecord) {
             std::string& list = object.Key("recordComponents");
             std::size_t i = 0;
-            AppendArray(list, declared.recordComponents, spill, [&](const SRecordComponent& component) {
-                CObject item(list);
+            CJsonObject::Array(list, declared.recordComponents, spill, [&](const SRecordComponent& component) {
+                CJsonObject item(list);
                 item.Text("name", component.name);
                 item.Text("descriptor", component.descriptor);
                 item.TextOrNull("signature", component.signature);
@@ -239,25 +111,25 @@ bool CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
                 item.Texts("annotations", details.m_recordComponentAnnotations[i - 1], spill);
             });
         } else {
-            object.Key("recordComponents") += "null";
+            object.Null("recordComponents");
         }
         object.Texts("permittedSubclasses", details.m_permittedSubclasses, spill);
         object.TextOrNull("nestHost", details.m_nestHost);
         object.Texts("nestMembers", details.m_nestMembers, spill);
         if (const auto& enclosing = declared.enclosingMethod) {
-            CObject item(object.Key("enclosingMethod"));
+            CJsonObject item(object.Key("enclosingMethod"));
             CJsonText::AppendClassName(item.Key("class"), enclosing->className);
             item.TextOrNull("method", enclosing->methodName);
             item.TextOrNull("descriptor", enclosing->methodDescriptor);
             item.Text("text", details.m_enclosingMethod);
         } else {
-            object.Key("enclosingMethod") += "null";
+            object.Null("enclosingMethod");
         }
         {
             std::string& list = object.Key("innerClasses");
             std::size_t i = 0;
-            AppendArray(list, declared.innerClasses, spill, [&](const SInnerClass& inner) {
-                CObject item(list);
+            CJsonObject::Array(list, declared.innerClasses, spill, [&](const SInnerClass& inner) {
+                CJsonObject item(list);
                 CJsonText::AppendClassNameOrNull(item.Key("inner"), inner.inner);
                 CJsonText::AppendClassNameOrNull(item.Key("outer"), inner.outer);
                 item.TextOrNull("name", inner.name);
@@ -269,7 +141,7 @@ bool CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
             });
         }
         if (const auto& module = declared.module) {
-            CObject item(object.Key("module"));
+            CJsonObject item(object.Key("module"));
             item.Text("name", module->name);
             item.Number("flags", module->flags);
             item.TextOrNull("version", module->version);
@@ -277,7 +149,7 @@ bool CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
             item.Texts("packages", declared.modulePackages, spill, true);
             CJsonText::AppendClassNameOrNull(item.Key("mainClass"), declared.moduleMainClass);
         } else {
-            object.Key("module") += "null";
+            object.Null("module");
         }
 
         const CAttributeIndex& index = attributes.Index();
@@ -286,15 +158,15 @@ bool CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
         std::string& members = object.Key("members");
         std::string line;
         std::size_t i = 0;
-        AppendArray(members, javaClass.m_members, spill, [&](const CJavaMember& member) {
+        CJsonObject::Array(members, javaClass.m_members, spill, [&](const CJavaMember& member) {
             const SMemberAttributes& memberAttributes = attributes.Member(i);
             const CClassDetails::SMember& text = details.m_members[i];
             ++i;
-            CObject item(members);
+            CJsonObject item(members);
             if (member.m_kind == kindField)
-                item.Raw("kind", "\"field\"");
+                item.Text("kind", "field");
             else
-                item.Raw("kind", "\"method\"");
+                item.Text("kind", "method");
             item.Text("name", member.m_name);
             item.Text("descriptor", member.m_descriptor);
             item.Number("flags", member.m_access);
@@ -308,20 +180,20 @@ bool CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
             if (text.hasConstantValue)
                 item.Text("constantValue", text.constantValue);
             else
-                item.Raw("constantValue", "null");
+                item.Null("constantValue");
             if (member.m_kind == kindMethod) {
                 if (text.hasDefault)
                     item.Text("default", text.defaultValue);
                 else
-                    item.Raw("default", "null");
+                    item.Null("default");
                 std::string& annotations = item.Key("parameterAnnotations");
-                AppendArray(annotations, text.parameterAnnotations, spill, [&](const std::vector<std::string>& parameter) {
-                    AppendArray(annotations, parameter, spill,
+                CJsonObject::Array(annotations, text.parameterAnnotations, spill, [&](const std::vector<std::string>& parameter) {
+                    CJsonObject::Array(annotations, parameter, spill,
                                 [&](const std::string& annotation) { CJsonText::AppendClassText(annotations, annotation); });
                 });
                 std::string& parameters = item.Key("parameters");
-                AppendArray(parameters, memberAttributes.parameters, spill, [&](const SParameter& parameter) {
-                    CObject entry(parameters);
+                CJsonObject::Array(parameters, memberAttributes.parameters, spill, [&](const SParameter& parameter) {
+                    CJsonObject entry(parameters);
                     entry.TextOrNull("name", parameter.name);
                     entry.Number("flags", parameter.flags);
                 });
@@ -356,10 +228,10 @@ bool CClassJson::Append(std::string& out, const std::string& path, const CJavaCl
         std::stable_sort(allProblems.begin(), allProblems.end(),
                          [](const SProblem& a, const SProblem& b) { return a.offset < b.offset; });
         std::string& problems = object.Key("problems");
-        AppendArray(problems, allProblems, spill, [&](const SProblem& problem) {
-            CObject entry(problems);
+        CJsonObject::Array(problems, allProblems, spill, [&](const SProblem& problem) {
+            CJsonObject entry(problems);
             entry.Number("offset", problem.offset);
-            CJsonText::AppendPath(entry.Key("reason"), problem.reason);
+            entry.Path("reason", problem.reason);
         });
     }
     out += '\n';
