@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -51,6 +52,8 @@ constexpr SOption kOptions[] = {
     {"--lines", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bLines, Modes({CCommandLine::modePrint}),
      "--print --code"},
     {"--pool", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bPool, Modes({CCommandLine::modePrint}), "--print"},
+    {"--verbose", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bVerbose, Modes({CCommandLine::modePrint}),
+     "--print"},
     {"--api", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bApi, Modes({CCommandLine::modeDiff}), "--diff"},
 };
 
@@ -153,6 +156,12 @@ CCommandLine CCommandLine::Parse(const std::vector<std::string>& args)
 
     if (line.m_bLines && !line.m_bCode)
         return UsageError(line, "--lines goes with --print --code");
+    // The verbose block already holds all these add, and javap's text has no short form.
+    if (line.m_bVerbose)
+        for (const auto& [set, name] : {std::pair{line.m_bShortNames, "--short-names"}, {line.m_bDetails, "--details"},
+                                        {line.m_bCode, "--code"}, {line.m_bLines, "--lines"}, {line.m_bPool, "--pool"}})
+            if (set)
+                return UsageError(line, std::string(name) + " cannot be used with --verbose");
     switch (line.m_mode) {
     case modePrint:
     case modeFind:
@@ -227,6 +236,7 @@ std::string CCommandLine::HelpText()
     return "Usage: tessarin [FILE]\n"
            "       tessarin --print [--short-names] [--diagnostics] [--details] [--code [--lines]]\n"
            "                [--pool] [--format=json] FILE...\n"
+           "       tessarin --print --verbose [--format=json] FILE...\n"
            "       tessarin --find TEXT [--ignore-case] [--short-names] [--format=json] FILE...\n"
            "       tessarin --find-string TEXT [--ignore-case] [--short-names] [--format=json] FILE...\n"
            "       tessarin --find-refs NAME [--ignore-case] [--short-names] [--format=json] FILE...\n"
@@ -265,6 +275,9 @@ std::string CCommandLine::HelpText()
            "  --lines          with --print --code: add the line-number and local-variable\n"
            "                   tables, as javap -c -l writes them\n"
            "  --pool           with --print: add the constant pool, as javap -v writes it\n"
+           "  --verbose        with --print: write each class as javap -v -p writes it, every\n"
+           "                   attribute included (not with --short-names, --details,\n"
+           "                   --code, --lines or --pool, which it holds already)\n"
            "  --format=json    with --print: one JSON object per class (JSON Lines) instead\n"
            "                   of text, with everything --details shows (and --code and\n"
            "                   --pool add); with the find modes: one object per match;\n"

@@ -50,6 +50,7 @@ public:
     bool m_bCode = false;   // each method's code, as javap -c writes it
     bool m_bLines = false;  // with m_bCode: line-number and local-variable tables
     bool m_bPool = false;   // the constant pool, as javap -v writes it
+    bool m_bVerbose = false;  // the whole class file, as javap -v -p writes it
     std::vector<std::string> m_files;  // for modeDiff: OLD, then NEW
     std::string m_error;  // for modeUsageError: what was wrong, without the program name
 };

@@ -16,6 +16,9 @@
 #include "ReaderThreads.h"
 #include "SourceWalk.h"
 #include "TextOut.h"
+#include "VerboseText.h"
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -35,6 +38,13 @@ void AppendLine(std::string& out, const char* label, const std::string& text)
         out += text;
     }
     out += '\n';
+}
+
+// The file's time, as javap's header gives it; the epoch when it has none.
+std::int64_t ModifiedTime(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<std::int64_t>(info.st_mtime) : 0;
 }
 
 } // namespace
@@ -70,6 +80,14 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
                                 const SOptions& options, Spill spill, std::string* pDamagedCode)
 {
     const bool fullNames = options.fullNames;
+    if (options.verbose && !options.json) {
+        const CClassAttributes attributes(javaClass);
+        CVerboseText verbose(javaClass, attributes);
+        const bool done = verbose.Append(out, {path, ModifiedTime(path)}, [&] { return spill(); });
+        if (pDamagedCode && pDamagedCode->empty() && !verbose.Problems().empty())
+            *pDamagedCode = verbose.Problems().front().reason;
+        return done;
+    }
     if (options.json) {
         return CClassJson::Append(out, path, javaClass, CClassDetails(javaClass), fullNames, spill,
                                   {options.code, options.lines, options.pool}, pDamagedCode);
@@ -208,6 +226,8 @@ void CPrintCommand::Finish(const std::string& path, const std::string& damaged, 
     }
     if (!damaged.empty())
         Complain(path, damaged);
+    else if (!damagedCode.empty() && m_options.verbose && !m_options.json)
+        Complain(path, "damaged " + damagedCode);
     else if (!damagedCode.empty())
         Complain(path, CMessages::DamagedCode(damagedCode, m_options.json));
 }

@@ -22,6 +22,7 @@ public:
         bool code = false;     // each method's code, as javap -c writes it
         bool lines = false;    // with code: the line-number and local-variable tables
         bool pool = false;     // the constant pool, as javap -v writes it
+        bool verbose = false;  // the block is what javap -v -p writes
     };
 
     CPrintCommand(const SOptions& options, std::FILE* out, std::FILE* err);

@@ -84,6 +84,7 @@ int RunCommand(const CCommandLine& line, int argc, char** argv)
         options.code = line.m_bCode;
         options.lines = line.m_bLines;
         options.pool = line.m_bPool;
+        options.verbose = line.m_bVerbose;
         CPrintCommand command(options, stdout, stderr);
         const int status = command.Run(line.m_files);
         TellWriteError(command.WriteError());

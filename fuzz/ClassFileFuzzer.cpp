@@ -1,6 +1,6 @@
 // libFuzzer entry: every input is decoded as a class file and everything the
-// viewer would show about it is put into words: declarations, each method's code
-// and the constant pool included; and it is compared as --diff compares.
+// viewer would show about it is put into words: declarations, each method's code,
+// the constant pool and the whole file as javap -v writes it; and it is compared as --diff compares.
 #include "ClassComparison.h"
 #include "ClassDetails.h"
 #include "CodeText.h"
@@ -10,6 +10,7 @@
 #include "ModifiedUtf8.h"
 #include "PoolText.h"
 #include "SignatureParser.h"
+#include "VerboseText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         AppendMemberCode(code, javaClass, index, pool, member, size % 4 < 2);
     pool.AppendSection(code);
     Use(code);
+
+    // The whole file as javap -v writes it: stack map frames, annotations, type annotations.
+    CVerboseText verbose(javaClass, details.Attributes());
+    std::string whole;
+    verbose.Append(whole, {"fuzz.class", 0}, [] { return true; });
+    Use(whole);
+    for (const auto& problem : verbose.Problems())
+        Use(problem.reason);
 
     // Signatures are seldom reached by changing a class image, so the bytes are read as one too.
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -128,44 +128,6 @@ void AppendCodeFault(std::string& out, const CInstructionReader& reader)
     out += reader.FaultReason();
 }
 
-// Rows of the tables as javap writes them, without indent or newline.
-void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t row, const CPoolText& pool)
-{
-    const CCodeAttribute::SHandler& handler = code.m_handlers[row];
-    out += ' ';
-    AppendDecimal(out, handler.startPc, 5);
-    out += ' ';
-    AppendDecimal(out, handler.endPc, 5);
-    out += ' ';
-    AppendDecimal(out, handler.handlerPc, 5);
-    out += "   ";
-    if (handler.catchType == 0) {
-        out += "any";
-    } else {
-        out += "Class ";
-        pool.AppendValue(out, handler.catchType);
-    }
-}
-
-void AppendLocalVariableRow(std::string& out, const CCodeAttribute& code, std::size_t row, const CPoolText& pool)
-{
-    const CCodeAttribute::SLocalVariable& local = code.m_localVariables[row];
-    AppendDecimal(out, local.startPc, 5);
-    out += ' ';
-    AppendDecimal(out, local.length, 7);
-    out += ' ';
-    AppendDecimal(out, local.slot, 5);
-    out += ' ';
-    std::string name;
-    pool.AppendValue(name, local.nameIndex);
-    const std::size_t characters = Characters(name);
-    if (characters < 5)
-        out.append(5 - characters, ' ');
-    out += name;
-    out += "   ";
-    pool.AppendValue(out, local.descriptorIndex);
-}
-
 // The whole text of AppendMemberCode; false when anything could not be decoded.
 bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& pool, bool lines)
 {
@@ -176,18 +138,7 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
     };
     line(kCodeIndent, "Code:");
 
-    CInstructionReader reader(code.m_code);
-    SInstruction insn;
-    while (reader.Next(insn)) {
-        AppendInstruction(out, insn, reader, pool, kCodeIndent);
-        out += '\n';
-    }
-    if (reader.Faulted()) {
-        out.append(kCodeIndent, ' ');
-        out += "error at ";
-        AppendCodeFault(out, reader);
-        out += '\n';
-    }
+    const bool instructionsClean = AppendInstructionLines(out, code.m_code, pool, kCodeIndent);
 
     if (!code.m_handlers.empty()) {
         line(kCodeIndent, "Exception table:");
@@ -223,7 +174,7 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
                 for (std::size_t row = table.first; row < table.first + table.count; ++row) {
                     const std::size_t start = out.size();
                     out.append(kRowIndent, ' ');
-                    AppendLocalVariableRow(out, code, row, pool);
+                    AppendLocalVariableRow(out, code.m_localVariables[row], pool);
                     TrimLine(out, start);
                     out += '\n';
                 }
@@ -239,7 +190,7 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
         out += problem.reason;
         out += '\n';
     }
-    return !reader.Faulted() && code.m_problems.empty();
+    return instructionsClean && code.m_problems.empty();
 }
 
 // The Code attribute of member, decoded; false when it has none.
@@ -255,6 +206,63 @@ bool DecodeMemberCode(CCodeAttribute& code, const CJavaClass& javaClass, const C
 }
 
 } // namespace
+
+void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t row, const CPoolText& pool)
+{
+    const CCodeAttribute::SHandler& handler = code.m_handlers[row];
+    out += ' ';
+    AppendDecimal(out, handler.startPc, 5);
+    out += ' ';
+    AppendDecimal(out, handler.endPc, 5);
+    out += ' ';
+    AppendDecimal(out, handler.handlerPc, 5);
+    out += "   ";
+    if (handler.catchType == 0) {
+        out += "any";
+    } else {
+        out += "Class ";
+        pool.AppendValue(out, handler.catchType);
+    }
+}
+
+void AppendLocalVariableRow(std::string& out, const CCodeAttribute::SLocalVariable& local, const CPoolText& pool)
+{
+    AppendDecimal(out, local.startPc, 5);
+    out += ' ';
+    AppendDecimal(out, local.length, 7);
+    out += ' ';
+    AppendDecimal(out, local.slot, 5);
+    out += ' ';
+    std::string name;
+    pool.AppendValue(name, local.nameIndex);
+    const std::size_t characters = Characters(name);
+    if (characters < 5)
+        out.append(5 - characters, ' ');
+    out += name;
+    out += "   ";
+    pool.AppendValue(out, local.descriptorIndex);
+}
+
+bool AppendInstructionLines(std::string& out, std::span<const std::uint8_t> code, const CPoolText& pool,
+                            std::size_t indent, std::string* pFault)
+{
+    CInstructionReader reader(code);
+    SInstruction insn;
+    while (reader.Next(insn)) {
+        AppendInstruction(out, insn, reader, pool, indent);
+        out += '\n';
+    }
+    if (!reader.Faulted())
+        return true;
+    out.append(indent, ' ');
+    out += "error at ";
+    const std::size_t fault = out.size();
+    AppendCodeFault(out, reader);
+    if (pFault)
+        pFault->assign(out, fault);
+    out += '\n';
+    return false;
+}
 
 bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index,
                       const CPoolText& pool, std::size_t member, bool lines, bool* pClean)
@@ -302,7 +310,7 @@ bool MemberCodeParts(SCodeParts& parts, const CJavaClass& javaClass, const CAttr
             parts.lineNumbers.emplace_back(number.startPc, number.line);
         for (std::size_t row = 0; row < code.m_localVariables.size(); ++row) {
             std::string& text = parts.localVariables.emplace_back();
-            AppendLocalVariableRow(text, code, row, pool);
+            AppendLocalVariableRow(text, code.m_localVariables[row], pool);
             TrimLine(text, 0);
             text.erase(0, text.find_first_not_of(' '));
         }

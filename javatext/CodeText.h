@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "CodeAttribute.h"
 
 class CAttributeIndex;
 class CJavaClass;
@@ -35,3 +38,12 @@ struct SCodeParts {
 // The pieces of member's code; false, and parts untouched, when it has no Code attribute.
 bool MemberCodeParts(SCodeParts& parts, const CJavaClass& javaClass, const CAttributeIndex& index,
                      const CPoolText& pool, std::size_t member, bool lines);
+
+// The instruction lines of a code array, each indent blanks in, as AppendMemberCode writes
+// them; code that cannot be decoded to its end is followed by "error at byte N: REASON",
+// false then, and the words after "error at " go to *pFault.
+bool AppendInstructionLines(std::string& out, std::span<const std::uint8_t> code, const CPoolText& pool,
+                            std::size_t indent, std::string* pFault = nullptr);
+// Rows of the exception and local-variable tables as javap writes them, without indent or newline.
+void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t row, const CPoolText& pool);
+void AppendLocalVariableRow(std::string& out, const CCodeAttribute::SLocalVariable& local, const CPoolText& pool);

@@ -97,14 +97,14 @@ std::string CDeclarationWriter::ClassDeclaration()
     out += m_class.m_thisName;
     if (!attributes.signature.empty()) {
         SClassSignature signature;
-        CSignatureParser parser(attributes.signature);
+        CSignatureParser parser(attributes.signature, m_bVerbose);
         if (parser.ParseClass(signature)) {
             out += signature.typeParameters;
             if (isInterface) {
                 if (!signature.interfaces.empty())
                     out += " extends " + signature.interfaces;
             } else {
-                if (!signature.superIsObject)
+                if (!signature.superIsObject || m_bVerbose)
                     out += " extends " + signature.superclass;
                 if (!signature.interfaces.empty())
                     out += " implements " + signature.interfaces;
@@ -146,7 +146,7 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
         AppendModifiers(out, member.m_access, kFieldModifiers);
         std::string type;
         if (!attributes.signature.empty()) {
-            CSignatureParser parser(attributes.signature);
+            CSignatureParser parser(attributes.signature, m_bVerbose);
             if (!parser.ParseField(type)) {
                 signatureProblem(parser);
                 type.clear();
@@ -166,7 +166,7 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
     SMethodSignature signature;
     bool generic = false;
     if (!attributes.signature.empty()) {
-        CSignatureParser parser(attributes.signature);
+        CSignatureParser parser(attributes.signature, m_bVerbose);
         generic = parser.ParseMethod(signature);
         if (!generic) {
             signatureProblem(parser);

@@ -22,6 +22,10 @@ class CDeclarationWriter
 public:
     CDeclarationWriter(const CJavaClass& javaClass, const CClassAttributes& attributes);
 
+    // As javap -v writes declarations: a generic class names a superclass of plain
+    // Object, and a type parameter its class bound of plain Object.
+    void SetVerbose(bool verbose) { m_bVerbose = verbose; }
+
     std::string ClassDeclaration();
     // member: index into CJavaClass::m_members.
     std::string MemberDeclaration(std::size_t member);
@@ -46,4 +50,5 @@ private:
     const CJavaClass& m_class;
     const CClassAttributes& m_attributes;
     std::vector<SProblem> m_problems;
+    bool m_bVerbose = false;
 };

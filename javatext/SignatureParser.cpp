@@ -100,7 +100,7 @@ bool CSignatureParser::TypeParameters(std::string& out)
             bool isObject = false;
             if (!ReferenceType(out, &isObject))
                 return false;
-            if (isObject)
+            if (isObject && !m_bKeepObjectBounds)
                 out.resize(mark);
             else
                 separator = " & ";
@@ -247,6 +247,15 @@ bool CSignatureParser::ParseMethod(SMethodSignature& out)
             out.throws += ", ";
         if (Peek() != 'L' && Peek() != 'T')
             return Fail("a thrown class or type variable is expected");
+        // javap -v names a thrown class as stored, with slashes.
+        if (m_bKeepObjectBounds && Peek() == 'L') {
+            const std::size_t end = m_text.find_first_of(";<.", m_pos);
+            if (end != std::string_view::npos && m_text[end] == ';') {
+                out.throws.append(m_text.substr(m_pos + 1, end - m_pos - 1));
+                m_pos = end + 1;
+                continue;
+            }
+        }
         if (!ReferenceType(out.throws))
             return false;
     }

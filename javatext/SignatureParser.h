@@ -32,8 +32,13 @@ class CSignatureParser
 public:
     static constexpr int kMaxDepth = 100;
 
-    // Refers to signature, which must outlive the parser.
-    explicit CSignatureParser(std::string_view signature) : m_text(signature) {}
+    // Refers to signature, which must outlive the parser. keepObjectBounds writes a
+    // type parameter's class bound of plain Object, and a thrown class as stored
+    // (with slashes), as javap -v does.
+    explicit CSignatureParser(std::string_view signature, bool keepObjectBounds = false)
+        : m_text(signature), m_bKeepObjectBounds(keepObjectBounds)
+    {
+    }
 
     bool ParseClass(SClassSignature& out);
     bool ParseMethod(SMethodSignature& out);
@@ -56,6 +61,7 @@ private:
     char Peek() const { return m_pos < m_text.size() ? m_text[m_pos] : '\0'; }
 
     std::string_view m_text;
+    bool m_bKeepObjectBounds = false;
     std::size_t m_pos = 0;
     int m_depth = 0;
     std::size_t m_errorPos = 0;

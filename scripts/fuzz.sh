@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs each for its share of a bounded time;
 # fails on any finding. Usage: scripts/fuzz.sh [seconds]   (default 120, or FUZZ_SECONDS)
-#   tessarin_fuzz          class files           seeds: tests/fixtures/*.class, tests/fixtures/decl/*.class, tests/fixtures/code/*.class
+#   tessarin_fuzz          class files           seeds: tests/fixtures/*.class and its decl/, code/, verbose/
 #   tessarin_archive_fuzz  jars and jmods        seeds: written from the fixtures
 #   tessarin_image_fuzz    JDK runtime images    seeds: written from the fixtures
 # The reproducer of a finding is left in $BUILD_DIR/artifacts/NAME/; once the bug is
@@ -27,7 +27,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 rm -rf "$build/seeds"
 mkdir -p "$build/seeds/classfile"
 # Named by their path below tests/fixtures, as two folders may hold files of one name.
-for file in tests/fixtures/*.class tests/fixtures/decl/*.class tests/fixtures/code/*.class; do
+for file in tests/fixtures/*.class tests/fixtures/decl/*.class tests/fixtures/code/*.class tests/fixtures/verbose/*.class; do
   name=${file#tests/fixtures/}
   ln -s "$PWD/$file" "$build/seeds/classfile/${name//\//_}"
 done

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ByteCursor.h"
+#include "RawAnnotation.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One type_annotation as stored: where in the declaration or code the annotated
+// type stands (its target), the path into that type, and the annotation itself.
+struct STypeAnnotation {
+    // The target_type values of the class-file format.
+    enum Target : std::uint8_t {
+        classTypeParameter = 0x00,
+        methodTypeParameter = 0x01,
+        classExtends = 0x10,
+        classTypeParameterBound = 0x11,
+        methodTypeParameterBound = 0x12,
+        field = 0x13,
+        methodReturn = 0x14,
+        methodReceiver = 0x15,
+        methodFormalParameter = 0x16,
+        throws_ = 0x17,
+        localVariable = 0x40,
+        resourceVariable = 0x41,
+        exceptionParameter = 0x42,
+        instanceOf = 0x43,
+        newExpression = 0x44,
+        constructorReference = 0x45,
+        methodReference = 0x46,
+        cast = 0x47,
+        constructorInvocationTypeArgument = 0x48,
+        methodInvocationTypeArgument = 0x49,
+        constructorReferenceTypeArgument = 0x4A,
+        methodReferenceTypeArgument = 0x4B,
+    };
+    struct SLocalRange {
+        std::uint16_t startPc = 0;
+        std::uint16_t length = 0;
+        std::uint16_t index = 0;
+    };
+    // type_path_kind: 0 array, 1 nested type, 2 wildcard bound, 3 type argument.
+    struct SPathStep {
+        std::uint8_t kind = 0;
+        std::uint8_t argument = 0;
+    };
+
+    std::uint8_t targetType = 0;
+    // The target's fields, as the target type uses them: a type parameter's or a
+    // formal parameter's index (parameter), a bound's index (bound), a supertype's,
+    // a throws clause's or a type argument's index, or an exception table index
+    // (typeIndex), a bytecode offset (offset), a local variable's ranges (locals).
+    std::uint8_t parameter = 0;
+    std::uint8_t bound = 0;
+    std::uint16_t typeIndex = 0;
+    std::uint16_t offset = 0;
+    std::vector<SLocalRange> locals;
+    std::vector<SPathStep> path;
+    SRawAnnotation annotation;
+
+    // javap's name for a target type, "FIELD", "LOCAL_VARIABLE"; null for one the format does not define.
+    static const char* TargetName(std::uint8_t targetType);
+    // True for the targets that lie in a method's code (and so in a Code attribute's table).
+    static bool InCode(std::uint8_t targetType) { return targetType >= localVariable; }
+};
+
+// Reads one type_annotation at the cursor, bounded by it; false with a reason at a fault.
+class CTypeAnnotationReader
+{
+public:
+    explicit CTypeAnnotationReader(CByteCursor& cursor) : m_cur(cursor), m_annotations(cursor) {}
+
+    bool Read(STypeAnnotation& out);
+    const std::string& Reason() const { return m_reason.empty() ? m_annotations.Reason() : m_reason; }
+
+private:
+    bool Fail(std::string reason);
+
+    CByteCursor& m_cur;
+    CRawAnnotationReader m_annotations;
+    std::string m_reason;
+};

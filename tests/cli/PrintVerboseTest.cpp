@@ -1,0 +1,412 @@
+#include "AttributeIndex.h"
+#include "CommandLine.h"
+#include "Diagnostics.h"
+#include "Fixtures.h"
+#include "JavaClass.h"
+#include "JdkTools.h"
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SVerboseOptions {
+    std::vector<std::string> args;  // without argv[0]
+    std::string error;
+};
+
+void PrintTo(const SVerboseOptions& row, std::ostream* out)
+{
+    for (const auto& arg : row.args)
+        *out << arg << ' ';
+}
+
+class VerboseOptionsTest : public testing::TestWithParam<SVerboseOptions>
+{
+};
+
+TEST_P(VerboseOptionsTest, Parses)
+{
+    const SVerboseOptions& row = GetParam();
+    std::vector<std::string> args{"tessarin"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const CCommandLine line = CCommandLine::Parse(args);
+    EXPECT_EQ(line.m_error, row.error);
+    if (row.error.empty()) {
+        EXPECT_TRUE(line.m_bVerbose);
+        EXPECT_EQ(line.m_mode, CCommandLine::modePrint);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, VerboseOptionsTest,
+    testing::Values(SVerboseOptions{{"--print", "--verbose", "A.class"}, ""},
+                    SVerboseOptions{{"--verbose", "--format=json", "--print", "A.class"}, ""},
+                    SVerboseOptions{{"--verbose", "A.class"}, "--verbose goes with --print"},
+                    SVerboseOptions{{"--print", "--verbose", "--short-names", "A.class"},
+                                    "--short-names cannot be used with --verbose"},
+                    SVerboseOptions{{"--print", "--verbose", "--details", "A.class"},
+                                    "--details cannot be used with --verbose"},
+                    SVerboseOptions{{"--print", "--verbose", "--code", "A.class"}, "--code cannot be used with --verbose"},
+                    SVerboseOptions{{"--print", "--verbose", "--code", "--lines", "A.class"},
+                                    "--code cannot be used with --verbose"},
+                    SVerboseOptions{{"--print", "--verbose", "--pool", "A.class"}, "--pool cannot be used with --verbose"}));
+
+// A JDK the comparison needs; under CI its absence is a failure, elsewhere a skip.
+std::string NeedJdk17()
+{
+    for (const SJdk& jdk : InstalledJdks())
+        if (jdk.feature == 17)
+            return jdk.home;
+    return {};
+}
+#define REQUIRE_JDK17(home)                                                      \
+    const std::string home = NeedJdk17();                                        \
+    if (home.empty()) {                                                          \
+        const char* ci = std::getenv("CI");                                      \
+        if (ci && std::string(ci) == "true")                                     \
+            FAIL() << "JDK 17 is needed under CI";                               \
+        GTEST_SKIP() << "no JDK 17 installed";                                   \
+    }
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// Each block by the path its "Classfile" line names, without the empty line between blocks.
+std::map<std::string, std::vector<std::string>> Blocks(const std::string& text)
+{
+    std::map<std::string, std::vector<std::string>> blocks;
+    std::vector<std::string>* current = nullptr;
+    for (const std::string& line : Lines(text)) {
+        if (line.starts_with("Classfile "))
+            current = &blocks[line.substr(10)];
+        if (current)
+            current->push_back(line);
+    }
+    for (auto& [path, lines] : blocks)
+        while (!lines.empty() && lines.back().empty())
+            lines.pop_back();
+    return blocks;
+}
+
+// Lines equal but for the digits of a float or double (JDK 17 writes more than
+// the shortest that give the value): each word that is a number compares by value.
+bool SameLine(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    auto words = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::size_t pos = 0;
+        while ((pos = line.find_first_not_of(' ', pos)) != std::string::npos) {
+            const std::size_t end = line.find(' ', pos);
+            out.push_back(line.substr(pos, end - pos));
+            pos = end;
+        }
+        return out;
+    };
+    const auto wa = words(a);
+    const auto wb = words(b);
+    if (wa.size() != wb.size())
+        return false;
+    for (std::size_t i = 0; i < wa.size(); ++i) {
+        if (wa[i] == wb[i])
+            continue;
+        const char suffix = wa[i].back();
+        if ((suffix != 'f' && suffix != 'd') || wb[i].back() != suffix)
+            return false;
+        char* endA = nullptr;
+        char* endB = nullptr;
+        const std::string na = wa[i].substr(0, wa[i].size() - 1);
+        const std::string nb = wb[i].substr(0, wb[i].size() - 1);
+        if (suffix == 'f') {
+            if (std::strtof(na.c_str(), &endA) != std::strtof(nb.c_str(), &endB))
+                return false;
+        } else if (std::strtod(na.c_str(), &endA) != std::strtod(nb.c_str(), &endB)) {
+            return false;
+        }
+        if (*endA || *endB)
+            return false;
+    }
+    return true;
+}
+
+// Runs both over files and expects every block equal, line for line; returns how many compared.
+std::size_t ExpectEqualToJavap(const std::string& jdkHome, const std::vector<std::string>& files)
+{
+    std::vector<std::string> args = {"--print", "--verbose"};
+    args.insert(args.end(), files.begin(), files.end());
+    const SProgramRun ours = RunProgram(TESSARIN_BINARY, args);
+    EXPECT_EQ(ours.exitCode, 0) << ours.err;
+    EXPECT_EQ(ours.err, "");
+    std::vector<std::string> javapArgs = {"-J-Duser.language=en", "-J-Duser.country=US", "-v", "-p"};
+    javapArgs.insert(javapArgs.end(), files.begin(), files.end());
+    const SProgramRun javap = RunProgram(jdkHome + "/bin/javap", javapArgs);
+    EXPECT_EQ(javap.exitCode, 0) << javap.err;
+    const auto expected = Blocks(javap.out);
+    const auto actual = Blocks(ours.out);
+    EXPECT_EQ(expected.size(), files.size());
+    EXPECT_EQ(actual.size(), expected.size());
+    for (const auto& [path, lines] : expected) {
+        const auto found = actual.find(path);
+        if (found == actual.end()) {
+            ADD_FAILURE() << "no block for " << path;
+            continue;
+        }
+        const std::vector<std::string>& ourLines = found->second;
+        const std::size_t n = std::min(lines.size(), ourLines.size());
+        std::size_t i = 0;
+        while (i < n && SameLine(lines[i], ourLines[i]))
+            ++i;
+        if (i < n || lines.size() != ourLines.size())
+            ADD_FAILURE() << path << " line " << i + 1 << "\n javap: " << (i < lines.size() ? lines[i] : "<end>")
+                          << "\n ours:  " << (i < ourLines.size() ? ourLines[i] : "<end>");
+    }
+    return expected.size();
+}
+
+std::vector<std::string> ClassFiles(const fs::path& folder, bool recursive)
+{
+    std::vector<std::string> files;
+    auto take = [&](const fs::directory_entry& entry) {
+        const std::string name = entry.path().filename().string();
+        // JDK 17's javap does not read the class files of a newer release.
+        if (entry.path().extension() == ".class" && name.find("-jdk25") == std::string::npos)
+            files.push_back(entry.path().string());
+    };
+    if (recursive)
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            take(entry);
+    else
+        for (const auto& entry : fs::directory_iterator(folder))
+            take(entry);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A folder that is gone with the object.
+class CTempFolder
+{
+public:
+    explicit CTempFolder(const std::string& name)
+        : m_path(fs::temp_directory_path() / ("tessarin-" + name + "-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_path);
+        fs::create_directories(m_path);
+    }
+    ~CTempFolder() { fs::remove_all(m_path); }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// Every committed fixture: plain classes, code, declarations and the whole-file set.
+TEST(PrintVerboseTest, FixturesEqualJavap)
+{
+    REQUIRE_JDK17(home);
+    const fs::path fixtures = fs::path(FixturePath("Simple.class")).parent_path();
+    EXPECT_GE(ExpectEqualToJavap(home, ClassFiles(fixtures, true)), 50u);
+}
+
+// The test sources as javac writes them for each release from 8: the older
+// releases keep other attribute orders, no nest attributes and string concatenation by builder.
+TEST(PrintVerboseTest, EveryReleaseEqualsJavap)
+{
+    REQUIRE_JDK17(home);
+    const fs::path sources = fs::path(FixturePath("src/verbose/Kinds.java"));
+    const CTempFolder work("verbose-releases");
+    std::vector<std::string> files;
+    for (const int release : {8, 9, 11, 14, 16, 17}) {
+        const fs::path out = work.Path() / std::to_string(release);
+        std::vector<std::string> args = {"--release", std::to_string(release), "-parameters", "-g", "-nowarn",
+                                         "-d", out.string(), sources.string(),
+                                         (sources.parent_path() / "TypeUses.java").string()};
+        if (release >= 17)
+            args.push_back((sources.parent_path() / "Rec.java").string());
+        const SProgramRun javac = RunProgram(home + "/bin/javac", args);
+        ASSERT_EQ(javac.exitCode, 0) << javac.err;
+        const auto compiled = ClassFiles(out, false);
+        files.insert(files.end(), compiled.begin(), compiled.end());
+    }
+    EXPECT_GE(ExpectEqualToJavap(home, files), 80u);
+}
+
+// Real classes: java.base's package java.lang and its module descriptor.
+TEST(PrintVerboseTest, JavaBaseEqualsJavap)
+{
+    REQUIRE_JDK17(home);
+    const std::string jmod = home + "/jmods/java.base.jmod";
+    if (!fs::exists(jmod))
+        GTEST_SKIP() << "JDK 17 has no jmods";
+    const CTempFolder work("verbose-jmod");
+    const SProgramRun extract = RunProgram(home + "/bin/jmod", {"extract", "--dir", work.Path().string(), jmod});
+    ASSERT_EQ(extract.exitCode, 0) << extract.err;
+    const fs::path classes = work.Path() / "classes";
+    std::vector<std::string> files = ClassFiles(classes / "java/lang", false);
+    files.push_back((classes / "module-info.class").string());
+    EXPECT_GE(ExpectEqualToJavap(home, files), 200u);
+}
+
+// The header takes the file's time, in the machine's time zone, and the SHA-256 of its bytes.
+TEST(PrintVerboseTest, HeaderNamesTimeSizeAndChecksum)
+{
+    const CTempFolder work("verbose-header");
+    const fs::path copy = work.Path() / "Simple.class";
+    fs::copy_file(FixturePath("Simple.class"), copy);
+    // 2020-02-29 23:30 UTC: already March 1 east of Greenwich.
+    const fs::file_time_type time = fs::file_time_type::clock::now() +
+                                    (std::chrono::sys_seconds(std::chrono::seconds(1583019000)) -
+                                     std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
+    fs::last_write_time(copy, time);
+    const std::string previous = std::getenv("TZ") ? std::getenv("TZ") : "";
+    ::setenv("TZ", "UTC", 1);
+    const SProgramRun utc = RunProgram(TESSARIN_BINARY, {"--print", "--verbose", copy.string()});
+    ::setenv("TZ", "Asia/Tokyo", 1);
+    const SProgramRun tokyo = RunProgram(TESSARIN_BINARY, {"--print", "--verbose", copy.string()});
+    if (previous.empty())
+        ::unsetenv("TZ");
+    else
+        ::setenv("TZ", previous.c_str(), 1);
+    ASSERT_EQ(utc.exitCode, 0) << utc.err;
+    const auto lines = Lines(utc.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Classfile " + copy.string());
+    EXPECT_EQ(lines[1], "  Last modified Feb 29, 2020; size " + std::to_string(fs::file_size(copy)) + " bytes");
+    EXPECT_TRUE(lines[2].starts_with("  SHA-256 checksum ") && lines[2].size() == 19 + 64) << lines[2];
+    EXPECT_NE(tokyo.out.find("  Last modified Mar 1, 2020; size"), std::string::npos);
+    // The checksum is the one sha256sum gives.
+    const SProgramRun sum = RunProgram("/usr/bin/env", {"sha256sum", copy.string()});
+    if (sum.exitCode == 0) {
+        EXPECT_EQ(lines[2].substr(19), sum.out.substr(0, 64));
+    }
+}
+
+// Kinds.class with its first StackMapTable's second frame moved past the end of the
+// code, in a temporary file that is gone with the object.
+class CDamagedFrames
+{
+public:
+    CDamagedFrames() : m_work("verbose-damaged")
+    {
+        auto bytes = ReadFixture("verbose/Kinds.class");
+        const CDiagnostics::CScope quiet({});
+        const auto javaClass = ParseImage(bytes);
+        const CAttributeIndex index(*javaClass);
+        const CConstantPool& pool = index.Pool();
+        for (std::size_t member = 0; member < javaClass->m_members.size() && !m_offset; ++member) {
+            const SAttribute* code = index.FindMemberAttribute(member, "Code");
+            if (!code)
+                continue;
+            CByteCursor cur(std::span<const std::uint8_t>(bytes).subspan(code->offset, code->length), 4);
+            const std::uint32_t codeLength = cur.ReadU4();
+            cur.Skip(codeLength);
+            cur.Skip(8ull * cur.ReadU2());
+            const std::uint16_t count = cur.ReadU2();
+            for (std::uint16_t i = 0; i < count; ++i) {
+                const std::uint16_t name = cur.ReadU2();
+                const std::uint32_t length = cur.ReadU4();
+                std::string_view text;
+                const std::size_t at = code->offset + cur.Pos();
+                // A table of at least two frames whose second carries a u2 offset_delta.
+                if (pool.Utf8View(pool.GetEntry(name), text) && text == "StackMapTable" && bytes[at + 1] >= 2) {
+                    const std::size_t second = at + 2 + FrameSize(bytes, at + 2);
+                    if (bytes[second] >= 247) {
+                        m_method = std::string(javaClass->m_members[member].m_name);
+                        m_offset = second;
+                        bytes[second + 1] = 0xff;
+                        bytes[second + 2] = 0xff;
+                        break;
+                    }
+                }
+                cur.Skip(length);
+            }
+        }
+        m_path = m_work.Path() / "Kinds.class";
+        std::ofstream(m_path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::string Path() const { return m_path.string(); }
+    std::string m_method;
+    std::size_t m_offset = 0;
+
+private:
+    // The bytes of the frame at pos, for the frame kinds javac writes.
+    static std::size_t FrameSize(const std::vector<std::uint8_t>& bytes, std::size_t pos)
+    {
+        auto typeSize = [&](std::size_t at) { return bytes[at] == 7 || bytes[at] == 8 ? 3u : 1u; };
+        const std::uint8_t type = bytes[pos];
+        if (type < 64)
+            return 1;
+        if (type < 128)
+            return 1 + typeSize(pos + 1);
+        if (type == 247)
+            return 3 + typeSize(pos + 3);
+        if (type < 252)
+            return 3;
+        std::size_t size = 3;
+        if (type < 255) {
+            for (int i = 0; i < type - 251; ++i)
+                size += typeSize(pos + size);
+            return size;
+        }
+        for (int list = 0; list < 2; ++list) {
+            const std::size_t count = (std::size_t{bytes[pos + size]} << 8) | bytes[pos + size + 1];
+            size += 2;
+            for (std::size_t i = 0; i < count; ++i)
+                size += typeSize(pos + size);
+        }
+        return size;
+    }
+
+    CTempFolder m_work;
+    fs::path m_path;
+};
+
+// A frame that points past the code is written up to it, then a line says where and
+// why; the rest of the class is still written, and the class counts as damaged.
+TEST(PrintVerboseTest, DamagedFrameIsWrittenUpToTheFault)
+{
+    const CDamagedFrames damaged;
+    ASSERT_NE(damaged.m_offset, 0u);
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", "--verbose", damaged.Path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "tessarin: " + damaged.Path() + ": damaged method " + damaged.m_method +
+                           ": StackMapTable: frame 1 (offset_delta 65535) runs past the end of the code\n");
+    const std::string fault = "error at file offset " + std::to_string(damaged.m_offset) +
+                              ": StackMapTable: frame 1 (offset_delta 65535) runs past the end of the code\n";
+    const std::size_t at = run.out.find(fault);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    // One frame before it, and the class's own attributes after it.
+    const std::size_t table = run.out.rfind("StackMapTable: number_of_entries = ", at);
+    ASSERT_NE(table, std::string::npos);
+    const std::string frames = run.out.substr(table, at - table);
+    std::size_t count = 0;
+    for (std::size_t pos = 0; (pos = frames.find("frame_type = ", pos)) != std::string::npos; ++pos)
+        ++count;
+    EXPECT_EQ(count, 1u) << frames;
+    EXPECT_NE(run.out.find("\nSourceFile: \"Kinds.java\"\n", at), std::string::npos);
+}
+
+} // namespace
