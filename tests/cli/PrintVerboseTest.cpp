@@ -5,6 +5,7 @@
 #include "JavaClass.h"
 #include "JdkTools.h"
 #include "ProgramRun.h"
+#include "Requirement.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "--code cannot be used with --verbose"},
                     SVerboseOptions{{"--print", "--verbose", "--pool", "A.class"}, "--pool cannot be used with --verbose"}));
 
-// A JDK the comparison needs; under CI its absence is a failure, elsewhere a skip.
+// The JDK the comparison needs.
 std::string NeedJdk17()
 {
     for (const SJdk& jdk : InstalledJdks())
@@ -74,14 +75,10 @@ std::string NeedJdk17()
             return jdk.home;
     return {};
 }
-#define REQUIRE_JDK17(home)                                                      \
-    const std::string home = NeedJdk17();                                        \
-    if (home.empty()) {                                                          \
-        const char* ci = std::getenv("CI");                                      \
-        if (ci && std::string(ci) == "true")                                     \
-            FAIL() << "JDK 17 is needed under CI";                               \
-        GTEST_SKIP() << "no JDK 17 installed";                                   \
-    }
+#define REQUIRE_JDK17(home)                          \
+    const std::string home = NeedJdk17();            \
+    if (home.empty())                                \
+        TESSARIN_REQUIREMENT_MISSING("no JDK 17 found");
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -258,7 +255,7 @@ TEST(PrintVerboseTest, JavaBaseEqualsJavap)
     REQUIRE_JDK17(home);
     const std::string jmod = home + "/jmods/java.base.jmod";
     if (!fs::exists(jmod))
-        GTEST_SKIP() << "JDK 17 has no jmods";
+        TESSARIN_REQUIREMENT_MISSING("no jmods in JDK 17");
     const CTempFolder work("verbose-jmod");
     const SProgramRun extract = RunProgram(home + "/bin/jmod", {"extract", "--dir", work.Path().string(), jmod});
     ASSERT_EQ(extract.exitCode, 0) << extract.err;
