@@ -18,7 +18,7 @@ class CReader
 public:
     CReader(const CConstantPool& pool, std::span<const std::uint8_t> image, const SAttribute& attribute,
             const SOwner& owner)
-        : m_pool(pool), m_image(image), m_cur(image.subspan(attribute.offset, attribute.length)),
+        : m_pool(pool), m_cur(image.subspan(attribute.offset, attribute.length)),
           m_attribute(attribute), m_owner(owner)
     {
     }
@@ -43,13 +43,11 @@ public:
     void NameAndType(const char* what, std::string_view& name, std::string_view& descriptor, bool optional)
     {
         const std::size_t pos = m_cur.Pos();
-        const std::size_t entry = Entry(what, CConstantPool::tagNameAndType, optional);
-        if (entry == CConstantPool::kNoEntry)
+        const std::uint16_t index = Index(what, CConstantPool::tagNameAndType, optional);
+        if (index == 0)
             return;
-        CByteCursor at(m_image, entry + 1);
-        const std::uint16_t nameIndex = at.ReadU2();
-        const std::uint16_t descriptorIndex = at.ReadU2();
-        if (!Utf8At(nameIndex, name) || !Utf8At(descriptorIndex, descriptor))
+        const CConstantPool::SNameAndType nameAndType = m_pool.NameAndType(index);
+        if (!m_pool.Utf8(nameAndType.nameIndex, name) || !m_pool.Utf8(nameAndType.descriptorIndex, descriptor))
             Bad(pos, std::string(what) + " names a NameAndType without Utf8 texts");
     }
 
@@ -67,25 +65,23 @@ public:
         case 's': tag = CConstantPool::tagUtf8; constant.kind = SConstant::kindString; break;
         default: break;
         }
-        const std::size_t entry = Entry(what, tag, false);
-        if (entry == CConstantPool::kNoEntry)
+        const std::uint16_t index = Index(what, tag, false);
+        if (index == 0)
             return constant;
-        CByteCursor at(m_image, entry + 1);
         switch (tag) {
         case CConstantPool::tagUtf8:
-            m_pool.Utf8View(entry, constant.text);
+            m_pool.Utf8(index, constant.text);
             break;
         case CConstantPool::tagString:
-            if (!Utf8At(at.ReadU2(), constant.text))
+            if (!m_pool.NamedUtf8(index, constant.text))
                 Bad(pos, std::string(what) + " names a String without a Utf8 text");
             break;
         case CConstantPool::tagLong:
         case CConstantPool::tagDouble:
-            constant.bits = static_cast<std::uint64_t>(at.ReadU4()) << 32;
-            constant.bits |= at.ReadU4();
+            constant.bits = m_pool.Bits64(index);
             break;
         default:
-            constant.bits = at.ReadU4();
+            constant.bits = m_pool.Bits32(index);
             break;
         }
         return constant;
@@ -125,37 +121,30 @@ public:
     }
 
 private:
-    bool Utf8At(std::uint16_t index, std::string_view& text) const
-    {
-        return m_pool.Utf8View(m_pool.GetEntry(index), text);
-    }
-
-    // Reads a u2 index; the entry it names when its tag is tag, else kNoEntry (a fault
-    // unless the index is 0 and optional).
-    std::size_t Entry(const char* what, std::uint8_t tag, bool optional)
+    // Reads a u2 index; it when its entry's tag is tag, else 0 (a fault unless the
+    // index is 0 and optional).
+    std::uint16_t Index(const char* what, std::uint8_t tag, bool optional)
     {
         const std::size_t pos = m_cur.Pos();
         const std::uint16_t index = U2();
         if (!m_cur.Ok() || (optional && index == 0))
-            return CConstantPool::kNoEntry;
-        const std::size_t entry = m_pool.GetEntry(index);
-        if (entry == CConstantPool::kNoEntry || m_pool.GetTag(entry) != tag) {
+            return 0;
+        if (m_pool.TagOf(index) != tag) {
             Bad(pos, std::string(what) + " index " + std::to_string(index) + " names no " + TagName(tag) + " entry");
-            return CConstantPool::kNoEntry;
+            return 0;
         }
-        return entry;
+        return index;
     }
 
     // The text an entry of tag names: a Utf8 itself, or the Utf8 behind a Class, Module or Package.
     std::string_view Text(const char* what, std::uint8_t tag, bool optional)
     {
         const std::size_t pos = m_cur.Pos();
-        const std::size_t entry = Entry(what, tag, optional);
+        const std::uint16_t index = Index(what, tag, optional);
         std::string_view text;
-        if (entry == CConstantPool::kNoEntry)
+        if (index == 0)
             return text;
-        const bool found = tag == CConstantPool::tagUtf8 ? m_pool.Utf8View(entry, text)
-                                                         : Utf8At(CByteCursor(m_image, entry + 1).ReadU2(), text);
+        const bool found = tag == CConstantPool::tagUtf8 ? m_pool.Utf8(index, text) : m_pool.NamedUtf8(index, text);
         if (!found)
             Bad(pos, std::string(what) + " names a " + TagName(tag) + " entry without a Utf8 text");
         return text;
@@ -179,7 +168,6 @@ private:
     }
 
     const CConstantPool& m_pool;
-    std::span<const std::uint8_t> m_image;
     CByteCursor m_cur;
     const SAttribute& m_attribute;
     const SOwner& m_owner;

@@ -47,7 +47,7 @@ bool CCodeAttribute::Decode(std::span<const std::uint8_t> info, std::size_t info
         if (!cur.Ok())
             return stop(start, "attribute " + std::to_string(i) + " of the Code attribute runs past its end");
         std::string_view name;
-        if (!pool.Utf8View(pool.GetEntry(nameIndex), name))
+        if (!pool.Utf8(nameIndex, name))
             continue;
         const bool lines = name == "LineNumberTable";
         if (!lines && name != "LocalVariableTable")

@@ -9,7 +9,7 @@ CConstantPool::CConstantPool(std::span<const std::uint8_t> image) : m_image(imag
     m_slots.push_back(kNoSlot);
 }
 
-CConstantPool::SWalk CConstantPool::Walk(std::size_t pos, int poolCount, bool quiet)
+CConstantPool::SWalk CConstantPool::Walk(std::size_t pos, int poolCount)
 {
     m_slots.reserve(static_cast<std::size_t>(poolCount > 1 ? poolCount : 1));
     const std::size_t size = m_image.size();
@@ -23,7 +23,7 @@ CConstantPool::SWalk CConstantPool::Walk(std::size_t pos, int poolCount, bool qu
             return walk;
         }
         const std::uint8_t tag = m_image[pos];
-        const std::size_t entry = quiet && !KnownTag(tag) ? 0 : EntrySizeAt(pos);
+        const std::size_t entry = EntrySizeAt(pos);
         if (entry == 0 || entry > size - pos) {
             walk.ok = false;
             walk.unknownTag = entry == 0;
@@ -35,6 +35,7 @@ CConstantPool::SWalk CConstantPool::Walk(std::size_t pos, int poolCount, bool qu
             m_slots.push_back(kNoSlot);
     }
     walk.pos = pos;
+    m_end = pos;
     return walk;
 }
 

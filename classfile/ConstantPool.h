@@ -71,10 +71,11 @@ public:
         std::size_t pos = 0;      // where the pool ends, or where that entry starts
     };
     // Indexes the constant_pool_count - 1 slots of a pool whose first entry lies at pos.
-    // Stops at an entry that does not fit or whose tag (with its diagnostic, unless quiet)
-    // is unknown: nothing after it can be located. A second walk over an image is quiet,
-    // so that the image's diagnostics are written once.
-    SWalk Walk(std::size_t pos, int poolCount, bool quiet = false);
+    // Stops at an entry that does not fit or whose tag (with its diagnostic) is
+    // unknown: nothing after it can be located.
+    SWalk Walk(std::size_t pos, int poolCount);
+    // Where the pool Walk indexed ends (where the class's access flags lie).
+    std::size_t EndPos() const { return m_end; }
 
     // kNoEntry for an index that is negative, 0 or not below Count().
     std::size_t GetEntry(long index) const
@@ -86,11 +87,6 @@ public:
     }
     // The tag byte at pos; 0 (never a valid tag) when pos is outside the image.
     std::uint8_t GetTag(std::size_t pos) const { return pos < m_image.size() ? m_image[pos] : 0; }
-    // True for a tag this decoder knows the size of.
-    static bool KnownTag(std::uint8_t tag)
-    {
-        return (tag >= tagUtf8 && tag <= tagNameAndType && tag != 2) || (tag >= tagMethodHandle && tag <= tagPackage);
-    }
     // Byte size of the entry at index, tag byte included; 0 with "Unknown type: %x\n"
     // for a tag this decoder does not know, and 0 for an index without an entry.
     std::size_t EntrySize(int index) const
@@ -165,6 +161,111 @@ public:
         return true;
     }
 
+    // Typed reads of an entry's fields, for every reader after the walk: nothing
+    // else reads a pool entry's bytes. Each gives 0 (or false) when index names no
+    // entry of the kinds it reads.
+
+    // The tag of the entry at index; 0 (never a valid tag) when there is none.
+    std::uint8_t TagOf(long index) const { return GetTag(GetEntry(index)); }
+    // Where the entry at index lies when its tag is tag, else kNoEntry.
+    std::size_t EntryOf(long index, std::uint8_t tag) const
+    {
+        const std::size_t pos = GetEntry(index);
+        return pos != kNoEntry && GetTag(pos) == tag ? pos : kNoEntry;
+    }
+    // True for Fieldref, Methodref and InterfaceMethodref.
+    static bool IsRef(std::uint8_t tag)
+    {
+        return tag == tagFieldref || tag == tagMethodref || tag == tagInterfaceMethodref;
+    }
+
+    // A Fieldref, Methodref or InterfaceMethodref: its class and its name and type.
+    struct SRef {
+        std::uint16_t classIndex = 0;
+        std::uint16_t nameAndTypeIndex = 0;
+    };
+    SRef Ref(long index) const
+    {
+        const std::size_t pos = GetEntry(index);
+        if (pos == kNoEntry || !IsRef(GetTag(pos)))
+            return {};
+        return {FieldU2(pos, 1), FieldU2(pos, 3)};
+    }
+    struct SNameAndType {
+        std::uint16_t nameIndex = 0;
+        std::uint16_t descriptorIndex = 0;
+    };
+    SNameAndType NameAndType(long index) const
+    {
+        const std::size_t pos = EntryOf(index, tagNameAndType);
+        return pos == kNoEntry ? SNameAndType() : SNameAndType{FieldU2(pos, 1), FieldU2(pos, 3)};
+    }
+    // A Dynamic or InvokeDynamic: its bootstrap method and its name and type.
+    struct SDynamic {
+        std::uint16_t bootstrapIndex = 0;
+        std::uint16_t nameAndTypeIndex = 0;
+    };
+    SDynamic Dynamic(long index) const
+    {
+        const std::size_t pos = GetEntry(index);
+        const std::uint8_t tag = GetTag(pos);
+        if (tag != tagDynamic && tag != tagInvokeDynamic)
+            return {};
+        return {FieldU2(pos, 1), FieldU2(pos, 3)};
+    }
+    struct SMethodHandle {
+        std::uint8_t kind = 0;  // reference_kind, 1 (REF_getField) to 9 (REF_invokeInterface)
+        std::uint16_t referenceIndex = 0;
+    };
+    SMethodHandle MethodHandle(long index) const
+    {
+        const std::size_t pos = EntryOf(index, tagMethodHandle);
+        return pos == kNoEntry ? SMethodHandle() : SMethodHandle{m_image[pos + 1], FieldU2(pos, 2)};
+    }
+    // The Utf8 index a Class, String, MethodType, Module or Package entry names.
+    std::uint16_t NameIndex(long index) const
+    {
+        const std::size_t pos = GetEntry(index);
+        switch (GetTag(pos)) {
+        case tagClass:
+        case tagString:
+        case tagMethodType:
+        case tagModule:
+        case tagPackage:
+            return FieldU2(pos, 1);
+        default:
+            return 0;
+        }
+    }
+    // The bits of an Integer or Float.
+    std::uint32_t Bits32(long index) const
+    {
+        const std::size_t pos = GetEntry(index);
+        const std::uint8_t tag = GetTag(pos);
+        return tag == tagInteger || tag == tagFloat ? CByteCursor(m_image, pos + 1).ReadU4() : 0;
+    }
+    // The bits of a Long or Double.
+    std::uint64_t Bits64(long index) const
+    {
+        const std::size_t pos = GetEntry(index);
+        const std::uint8_t tag = GetTag(pos);
+        if (tag != tagLong && tag != tagDouble)
+            return 0;
+        CByteCursor cur(m_image, pos + 1);
+        const std::uint64_t high = cur.ReadU4();
+        return high << 32 | cur.ReadU4();
+    }
+    // The text of the Utf8 entry at index, without diagnostics; false when there is none.
+    bool Utf8(long index, std::string_view& text) const { return Utf8View(GetEntry(index), text); }
+    // The text behind a Class, String, MethodType, Module or Package entry (a class
+    // name in its internal form, slashes kept); false when index or the entry it
+    // names is of another kind.
+    bool NamedUtf8(long index, std::string_view& text) const
+    {
+        const std::uint16_t name = NameIndex(index);
+        return name != 0 && Utf8(name, text);
+    }
+
 private:
     // Positions fit in 32 bits (images are below 2 GiB), which halves the index.
     static constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
@@ -178,10 +279,13 @@ private:
             ReportWideBytes(text);
         return true;
     }
+    // The u2 field at offset in the entry at pos (offset 1 is right after the tag).
+    std::uint16_t FieldU2(std::size_t pos, std::size_t offset) const { return CByteCursor(m_image, pos + offset).ReadU2(); }
     bool BadUtf8() const;
     void ReportWideBytes(std::string_view text) const;
     std::size_t UnknownTag(std::uint8_t tag) const;
 
     std::span<const std::uint8_t> m_image;
     std::vector<std::uint32_t> m_slots;
+    std::size_t m_end = 0;
 };

@@ -11,10 +11,6 @@
 
 namespace {
 
-// The class file's header before the pool: magic, minor, major, constant_pool_count.
-constexpr std::size_t kPoolCountPos = 8;
-constexpr std::size_t kFirstEntryPos = 10;
-
 constexpr std::string_view kUnknown = "???";
 
 std::string_view KindWord(std::uint8_t tag)
@@ -67,46 +63,18 @@ std::string_view RefKindName(std::uint8_t kind)
     return kind < kNames.size() ? kNames[kind] : kUnknown;
 }
 
-bool IsRef(std::uint8_t tag)
-{
-    return tag == CConstantPool::tagFieldref || tag == CConstantPool::tagMethodref ||
-           tag == CConstantPool::tagInterfaceMethodref;
-}
-
 } // namespace
 
-CPoolText::CPoolText(std::span<const std::uint8_t> image, const CConstantPool& pool) : m_image(image), m_pool(pool)
+CPoolText::CPoolText(std::span<const std::uint8_t> image, const CConstantPool& pool) : m_pool(pool)
 {
-    // this_class follows the access flags, which follow the pool's last entry
-    // (a Long or Double leaves the last slot empty).
-    int last = m_pool.Count() - 1;
-    if (last > 0 && m_pool.GetEntry(last) == CConstantPool::kNoEntry)
-        --last;
-    const std::size_t lastPos = m_pool.GetEntry(last);
-    const std::size_t end = lastPos == CConstantPool::kNoEntry ? kFirstEntryPos : lastPos + m_pool.EntrySizeAt(lastPos);
-    m_thisClass = U2(end + 2);
-}
-
-std::uint16_t CPoolText::U2(std::size_t pos) const
-{
-    return CByteCursor(m_image, pos).ReadU2();
-}
-
-std::uint32_t CPoolText::U4(std::size_t pos) const
-{
-    return CByteCursor(m_image, pos).ReadU4();
-}
-
-std::size_t CPoolText::EntryOf(long index, std::uint8_t tag) const
-{
-    const std::size_t pos = m_pool.GetEntry(index);
-    return pos != CConstantPool::kNoEntry && m_pool.GetTag(pos) == tag ? pos : CConstantPool::kNoEntry;
+    // this_class follows the access flags, which follow the pool.
+    m_thisClass = CByteCursor(image, m_pool.EndPos() + 2).ReadU2();
 }
 
 void CPoolText::AppendName(std::string& out, long utf8Index) const
 {
     std::string_view text;
-    if (m_pool.Utf8View(m_pool.GetEntry(utf8Index), text))
+    if (m_pool.Utf8(utf8Index, text))
         AppendJavapName(out, text);
     else
         out += kUnknown;
@@ -115,7 +83,7 @@ void CPoolText::AppendName(std::string& out, long utf8Index) const
 void CPoolText::AppendText(std::string& out, long utf8Index) const
 {
     std::string_view text;
-    if (m_pool.Utf8View(m_pool.GetEntry(utf8Index), text))
+    if (m_pool.Utf8(utf8Index, text))
         AppendModifiedUtf8(out, text);
     else
         out += kUnknown;
@@ -123,72 +91,67 @@ void CPoolText::AppendText(std::string& out, long utf8Index) const
 
 void CPoolText::AppendClass(std::string& out, long classIndex) const
 {
-    const std::size_t pos = EntryOf(classIndex, CConstantPool::tagClass);
-    if (pos == CConstantPool::kNoEntry)
-        out += kUnknown;
+    if (m_pool.TagOf(classIndex) == CConstantPool::tagClass)
+        AppendName(out, m_pool.NameIndex(classIndex));
     else
-        AppendName(out, U2(pos + 1));
+        out += kUnknown;
 }
 
 void CPoolText::AppendNameAndType(std::string& out, long natIndex) const
 {
-    const std::size_t pos = EntryOf(natIndex, CConstantPool::tagNameAndType);
-    if (pos == CConstantPool::kNoEntry) {
+    if (m_pool.TagOf(natIndex) != CConstantPool::tagNameAndType) {
         out += kUnknown;
         return;
     }
-    AppendName(out, U2(pos + 1));
+    const CConstantPool::SNameAndType nameAndType = m_pool.NameAndType(natIndex);
+    AppendName(out, nameAndType.nameIndex);
     out += ':';
-    AppendText(out, U2(pos + 3));
+    AppendText(out, nameAndType.descriptorIndex);
 }
 
-void CPoolText::AppendRef(std::string& out, std::size_t pos) const
+void CPoolText::AppendRef(std::string& out, long refIndex) const
 {
-    AppendClass(out, U2(pos + 1));
+    const CConstantPool::SRef ref = m_pool.Ref(refIndex);
+    AppendClass(out, ref.classIndex);
     out += '.';
-    AppendNameAndType(out, U2(pos + 3));
+    AppendNameAndType(out, ref.nameAndTypeIndex);
 }
 
 void CPoolText::AppendValue(std::string& out, long index) const
 {
-    const std::size_t pos = m_pool.GetEntry(index);
-    if (pos == CConstantPool::kNoEntry) {
-        out += kUnknown;
-        return;
-    }
-    const std::uint8_t tag = m_pool.GetTag(pos);
+    const std::uint8_t tag = m_pool.TagOf(index);
     switch (tag) {
     case CConstantPool::tagUtf8: {
         std::string_view text;
-        if (m_pool.Utf8View(pos, text))
+        if (m_pool.Utf8(index, text))
             AppendJavapString(out, text);
         else
             out += kUnknown;
         break;
     }
     case CConstantPool::tagInteger:
-        AppendDecimal(out, static_cast<std::int32_t>(U4(pos + 1)));
+        AppendDecimal(out, static_cast<std::int32_t>(m_pool.Bits32(index)));
         break;
     case CConstantPool::tagFloat:
-        out += JavaFloatText(std::bit_cast<float>(U4(pos + 1)));
+        out += JavaFloatText(std::bit_cast<float>(m_pool.Bits32(index)));
         out += 'f';
         break;
     case CConstantPool::tagLong:
-        AppendDecimal(out, static_cast<std::int64_t>((static_cast<std::uint64_t>(U4(pos + 1)) << 32) | U4(pos + 5)));
+        AppendDecimal(out, static_cast<std::int64_t>(m_pool.Bits64(index)));
         out += 'l';
         break;
     case CConstantPool::tagDouble:
-        out += JavaDoubleText(std::bit_cast<double>((static_cast<std::uint64_t>(U4(pos + 1)) << 32) | U4(pos + 5)));
+        out += JavaDoubleText(std::bit_cast<double>(m_pool.Bits64(index)));
         out += 'd';
         break;
     case CConstantPool::tagClass:
     case CConstantPool::tagModule:
     case CConstantPool::tagPackage:
-        AppendName(out, U2(pos + 1));
+        AppendName(out, m_pool.NameIndex(index));
         break;
     case CConstantPool::tagString: {
         std::string_view text;
-        if (m_pool.Utf8View(EntryOf(U2(pos + 1), CConstantPool::tagUtf8), text))
+        if (m_pool.NamedUtf8(index, text))
             AppendJavapString(out, text);
         else
             out += kUnknown;
@@ -197,31 +160,33 @@ void CPoolText::AppendValue(std::string& out, long index) const
     case CConstantPool::tagFieldref:
     case CConstantPool::tagMethodref:
     case CConstantPool::tagInterfaceMethodref:
-        AppendRef(out, pos);
+        AppendRef(out, index);
         break;
     case CConstantPool::tagNameAndType:
         AppendNameAndType(out, index);
         break;
     case CConstantPool::tagMethodHandle: {
-        out += RefKindName(m_image[pos + 1]);
+        const CConstantPool::SMethodHandle handle = m_pool.MethodHandle(index);
+        out += RefKindName(handle.kind);
         out += ' ';
-        const std::size_t ref = m_pool.GetEntry(U2(pos + 2));
-        if (ref != CConstantPool::kNoEntry && IsRef(m_pool.GetTag(ref)))
-            AppendRef(out, ref);
+        if (CConstantPool::IsRef(m_pool.TagOf(handle.referenceIndex)))
+            AppendRef(out, handle.referenceIndex);
         else
             out += kUnknown;
         break;
     }
     case CConstantPool::tagMethodType:
-        AppendText(out, U2(pos + 1));
+        AppendText(out, m_pool.NameIndex(index));
         break;
     case CConstantPool::tagDynamic:
-    case CConstantPool::tagInvokeDynamic:
+    case CConstantPool::tagInvokeDynamic: {
+        const CConstantPool::SDynamic dynamic = m_pool.Dynamic(index);
         out += '#';
-        AppendDecimal(out, U2(pos + 1));
+        AppendDecimal(out, dynamic.bootstrapIndex);
         out += ':';
-        AppendNameAndType(out, U2(pos + 3));
+        AppendNameAndType(out, dynamic.nameAndTypeIndex);
         break;
+    }
     default:
         out += kUnknown;
     }
@@ -229,18 +194,17 @@ void CPoolText::AppendValue(std::string& out, long index) const
 
 void CPoolText::AppendComment(std::string& out, long index) const
 {
-    const std::size_t pos = m_pool.GetEntry(index);
-    if (pos == CConstantPool::kNoEntry) {
+    if (m_pool.GetEntry(index) == CConstantPool::kNoEntry) {
         out += '#';
         AppendDecimal(out, index);
         return;
     }
-    const std::uint8_t tag = m_pool.GetTag(pos);
+    const std::uint8_t tag = m_pool.TagOf(index);
     out += KindWord(tag);
     out += ' ';
     // A member of the class itself is named by its name and type alone.
-    if (IsRef(tag) && U2(pos + 1) == m_thisClass)
-        AppendNameAndType(out, U2(pos + 3));
+    if (CConstantPool::IsRef(tag) && m_pool.Ref(index).classIndex == m_thisClass)
+        AppendNameAndType(out, m_pool.Ref(index).nameAndTypeIndex);
     else
         AppendValue(out, index);
 }
@@ -265,16 +229,21 @@ void CPoolText::AppendEntryLine(std::string& out, int index, int width) const
     if (out.size() - number < static_cast<std::size_t>(width))
         out.insert(number, static_cast<std::size_t>(width) - (out.size() - number), ' ');
     out += " = ";
-    const std::size_t pos = m_pool.GetEntry(index);
-    const std::uint8_t tag = m_pool.GetTag(pos);
+    const std::uint8_t tag = m_pool.TagOf(index);
     const std::size_t tagStart = out.size();
     out += TagName(tag);
     out.append(tagStart + 18 > out.size() ? tagStart + 18 - out.size() : 0, ' ');
     out += ' ';
 
-    auto index2 = [&](std::size_t at) {
+    // The indexes an entry holds, as javap writes them: "#2", "#2.#3", "#2:#3".
+    auto indexes = [&](std::uint16_t first, char separator = 0, std::uint16_t second = 0) {
         out += '#';
-        AppendDecimal(out, U2(at));
+        AppendDecimal(out, first);
+        if (separator) {
+            out += separator;
+            out += '#';
+            AppendDecimal(out, second);
+        }
     };
     const char* commentStart = "// ";
     switch (tag) {
@@ -290,35 +259,37 @@ void CPoolText::AppendEntryLine(std::string& out, int index, int width) const
     case CConstantPool::tagString:
     case CConstantPool::tagModule:
     case CConstantPool::tagPackage:
-        index2(pos + 1);
+        indexes(m_pool.NameIndex(index));
         break;
     case CConstantPool::tagMethodType:
-        index2(pos + 1);
+        indexes(m_pool.NameIndex(index));
         commentStart = "//  ";
         break;
     case CConstantPool::tagFieldref:
     case CConstantPool::tagMethodref:
-    case CConstantPool::tagInterfaceMethodref:
-        index2(pos + 1);
-        out += '.';
-        index2(pos + 3);
+    case CConstantPool::tagInterfaceMethodref: {
+        const CConstantPool::SRef ref = m_pool.Ref(index);
+        indexes(ref.classIndex, '.', ref.nameAndTypeIndex);
         break;
-    case CConstantPool::tagNameAndType:
-        index2(pos + 1);
-        out += ':';
-        index2(pos + 3);
+    }
+    case CConstantPool::tagNameAndType: {
+        const CConstantPool::SNameAndType nameAndType = m_pool.NameAndType(index);
+        indexes(nameAndType.nameIndex, ':', nameAndType.descriptorIndex);
         break;
+    }
     case CConstantPool::tagDynamic:
-    case CConstantPool::tagInvokeDynamic:
-        index2(pos + 1);
-        out += ':';
-        index2(pos + 3);
+    case CConstantPool::tagInvokeDynamic: {
+        const CConstantPool::SDynamic dynamic = m_pool.Dynamic(index);
+        indexes(dynamic.bootstrapIndex, ':', dynamic.nameAndTypeIndex);
         break;
-    case CConstantPool::tagMethodHandle:
-        AppendDecimal(out, m_image[pos + 1]);
+    }
+    case CConstantPool::tagMethodHandle: {
+        const CConstantPool::SMethodHandle handle = m_pool.MethodHandle(index);
+        AppendDecimal(out, handle.kind);
         out += ':';
-        index2(pos + 2);
+        indexes(handle.referenceIndex);
         break;
+    }
     default:
         TrimLine(out, lineStart);
         return;
@@ -331,9 +302,9 @@ void CPoolText::AppendEntryLine(std::string& out, int index, int width) const
 
 int CPoolText::NumberWidth() const
 {
-    // The numbers are right-aligned to the width of constant_pool_count, plus one.
+    // The numbers are right-aligned to the width of constant_pool_count (the pool's slots), plus one.
     int digits = 1;
-    for (unsigned count = U2(kPoolCountPos); count >= 10; count /= 10)
+    for (int count = m_pool.Count(); count >= 10; count /= 10)
         ++digits;
     return digits + 1;
 }

@@ -42,17 +42,12 @@ private:
     void AppendEntryLine(std::string& out, int index, int width) const;
     // How many columns the section's "#N" take: the digits of constant_pool_count, plus one.
     int NumberWidth() const;
-    std::uint16_t U2(std::size_t pos) const;
-    std::uint32_t U4(std::size_t pos) const;
-    // The entry at index when it has the tag, else kNoEntry.
-    std::size_t EntryOf(long index, std::uint8_t tag) const;
     void AppendName(std::string& out, long utf8Index) const;      // a name, javap-quoted
     void AppendText(std::string& out, long utf8Index) const;      // a descriptor
     void AppendClass(std::string& out, long classIndex) const;
     void AppendNameAndType(std::string& out, long natIndex) const;
-    void AppendRef(std::string& out, std::size_t pos) const;       // Fieldref, Methodref, InterfaceMethodref
+    void AppendRef(std::string& out, long refIndex) const;         // Fieldref, Methodref, InterfaceMethodref
 
-    std::span<const std::uint8_t> m_image;
     const CConstantPool& m_pool;
     std::uint16_t m_thisClass = 0;
 };

@@ -10,15 +10,11 @@
 
 namespace {
 
-// The pool starts after the magic, the version and constant_pool_count.
-constexpr std::size_t kPoolCountOffset = 8;
-constexpr std::size_t kPoolOffset = 10;
-
 // The stored name of the class that Class entry index names; false for an array
 // class or an index that names no class.
 bool ClassNameView(const CConstantPool& pool, long index, std::string_view& raw)
 {
-    return pool.Utf8View(pool.ClassNamePos(index), raw) && !raw.starts_with('[');
+    return pool.TagOf(index) == CConstantPool::tagClass && pool.NamedUtf8(index, raw) && !raw.starts_with('[');
 }
 
 // Appends a stored class name dotted: decoded for matching, or escaped as class-file texts are written.
@@ -81,32 +77,26 @@ bool CClassMatcher::ForEachMatch(const CJavaClass& javaClass, const Found& found
         return true;
     }
 
-    // A damaged class is searched up to the entry its pool walk stopped at. The walk
-    // is quiet: Parse has told the pool's diagnostics already.
-    CConstantPool pool(javaClass.m_image);
-    const CConstantPool::SWalk walk = pool.Walk(kPoolOffset, javaClass.ReadU2(kPoolCountOffset), true);
-    const int count = walk.ok ? pool.Count() : walk.index;
+    // The pool as Parse indexed it: in a damaged class, up to the entry its walk stopped at.
+    const CConstantPool& pool = javaClass.m_layout.pool;
     // Each reference once per class, however many entries make it.
     std::unordered_set<std::string> written;
-    for (int i = 1; i < count; ++i) {
-        const std::size_t pos = pool.GetEntry(i);
-        if (pos == CConstantPool::kNoEntry)
+    for (int i = 1; i < pool.Count(); ++i) {
+        if (pool.GetEntry(i) == CConstantPool::kNoEntry)
             continue;
         what.clear();
-        const bool matched = m_what == whatStrings
-                                 ? MatchString(pool, javaClass, pos, what, text)
-                                 : MatchRef(pool, javaClass, i, pos, what) && written.insert(what).second;
+        const bool matched = m_what == whatStrings ? MatchString(pool, i, what, text)
+                                                   : MatchRef(pool, i, what) && written.insert(what).second;
         if (matched && !found({m_what == whatStrings ? kindString : kindRef, -1, what}))
             return false;
     }
     return true;
 }
 
-bool CClassMatcher::MatchString(const CConstantPool& pool, const CJavaClass& javaClass, std::size_t pos,
-                                std::string& what, std::string& scratch) const
+bool CClassMatcher::MatchString(const CConstantPool& pool, int index, std::string& what, std::string& scratch) const
 {
     std::string_view raw;
-    if (pool.GetTag(pos) != CConstantPool::tagString || !pool.Utf8View(pool.GetEntry(javaClass.ReadU2(pos + 1)), raw))
+    if (pool.TagOf(index) != CConstantPool::tagString || !pool.NamedUtf8(index, raw))
         return false;
     scratch.clear();
     AppendDecodedModifiedUtf8(scratch, raw);
@@ -118,10 +108,9 @@ bool CClassMatcher::MatchString(const CConstantPool& pool, const CJavaClass& jav
     return true;
 }
 
-bool CClassMatcher::MatchRef(const CConstantPool& pool, const CJavaClass& javaClass, int index, std::size_t pos,
-                             std::string& what) const
+bool CClassMatcher::MatchRef(const CConstantPool& pool, int index, std::string& what) const
 {
-    const std::uint8_t tag = pool.GetTag(pos);
+    const std::uint8_t tag = pool.TagOf(index);
     std::string_view owner;
     if (tag == CConstantPool::tagClass) {
         if (!ClassNameView(pool, index, owner))
@@ -134,18 +123,17 @@ bool CClassMatcher::MatchRef(const CConstantPool& pool, const CJavaClass& javaCl
         AppendDotted(what, owner, false);
         return true;
     }
-    if (tag != CConstantPool::tagFieldref && tag != CConstantPool::tagMethodref &&
-        tag != CConstantPool::tagInterfaceMethodref)
+    if (!CConstantPool::IsRef(tag))
         return false;
-    // class_index, then name_and_type_index, which names the member and its descriptor.
-    if (!ClassNameView(pool, javaClass.ReadU2(pos + 1), owner))
+    // The class, then the name and type, which names the member and its descriptor.
+    const CConstantPool::SRef ref = pool.Ref(index);
+    if (!ClassNameView(pool, ref.classIndex, owner))
         return false;
-    const std::size_t nameAndType = pool.GetEntry(javaClass.ReadU2(pos + 3));
+    const CConstantPool::SNameAndType nameAndType = pool.NameAndType(ref.nameAndTypeIndex);
     std::string_view name;
     std::string_view descriptor;
-    if (pool.GetTag(nameAndType) != CConstantPool::tagNameAndType ||
-        !pool.Utf8View(pool.GetEntry(javaClass.ReadU2(nameAndType + 1)), name) ||
-        !pool.Utf8View(pool.GetEntry(javaClass.ReadU2(nameAndType + 3)), descriptor))
+    if (pool.TagOf(ref.nameAndTypeIndex) != CConstantPool::tagNameAndType || !pool.Utf8(nameAndType.nameIndex, name) ||
+        !pool.Utf8(nameAndType.descriptorIndex, descriptor))
         return false;
     // NAME is the owner, or the owner and the member's name, matched decoded.
     what.clear();

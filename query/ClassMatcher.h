@@ -39,13 +39,11 @@ public:
     bool ForEachMatch(const CJavaClass& javaClass, const Found& found) const;
 
 private:
-    // True, with what follows "PATH: " appended to what, when the pool entry at pos
+    // True, with what follows "PATH: " appended to what, when pool entry index
     // is a String constant that holds the text.
-    bool MatchString(const CConstantPool& pool, const CJavaClass& javaClass, std::size_t pos, std::string& what,
-                     std::string& scratch) const;
-    // True, with what set to "uses ...", when pool entry index (at pos) refers to the class or member.
-    bool MatchRef(const CConstantPool& pool, const CJavaClass& javaClass, int index, std::size_t pos,
-                  std::string& what) const;
+    bool MatchString(const CConstantPool& pool, int index, std::string& what, std::string& scratch) const;
+    // True, with what set to "uses ...", when pool entry index refers to the class or member.
+    bool MatchRef(const CConstantPool& pool, int index, std::string& what) const;
 
     What m_what;
     CTextMatch m_match;

@@ -178,4 +178,66 @@ const SLookup kLookups[] = {
 INSTANTIATE_TEST_SUITE_P(Lookups, LookupTest, testing::ValuesIn(kLookups),
                          [](const testing::TestParamInfo<SLookup>& info) { return std::string(info.param.name); });
 
+// The typed reads give each kind's fields, and 0 (or false) for an index of another kind.
+TEST(ConstantPoolFields, EachKindGivesItsFieldsAndNoOtherKindDoes)
+{
+    CClassBuilder b;
+    const std::uint16_t name = b.Utf8("run");
+    const std::uint16_t descriptor = b.Utf8("()V");
+    const std::uint16_t owner = b.Class("a/Owner");
+    const std::uint16_t nat = b.NameAndType(name, descriptor);
+    const std::uint16_t method = b.Methodref(owner, nat);
+    const std::uint16_t handle = b.MethodHandle(6, method);
+    const std::uint16_t dynamic = b.InvokeDynamic(3, nat);
+    const std::uint16_t type = b.MethodType(descriptor);
+    const std::uint16_t text = b.String(name);
+    const std::uint16_t number = b.Integer(0x80000001u);
+    const std::uint16_t wide = b.Long(0x0123456789ABCDEFull);
+    const std::uint16_t module = b.Module(b.Utf8("java.base"));
+    const std::uint16_t package = b.Package(b.Utf8("java/lang"));
+    const CIndexedPool indexed(b);
+    const CConstantPool& pool = indexed.Pool();
+
+    EXPECT_EQ(pool.TagOf(method), CConstantPool::tagMethodref);
+    EXPECT_EQ(pool.TagOf(wide + 1), 0);  // the second slot of a Long
+    EXPECT_EQ(pool.Ref(method).classIndex, owner);
+    EXPECT_EQ(pool.Ref(method).nameAndTypeIndex, nat);
+    EXPECT_EQ(pool.NameAndType(nat).nameIndex, name);
+    EXPECT_EQ(pool.NameAndType(nat).descriptorIndex, descriptor);
+    EXPECT_EQ(pool.MethodHandle(handle).kind, 6);
+    EXPECT_EQ(pool.MethodHandle(handle).referenceIndex, method);
+    EXPECT_EQ(pool.Dynamic(dynamic).bootstrapIndex, 3);
+    EXPECT_EQ(pool.Dynamic(dynamic).nameAndTypeIndex, nat);
+    EXPECT_EQ(pool.NameIndex(type), descriptor);
+    EXPECT_EQ(pool.NameIndex(text), name);
+    EXPECT_EQ(pool.Bits32(number), 0x80000001u);
+    EXPECT_EQ(pool.Bits64(wide), 0x0123456789ABCDEFull);
+
+    std::string_view view;
+    ASSERT_TRUE(pool.NamedUtf8(owner, view));
+    EXPECT_EQ(view, "a/Owner");
+    ASSERT_TRUE(pool.NamedUtf8(module, view));
+    EXPECT_EQ(view, "java.base");
+    ASSERT_TRUE(pool.NamedUtf8(package, view));
+    EXPECT_EQ(view, "java/lang");
+    ASSERT_TRUE(pool.Utf8(descriptor, view));
+    EXPECT_EQ(view, "()V");
+
+    // The wrong kind, index 0 and an index past the pool read as nothing.
+    for (const long other : {static_cast<long>(name), 0L, static_cast<long>(b.NextIndex())}) {
+        EXPECT_EQ(pool.Ref(other).classIndex, 0);
+        EXPECT_EQ(pool.NameAndType(other).nameIndex, 0);
+        EXPECT_EQ(pool.MethodHandle(other).referenceIndex, 0);
+        EXPECT_EQ(pool.Dynamic(other).nameAndTypeIndex, 0);
+        EXPECT_EQ(pool.NameIndex(other), 0);
+        EXPECT_EQ(pool.Bits32(other), 0u);
+        EXPECT_EQ(pool.Bits64(other), 0u);
+        EXPECT_FALSE(pool.NamedUtf8(other, view));
+    }
+    EXPECT_EQ(pool.Ref(nat).classIndex, 0);
+    EXPECT_EQ(pool.Bits32(wide), 0u);
+    EXPECT_EQ(pool.Bits64(number), 0u);
+    EXPECT_FALSE(pool.Utf8(owner, view));
+}
+
 } // namespace
