@@ -16,6 +16,9 @@ build=$(realpath "$build")
 
 section() { printf '\n== %s   (target: %s)\n' "$1" "$2"; }
 
+section "against the machine's floors on 2, 4 and 8 CPUs, one table" "every ratio <= 1.5; RSS <= 64 MiB"
+bench/floor_sweep.sh "$build" "$runs"
+
 section "decode throughput and signature rate" "decode >= 500 MB/s; signatures >= 2 M/s"
 "$build/bench/tessarin_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
   grep -E 'median|Benchmark'
