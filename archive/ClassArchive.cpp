@@ -100,6 +100,7 @@ void CClassArchive::Close()
     m_archive = nullptr;
     m_pDirectReader.reset();
     m_pDirect.reset();
+    m_bDirectTried = false;
     m_path.clear();
     m_entries.clear();
     m_zipIndexes.clear();
@@ -137,19 +138,8 @@ std::unique_ptr<CEntrySource> CClassArchive::OpenAnother(std::shared_ptr<CInflat
 {
     if (!IsOpen())
         return nullptr;
-    // Where the entries lie is read once, by the first reader asked for; the others are
-    // given it instead of opening the archive again.
-    std::call_once(m_directOnce, [this] {
-        if (m_pDirect)
-            return;
-        try {
-            m_pDirect = CDirectEntries::Build(m_archive, m_file, m_base, m_zipIndexes);
-        } catch (const std::bad_alloc&) {
-            // Each reader opens the archive itself, then.
-        }
-    });
     auto another = std::make_unique<CClassArchive>();
-    if (!m_pDirect)
+    if (!Direct())
         return another->OpenShared(m_path, m_file, budget ? std::move(budget) : m_pBudget, nullptr) ? std::move(another)
                                                                                                     : nullptr;
     if (!another->m_file.Reopen(m_file))
@@ -163,6 +153,21 @@ std::unique_ptr<CEntrySource> CClassArchive::OpenAnother(std::shared_ptr<CInflat
     another->m_pDirect = m_pDirect;
     another->m_pDirectReader = std::make_unique<CDirectEntries::CReader>();
     return another;
+}
+
+const CDirectEntries* CClassArchive::Direct() const
+{
+    // Where the entries lie is read once, by the first read or reader asked for.
+    std::lock_guard<std::mutex> once(m_directLock);
+    if (!m_bDirectTried && !m_pDirect && m_archive) {
+        m_bDirectTried = true;
+        try {
+            m_pDirect = CDirectEntries::Build(m_archive, m_file, m_base, m_zipIndexes);
+        } catch (const std::bad_alloc&) {
+            // Every entry is read through libzip, and each reader opens the archive itself.
+        }
+    }
+    return m_pDirect.get();
 }
 
 bool CClassArchive::BudgetSpent() const
@@ -260,6 +265,10 @@ bool CClassArchive::Read(std::size_t index, std::vector<std::uint8_t>& bytes, st
         return Fail(pReason, "no archive open");
     if (index >= m_zipIndexes.size())
         return Fail(pReason, "no such entry");
+    // The handle that opened the archive reads its entries directly too, past libzip's
+    // stream and its three seeks an entry.
+    if (!m_pDirectReader && Direct())
+        m_pDirectReader = std::make_unique<CDirectEntries::CReader>();
     if (m_pDirectReader && !m_pBudget->Spent()) {
         const auto result = m_pDirect->Read(*m_pDirectReader, m_file, index, bytes, *m_pBudget, m_lastCharge);
         if (result == CDirectEntries::resultRead)
@@ -267,7 +276,17 @@ bool CClassArchive::Read(std::size_t index, std::vector<std::uint8_t>& bytes, st
         if (result == CDirectEntries::resultBudget)
             return FailOverBudget(pReason);
     }
-    // What is not read directly is read through libzip, opened for it the first time.
+    return ReadThroughLibrary(index, bytes, pReason);
+}
+
+bool CClassArchive::ReadThroughLibrary(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason)
+{
+    bytes.clear();
+    if (!IsOpen())
+        return Fail(pReason, "no archive open");
+    if (index >= m_zipIndexes.size())
+        return Fail(pReason, "no such entry");
+    // libzip's handle is opened the first time it is needed.
     if (!m_archive && !(m_archive = OpenZip(pReason)))
         return false;
     const bool read = ReadIndex(m_zipIndexes[index], bytes, pReason);

@@ -47,6 +47,9 @@ public:
     // unsupported one, an archive that has inflated its budget, or a read error.
     // Every byte inflated counts against the budget, whether the read succeeds or not.
     bool Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason) override;
+    // The same read through libzip alone, never directly: what a direct read must match,
+    // word for word and charge for charge.
+    bool ReadThroughLibrary(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason);
     // Read of the first class entry called name; "no such entry" when there is none.
     bool ReadEntry(const std::string& name, std::vector<std::uint8_t>& bytes, std::string* pReason = nullptr);
     bool BudgetSpent() const override;
@@ -58,6 +61,9 @@ private:
     bool OpenShared(const std::string& path, const CRegularFile& file, std::shared_ptr<CInflateBudget> budget,
                     std::string* pReason);
     bool ReadIndex(std::uint64_t index, std::vector<std::uint8_t>& bytes, std::string* pReason);
+    // Where the entries lie, read from the central directory the first time it is asked
+    // for; null when they cannot be read so.
+    const CDirectEntries* Direct() const;
     // libzip's handle on m_file; null, with pReason set, when it cannot open it.
     zip* OpenZip(std::string* pReason) const;
 
@@ -68,9 +74,10 @@ private:
     std::shared_ptr<CInflateBudget> m_pBudget;
     std::uint64_t m_totalBudget = 0;
     std::uint64_t m_base = 0;  // where zip offsets count from: after a jmod's header
-    // Where the entries lie, for other readers to read them without libzip; a reader
-    // made so has a reader of its own and opens libzip only for an entry it declines.
-    mutable std::once_flag m_directOnce;
+    // Where the entries lie, for every reader to read them without libzip; a reader made
+    // by OpenAnother opens libzip only for an entry it declines.
+    mutable std::mutex m_directLock;
+    mutable bool m_bDirectTried = false;
     mutable std::shared_ptr<const CDirectEntries> m_pDirect;
     std::unique_ptr<CDirectEntries::CReader> m_pDirectReader;
 };

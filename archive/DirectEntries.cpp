@@ -23,6 +23,9 @@ constexpr std::size_t kEndSize = 22;
 // streamed through libzip, so that this costs no more memory than the entry itself.
 constexpr std::uint64_t kMostCompressed = std::uint64_t{1} << 20;
 constexpr std::size_t kLongestComment = 0xFFFF;
+// A local header's extra field is often a little longer than the central one (Info-ZIP's
+// time stamps and owner ids hold more there): reading this much more costs nothing.
+constexpr std::size_t kLocalExtraMore = 64;
 
 std::uint32_t U2(const std::uint8_t* p)
 {
@@ -119,9 +122,11 @@ std::shared_ptr<const CDirectEntries> CDirectEntries::Build(zip* archive, const 
     if (!ReadExactly(file, directory.offset, central.data(), central.size()))
         return nullptr;
 
-    // Each record's local header offset, by zip index.
+    // Each record's local header offset, and the local header's length foretold, by zip index.
     std::vector<std::uint64_t> locals;
+    std::vector<std::uint32_t> headers;
     locals.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(directory.count, central.size() / 46)));
+    headers.reserve(locals.capacity());
     std::size_t pos = 0;
     for (std::uint64_t i = 0; i < directory.count; ++i) {
         if (central.size() - pos < 46 || U4(&central[pos]) != kCentralSignature)
@@ -151,6 +156,7 @@ std::shared_ptr<const CDirectEntries> CDirectEntries::Build(zip* archive, const 
                 return nullptr;
         }
         locals.push_back(local);
+        headers.push_back(static_cast<std::uint32_t>(30 + nameLength + extraLength + kLocalExtraMore));
         // Read here only if libzip lists this record under the same name.
         const char* listed = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
         if (!listed || std::string_view(listed) != std::string_view(reinterpret_cast<const char*>(record + 46), nameLength))
@@ -175,6 +181,7 @@ std::shared_ptr<const CDirectEntries> CDirectEntries::Build(zip* archive, const 
         if (locals[static_cast<std::size_t>(index)] >= file.Size() - base)
             continue;
         entry.local = base + locals[static_cast<std::size_t>(index)];
+        entry.header = headers[static_cast<std::size_t>(index)];
         entry.compressedSize = stat.comp_size;
         entry.size = stat.size;
         entry.crc = stat.crc;
@@ -207,25 +214,33 @@ CDirectEntries::EResult CDirectEntries::ReadPlain(CReader& reader, const CRegula
     // Where the budget runs short, libzip's reading decides what is charged and said.
     if (budget.Left() < entry.size)
         return resultDeclined;
-    std::uint8_t local[30];
-    if (!ReadExactly(file, entry.local, local, sizeof local) || U4(local) != kLocalSignature)
+    // The local header and the data in one read, where the header is as long as foretold.
+    auto& buffer = reader.m_read;
+    const std::uint64_t available = file.Size() > entry.local ? file.Size() - entry.local : 0;
+    buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(entry.header + entry.compressedSize, available)));
+    std::size_t got = 0;
+    if (!file.ReadAt(entry.local, buffer.data(), buffer.size(), got) || got < 30 || U4(buffer.data()) != kLocalSignature)
         return resultDeclined;
-    const std::uint64_t data = entry.local + sizeof local + U2(local + 26) + U2(local + 28);
+    const std::uint64_t header = 30 + U2(&buffer[26]) + U2(&buffer[28]);
+    const std::uint64_t data = entry.local + header;
     if (data > file.Size() || entry.compressedSize > file.Size() - data)
         return resultDeclined;
     // Deflate never grows data by more than a few bytes a block: more than this is no plain entry.
     if (entry.deflated && entry.compressedSize > entry.size + entry.size / 8 + 1024)
         return resultDeclined;
+    const std::size_t end = static_cast<std::size_t>(header + entry.compressedSize);
+    if (end > got) {
+        const std::size_t had = got;
+        buffer.resize(end);
+        if (!ReadExactly(file, entry.local + had, buffer.data() + had, end - had))
+            return resultDeclined;
+    }
+    const std::uint8_t* compressed = buffer.data() + header;
 
     bytes.resize(static_cast<std::size_t>(entry.size));
     if (!entry.deflated) {
-        if (!ReadExactly(file, data, bytes.data(), bytes.size()))
-            return resultDeclined;
+        std::memcpy(bytes.data(), compressed, bytes.size());
     } else {
-        auto& compressed = reader.m_compressed;
-        compressed.resize(static_cast<std::size_t>(entry.compressedSize));
-        if (!ReadExactly(file, data, compressed.data(), compressed.size()))
-            return resultDeclined;
         // One inflater for every entry this reader reads, reset in between.
         z_stream& stream = reader.m_pInflater->stream;
         if (!reader.m_pInflater->ready) {
@@ -236,12 +251,12 @@ CDirectEntries::EResult CDirectEntries::ReadPlain(CReader& reader, const CRegula
         } else if (inflateReset(&stream) != Z_OK) {
             return resultDeclined;
         }
-        stream.next_in = compressed.data();
-        stream.avail_in = static_cast<uInt>(compressed.size());
+        stream.next_in = const_cast<std::uint8_t*>(compressed);
+        stream.avail_in = static_cast<uInt>(entry.compressedSize);
         stream.next_out = bytes.data();
         stream.avail_out = static_cast<uInt>(bytes.size());
         // Less data, more data (the output fills before the stream ends) and damaged data are all left to libzip.
-        if (compressed.size() != stream.avail_in || bytes.size() != stream.avail_out ||
+        if (entry.compressedSize != stream.avail_in || bytes.size() != stream.avail_out ||
             inflate(&stream, Z_FINISH) != Z_STREAM_END || stream.total_out != entry.size)
             return resultDeclined;
     }

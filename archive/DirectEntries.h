@@ -28,7 +28,7 @@ public:
     static std::shared_ptr<const CDirectEntries> Build(zip* archive, const CRegularFile& file, std::uint64_t base,
                                                        const std::vector<std::uint64_t>& zipIndexes);
 
-    // One reader's state: its inflater and buffer, kept from entry to entry.
+    // One reader's state: its inflater and the buffer an entry is read into, kept from entry to entry.
     class CReader
     {
     public:
@@ -41,7 +41,7 @@ public:
         friend class CDirectEntries;
         struct SInflater;
         std::unique_ptr<SInflater> m_pInflater;
-        std::vector<std::uint8_t> m_compressed;
+        std::vector<std::uint8_t> m_read;
     };
 
     enum EResult {
@@ -61,6 +61,10 @@ private:
 
     struct SEntry {
         std::uint64_t local = 0;  // where its local header lies in the file
+        // The local header's length as the central record foretells it (the same name,
+        // an extra field as long as the central one and a little more), so that header
+        // and data come in one read; a longer local header costs a second.
+        std::uint32_t header = 0;
         std::uint64_t compressedSize = 0;
         std::uint64_t size = 0;
         std::uint32_t crc = 0;

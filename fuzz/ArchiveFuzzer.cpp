@@ -25,18 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0 || ::write(fd, data, size) == static_cast<ssize_t>(size)) {
         CClassArchive archive;
         if (archive.Open("/proc/self/fd/" + std::to_string(fd))) {
-            // Another reader, with a budget of its own as large, inflates what it can without
-            // libzip: whatever it reads must be what the archive reads, word for word.
+            // The archive and another reader, with a budget of its own as large, inflate what they
+            // can without libzip: whatever they read must be what libzip reads, word for word.
             const auto another = archive.OpenAnother(std::make_shared<CInflateBudget>(archive.TotalBudget()));
+            CClassArchive library;
+            if (!library.Open("/proc/self/fd/" + std::to_string(fd)))
+                __builtin_trap();
             std::vector<std::uint8_t> bytes;
             std::vector<std::uint8_t> again;
-            for (std::size_t i = 0; i < archive.Entries().size() && !archive.BudgetSpent(); ++i) {
+            for (std::size_t i = 0; i < archive.Entries().size() && !library.BudgetSpent(); ++i) {
                 std::string reason;
-                const bool read = archive.Read(i, bytes, &reason);
-                if (another) {
+                const bool read = library.ReadThroughLibrary(i, bytes, &reason);
+                for (CEntrySource* reader : {static_cast<CEntrySource*>(&archive), another.get()}) {
                     std::string otherReason;
-                    if (another->Read(i, again, &otherReason) != read || again != bytes || otherReason != reason ||
-                        another->LastCharge() != archive.LastCharge())
+                    if (reader && (reader->Read(i, again, &otherReason) != read || again != bytes ||
+                                   otherReason != reason || reader->LastCharge() != library.LastCharge()))
                         __builtin_trap();
                 }
                 if (!read)

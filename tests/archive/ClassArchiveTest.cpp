@@ -15,8 +15,8 @@ class ClassArchiveTest : public CTempDirTest
 {
 };
 
-// Another reader of the archive inflates what it can itself, without libzip: every
-// entry must come out of it as out of the archive, with the same words and charge.
+// The archive and another reader of it inflate what they can themselves, without
+// libzip: every entry must come out of both as libzip reads it, with the same words and charge.
 void ExpectAnotherReadsAlike(CClassArchive& archive)
 {
     const auto another = archive.OpenAnother();
@@ -25,14 +25,17 @@ void ExpectAnotherReadsAlike(CClassArchive& archive)
     for (std::size_t i = 0; i < archive.Entries().size(); ++i) {
         SCOPED_TRACE(archive.Entries()[i]);
         Bytes expected;
-        Bytes bytes;
         std::string expectedReason;
-        std::string reason;
-        const bool read = archive.Read(i, expected, &expectedReason);
-        EXPECT_EQ(another->Read(i, bytes, &reason), read);
-        EXPECT_EQ(bytes, expected);
-        EXPECT_EQ(reason, expectedReason);
-        EXPECT_EQ(another->LastCharge(), archive.LastCharge());
+        const bool read = archive.ReadThroughLibrary(i, expected, &expectedReason);
+        const std::uint64_t charge = archive.LastCharge();
+        for (CEntrySource* reader : {static_cast<CEntrySource*>(&archive), another.get()}) {
+            Bytes bytes;
+            std::string reason;
+            EXPECT_EQ(reader->Read(i, bytes, &reason), read);
+            EXPECT_EQ(bytes, expected);
+            EXPECT_EQ(reason, expectedReason);
+            EXPECT_EQ(reader->LastCharge(), charge);
+        }
     }
 }
 
@@ -76,6 +79,60 @@ TEST_F(ClassArchiveTest, OpensJmodBehindItsHeader)
     Bytes bytes;
     ASSERT_TRUE(archive.ReadEntry("a/Outer$Inner.class", bytes, &reason)) << reason;
     EXPECT_EQ(bytes, Fixture("Outer$Inner.class"));
+    ExpectAnotherReadsAlike(archive);
+}
+
+// Grows the local header's extra field of the entry called name by size bytes (one
+// unknown field), moving every later record: the central record still tells the old length.
+void GrowLocalExtra(Bytes& image, const std::string& name, std::uint16_t size)
+{
+    const auto u2 = [&](std::size_t at) { return static_cast<std::uint32_t>(image[at] | image[at + 1] << 8); };
+    const auto u4 = [&](std::size_t at) { return u2(at) | u2(at + 2) << 16; };
+    const std::size_t local = CZipMaker::Find(image, name).local;
+    const std::size_t extraLength = u2(local + 28);
+    const std::size_t at = local + 30 + u2(local + 26) + extraLength;
+    Bytes field(size, 0);
+    field[0] = 0x99;  // an id no reader knows, and its length
+    field[1] = 0x99;
+    field[2] = static_cast<std::uint8_t>((size - 4) & 0xff);
+    field[3] = static_cast<std::uint8_t>((size - 4) >> 8);
+    image.insert(image.begin() + static_cast<std::ptrdiff_t>(at), field.begin(), field.end());
+    image[local + 28] = static_cast<std::uint8_t>((extraLength + size) & 0xff);
+    image[local + 29] = static_cast<std::uint8_t>((extraLength + size) >> 8);
+    const std::size_t end = CZipMaker::FindEnd(image);
+    std::size_t record = u4(end + 16) + size;
+    CZipMaker::PutU4(image, end + 16, static_cast<std::uint32_t>(record));
+    for (std::uint32_t n = u2(end + 10); n-- > 0;) {
+        if (u4(record + 42) >= at)
+            CZipMaker::PutU4(image, record + 42, u4(record + 42) + size);
+        record += 46 + u2(record + 28) + u2(record + 30) + u2(record + 32);
+    }
+}
+
+TEST_F(ClassArchiveTest, ReadsEntriesWhoseLocalHeaderIsLongerThanTheCentralRecordSays)
+{
+    // Header and data are read at once as far as the central record foretells them: a
+    // longer local header (stored and deflated, a little and much longer) needs the rest read.
+    const auto path = m_dir / "long.jar";
+    CZipMaker::Write(path, {{"Simple.class", Fixture("Simple.class")},
+                            {"Shape.class", Fixture("Shape.class"), false},
+                            {"Outer$Inner.class", Fixture("Outer$Inner.class")},
+                            {"module-info.class", Fixture("module-info.class"), false}});
+    Bytes image = CZipMaker::ReadFile(path);
+    GrowLocalExtra(image, "Simple.class", 20);
+    GrowLocalExtra(image, "Shape.class", 20);
+    GrowLocalExtra(image, "Outer$Inner.class", 4000);
+    GrowLocalExtra(image, "module-info.class", 4000);
+    CZipMaker::WriteFile(path, image);
+
+    CClassArchive archive;
+    std::string reason;
+    ASSERT_TRUE(archive.Open(path, &reason)) << reason;
+    for (const char* name : {"Simple.class", "Shape.class", "Outer$Inner.class", "module-info.class"}) {
+        Bytes bytes;
+        ASSERT_TRUE(archive.ReadEntry(name, bytes, &reason)) << name << ": " << reason;
+        EXPECT_EQ(bytes, Fixture(name)) << name;
+    }
     ExpectAnotherReadsAlike(archive);
 }
 
