@@ -4,8 +4,10 @@
 #include "CodeText.h"
 #include "JavaClass.h"
 #include "JavaText.h"
+#include "JsonArray.h"
 #include "JsonObject.h"
 #include "JsonText.h"
+#include "Messages.h"
 #include "ModifiedUtf8.h"
 #include "PoolText.h"
 #include "ValueText.h"
@@ -68,172 +70,238 @@ unsigned CClassJson::Release(const std::string& path)
     return i < path.size() && path[i] == '/' ? release : 0;
 }
 
-bool CClassJson::Append(std::string& out, const std::string& path, const CJavaClass& javaClass,
-                        const CClassDetails& details, bool fullNames, const std::function<bool()>& spillOut,
-                        const SJsonExtras& extras, std::string* pDamagedCode)
+namespace {
+
+// One class's object, a part at a time.
+class CClassWriter
 {
-    const CClassAttributes& attributes = details.Attributes();
-    const SClassAttributes& declared = attributes.Class();
-    CJsonSpill spill(spillOut);
+public:
+    CClassWriter(const CJavaClass& javaClass, const CClassDetails& details, bool fullNames,
+                 const std::function<bool()>& spill, const SJsonExtras& extras, std::string* pDamagedCode)
+        : m_class(javaClass), m_details(details), m_attributes(details.Attributes()),
+          m_declared(m_attributes.Class()), m_pool(javaClass.m_image, m_attributes.Index().Pool()), m_spill(spill),
+          m_bFullNames(fullNames), m_extras(extras), m_pDamagedCode(pDamagedCode)
     {
-        CJsonObject object(out);
+    }
+
+    // Appends the object; false when spill() said stop.
+    bool Append(std::string& out, const std::string& path)
+    {
+        {
+            CJsonObject object(out);
+            AppendHeader(object, path);
+            AppendDeclarations(object);
+            AppendMembers(object);
+            if (m_extras.pool)
+                AppendPool(object);
+            AppendProblems(object);
+        }
+        out += '\n';
+        return m_spill();
+    }
+
+private:
+    // What the text block's header and --details' first lines say.
+    void AppendHeader(CJsonObject& object, const std::string& path)
+    {
         object.Number("schema", 1);
         object.Text("type", "class");
         object.Path("path", path);
-        const unsigned release = Release(path);
-        if (release)
+        if (const unsigned release = CClassJson::Release(path))
             object.Number("release", release);
         else
             object.Null("release");
-        object.Text("name", javaClass.m_thisName);
-        object.Text("superName", javaClass.m_superName);
-        object.Number("size", static_cast<std::uint64_t>(javaClass.m_fileSize));
-        object.Text("access", AccessFlagsText(javaClass.m_accessFlags));
-        object.Text("version",
-                    std::to_string(javaClass.m_majorVersion) + "." + std::to_string(javaClass.m_minorVersion));
-        object.Texts("interfaces", javaClass.m_interfaces, spill);
-        object.Text("declaration", details.m_declaration);
-        object.Text("kind", details.m_kind);
-        object.TextOrNull("javaRelease", details.m_javaRelease);
-        object.TextOrNull("sourceFile", declared.sourceFile);
-        object.TextOrNull("signature", declared.signature);
-        object.Texts("annotations", details.m_annotations, spill);
+        object.Text("name", m_class.m_thisName);
+        object.Text("superName", m_class.m_superName);
+        object.Number("size", static_cast<std::uint64_t>(m_class.m_fileSize));
+        object.Text("access", AccessFlagsText(m_class.m_accessFlags));
+        object.Text("version", std::to_string(m_class.m_majorVersion) + "." + std::to_string(m_class.m_minorVersion));
+        object.Texts("interfaces", m_class.m_interfaces, m_spill);
+        object.Text("declaration", m_details.m_declaration);
+        object.Text("kind", m_details.m_kind);
+        object.TextOrNull("javaRelease", m_details.m_javaRelease);
+        object.TextOrNull("sourceFile", m_declared.sourceFile);
+        object.TextOrNull("signature", m_declared.signature);
+        object.Texts("annotations", m_details.m_annotations, m_spill);
+    }
 
-        if (declared.isRecord) {
-            std::string& list = object.Key("recordComponents");
-            std::size_t i = 0;
-            CJsonObject::Array(list, declared.recordComponents, spill, [&](const SRecordComponent& component) {
-                CJsonObject item(list);
-                item.Text("name", component.name);
-                item.Text("descriptor", component.descriptor);
-                item.TextOrNull("signature", component.signature);
-                item.Text("declaration", details.m_recordComponents[i++]);
-                item.Texts("annotations", details.m_recordComponentAnnotations[i - 1], spill);
-            });
-        } else {
-            object.Null("recordComponents");
-        }
-        object.Texts("permittedSubclasses", details.m_permittedSubclasses, spill);
-        object.TextOrNull("nestHost", details.m_nestHost);
-        object.Texts("nestMembers", details.m_nestMembers, spill);
-        if (const auto& enclosing = declared.enclosingMethod) {
+    // The record, sealed, nest, inner-class and module sections.
+    void AppendDeclarations(CJsonObject& object)
+    {
+        AppendRecordComponents(object);
+        object.Texts("permittedSubclasses", m_details.m_permittedSubclasses, m_spill);
+        object.TextOrNull("nestHost", m_details.m_nestHost);
+        object.Texts("nestMembers", m_details.m_nestMembers, m_spill);
+        if (const auto& enclosing = m_declared.enclosingMethod) {
             CJsonObject item(object.Key("enclosingMethod"));
             CJsonText::AppendClassName(item.Key("class"), enclosing->className);
             item.TextOrNull("method", enclosing->methodName);
             item.TextOrNull("descriptor", enclosing->methodDescriptor);
-            item.Text("text", details.m_enclosingMethod);
+            item.Text("text", m_details.m_enclosingMethod);
         } else {
             object.Null("enclosingMethod");
         }
-        {
-            std::string& list = object.Key("innerClasses");
-            std::size_t i = 0;
-            CJsonObject::Array(list, declared.innerClasses, spill, [&](const SInnerClass& inner) {
-                CJsonObject item(list);
-                CJsonText::AppendClassNameOrNull(item.Key("inner"), inner.inner);
-                CJsonText::AppendClassNameOrNull(item.Key("outer"), inner.outer);
-                item.TextOrNull("name", inner.name);
-                item.Number("flags", inner.flags);
-                // Past the budget the texts end early; the raw entries are still written.
-                item.Text("text", i < details.m_innerClasses.size() ? std::string_view(details.m_innerClasses[i])
-                                                                    : kCutMark);
-                ++i;
-            });
-        }
-        if (const auto& module = declared.module) {
-            CJsonObject item(object.Key("module"));
-            item.Text("name", module->name);
-            item.Number("flags", module->flags);
-            item.TextOrNull("version", module->version);
-            item.Texts("directives", details.m_moduleDirectives, spill);
-            item.Texts("packages", declared.modulePackages, spill, true);
-            CJsonText::AppendClassNameOrNull(item.Key("mainClass"), declared.moduleMainClass);
-        } else {
-            object.Null("module");
-        }
+        AppendInnerClasses(object);
+        AppendModule(object);
+    }
 
-        const CAttributeIndex& index = attributes.Index();
-        const CPoolText pool(javaClass.m_image, index.Pool());
-        std::vector<SProblem> codeProblems;
-        std::string& members = object.Key("members");
-        std::string line;
+    void AppendRecordComponents(CJsonObject& object)
+    {
+        if (!m_declared.isRecord) {
+            object.Null("recordComponents");
+            return;
+        }
+        std::string& list = object.Key("recordComponents");
         std::size_t i = 0;
-        CJsonObject::Array(members, javaClass.m_members, spill, [&](const CJavaMember& member) {
-            const SMemberAttributes& memberAttributes = attributes.Member(i);
-            const CClassDetails::SMember& text = details.m_members[i];
+        CJsonObject::Array(list, m_declared.recordComponents, m_spill, [&](const SRecordComponent& component) {
+            CJsonObject item(list);
+            item.Text("name", component.name);
+            item.Text("descriptor", component.descriptor);
+            item.TextOrNull("signature", component.signature);
+            item.Text("declaration", m_details.m_recordComponents[i]);
+            item.Texts("annotations", m_details.m_recordComponentAnnotations[i], m_spill);
             ++i;
-            CJsonObject item(members);
-            if (member.m_kind == kindField)
-                item.Text("kind", "field");
-            else
-                item.Text("kind", "method");
-            item.Text("name", member.m_name);
-            item.Text("descriptor", member.m_descriptor);
-            item.Number("flags", member.m_access);
-            line.clear();
-            AppendMemberSignature(line, member, fullNames);
-            item.Text("line", line);
-            item.Text("declaration", text.declaration);
-            item.TextOrNull("signature", memberAttributes.signature);
-            item.Texts("exceptions", memberAttributes.exceptions, spill, true);
-            item.Texts("annotations", text.annotations, spill);
-            if (text.hasConstantValue)
-                item.Text("constantValue", text.constantValue);
-            else
-                item.Null("constantValue");
-            if (member.m_kind == kindMethod) {
-                if (text.hasDefault)
-                    item.Text("default", text.defaultValue);
-                else
-                    item.Null("default");
-                std::string& annotations = item.Key("parameterAnnotations");
-                CJsonObject::Array(annotations, text.parameterAnnotations, spill, [&](const std::vector<std::string>& parameter) {
-                    CJsonObject::Array(annotations, parameter, spill,
-                                [&](const std::string& annotation) { CJsonText::AppendClassText(annotations, annotation); });
-                });
-                std::string& parameters = item.Key("parameters");
-                CJsonObject::Array(parameters, memberAttributes.parameters, spill, [&](const SParameter& parameter) {
-                    CJsonObject entry(parameters);
-                    entry.TextOrNull("name", parameter.name);
-                    entry.Number("flags", parameter.flags);
-                });
-            }
-            item.TextOrNull("generated", text.generated);
-            if (extras.code) {
-                const std::size_t before = codeProblems.size();
-                AppendCode(item.Key("code"), javaClass, index, pool, i - 1, extras.lines, codeProblems);
-                if (codeProblems.size() > before && pDamagedCode && pDamagedCode->empty())
-                    *pDamagedCode = member.m_name.empty() ? std::string("without a name") : ModifiedUtf8ToUtf8(member.m_name);
-            }
         });
+    }
 
-        if (extras.pool) {
-            std::string& entries = object.Key("pool");
-            entries += '[';
-            bool first = true;
-            pool.ForEachEntry([&](int entry) {
-                if (!first)
-                    entries += ',';
-                first = false;
-                line.clear();
-                pool.AppendEntryLine(line, entry);
-                CJsonText::AppendPath(entries, line);
-            });
-            entries += ']';
+    void AppendInnerClasses(CJsonObject& object)
+    {
+        std::string& list = object.Key("innerClasses");
+        std::size_t i = 0;
+        CJsonObject::Array(list, m_declared.innerClasses, m_spill, [&](const SInnerClass& inner) {
+            CJsonObject item(list);
+            CJsonText::AppendClassNameOrNull(item.Key("inner"), inner.inner);
+            CJsonText::AppendClassNameOrNull(item.Key("outer"), inner.outer);
+            item.TextOrNull("name", inner.name);
+            item.Number("flags", inner.flags);
+            // Past the budget the texts end early; the raw entries are still written.
+            item.Text("text",
+                      i < m_details.m_innerClasses.size() ? std::string_view(m_details.m_innerClasses[i]) : kCutMark);
+            ++i;
+        });
+    }
+
+    void AppendModule(CJsonObject& object)
+    {
+        const auto& module = m_declared.module;
+        if (!module) {
+            object.Null("module");
+            return;
         }
+        CJsonObject item(object.Key("module"));
+        item.Text("name", module->name);
+        item.Number("flags", module->flags);
+        item.TextOrNull("version", module->version);
+        item.Texts("directives", m_details.m_moduleDirectives, m_spill);
+        item.Texts("packages", m_declared.modulePackages, m_spill, true);
+        CJsonText::AppendClassNameOrNull(item.Key("mainClass"), m_declared.moduleMainClass);
+    }
 
-        // The code's problems among the others, by offset.
-        std::vector<SProblem> allProblems = details.m_problems;
-        allProblems.insert(allProblems.end(), codeProblems.begin(), codeProblems.end());
-        std::stable_sort(allProblems.begin(), allProblems.end(),
+    void AppendMembers(CJsonObject& object)
+    {
+        std::string& members = object.Key("members");
+        std::size_t i = 0;
+        CJsonObject::Array(members, m_class.m_members, m_spill,
+                           [&](const CJavaMember& member) { AppendMember(members, member, i++); });
+    }
+
+    void AppendMember(std::string& out, const CJavaMember& member, std::size_t i)
+    {
+        const SMemberAttributes& attributes = m_attributes.Member(i);
+        const CClassDetails::SMember& text = m_details.m_members[i];
+        CJsonObject item(out);
+        item.Text("kind", member.m_kind == kindField ? "field" : "method");
+        item.Text("name", member.m_name);
+        item.Text("descriptor", member.m_descriptor);
+        item.Number("flags", member.m_access);
+        m_line.clear();
+        AppendMemberSignature(m_line, member, m_bFullNames);
+        item.Text("line", m_line);
+        item.Text("declaration", text.declaration);
+        item.TextOrNull("signature", attributes.signature);
+        item.Texts("exceptions", attributes.exceptions, m_spill, true);
+        item.Texts("annotations", text.annotations, m_spill);
+        if (text.hasConstantValue)
+            item.Text("constantValue", text.constantValue);
+        else
+            item.Null("constantValue");
+        if (member.m_kind == kindMethod)
+            AppendMethodParts(item, text, attributes);
+        item.TextOrNull("generated", text.generated);
+        if (m_extras.code) {
+            const std::size_t before = m_codeProblems.size();
+            AppendCode(item.Key("code"), m_class, m_attributes.Index(), m_pool, i, m_extras.lines, m_codeProblems);
+            if (m_codeProblems.size() > before && m_pDamagedCode && m_pDamagedCode->empty())
+                *m_pDamagedCode =
+                    member.m_name.empty() ? std::string(CMessages::kNoMethodName) : ModifiedUtf8ToUtf8(member.m_name);
+        }
+    }
+
+    // A method's default value, parameter annotations and parameters.
+    void AppendMethodParts(CJsonObject& item, const CClassDetails::SMember& text, const SMemberAttributes& attributes)
+    {
+        if (text.hasDefault)
+            item.Text("default", text.defaultValue);
+        else
+            item.Null("default");
+        std::string& annotations = item.Key("parameterAnnotations");
+        CJsonObject::Array(annotations, text.parameterAnnotations, m_spill,
+                           [&](const std::vector<std::string>& parameter) {
+                               CJsonObject::Array(annotations, parameter, m_spill, [&](const std::string& annotation) {
+                                   CJsonText::AppendClassText(annotations, annotation);
+                               });
+                           });
+        std::string& parameters = item.Key("parameters");
+        CJsonObject::Array(parameters, attributes.parameters, m_spill, [&](const SParameter& parameter) {
+            CJsonObject entry(parameters);
+            entry.TextOrNull("name", parameter.name);
+            entry.Number("flags", parameter.flags);
+        });
+    }
+
+    void AppendPool(CJsonObject& object)
+    {
+        CJsonArray entries(object.Key("pool"));
+        m_pool.ForEachEntry([&](int entry) {
+            m_line.clear();
+            m_pool.AppendEntryLine(m_line, entry);
+            CJsonText::AppendPath(entries.Next(), m_line);
+        });
+    }
+
+    // Every problem the class has, its code's among the others, by offset.
+    void AppendProblems(CJsonObject& object)
+    {
+        std::vector<SProblem> all = m_details.m_problems;
+        all.insert(all.end(), m_codeProblems.begin(), m_codeProblems.end());
+        std::stable_sort(all.begin(), all.end(),
                          [](const SProblem& a, const SProblem& b) { return a.offset < b.offset; });
         std::string& problems = object.Key("problems");
-        CJsonObject::Array(problems, allProblems, spill, [&](const SProblem& problem) {
+        CJsonObject::Array(problems, all, m_spill, [&](const SProblem& problem) {
             CJsonObject entry(problems);
             entry.Number("offset", problem.offset);
             entry.Path("reason", problem.reason);
         });
     }
-    out += '\n';
-    return spill();
+
+    const CJavaClass& m_class;
+    const CClassDetails& m_details;
+    const CClassAttributes& m_attributes;
+    const SClassAttributes& m_declared;
+    const CPoolText m_pool;
+    CJsonSpill m_spill;
+    bool m_bFullNames;
+    const SJsonExtras& m_extras;
+    std::string* m_pDamagedCode;
+    std::string m_line;  // one text for every member line and pool entry
+    std::vector<SProblem> m_codeProblems;
+};
+
+} // namespace
+
+bool CClassJson::Append(std::string& out, const std::string& path, const CJavaClass& javaClass,
+                        const CClassDetails& details, bool fullNames, const std::function<bool()>& spill,
+                        const SJsonExtras& extras, std::string* pDamagedCode)
+{
+    return CClassWriter(javaClass, details, fullNames, spill, extras, pDamagedCode).Append(out, path);
 }

@@ -5,7 +5,8 @@
 
 class CJavaClass;
 
-// Every message the program writes about what it read, once: the reasons that
+// Every message the program writes about what it read, once (for the command
+// line and the window alike): the reasons that
 // follow "tessarin: PATH: " and the lines of their own. The usage errors are
 // CCommandLine's, made from its table of options.
 class CMessages
