@@ -181,6 +181,7 @@ void CMainFrame::CreateMenus()
     view->addAction(FindCommand(ID_VIEW_STATUS_BAR));
     view->addSeparator();
     view->addAction(FindCommand(ID_VIEW_FULLNAMES));
+    view->addAction(FindCommand(ID_VIEW_CLASSES));
     view->addAction(FindCommand(ID_VIEW_CODE));
     view->addAction(FindCommand(ID_VIEW_CONSTANT_POOL));
     view->addAction(FindCommand(ID_VIEW_DETAILS));

@@ -9,7 +9,6 @@ enum ResourceId : int {
     IDR_MAINFRAME = 128,       // the program's icon, menu, toolbar and document string
     IDD_FORMCLASSVIEW = 130,   // the class form
     IDB_MEMBERICONS = 132,     // the member icon strip
-    IDD_ARCHIVEENTRY = 134,    // the archive's class chooser
     IDC_INTERFACES = 1000,
     IDC_SUPERCLASS = 1001,
     IDC_CLASSNAME = 1002,

@@ -1,12 +1,13 @@
 #include "TessarinApp.h"
 
 #include "AboutDlg.h"
-#include "ArchiveEntryDlg.h"
+#include "ClassesPane.h"
 #include "BaseDocument.h"
 #include "BaseFrame.h"
 #include "CodePane.h"
 #include "CommandId.h"
 #include "FormClassView.h"
+#include "JavaClass.h"
 #include "MainFrame.h"
 #include "OneDocumentTemplate.h"
 #include "PoolPane.h"
@@ -58,6 +59,7 @@ bool CTessarinApp::InitInstance(const QString& path)
                 // javap's lines are long: the code takes at least 40% of the window's width.
                 frame->AddPane(ID_VIEW_CODE, code, Qt::RightDockWidgetArea, 40);
                 QObject::connect(view, &CFormClassView::currentMemberChanged, code, &CCodePane::ShowMember);
+                frame->AddPane(ID_VIEW_CLASSES, new CClassesPane(doc, frame), Qt::LeftDockWidgetArea);
                 auto* pool = new CPoolPane(doc, frame);
                 frame->AddPane(ID_VIEW_CONSTANT_POOL, pool, Qt::RightDockWidgetArea);
                 // A click on an operand in the code shows its pool entry.
@@ -79,7 +81,7 @@ bool CTessarinApp::InitInstance(const QString& path)
         return m_pDocTemplate->NewDocument();
     QString reason;
     if (!m_pDocTemplate->OpenDocumentFile(path, &reason)) {
-        // Cancelling the chooser of an archive is no failure: the window starts empty.
+        // A source of many classes is listed in the Classes pane: the window starts empty beside it.
         if (reason.isEmpty())
             return m_pDocTemplate->NewDocument();
         ReportStartupFailure(QStringLiteral("tessarin: %1: %2").arg(QDir::toNativeSeparators(path), reason));
@@ -106,13 +108,16 @@ void CTessarinApp::OnFileCompare()
     auto* document = static_cast<CTessarinDoc*>(m_pDocTemplate->Document());
     if (!document || !document->m_pClass)
         return;
-    // The same dialog and chooser as File > Open; the class picked is the old side.
+    // The same dialog as File > Open; the class picked is the old side. Of an archive, the
+    // entry that is the class shown is the old side.
     const QString path = RunOpenDialog();
     if (path.isEmpty())
         return;
+    m_bChoosingOldSide = true;
     document->CompareWith(path, [this](const QString& source, const QStringList& entries) {
         return ChooseArchiveEntry(source, entries);
     });
+    m_bChoosingOldSide = false;
 }
 
 void CTessarinApp::OnFilePrintSetup()
@@ -192,8 +197,46 @@ QString CTessarinApp::RunOpenDialog()
 
 int CTessarinApp::ChooseArchiveEntry(const QString& archive, const QStringList& entries)
 {
-    CArchiveEntryDlg dialog(archive, entries, m_pDocTemplate->Frame());
-    return dialog.exec() == QDialog::Accepted ? dialog.SelectedIndex() : -1;
+    auto* frame = qobject_cast<CMainFrame*>(m_pDocTemplate->Frame());
+    if (m_bChoosingOldSide) {
+        const auto* document = static_cast<const CTessarinDoc*>(m_pDocTemplate->Document());
+        const std::string name = document && document->m_pClass ? document->m_pClass->m_thisName : std::string();
+        const int same = SameClass(name, entries);
+        if (same < 0 && frame)
+            frame->SetMessageText(tr("%1 holds no class %2: name the class as ARCHIVE!/ENTRY")
+                                      .arg(QDir::toNativeSeparators(archive), QString::fromUtf8(name.c_str())),
+                                  QDir::toNativeSeparators(archive));
+        return same;
+    }
+    // Listed in the Classes pane, where a click shows a class; no class is picked here.
+    auto* pane = frame ? qobject_cast<CClassesPane*>(frame->Pane(ID_VIEW_CLASSES)) : nullptr;
+    if (!pane)
+        return -1;
+    pane->ShowSource(archive, entries);
+    frame->DockPane(pane, Qt::LeftDockWidgetArea);
+    // The source is opened as a class is: the recent files list it.
+    m_pDocTemplate->RecentFiles().Add(COneDocumentTemplate::CanonicalPath(archive));
+    m_pDocTemplate->RecentFiles().WriteList();
+    frame->OnRecentFilesChanged(m_pDocTemplate->RecentFiles().Paths());
+    return -1;
+}
+
+int CTessarinApp::SameClass(const std::string& dottedName, const QStringList& entries)
+{
+    if (dottedName.empty())
+        return -1;
+    QString wanted = QString::fromUtf8(dottedName.c_str());
+    wanted.replace(u'.', u'/');
+    wanted += QStringLiteral(".class");
+    // The entry of that name, or under a module or classes/; the shortest path, so not a release's copy.
+    int best = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString& entry = entries.at(i);
+        if ((entry == wanted || entry.endsWith(u'/' + wanted)) &&
+            (best < 0 || entry.size() < entries.at(best).size()))
+            best = static_cast<int>(i);
+    }
+    return best;
 }
 
 void CTessarinApp::RunAboutBox()

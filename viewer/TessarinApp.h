@@ -2,7 +2,9 @@
 
 #include "CommandHandler.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <string>
 #include <memory>
 
 class COneDocumentTemplate;
@@ -14,6 +16,8 @@ class QPrinter;
 // The dialogs and the start-up complaint are virtual, so tests can stand in for them.
 class CTessarinApp : public CCommandHandler
 {
+    Q_DECLARE_TR_FUNCTIONS(CTessarinApp)
+
 public:
     static constexpr const char* kAppTitle = "tessarin";
     // The document string of IDR_MAINFRAME: its fields, separated by "\n", in DocStringIndex order.
@@ -31,8 +35,8 @@ public:
     CTessarinApp& operator=(const CTessarinApp&) = delete;
 
     // Sets up the settings, the recent-file list and the template, then opens
-    // path (or an empty document when it is empty, or the archive's chooser
-    // was cancelled) and shows the window. False when path cannot be opened:
+    // path (or an empty document when it is empty or names a source of many
+    // classes, listed in the Classes pane) and shows the window. False when path cannot be opened:
     // the complaint is reported and no window shows.
     bool InitInstance(const QString& path);
 
@@ -44,6 +48,9 @@ public:
     std::unique_ptr<QFileDialog> MakeOpenDialog() const;
     // The patterns of one filter text, split at blanks and at ";"; "*.*" matches every file, with a dot or without.
     static QStringList FilterPatterns(const QString& filter);
+    // The index of the entry that is the class dottedName (at the top, under a module or
+    // classes/); -1 when there is none.
+    static int SameClass(const std::string& dottedName, const QStringList& entries);
 
     void OnFileNew();
     void OnFileOpen();
@@ -57,7 +64,9 @@ public:
 protected:
     // The path chosen in the open dialog; empty when cancelled.
     virtual QString RunOpenDialog();
-    // The index in entries of the class entry picked from the archive's; -1 when cancelled.
+    // The index in entries of the class entry picked from the archive's; -1 when none is. Opened,
+    // the archive is listed in the Classes pane, which picks none; as the old side of a
+    // comparison, its entry of the class shown is picked.
     virtual int ChooseArchiveEntry(const QString& archive, const QStringList& entries);
     virtual void RunAboutBox();
     virtual void RunPrintSetup();
@@ -66,5 +75,6 @@ protected:
 
 private:
     std::unique_ptr<COneDocumentTemplate> m_pDocTemplate;
-    std::unique_ptr<QPrinter> m_pPrinter;  // made on first Print Setup; keeps its choices until exit
+    std::unique_ptr<QPrinter> m_pPrinter;
+    bool m_bChoosingOldSide = false;  // Compare With is resolving its path  // made on first Print Setup; keeps its choices until exit
 };

@@ -1,15 +1,17 @@
-#include "ArchiveEntryDlg.h"
+#include "ClassTreeModel.h"
+#include "ClassesPane.h"
 #include "CommandId.h"
 #include "Diagnostics.h"
 #include "ViewerTestSupport.h"
 #include "ZipWriter.h"
 
-#include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
-#include <QPushButton>
+#include <QLabel>
+#include <QTreeView>
 #include <QUrl>
 #include <memory>
 
@@ -278,41 +280,167 @@ private slots:
         QTRY_COMPARE(app.HeaderTexts().at(0), className);
     }
 
-    void chooserFiltersAndMovesByKeyboard()
+    // Opening an archive shows the window at once with its classes in the Classes pane; a click shows one.
+    void classesPaneListsTheArchiveAndAClickShowsAClass()
     {
-        QStringList entries = kJarEntries;
-        entries.append(QStringLiteral("org/example/shapes/Circle.class"));
-        CArchiveEntryDlg dialog(QStringLiteral("/lib/shapes.jar"), entries);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.SelectedEntry(), kSimpleEntry);
-        QCOMPARE(dialog.m_pCount->text(), QStringLiteral("4 classes"));
+        CScratch scratch;
+        const QString jar = QFileInfo(scratch.Path(QStringLiteral("lib.jar"))).absoluteFilePath();
+        WriteJar(jar);
+        const QString canonical = QDir(QFileInfo(jar).absolutePath()).canonicalPath() + "/lib.jar";
+        CTestApp app;
+        app.m_bClassesPane = true;
+        QVERIFY(app.InitInstance(jar));
+        QCOMPARE(app.Frame()->windowTitle(), QStringLiteral("Untitled - tessarin"));
+        auto* pane = qobject_cast<CClassesPane*>(app.Frame()->Pane(ID_VIEW_CLASSES));
+        QVERIFY(pane && !pane->isHidden());
+        QCOMPARE(pane->windowTitle(), QStringLiteral("Classes"));
+        QVERIFY(app.Action(ID_VIEW_CLASSES)->isChecked());
+        QCOMPARE(app.Action(ID_VIEW_CLASSES)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+L")));
+        QCOMPARE(app.DocTemplate()->RecentFiles().Paths(), QStringList{canonical});
+        QTreeView* tree = pane->findChild<QTreeView*>(QStringLiteral("IDC_CLASSES"));
+        QLineEdit* filter = pane->findChild<QLineEdit*>(QStringLiteral("IDC_CLASSES_FILTER"));
+        QLabel* count = pane->findChild<QLabel*>();
+        const QAbstractItemModel* model = tree->model();
+        const auto rows = [model](const QModelIndex& parent) {
+            QStringList texts;
+            for (int row = 0; row < model->rowCount(parent); ++row)
+                texts.append(model->index(row, 0, parent).data().toString());
+            return texts;
+        };
+        QCOMPARE(rows({}), (QStringList{"a", "org.example", "org.example.shapes"}));
+        QCOMPARE(rows(model->index(1, 0)), QStringList{"Simple"});
+        QCOMPARE(rows(model->index(0, 0)), QStringList{"Outer$Inner"});
+        QCOMPARE(count->text(), QStringLiteral("3 classes"));
 
-        QTest::keyClicks(dialog.m_pFilter, QStringLiteral("SHAPES/"));
-        QCOMPARE(dialog.m_pList->model()->rowCount(), 2);
-        QCOMPARE(dialog.m_pCount->text(), QStringLiteral("2 of 4 classes"));
-        QCOMPARE(dialog.SelectedEntry(), QStringLiteral("org/example/shapes/Shape.class"));
-        QTest::keyClick(dialog.m_pFilter, Qt::Key_Down);
-        QCOMPARE(dialog.SelectedEntry(), QStringLiteral("org/example/shapes/Circle.class"));
-        QTest::keyClick(dialog.m_pFilter, Qt::Key_Up);
-        QCOMPARE(dialog.SelectedEntry(), QStringLiteral("org/example/shapes/Shape.class"));
+        app.Frame()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
+        const QModelIndex simple = model->index(0, 0, model->index(1, 0));
+        tree->expand(simple.parent());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(simple).center());
+        QCOMPARE(app.HeaderTexts(), kSimpleHeader);
+        QCOMPARE(app.Doc()->GetPathName(), canonical + "!/" + kSimpleEntry);
+        QCOMPARE(tree->currentIndex(), simple);
 
-        // Nothing matches: nothing to open, Enter does nothing.
-        QTest::keyClicks(dialog.m_pFilter, QStringLiteral("zzz"));
-        QCOMPARE(dialog.SelectedEntry(), QString());
-        QVERIFY(!dialog.m_pButtons->button(QDialogButtonBox::Open)->isEnabled());
-        QTest::keyClick(dialog.m_pFilter, Qt::Key_Return);
-        QVERIFY(dialog.isVisible());
+        // The filter narrows the tree to the paths that hold the text, ignoring case; Enter shows the class.
+        filter->setFocus();
+        QTest::keyClicks(filter, QStringLiteral("SHAPES/"));
+        QCOMPARE(rows({}), QStringList{"org.example.shapes"});
+        QCOMPARE(count->text(), QStringLiteral("1 of 3 classes"));
+        QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("Shape"));
+        QTest::keyClick(filter, Qt::Key_Return);
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("Shape"));
+        filter->clear();
+        QCOMPARE(count->text(), QStringLiteral("3 classes"));
+        // Up and Down move in the tree from the field; Back selects the class it shows again.
+        QTest::keyClick(filter, Qt::Key_Up);
+        QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("org.example.shapes"));
+        QVERIFY(app.Run(ID_GO_BACK));
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("Simple"));
+        QCOMPARE(tree->currentIndex(), simple);
+        QCOMPARE(tree->selectionModel()->selectedIndexes(), QModelIndexList{simple});
 
-        dialog.m_pFilter->setText(QStringLiteral("inner"));
-        QTest::keyClick(dialog.m_pFilter, Qt::Key_Return);
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dialog.SelectedEntry(), QStringLiteral("a/Outer$Inner.class"));
+        QTest::keyClicks(filter, QStringLiteral("zzz"));
+        QCOMPARE(count->text(), QStringLiteral("0 of 3 classes"));
+        QTest::keyClick(filter, Qt::Key_Return);
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("Simple"));
+        QVERIFY(app.Run(ID_VIEW_CLASSES));
+        QVERIFY(pane->isHidden());
+    }
 
-        CArchiveEntryDlg cancelled(QStringLiteral("/lib/shapes.jar"), entries);
-        cancelled.show();
-        QTest::keyClick(cancelled.m_pFilter, Qt::Key_Escape);
-        QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+    void classTreeGroupsAsTheSourceDoes_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("tree");
+        QTest::newRow("image: modules, then packages")
+            << int(CClassTreeModel::layoutModules)
+            << QStringList{"jdk.jfr/jdk/jfr/Event.class", "java.base/java/util/Map$Entry.class",
+                           "java.base/java/lang/String.class"}
+            << QStringList{"java.base", "  java.lang", "    String", "  java.util", "    Map$Entry", "jdk.jfr",
+                           "  jdk.jfr", "    Event"};
+        QTest::newRow("jmod: classes/ left out")
+            << int(CClassTreeModel::layoutPackages) << QStringList{"classes/Point.class", "classes/p/q/R.class"}
+            << QStringList{"(default package)", "  Point", "p.q", "  R"};
+        QTest::newRow("multi-release: marked by release")
+            << int(CClassTreeModel::layoutPackages)
+            << QStringList{"META-INF/versions/17/org/example/Derived.class", "org/example/Derived.class",
+                           "META-INF/versions/11/org/example/Derived.class"}
+            << QStringList{"org.example", "  Derived", "  Derived  (release 11)", "  Derived  (release 17)"};
+    }
+    void classTreeGroupsAsTheSourceDoes()
+    {
+        QFETCH(int, layout);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, tree);
+        CClassTreeModel model;
+        model.SetEntries(static_cast<CClassTreeModel::Layout>(layout), entries);
+        QStringList shown;
+        const std::function<void(const QModelIndex&, const QString&)> walk = [&](const QModelIndex& parent,
+                                                                                 const QString& indent) {
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                const QModelIndex item = model.index(row, 0, parent);
+                QCOMPARE(model.parent(item), parent);
+                shown.append(indent + item.data().toString());
+                walk(item, indent + "  ");
+            }
+        };
+        walk({}, {});
+        QCOMPARE(shown, tree);
+        // The release is no part of the path the filter looks in; the folder is.
+        model.SetFilter(QStringLiteral("/17/"));
+        QCOMPARE(model.ShownCount(), entries.filter(QStringLiteral("/17/")).size());
+        model.SetFilter(QStringLiteral("release"));
+        QCOMPARE(model.ShownCount(), 0);
+    }
+
+    // Compare With an archive takes its entry of the class shown.
+    void comparingWithAnArchiveTakesItsEntryOfTheClassShown()
+    {
+        CScratch scratch;
+        const QString jar = scratch.Path(QStringLiteral("old.jar"));
+        WriteZip(jar, {{QStringLiteral("Simple.class"), ReadWhole(Fixture("Simple.class"))}});
+        CTestApp app;
+        app.m_bClassesPane = true;
+        QVERIFY(app.InitInstance(Fixture("Simple.class")));
+        app.m_openAnswers = {jar};
+        QVERIFY(app.Run(ID_FILE_COMPARE));
+        QVERIFY(app.Doc()->IsComparing());
+        QCOMPARE(app.Doc()->OldPathName(), QFileInfo(jar).canonicalFilePath() + "!/Simple.class");
+        QCOMPARE(CTessarinApp::SameClass("org.example.Simple", {"Simple.class", "META-INF/versions/9/org/example/Simple.class",
+                                                                "org/example/Simple.class"}),
+                 2);
+        QCOMPARE(CTessarinApp::SameClass("Point", {"Simple.class"}), -1);
+    }
+
+    // A JDK's runtime image lists java.base at once, and the filter answers each key at once.
+    void runtimeImageListsAtOnce()
+    {
+        const QString image = QStringLiteral("/usr/lib/jvm/temurin-25-jdk-amd64/lib/modules");
+        if (!QFileInfo::exists(image))
+            QSKIP("no JDK 25 here");
+        QElapsedTimer clock;
+        clock.start();
+        CTestApp app;
+        app.m_bClassesPane = true;
+        QVERIFY(app.InitInstance(image));
+        app.Frame()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
+        auto* pane = qobject_cast<CClassesPane*>(app.Frame()->Pane(ID_VIEW_CLASSES));
+        QTreeView* tree = pane->findChild<QTreeView*>(QStringLiteral("IDC_CLASSES"));
+        QCOMPARE(tree->model()->index(0, 0).data().toString(), QStringLiteral("java.base"));
+        const qint64 listed = clock.elapsed();
+        QVERIFY2(listed < 500, qPrintable(QStringLiteral("%1 ms").arg(listed)));
+        QLineEdit* filter = pane->findChild<QLineEdit*>(QStringLiteral("IDC_CLASSES_FILTER"));
+        qint64 slowest = 0;
+        for (const QChar key : QStringLiteral("java/lang/string")) {
+            clock.restart();
+            QTest::keyClick(filter, key.toLatin1());
+            QCoreApplication::processEvents();
+            slowest = qMax(slowest, clock.elapsed());
+        }
+        qInfo("listed in %lld ms, slowest key %lld ms", listed, slowest);
+        QVERIFY2(slowest < 50, qPrintable(QStringLiteral("%1 ms").arg(slowest)));
+        QVERIFY(pane->findChild<QLabel*>()->text().endsWith(QStringLiteral(" of 27045 classes")));
     }
 
 private:

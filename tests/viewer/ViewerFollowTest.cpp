@@ -1,4 +1,3 @@
-#include "ArchiveEntryDlg.h"
 #include "BuiltClasses.h"
 #include "ClassLocator.h"
 #include "CommandId.h"
@@ -244,27 +243,6 @@ private slots:
         QCOMPARE(app.Action(ID_GO_FORWARD)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
         QCOMPARE(app.Action(ID_GO_BACK)->statusTip(), QStringLiteral("Show the class shown before this one"));
         QCOMPARE(app.Action(ID_GO_FORWARD)->statusTip(), QStringLiteral("Show the class shown after this one"));
-    }
-
-    void chooserShowsTheReleaseOfAMultiReleaseEntry()
-    {
-        const QStringList entries{kDerived, QStringLiteral("META-INF/versions/11/") + kDerived,
-                                  QStringLiteral("META-INF/versions/17/") + kDerived};
-        CArchiveEntryDlg dialog(m_jar, entries);
-        const QAbstractItemModel* shown = dialog.m_pList->model();
-        QStringList rows;
-        for (int row = 0; row < shown->rowCount(); ++row)
-            rows.append(shown->index(row, 0).data().toString());
-        QCOMPARE(rows, (QStringList{kDerived, "META-INF/versions/11/" + kDerived + "   (release 11)",
-                                    "META-INF/versions/17/" + kDerived + "   (release 17)"}));
-        // The filter and the pick go by the entry's name alone.
-        QTest::keyClicks(dialog.m_pFilter, QStringLiteral("release"));
-        QCOMPARE(shown->rowCount(), 0);
-        dialog.m_pFilter->clear();
-        QTest::keyClicks(dialog.m_pFilter, QStringLiteral("/17/"));
-        QCOMPARE(shown->rowCount(), 1);
-        QCOMPARE(dialog.SelectedEntry(), "META-INF/versions/17/" + kDerived);
-        QCOMPARE(dialog.SelectedIndex(), 2);
     }
 
 private:

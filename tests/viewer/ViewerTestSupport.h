@@ -107,6 +107,7 @@ class CTestApp : public CTessarinApp
 public:
     QStringList m_openAnswers;
     QStringList m_entryAnswers;  // empty: the chooser is cancelled
+    bool m_bClassesPane = false;  // the window's own answer: the Classes pane lists the source
     QStringList m_chooserArchives;
     QList<QStringList> m_chooserEntries;
     int m_aboutShown = 0;
@@ -176,6 +177,8 @@ protected:
     {
         m_chooserArchives.append(archive);
         m_chooserEntries.append(entries);
+        if (m_bClassesPane)
+            return CTessarinApp::ChooseArchiveEntry(archive, entries);
         const QString answer = m_entryAnswers.isEmpty() ? QString() : m_entryAnswers.takeFirst();
         if (answer.startsWith(QLatin1Char('#')))
             return answer.mid(1).toInt();

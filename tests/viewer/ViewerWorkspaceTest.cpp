@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -270,6 +272,37 @@ private slots:
         QCOMPARE(pane->m_pResults->visualRect(first).width() >=
                      pane->m_pResults->fontMetrics().horizontalAdvance(path),
                  true);
+    }
+
+    // Find in Archive over java.base.jmod ends within twice the command line's time, and 0.2 s.
+    void findInArchiveKeepsPaceWithTheCommandLine()
+    {
+        const QString jmod = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod");
+        if (!QFileInfo::exists(jmod)) {
+            if (qgetenv("CI") == "true")
+                QFAIL("no JDK 17 jmods");
+            QSKIP("no JDK 17 jmods");
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QProcess program;
+        program.start(QStringLiteral(TESSARIN_PROGRAM), {"--find", "Stream", jmod});
+        QVERIFY(program.waitForFinished(60000));
+        const qint64 commandLine = clock.elapsed();
+        const int lines = program.readAllStandardOutput().count('\n');
+
+        CTestApp app;
+        QVERIFY(app.InitInstance(jmod + "!/classes/java/lang/Object.class"));
+        QVERIFY(app.Run(ID_EDIT_FIND_ARCHIVE));
+        CFindPane* pane = app.Frame()->m_pFindPane;
+        pane->m_pText->setText(QStringLiteral("Stream"));
+        clock.restart();
+        QTest::keyClick(pane->m_pText, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->IsSearching(), 60000);
+        const qint64 window = clock.elapsed();
+        qInfo("command line %lld ms, window %lld ms, %d matches", commandLine, window, pane->m_pModel->rowCount());
+        QCOMPARE(pane->m_pModel->rowCount(), lines);
+        QVERIFY2(window <= 2 * commandLine + 200, qPrintable(QStringLiteral("%1 ms").arg(window)));
     }
 
     void diagnosticsOnlyWhenAskedAndOnStandardError()

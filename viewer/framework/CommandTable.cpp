@@ -41,6 +41,8 @@ constexpr SRow kCommands[] = {
     {ID_VIEW_ZOOM_IN, "Zoom &In", "Ctrl++", "Ctrl+=", "Show the form larger", "Zoom In", false},
     {ID_VIEW_ZOOM_OUT, "Zoom &Out", "Ctrl+-", "", "Show the form smaller", "Zoom Out", false},
     {ID_VIEW_ZOOM_RESET, "&Actual Size", "Ctrl+0", "", "Show the form at its own size", "Actual Size", false},
+    {ID_VIEW_CLASSES, "C&lasses", "Ctrl+Shift+L", "",
+     "Show or hide the classes of the archive, image or folder opened", "Classes", true},
     {ID_VIEW_CODE, "Cod&e", "", "", "Show or hide the code of the current method", "Code", true},
     {ID_VIEW_CONSTANT_POOL, "&Constant Pool", "", "", "Show or hide the constant pool of the class", "Constant Pool",
      true},
