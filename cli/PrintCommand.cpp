@@ -90,7 +90,9 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
     }
     if (options.json) {
         return CClassJson::Append(out, path, javaClass, CClassDetails(javaClass), fullNames, spill,
-                                  {options.code, options.lines, options.pool}, pDamagedCode);
+                                  {options.code || options.verbose, options.lines || options.verbose,
+                                   options.pool || options.verbose, options.verbose},
+                                  pDamagedCode);
     }
     AppendLine(out, "Class Name:", ModifiedUtf8ToUtf8(javaClass.m_thisName));
     AppendLine(out, "Super Class:", ModifiedUtf8ToUtf8(javaClass.m_superName));
@@ -226,8 +228,8 @@ void CPrintCommand::Finish(const std::string& path, const std::string& damaged, 
     }
     if (!damaged.empty())
         Complain(path, damaged);
-    else if (!damagedCode.empty() && m_options.verbose && !m_options.json)
-        Complain(path, "damaged " + damagedCode);
+    else if (!damagedCode.empty() && m_options.verbose)
+        Complain(path, "damaged " + damagedCode + (m_options.json ? "; its problems say where" : ""));
     else if (!damagedCode.empty())
         Complain(path, CMessages::DamagedCode(damagedCode, m_options.json));
 }

@@ -2,6 +2,7 @@
 
 #include "ByteCursor.h"
 #include "CodeAttribute.h"
+#include "CodeExtras.h"
 #include "CodeText.h"
 #include "ConstantPool.h"
 #include "DeclarationWriter.h"
@@ -669,20 +670,7 @@ void CWriter::StackMap(const SAttribute& a, std::uint32_t codeLength)
         m_out += " = [";
         for (std::size_t i = 0; i < list.size(); ++i) {
             m_out += ' ';
-            switch (list[i].tag) {
-            case SVerificationType::tagTop: m_out += "top"; break;
-            case SVerificationType::tagInteger: m_out += "int"; break;
-            case SVerificationType::tagFloat: m_out += "float"; break;
-            case SVerificationType::tagLong: m_out += "long"; break;
-            case SVerificationType::tagDouble: m_out += "double"; break;
-            case SVerificationType::tagNull: m_out += "null"; break;
-            case SVerificationType::tagUninitializedThis: m_out += "this"; break;
-            case SVerificationType::tagObject: m_text.AppendComment(m_out, list[i].value); break;
-            default:
-                m_out += "uninitialized ";
-                AppendDecimal(m_out, list[i].value);
-                break;
-            }
+            AppendVerificationType(m_out, list[i], m_text);
             m_out += i + 1 == list.size() ? " " : ",";
         }
         m_out += ']';

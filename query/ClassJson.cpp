@@ -1,6 +1,7 @@
 #include "ClassJson.h"
 
 #include "ClassDetails.h"
+#include "CodeExtras.h"
 #include "CodeText.h"
 #include "JavaClass.h"
 #include "JavaText.h"
@@ -11,6 +12,7 @@
 #include "ModifiedUtf8.h"
 #include "PoolText.h"
 #include "ValueText.h"
+#include "VerboseJson.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,7 +25,7 @@ namespace {
 // texts; the lines' tables only with lines, else null. Where the code could not be
 // decoded goes to problems.
 void AppendCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index, const CPoolText& pool,
-                std::size_t member, bool lines, std::vector<SProblem>& problems)
+                std::size_t member, bool lines, bool verbose, std::vector<SProblem>& problems)
 {
     SCodeParts parts;
     if (!MemberCodeParts(parts, javaClass, index, pool, member, lines)) {
@@ -53,6 +55,12 @@ void AppendCode(std::string& out, const CJavaClass& javaClass, const CAttributeI
     }
     for (auto& [offset, reason] : parts.problems)
         problems.push_back({offset, std::move(reason)});
+    if (verbose) {
+        SCodeExtras extras;
+        MemberCodeExtras(extras, javaClass, index, pool, member, "the Code attribute of method " + std::to_string(member),
+                         problems);
+        CVerboseJson::AppendCodeExtras(code, extras);
+    }
 }
 
 } // namespace
@@ -94,6 +102,8 @@ public:
             AppendMembers(object);
             if (m_extras.pool)
                 AppendPool(object);
+            if (m_extras.verbose)
+                AppendClassExtras(object);
             AppendProblems(object);
         }
         out += '\n';
@@ -228,13 +238,42 @@ private:
         if (member.m_kind == kindMethod)
             AppendMethodParts(item, text, attributes);
         item.TextOrNull("generated", text.generated);
+        if (m_extras.verbose) {
+            const auto table = m_attributes.Index().MemberAttributes(i);
+            CVerboseJson::AppendAttributes(item.Key("attributes"), table);
+            const std::size_t before = m_codeProblems.size();
+            const std::string owner = (member.m_kind == kindField ? "field " : "method ") + ModifiedUtf8ToUtf8(member.m_name);
+            CVerboseJson::AppendTypeAnnotations(
+                item.Key("typeAnnotations"),
+                ReadTypeAnnotations(m_class.m_image, m_attributes.Index().Pool(), table, owner, m_codeProblems));
+            if (m_codeProblems.size() > before && m_pDamagedCode && m_pDamagedCode->empty())
+                *m_pDamagedCode = owner;
+        }
         if (m_extras.code) {
             const std::size_t before = m_codeProblems.size();
-            AppendCode(item.Key("code"), m_class, m_attributes.Index(), m_pool, i, m_extras.lines, m_codeProblems);
-            if (m_codeProblems.size() > before && m_pDamagedCode && m_pDamagedCode->empty())
+            AppendCode(item.Key("code"), m_class, m_attributes.Index(), m_pool, i, m_extras.lines, m_extras.verbose,
+                       m_codeProblems);
+            if (m_codeProblems.size() > before && m_pDamagedCode && m_pDamagedCode->empty()) {
                 *m_pDamagedCode =
                     member.m_name.empty() ? std::string(CMessages::kNoMethodName) : ModifiedUtf8ToUtf8(member.m_name);
+                // With --verbose the complaint names what is damaged, which may be more than code.
+                if (m_extras.verbose)
+                    *m_pDamagedCode = "method " + *m_pDamagedCode;
+            }
         }
+    }
+
+    // What --verbose adds to the class: its attribute table and type annotations.
+    void AppendClassExtras(CJsonObject& object)
+    {
+        const CAttributeIndex& index = m_attributes.Index();
+        CVerboseJson::AppendAttributes(object.Key("attributes"), index.ClassAttributes());
+        const std::size_t before = m_codeProblems.size();
+        CVerboseJson::AppendTypeAnnotations(
+            object.Key("typeAnnotations"),
+            ReadTypeAnnotations(m_class.m_image, index.Pool(), index.ClassAttributes(), "the class", m_codeProblems));
+        if (m_codeProblems.size() > before && m_pDamagedCode && m_pDamagedCode->empty())
+            *m_pDamagedCode = "the class";
     }
 
     // A method's default value, parameter annotations and parameters.

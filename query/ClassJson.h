@@ -13,6 +13,7 @@ struct SJsonExtras {
     bool code = false;
     bool lines = false;
     bool pool = false;
+    bool verbose = false;  // with all three: what javap -v adds (docs/json.md)
 };
 
 class CClassJson

@@ -330,6 +330,7 @@ public:
                     const std::size_t second = at + 2 + FrameSize(bytes, at + 2);
                     if (bytes[second] >= 247) {
                         m_method = std::string(javaClass->m_members[member].m_name);
+                        m_member = member;
                         m_offset = second;
                         bytes[second + 1] = 0xff;
                         bytes[second + 2] = 0xff;
@@ -346,6 +347,7 @@ public:
 
     std::string Path() const { return m_path.string(); }
     std::string m_method;
+    std::size_t m_member = 0;
     std::size_t m_offset = 0;
 
 private:
@@ -404,6 +406,69 @@ TEST(PrintVerboseTest, DamagedFrameIsWrittenUpToTheFault)
         ++count;
     EXPECT_EQ(count, 1u) << frames;
     EXPECT_NE(run.out.find("\nSourceFile: \"Kinds.java\"\n", at), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// --format=json with --verbose carries the code and pool, stack map frames, type
+// annotations with target and path, and every attribute's raw name and length, read
+// back with a real JSON parser; a damaged frame is among the problems.
+TEST(PrintVerboseTest, JsonCarriesFramesTypeAnnotationsAndAttributes)
+{
+    const SProgramRun python = RunProgram("/usr/bin/env", {"python3", "--version"});
+    if (python.exitCode != 0)
+        TESSARIN_REQUIREMENT_MISSING("no python3 found");
+    const CDamagedFrames damaged;
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", "--verbose", "--format=json",
+                                                         FixturePath("verbose/TypeUses.class"), damaged.Path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "tessarin: " + damaged.Path() + ": damaged method " + damaged.m_method +
+                           "; its problems say where\n");
+    const CTempFolder work("verbose-json");
+    const fs::path json = work.Path() / "out.json";
+    std::ofstream(json, std::ios::binary) << run.out;
+    const char* const kCheck = R"(
+import json, sys
+lines = open(sys.argv[1], encoding="utf-8").read().splitlines()
+o = json.loads(lines[0])
+print(o["attributes"][0], len(o["pool"]) > 100)
+print(o["typeAnnotations"][1])
+m = [m for m in o["members"] if m["name"] == "m"][0]
+print([a["name"] for a in m["attributes"]])
+print(m["typeAnnotations"][0])
+c = m["code"]
+print(c["stackMapFrames"][0])
+print(c["typeAnnotations"][4])
+print(c["localVariableTypes"][1], c["lineNumbers"][0])
+f = [m for m in o["members"] if m["name"] == "arr"][0]
+print(f["code"], f["typeAnnotations"][1]["path"])
+d = json.loads(lines[1])
+print([p["reason"] for p in d["problems"]])
+)";
+    const fs::path script = work.Path() / "check.py";
+    std::ofstream(script) << kCheck;
+    const SProgramRun check = RunProgram("/usr/bin/env", {"python3", script.string(), json.string()});
+    ASSERT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_EQ(check.out,
+              "{'name': 'Signature', 'length': 2} True\n"
+              "{'visible': True, 'targetType': 16, 'target': 'CLASS_EXTENDS', 'targetInfo': {'type_index': 65535}, "
+              "'locals': [], 'path': [{'kind': 'TYPE_ARGUMENT', 'argument': 0}], 'annotation': '@N'}\n"
+              "['Code', 'Exceptions', 'MethodParameters', 'Signature', 'RuntimeVisibleTypeAnnotations', "
+              "'RuntimeInvisibleTypeAnnotations', 'RuntimeVisibleParameterAnnotations']\n"
+              "{'visible': True, 'targetType': 1, 'target': 'METHOD_TYPE_PARAMETER', 'targetInfo': {'param_index': 0}, "
+              "'locals': [], 'path': [], 'annotation': '@N'}\n"
+              "{'frameType': 253, 'kind': 'append', 'offset': 29, 'offsetDelta': 29, "
+              "'locals': ['class java/lang/String', 'class java/lang/Object'], 'stack': []}\n"
+              "{'visible': True, 'targetType': 64, 'target': 'LOCAL_VARIABLE', 'targetInfo': {}, "
+              "'locals': [{'startPc': 5, 'length': 67, 'index': 3}], 'path': [], 'annotation': '@N'}\n"
+              "0      72     2     l   Ljava/util/List<TU;>; [0, 11]\n"
+              "None [{'kind': 'ARRAY', 'argument': 0}]\n"
+              "['the Code attribute of method " +
+                  std::to_string(damaged.m_member) +
+                  ": StackMapTable: frame 1 (offset_delta 65535) runs past the end of the code']\n")
+        << run.out;
 }
 
 } // namespace
