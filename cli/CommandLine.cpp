@@ -282,7 +282,7 @@ std::string CCommandLine::HelpText()
            "                   of text, with everything --details shows (and --code and\n"
            "                   --pool add); with the find modes: one object per match;\n"
            "                   with --diff: one object with the same content as the text;\n"
-           "                   see docs/json.md\n"
+           "                   see " TESSARIN_DOC_DIR "/json.md\n"
            "  --api            with --diff: compare only public and protected members of\n"
            "                   public classes and of public or protected nested classes,\n"
            "                   and mark with ! each change that breaks code linked against OLD\n"

@@ -21,7 +21,9 @@ for role in "$@"; do
     # with (with CI=true they fail without it): Debian's JDK 17 where the distribution
     # has it, else its default JDK.
     test) packages+=(libgtest-dev libgmock-dev desktop-file-utils shared-mime-info libglib2.0-bin python3)
-          either+=("openjdk-17-jdk-headless|default-jdk-headless") ;;
+          either+=("openjdk-17-jdk-headless|default-jdk-headless")
+          # lintian checks the package (tests/install/roads.sh).
+          packages+=(lintian) ;;
     # dpkg-shlibdeps reads the package's dependencies from its ELF files, which CPack finds with file.
     package) packages+=(dpkg-dev file) ;;
     bench) packages+=(libbenchmark-dev) ;;

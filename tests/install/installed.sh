@@ -2,7 +2,8 @@
 # Installs tessarin into a temporary prefix (cmake --install) and checks what
 # was installed: installed.sh CMAKE BUILD_DIR LIBDIR TESTS_DIR print|window|desktop
 #   print    the installed program prints a class and a jar (through the archive
-#            library it loads) as the built one does; its manual page and completion are there;
+#            library it loads) as the built one does; its manual page, completion and
+#            documentation are there;
 #   window   it loads its window module from the installed place, with no display;
 #   desktop  the menu entry passes desktop-file-validate, the file types are
 #            recognised, the icons have their sizes.
@@ -20,7 +21,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 check_print() {
     local file printed expected
     # Where man and bash-completion look for them by the program's name.
-    for file in share/man/man1/tessarin.1.gz share/bash-completion/completions/tessarin; do
+    for file in share/man/man1/tessarin.1.gz share/bash-completion/completions/tessarin \
+                share/doc/tessarin/README.md share/doc/tessarin/json.md share/doc/tessarin/copyright \
+                share/doc/tessarin/changelog.gz; do
         [ -s "$prefix/$file" ] || fail "no $file"
     done
     for file in "$fixtures/Simple.class" "$tests/regression/fixtures/archive/two-entries-one-name.jar"; do
