@@ -98,7 +98,7 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
     AppendLine(out, "Super Class:", ModifiedUtf8ToUtf8(javaClass.m_superName));
     AppendLine(out, "Class Size:", std::to_string(javaClass.m_fileSize) + " bytes");
     AppendLine(out, "Access:", AccessFlagsText(javaClass.m_accessFlags));
-    AppendLine(out, "Version:", std::to_string(javaClass.m_majorVersion) + "." + std::to_string(javaClass.m_minorVersion));
+    AppendLine(out, "Version:", VersionText(javaClass.m_majorVersion, javaClass.m_minorVersion));
     out += "Interfaces:\n";
     for (const auto& name : javaClass.m_interfaces) {
         out += "  ";

@@ -3,15 +3,13 @@
 #include "DeclarationWriter.h"
 #include "JavaClass.h"
 #include "JavaText.h"
+#include "ModifierWords.h"
 #include "SignatureParser.h"
 #include "ValueText.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr std::uint16_t kAccSynthetic = 0x1000;
-constexpr std::uint16_t kAccBridge = 0x0040;
 
 std::string Dotted(std::string_view name)
 {
@@ -53,19 +51,12 @@ std::vector<std::string> AnnotationTexts(const SAnnotations& annotations, Charge
 // The inner-class flags that read as modifiers, in the order Java writes them.
 void AppendInnerModifiers(std::string& out, std::uint16_t flags)
 {
-    static constexpr struct {
-        std::uint16_t bit;
-        const char* word;
-    } kWords[] = {{0x0001, "public "}, {0x0002, "private "}, {0x0004, "protected "}, {0x0008, "static "},
-                  {0x0010, "final "},  {0x0400, "abstract "}, {0x1000, "synthetic "}};
-    for (const auto& word : kWords)
-        if (flags & word.bit)
-            out += word.word;
-    if (flags & 0x2000)
+    AppendFlagWords(out, flags, kInnerClassWords);
+    if (flags & accAnnotation)
         out += "@interface ";
-    else if (flags & 0x0200)
+    else if (flags & accInterface)
         out += "interface ";
-    else if (flags & 0x4000)
+    else if (flags & accEnum)
         out += "enum ";
     else
         out += "class ";
@@ -127,9 +118,9 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
             AppendElementValueText(out.defaultValue, *memberAttributes.annotationDefault);
             charge(out.defaultValue);
         }
-        if (member.m_kind == kindMethod && (member.m_access & kAccBridge))
+        if (member.m_kind == kindMethod && (member.m_access & accBridge))
             out.generated = "bridge";
-        else if ((member.m_access & kAccSynthetic) || memberAttributes.synthetic)
+        else if ((member.m_access & accSynthetic) || memberAttributes.synthetic)
             out.generated = "synthetic";
     }
 

@@ -2,46 +2,13 @@
 
 #include "JavaClass.h"
 #include "JavaText.h"
+#include "ModifierWords.h"
 #include "SignatureParser.h"
 #include "ValueText.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr std::uint32_t kAccStatic = 0x0008;
-constexpr std::uint32_t kAccPrivate = 0x0002;
-constexpr std::uint32_t kAccVarargs = 0x0080;
-constexpr std::uint32_t kAccInterface = 0x0200;
-constexpr std::uint32_t kAccAbstract = 0x0400;
-constexpr std::uint32_t kAccAnnotation = 0x2000;
-constexpr std::uint32_t kAccEnum = 0x4000;
-constexpr std::uint32_t kAccModule = 0x8000;
-constexpr std::uint16_t kAccOpen = 0x0020;
-constexpr std::uint16_t kAccTransitive = 0x0020;
-constexpr std::uint16_t kAccStaticPhase = 0x0040;
-
-struct SModifier {
-    std::uint32_t bit;
-    std::string_view word;
-};
-
-// javap's words and order for each kind of declaration.
-constexpr SModifier kClassModifiers[] = {{0x0001, "public "}, {0x0010, "final "}, {0x0400, "abstract "}};
-constexpr SModifier kFieldModifiers[] = {{0x0001, "public "}, {0x0002, "private "}, {0x0004, "protected "},
-                                         {0x0008, "static "}, {0x0010, "final "},   {0x0040, "volatile "},
-                                         {0x0080, "transient "}};
-constexpr SModifier kMethodModifiers[] = {{0x0001, "public "},  {0x0002, "private "},       {0x0004, "protected "},
-                                          {0x0008, "static "},  {0x0010, "final "},         {0x0020, "synchronized "},
-                                          {0x0100, "native "},  {0x0400, "abstract "},      {0x0800, "strictfp "}};
-
-template <std::size_t N>
-void AppendModifiers(std::string& out, std::uint32_t flags, const SModifier (&table)[N])
-{
-    for (const SModifier& modifier : table)
-        if (flags & modifier.bit)
-            out += modifier.word;
-}
 
 // Where the erased return type of a method descriptor starts: past its parameters.
 std::size_t ReturnTypePos(std::string_view d)
@@ -70,14 +37,14 @@ void CDeclarationWriter::SignatureProblem(const SAttribute* attribute, const SOw
 std::string CDeclarationWriter::ClassDeclaration()
 {
     const std::uint32_t flags = m_class.m_accessFlags;
-    const bool isInterface = flags & kAccInterface;
+    const bool isInterface = flags & accInterface;
     std::string out;
-    AppendModifiers(out, isInterface ? flags & ~kAccAbstract : flags, kClassModifiers);
+    AppendFlagWords(out, isInterface ? flags & ~accAbstract : flags, kClassModifierWords);
 
     const SClassAttributes& attributes = m_attributes.Class();
-    if (flags & kAccModule) {
+    if (flags & accModule) {
         if (const auto& module = attributes.module) {
-            if (module->flags & kAccOpen)
+            if (module->flags & accOpen)
                 out += "open ";
             out += "module ";
             AppendDottedName(out, module->name);
@@ -143,7 +110,7 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
     out.reserve(48 + member.m_name.size() + 2 * std::max(member.m_descriptor.size(), attributes.signature.size()));
 
     if (isField) {
-        AppendModifiers(out, member.m_access, kFieldModifiers);
+        AppendFlagWords(out, member.m_access, kFieldModifierWords);
         std::string type;
         if (!attributes.signature.empty()) {
             CSignatureParser parser(attributes.signature, m_bVerbose);
@@ -176,10 +143,10 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
     // Without a signature the types are written straight from the descriptor.
     const std::string_view d = member.m_descriptor;
 
-    AppendModifiers(out, member.m_access, kMethodModifiers);
+    AppendFlagWords(out, member.m_access, kMethodModifierWords);
     // An interface's method with a body that is neither static nor private is a default method.
     const bool isInitializer = member.m_name == "<clinit>";
-    if ((m_class.m_accessFlags & kAccInterface) && !(member.m_access & (kAccAbstract | kAccStatic | kAccPrivate)) &&
+    if ((m_class.m_accessFlags & accInterface) && !(member.m_access & (accAbstract | accStatic | accPrivate)) &&
         !isInitializer && member.m_name != "<init>")
         out += "default ";
     if (!signature.typeParameters.empty()) {
@@ -210,7 +177,7 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
     else
         AppendParameterTypes(out, d);
     out += ')';
-    if (member.m_access & kAccVarargs) {
+    if (member.m_access & accVarargs) {
         const std::size_t last = out.rfind("[]");
         if (last != std::string::npos && last > open)
             out.replace(last, 2, "...");
@@ -252,9 +219,9 @@ std::vector<std::string> CDeclarationWriter::ModuleDirectives() const
     };
     for (const SModuleRequires& required : module->required) {
         std::string text = "requires";
-        if (required.flags & kAccStaticPhase)
+        if (required.flags & accStaticPhase)
             text += " static";
-        if (required.flags & kAccTransitive)
+        if (required.flags & accTransitive)
             text += " transitive";
         text += ' ';
         AppendDottedName(text, required.name);
@@ -287,13 +254,13 @@ std::vector<std::string> CDeclarationWriter::ModuleDirectives() const
 std::string_view CDeclarationWriter::Kind(const CJavaClass& javaClass, const CClassAttributes& attributes)
 {
     const std::uint32_t flags = javaClass.m_accessFlags;
-    if (flags & kAccModule)
+    if (flags & accModule)
         return "module";
-    if (flags & kAccAnnotation)
+    if (flags & accAnnotation)
         return "annotation";
-    if (flags & kAccInterface)
+    if (flags & accInterface)
         return "interface";
-    if (flags & kAccEnum)
+    if (flags & accEnum)
         return "enum";
     if (attributes.Class().isRecord)
         return "record";

@@ -1,32 +1,20 @@
 #include "JavaText.h"
 
+#include "ModifierWords.h"
+
 #include <cstring>
 
 namespace {
 
-struct FlagWord {
-    std::uint32_t bit;
-    std::string_view word;
-};
-
-// The order in which the words are written, which is not the order of the bits.
-constexpr FlagWord kFlagWords[] = {
-    {0x0001, "public "},       {0x0002, "private "}, {0x0004, "protected "}, {0x0008, "static "},
-    {0x0010, "final "},        {0x0020, "synchronized "}, {0x0100, "native "},  {0x0400, "abstract "},
-    {0x0040, "volatile "},     {0x0080, "transient "},    {0x0200, "interface "},
-};
-
 // On methods these two bits mean bridge and varargs, not volatile and transient.
-constexpr std::uint32_t kMethodOnlyBits = 0x0040 | 0x0080;
+constexpr std::uint32_t kMethodOnlyBits = accBridge | accVarargs;
 
 constexpr std::string_view kJavaLang = "java.lang.";
 
 void AppendFlags(std::string& out, std::uint32_t flags)
 {
     const std::size_t start = out.size();
-    for (const auto& flag : kFlagWords)
-        if (flags & flag.bit)
-            out += flag.word;
+    AppendFlagWords(out, flags, kModifierWords);
     if (out.size() > start)
         out.pop_back();
 }
@@ -97,6 +85,11 @@ void SkipType(std::string_view d, std::size_t& pos)
 }
 
 } // namespace
+
+std::string VersionText(std::uint16_t major, std::uint16_t minor)
+{
+    return std::to_string(major) + "." + std::to_string(minor);
+}
 
 std::string AccessFlagsText(std::uint32_t flags)
 {

@@ -13,6 +13,8 @@
 
 // The words of the set flags, in a fixed order, separated by one blank; empty for none.
 std::string AccessFlagsText(std::uint32_t flags);
+// The class file version as the header shows it: "61.0" for major 61, minor 0.
+std::string VersionText(std::uint16_t major, std::uint16_t minor);
 
 // Reads one field descriptor at pos and moves pos past it; stops at the end of the
 // text where a ";" is missing. An unknown descriptor character gives an empty type.

@@ -1,5 +1,6 @@
 #include "ClassComparison.h"
 
+#include "AccessFlags.h"
 #include "AttributeIndex.h"
 #include "ByteCursor.h"
 #include "JavaClass.h"
@@ -11,22 +12,14 @@
 
 namespace {
 
-constexpr std::uint32_t kPublic = 0x0001;
-constexpr std::uint32_t kPrivate = 0x0002;
-constexpr std::uint32_t kProtected = 0x0004;
-constexpr std::uint32_t kStatic = 0x0008;
-constexpr std::uint32_t kFinal = 0x0010;
-constexpr std::uint32_t kInterface = 0x0200;
-constexpr std::uint32_t kAbstract = 0x0400;
-
 // Public, protected, package, private: a lower rank reaches less code.
 int AccessRank(std::uint32_t flags)
 {
-    if (flags & kPublic)
+    if (flags & accPublic)
         return 3;
-    if (flags & kProtected)
+    if (flags & accProtected)
         return 2;
-    return flags & kPrivate ? 0 : 1;
+    return flags & accPrivate ? 0 : 1;
 }
 
 bool Added(std::uint32_t oldFlags, std::uint32_t newFlags, std::uint32_t bit)
@@ -38,13 +31,8 @@ bool Added(std::uint32_t oldFlags, std::uint32_t newFlags, std::uint32_t bit)
 // becomes final is not marked: code that only reads it still links.
 bool BreaksLinking(std::uint32_t oldFlags, std::uint32_t newFlags, bool isField)
 {
-    return AccessRank(newFlags) < AccessRank(oldFlags) || (!isField && Added(oldFlags, newFlags, kFinal)) ||
-           ((oldFlags ^ newFlags) & kStatic) || Added(oldFlags, newFlags, kAbstract);
-}
-
-std::string VersionText(const CJavaClass& javaClass)
-{
-    return std::to_string(javaClass.m_majorVersion) + "." + std::to_string(javaClass.m_minorVersion);
+    return AccessRank(newFlags) < AccessRank(oldFlags) || (!isField && Added(oldFlags, newFlags, accFinal)) ||
+           ((oldFlags ^ newFlags) & accStatic) || Added(oldFlags, newFlags, accAbstract);
 }
 
 // A member's place among those with its name and descriptor: the n-th of one
@@ -65,7 +53,7 @@ std::vector<SKey> SortedKeys(const CJavaClass& javaClass, bool api)
     keys.reserve(javaClass.m_members.size());
     for (std::size_t i = 0; i < javaClass.m_members.size(); ++i) {
         const CJavaMember& member = javaClass.m_members[i];
-        if (!api || (member.m_access & (kPublic | kProtected)))
+        if (!api || (member.m_access & (accPublic | accProtected)))
             keys.push_back({&member, i});
     }
     std::stable_sort(keys.begin(), keys.end());
@@ -173,7 +161,8 @@ void CClassComparison::CompareHeaders(const CJavaClass& oldClass, const CJavaCla
     compare(fieldSuperClass, oldClass.m_superName, newClass.m_superName, true);
     compare(fieldAccess, AccessFlagsText(oldClass.m_accessFlags), AccessFlagsText(newClass.m_accessFlags),
             BreaksLinking(oldClass.m_accessFlags, newClass.m_accessFlags, false));
-    compare(fieldVersion, VersionText(oldClass), VersionText(newClass), false);
+    compare(fieldVersion, VersionText(oldClass.m_majorVersion, oldClass.m_minorVersion),
+            VersionText(newClass.m_majorVersion, newClass.m_minorVersion), false);
 }
 
 void CClassComparison::CompareInterfaces(const CJavaClass& oldClass, const CJavaClass& newClass,
@@ -232,12 +221,12 @@ void CClassComparison::CompareMembers(const CJavaClass& oldClass, const CJavaCla
         if (oldMatch[i] == kNone)
             Add({changeRemoved, MemberSignature(oldClass.m_members[i], fullNames), {}, options.api, i});
     // Only a method without a body breaks the classes that implement the interface.
-    const bool newIsInterface = newClass.m_accessFlags & kInterface;
+    const bool newIsInterface = newClass.m_accessFlags & accInterface;
     for (std::size_t i = 0; i < newMatch.size(); ++i) {
         const CJavaMember& member = newClass.m_members[i];
         if (newMatch[i] == kNone)
             Add({changeAdded, {}, MemberSignature(member, fullNames),
-                 options.api && newIsInterface && member.m_kind == kindMethod && (member.m_access & kAbstract),
+                 options.api && newIsInterface && member.m_kind == kindMethod && (member.m_access & accAbstract),
                  kNoMember, i});
     }
     std::vector<SMember> same;
@@ -290,8 +279,8 @@ bool CClassComparison::IsLinkable(const CJavaClass& javaClass)
             std::string_view name;
             if (cur.Ok() && index.Pool().Utf8View(index.Pool().ClassNamePos(innerClass), name) &&
                 SameClassName(name, javaClass.m_thisName))
-                return flags & (kPublic | kProtected);
+                return flags & (accPublic | accProtected);
         }
     }
-    return javaClass.m_accessFlags & kPublic;
+    return javaClass.m_accessFlags & accPublic;
 }

@@ -125,7 +125,7 @@ private:
         object.Text("superName", m_class.m_superName);
         object.Number("size", static_cast<std::uint64_t>(m_class.m_fileSize));
         object.Text("access", AccessFlagsText(m_class.m_accessFlags));
-        object.Text("version", std::to_string(m_class.m_majorVersion) + "." + std::to_string(m_class.m_minorVersion));
+        object.Text("version", VersionText(m_class.m_majorVersion, m_class.m_minorVersion));
         object.Texts("interfaces", m_class.m_interfaces, m_spill);
         object.Text("declaration", m_details.m_declaration);
         object.Text("kind", m_details.m_kind);

@@ -1,5 +1,6 @@
 #include "DetailsPane.h"
 
+#include "AccessFlags.h"
 #include "ClassDetails.h"
 #include "ClassText.h"
 #include "JavaClass.h"
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <span>
 
 namespace {
 
@@ -38,23 +41,10 @@ void AddSection(QString& out, const char* label, const std::vector<std::string>&
 // The member-flag words of the class file, for the raw flags.
 QString FlagNames(std::uint16_t flags, bool isField)
 {
-    static constexpr struct {
-        std::uint16_t bit;
-        const char* field;
-        const char* method;
-    } kNames[] = {
-        {0x0001, "ACC_PUBLIC", "ACC_PUBLIC"},       {0x0002, "ACC_PRIVATE", "ACC_PRIVATE"},
-        {0x0004, "ACC_PROTECTED", "ACC_PROTECTED"}, {0x0008, "ACC_STATIC", "ACC_STATIC"},
-        {0x0010, "ACC_FINAL", "ACC_FINAL"},         {0x0020, nullptr, "ACC_SYNCHRONIZED"},
-        {0x0040, "ACC_VOLATILE", "ACC_BRIDGE"},     {0x0080, "ACC_TRANSIENT", "ACC_VARARGS"},
-        {0x0100, nullptr, "ACC_NATIVE"},            {0x0400, nullptr, "ACC_ABSTRACT"},
-        {0x0800, nullptr, "ACC_STRICT"},            {0x1000, "ACC_SYNTHETIC", "ACC_SYNTHETIC"},
-        {0x4000, "ACC_ENUM", nullptr},
-    };
     QStringList names;
-    for (const auto& name : kNames)
-        if ((flags & name.bit) && (isField ? name.field : name.method))
-            names.append(QString::fromUtf8(isField ? name.field : name.method));
+    for (const SFlagWord& name : isField ? std::span<const SFlagWord>(kFieldFlagNames) : kMethodFlagNames)
+        if (flags & name.bit)
+            names.append(QString::fromUtf8(name.word.data(), static_cast<qsizetype>(name.word.size())));
     return QStringLiteral("0x%1").arg(flags, 4, 16, QLatin1Char('0')) +
            (names.isEmpty() ? QString() : u' ' + names.join(u", "));
 }

@@ -246,7 +246,7 @@ void CFormClassView::ReadHeaderTexts()
     m_strSuperClass = CClassText::FromClass(record->m_superName);
     m_strClassSize = QStringLiteral("%1 bytes").arg(record->m_fileSize);
     m_strAccess = QString::fromUtf8(AccessFlagsText(record->m_accessFlags));
-    m_strVersion = QStringLiteral("%1.%2").arg(record->m_majorVersion).arg(record->m_minorVersion);
+    m_strVersion = QString::fromStdString(VersionText(record->m_majorVersion, record->m_minorVersion));
     if (!m_pComparison)
         return;
     // The comparison names the headers that differ, with the texts above for each side.

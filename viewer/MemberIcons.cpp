@@ -1,5 +1,6 @@
 #include "MemberIcons.h"
 
+#include "AccessFlags.h"
 #include "IconStrip.h"
 #include "JavaMember.h"
 
@@ -20,11 +21,11 @@ QIcon CMemberIcons::Icon(int image) const
 int CMemberIcons::ImageIndex(const CJavaMember& member)
 {
     int image = 0;
-    if (member.m_access & 0x0002)
+    if (member.m_access & accPrivate)
         image = 1;
-    if (member.m_access & 0x0004)
+    if (member.m_access & accProtected)
         image = 2;
-    if (member.m_access & 0x0001)
+    if (member.m_access & accPublic)
         image = 3;
     if (member.m_kind == kindField)
         image += 4;

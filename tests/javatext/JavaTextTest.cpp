@@ -181,3 +181,11 @@ TEST(DotSlashesTest, MakesEverySlashADotAndNothingElse)
         }
     }
 }
+
+TEST(VersionTextTest, IsMajorDotMinor)
+{
+    EXPECT_EQ(VersionText(61, 0), "61.0");
+    EXPECT_EQ(VersionText(45, 3), "45.3");
+    EXPECT_EQ(VersionText(65, 65535), "65.65535");
+    EXPECT_EQ(VersionText(0, 0), "0.0");
+}
