@@ -6,7 +6,7 @@
 set -euo pipefail
 
 # libx11-dev lets the status bar read the lock keys from the X server.
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libzip-dev libx11-dev)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-l10n-tools libzip-dev libx11-dev)
 # Installed where the distribution has them: Debian ships clang's sanitizer and
 # fuzzer runtime apart from clang (and only recommends it); Ubuntu's clang has it.
 optional=()

@@ -11,7 +11,7 @@
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(ResourceName(IDD_ABOUTBOX));
-    setWindowTitle(QStringLiteral("About tessarin"));
+    setWindowTitle(tr("About tessarin"));
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
@@ -22,12 +22,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     icon->setPixmap(CIconStrip::AppIcon().pixmap(32, 32));
     icon->setGeometry(du.X(11), du.Y(17), 32, 32);
 
-    auto* version = new QLabel(QStringLiteral("tessarin Version " TESSARIN_VERSION), this);
+    auto* version = new QLabel(tr("tessarin Version %1").arg(QStringLiteral(TESSARIN_VERSION)), this);
     version->setGeometry(du.Rect(40, 10, 119, 8));
-    auto* maker = new QLabel(QStringLiteral("Copyright (C) 2026 Vantrel"), this);
+    auto* maker = new QLabel(tr("Copyright (C) 2026 Vantrel"), this);
     maker->setGeometry(du.Rect(40, 25, 119, 8));
-    m_pLink = new QLabel(QStringLiteral("For more information about tessarin, visit<br>"
-                                        "<a href=\"%1\">%1</a>")
+    m_pLink = new QLabel(tr("For more information about tessarin, visit<br>"
+                            "<a href=\"%1\">%1</a>")
                              .arg(QString::fromUtf8(kWebAddress)),
                          this);
     m_pLink->setGeometry(du.Rect(41, 40, 185, 18));
@@ -35,7 +35,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     m_pLink->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_pLink->setOpenExternalLinks(true);
 
-    m_pOk = new QPushButton(QStringLiteral("OK"), this);
+    m_pOk = new QPushButton(tr("OK"), this);
     m_pOk->setGeometry(du.Rect(178, 7, 32, 14));
     m_pOk->setDefault(true);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);

@@ -49,7 +49,7 @@ void CClassTreeModel::SetEntries(Layout layout, const QStringList& entries)
         const std::string utf8 = path.toStdString();
         if (const std::string_view release = CArchivePath::Release(utf8); !release.empty()) {
             path = path.mid(static_cast<qsizetype>(std::string_view("META-INF/versions/").size() + release.size() + 1));
-            label = QStringLiteral("  (release %1)").arg(QString::fromLatin1(release));
+            label = tr("  (release %1)").arg(QString::fromLatin1(release));
         }
         const qsizetype last = path.lastIndexOf(u'/');
         QString package = last < 0 ? tr("(default package)") : path.left(last);

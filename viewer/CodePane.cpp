@@ -20,7 +20,7 @@
 #include <QStyle>
 
 CCodePane::CCodePane(CTessarinDoc* document, QWidget* parent)
-    : QDockWidget(QStringLiteral("Code"), parent), CBaseView(document)
+    : QDockWidget(tr("Code"), parent), CBaseView(document)
 {
     setObjectName(QStringLiteral("IDW_CODE"));
     m_pLines = new QStringListModel(this);
@@ -75,7 +75,7 @@ void CCodePane::Refresh()
         const CAttributeIndex& index = attributes.Index();
         const CPoolText pool(record->m_image, index.Pool());
         if (!AppendMemberCode(text, *record, index, pool, member, true))
-            text += m_pMember->m_kind == kindMethod ? "    (no code)\n" : "";
+            text += m_pMember->m_kind == kindMethod ? "    " + tr("(no code)").toStdString() + "\n" : "";
     }
     if (!text.empty() && text.back() == '\n')
         text.pop_back();

@@ -6,6 +6,7 @@
 #include "JavaClass.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -26,14 +27,14 @@ QString FromText(std::string_view text)
 void AddLine(QString& out, const char* label, std::string_view text)
 {
     if (!text.empty())
-        out += QString::fromUtf8(label) + u' ' + FromText(text) + u'\n';
+        out += QCoreApplication::translate("CDetailsPane", label) + u' ' + FromText(text) + u'\n';
 }
 
 void AddSection(QString& out, const char* label, const std::vector<std::string>& entries)
 {
     if (entries.empty())
         return;
-    out += QString::fromUtf8(label) + u'\n';
+    out += QCoreApplication::translate("CDetailsPane", label) + u'\n';
     for (const std::string& entry : entries)
         out += QStringLiteral("  ") + FromText(entry) + u'\n';
 }
@@ -51,7 +52,7 @@ QString FlagNames(std::uint16_t flags, bool isField)
 
 } // namespace
 
-CDetailsPane::CDetailsPane(QWidget* parent) : QDockWidget(QStringLiteral("Details"), parent)
+CDetailsPane::CDetailsPane(QWidget* parent) : QDockWidget(tr("Details"), parent)
 {
     setObjectName(QStringLiteral("IDW_DETAILS"));
     m_pText = new QPlainTextEdit(this);
@@ -188,20 +189,20 @@ QString CDetailsPane::ClassText(const CClassDetails& details)
     QString out;
     for (const std::string& annotation : details.m_annotations)
         out += FromText(annotation) + u'\n';
-    AddLine(out, "Declaration:", details.m_declaration);
-    AddLine(out, "Kind:", details.m_kind);
-    AddLine(out, "Java Release:", details.m_javaRelease);
-    AddLine(out, "Source File:", attributes.sourceFile);
-    AddLine(out, "Signature:", attributes.signature);
-    AddSection(out, "Record Components:", details.m_recordComponents);
-    AddSection(out, "Permitted Subclasses:", details.m_permittedSubclasses);
+    AddLine(out, QT_TRANSLATE_NOOP("CDetailsPane", "Declaration:"), details.m_declaration);
+    AddLine(out, QT_TRANSLATE_NOOP("CDetailsPane", "Kind:"), details.m_kind);
+    AddLine(out, QT_TRANSLATE_NOOP("CDetailsPane", "Java Release:"), details.m_javaRelease);
+    AddLine(out, QT_TRANSLATE_NOOP("CDetailsPane", "Source File:"), attributes.sourceFile);
+    AddLine(out, QT_TRANSLATE_NOOP("CDetailsPane", "Signature:"), attributes.signature);
+    AddSection(out, QT_TRANSLATE_NOOP("CDetailsPane", "Record Components:"), details.m_recordComponents);
+    AddSection(out, QT_TRANSLATE_NOOP("CDetailsPane", "Permitted Subclasses:"), details.m_permittedSubclasses);
     if (!details.m_nestHost.empty())
-        AddSection(out, "Nest Host:", {details.m_nestHost});
-    AddSection(out, "Nest Members:", details.m_nestMembers);
+        AddSection(out, QT_TRANSLATE_NOOP("CDetailsPane", "Nest Host:"), {details.m_nestHost});
+    AddSection(out, QT_TRANSLATE_NOOP("CDetailsPane", "Nest Members:"), details.m_nestMembers);
     if (!details.m_enclosingMethod.empty())
-        AddSection(out, "Enclosing Method:", {details.m_enclosingMethod});
-    AddSection(out, "Inner Classes:", details.m_innerClasses);
-    AddSection(out, "Module:", details.m_moduleDirectives);
+        AddSection(out, QT_TRANSLATE_NOOP("CDetailsPane", "Enclosing Method:"), {details.m_enclosingMethod});
+    AddSection(out, QT_TRANSLATE_NOOP("CDetailsPane", "Inner Classes:"), details.m_innerClasses);
+    AddSection(out, QT_TRANSLATE_NOOP("CDetailsPane", "Module:"), details.m_moduleDirectives);
     return out;
 }
 
@@ -217,19 +218,19 @@ QString CDetailsPane::MemberText(const CJavaClass& record, const CClassDetails& 
     for (const std::string& annotation : text.annotations)
         out += FromText(annotation) + u'\n';
     out += FromText(text.declaration) + u'\n';
-    AddLine(out, "Descriptor:", raw.m_descriptor);
-    out += QStringLiteral("Flags: ") + FlagNames(raw.m_access, raw.m_kind == kindField) + u'\n';
+    AddLine(out, QT_TRANSLATE_NOOP("CDetailsPane", "Descriptor:"), raw.m_descriptor);
+    out += tr("Flags:") + u' ' + FlagNames(raw.m_access, raw.m_kind == kindField) + u'\n';
     if (!text.generated.empty())
-        AddLine(out, "Generated:", text.generated);
+        AddLine(out, QT_TRANSLATE_NOOP("CDetailsPane", "Generated:"), text.generated);
     if (text.hasConstantValue)
-        AddLine(out, "Constant Value:", text.constantValue);
+        AddLine(out, QT_TRANSLATE_NOOP("CDetailsPane", "Constant Value:"), text.constantValue);
     if (text.hasDefault)
-        AddLine(out, "Default:", text.defaultValue);
+        AddLine(out, QT_TRANSLATE_NOOP("CDetailsPane", "Default:"), text.defaultValue);
     if (!attributes.parameters.empty()) {
         QStringList names;
         for (const SParameter& parameter : attributes.parameters)
-            names.append(parameter.name.empty() ? QStringLiteral("(unnamed)") : FromText(parameter.name));
-        out += QStringLiteral("Parameters: ") + names.join(QStringLiteral(", ")) + u'\n';
+            names.append(parameter.name.empty() ? tr("(unnamed)") : FromText(parameter.name));
+        out += tr("Parameters:") + u' ' + names.join(QStringLiteral(", ")) + u'\n';
     }
     return out;
 }

@@ -28,34 +28,34 @@ namespace {
 
 QString Matches(int count)
 {
-    return count == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(count);
+    return count == 1 ? CFindPane::tr("1 match") : CFindPane::tr("%1 matches").arg(count);
 }
 
 QString Classes(std::size_t count)
 {
-    return count == 1 ? QStringLiteral("1 class") : QStringLiteral("%1 classes").arg(count);
+    return count == 1 ? CFindPane::tr("1 class") : CFindPane::tr("%1 classes").arg(count);
 }
 
 } // namespace
 
 CFindPane::CFindPane(CTessarinDoc* document, QWidget* parent)
-    : QDockWidget(QStringLiteral("Find in Archive"), parent), m_pDocument(document)
+    : QDockWidget(tr("Find in Archive"), parent), m_pDocument(document)
 {
     setObjectName(QStringLiteral("IDD_FINDPANE"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
 
     auto* body = new QWidget(this);
     m_pText = new QLineEdit(body);
-    m_pText->setPlaceholderText(QStringLiteral("Find in the archive of this class"));
+    m_pText->setPlaceholderText(tr("Find in the archive of this class"));
     m_pText->setClearButtonEnabled(true);
     m_pWhat = new QComboBox(body);
     // In the order of CClassMatcher::What.
-    m_pWhat->addItems({QStringLiteral("Names"), QStringLiteral("Strings"), QStringLiteral("References")});
-    m_pWhat->setToolTip(QStringLiteral("Names of classes and members, String constants, or the classes that use "
-                                       "a class or a member (named in full, as java.lang.String.length)"));
-    m_pIgnoreCase = new QCheckBox(QStringLiteral("&Ignore case"), body);
-    m_pFind = new QPushButton(QStringLiteral("Find"), body);
-    m_pStop = new QPushButton(QStringLiteral("Stop"), body);
+    m_pWhat->addItems({tr("Names"), tr("Strings"), tr("References")});
+    m_pWhat->setToolTip(tr("Names of classes and members, String constants, or the classes that use "
+                           "a class or a member (named in full, as java.lang.String.length)"));
+    m_pIgnoreCase = new QCheckBox(tr("&Ignore case"), body);
+    m_pFind = new QPushButton(tr("Find"), body);
+    m_pStop = new QPushButton(tr("Stop"), body);
     m_pScope = new QLabel(body);
     m_pScope->setTextFormat(Qt::PlainText);
     // A long path must not widen the window: it is shortened in the middle, whole in the tooltip.
@@ -63,11 +63,11 @@ CFindPane::CFindPane(CTessarinDoc* document, QWidget* parent)
     m_pScope->setMinimumWidth(1);
     m_pScope->installEventFilter(this);
     m_pProgress = new QProgressBar(body);
-    m_pProgress->setFormat(QStringLiteral("%v of %m classes"));
+    m_pProgress->setFormat(tr("%v of %m classes"));
     m_pProgress->setValue(0);
     // Nothing counted before the first search.
     m_pProgress->setTextVisible(false);
-    const int progressText = m_pProgress->fontMetrics().horizontalAdvance(QStringLiteral("000000 of 000000 classes"));
+    const int progressText = m_pProgress->fontMetrics().horizontalAdvance(tr("%v of %m classes").replace(QStringLiteral("%v"), QStringLiteral("000000")).replace(QStringLiteral("%m"), QStringLiteral("000000")));
     m_pProgress->setMinimumWidth(progressText + 24);
     m_pModel = new CFindResultModel(this);
     m_pResults = new QTreeView(body);
@@ -144,7 +144,7 @@ void CFindPane::OnFind()
     FitScope();
     m_widestEntry = 0;
     if (text.isEmpty() || m_strSource.isEmpty()) {
-        m_pSummary->setText(text.isEmpty() ? QString() : QStringLiteral("Open a class to search where it is"));
+        m_pSummary->setText(text.isEmpty() ? QString() : tr("Open a class to search where it is"));
         UpdateState();
         return;
     }
@@ -152,7 +152,7 @@ void CFindPane::OnFind()
                                 m_pIgnoreCase->isChecked(), true);
     m_pSearch = std::make_unique<CSourceSearch>(CTessarinDoc::Native(m_strSource), matcher);
     if (!m_pSearch->Failure().empty()) {
-        m_pSummary->setText(QStringLiteral("Cannot search %1: %2")
+        m_pSummary->setText(tr("Cannot search %1: %2")
                                 .arg(QDir::toNativeSeparators(m_strSource),
                                      QString::fromLocal8Bit(m_pSearch->Failure().c_str())));
         m_pSearch.reset();
@@ -160,10 +160,10 @@ void CFindPane::OnFind()
         return;
     }
     m_pProgress->setRange(0, static_cast<int>(m_pSearch->Total()));
-    m_pProgress->setFormat(m_pSearch->Total() == 1 ? QStringLiteral("%v of %m class")
-                                                   : QStringLiteral("%v of %m classes"));
+    m_pProgress->setFormat(m_pSearch->Total() == 1 ? tr("%v of %m class")
+                                                   : tr("%v of %m classes"));
     m_pProgress->setTextVisible(true);
-    m_pSummary->setText(QStringLiteral("Searching..."));
+    m_pSummary->setText(tr("Searching..."));
     m_step.start();
     UpdateState();
 }
@@ -200,16 +200,16 @@ void CFindPane::Step()
     FitClassColumn();
     m_pProgress->setValue(static_cast<int>(m_pSearch->Done()));
     if (!more)
-        Finish(m_matches >= kMaxResults ? QStringLiteral("Stopped at the first %1").arg(Matches(m_matches))
+        Finish(m_matches >= kMaxResults ? tr("Stopped at the first %1").arg(Matches(m_matches))
                                         : QString());
     else
-        m_pSummary->setText(QStringLiteral("Searching... %1 so far").arg(Matches(m_matches)));
+        m_pSummary->setText(tr("Searching... %1 so far").arg(Matches(m_matches)));
 }
 
 void CFindPane::OnStop()
 {
     if (IsSearching())
-        Finish(QStringLiteral("Stopped: %1").arg(Matches(m_matches)));
+        Finish(tr("Stopped: %1").arg(Matches(m_matches)));
 }
 
 void CFindPane::closeEvent(QCloseEvent* event)
@@ -223,13 +223,13 @@ void CFindPane::Finish(const QString& how)
     m_step.stop();
     const std::size_t done = m_pSearch->Done();
     const std::size_t total = m_pSearch->Total();
-    QString summary = how.isEmpty() ? QStringLiteral("%1 in %2").arg(Matches(m_matches), Classes(total))
-                                    : QStringLiteral("%1, after %2 of %3").arg(how).arg(done).arg(Classes(total));
+    QString summary = how.isEmpty() ? tr("%1 in %2").arg(Matches(m_matches), Classes(total))
+                                    : tr("%1, after %2 of %3").arg(how).arg(done).arg(Classes(total));
     const auto& problems = m_pSearch->Problems();
     if (!problems.empty()) {
         summary += problems.size() == 1
-                       ? QStringLiteral("; 1 class could not be searched in full")
-                       : QStringLiteral("; %1 classes could not be searched in full").arg(problems.size());
+                       ? tr("; 1 class could not be searched in full")
+                       : tr("; %1 classes could not be searched in full").arg(problems.size());
         QStringList lines;
         for (std::size_t i = 0; i < problems.size() && i < 20; ++i)
             lines.append(QString::fromUtf8(problems[i]));

@@ -48,5 +48,5 @@ QVariant CFindResultModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    return section == 0 ? QStringLiteral("Class") : QStringLiteral("Match");
+    return section == 0 ? tr("Class") : tr("Match");
 }

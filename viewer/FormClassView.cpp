@@ -104,9 +104,9 @@ void CFormClassView::BuildForm()
     form->setObjectName(ResourceName(IDD_FORMCLASSVIEW));
 
     // Group boxes first, so the controls they frame lie above them.
-    auto* thisClass = new QGroupBox(QStringLiteral("This class"), form);
+    auto* thisClass = new QGroupBox(tr("This class"), form);
     Place(thisClass, {8, 7, 204, 64});
-    auto* interfaces = new QGroupBox(QStringLiteral("Interfaces"), form);
+    auto* interfaces = new QGroupBox(tr("Interfaces"), form);
     Place(interfaces, {219, 7, 128, 64}, growWidth);
 
     m_pIcon = new QLabel(form);
@@ -114,13 +114,13 @@ void CFormClassView::BuildForm()
     m_pIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const auto addLabel = [&](const char* text, int x, int y, int w, int h) {
-        auto* label = new QLabel(QString::fromUtf8(text), form);
+        auto* label = new QLabel(tr(text), form);
         Place(label, {x, y, w, h}, growToText);
     };
     const auto addText = [&](ResourceId id, const char* caption, int y) {
         auto* label = new QLabel(form);
         label->setObjectName(ResourceName(id));
-        label->setAccessibleName(QString::fromUtf8(caption));
+        label->setAccessibleName(tr(caption));
         Place(label, {95, y, 110, 8}, afterCaptions);
         // Selectable, so a name can be copied out of the header.
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -129,23 +129,23 @@ void CFormClassView::BuildForm()
         label->setTextFormat(Qt::PlainText);
         return label;
     };
-    addLabel("Class Name:", 45, 16, 40, 8);
-    m_ctlClassName = addText(IDC_CLASSNAME, "Class Name", 16);
-    addLabel("Super Class:", 45, 26, 40, 8);
-    m_ctlSuperClass = addText(IDC_SUPERCLASS, "Super Class", 26);
+    addLabel(QT_TR_NOOP("Class Name:"), 45, 16, 40, 8);
+    m_ctlClassName = addText(IDC_CLASSNAME, QT_TR_NOOP("Class Name"), 16);
+    addLabel(QT_TR_NOOP("Super Class:"), 45, 26, 40, 8);
+    m_ctlSuperClass = addText(IDC_SUPERCLASS, QT_TR_NOOP("Super Class"), 26);
     m_pSuperLink = new CClassLink(m_ctlSuperClass);
     connect(m_pSuperLink, &CClassLink::activated, this, &CFormClassView::OnFollowSuperClass);
-    addLabel("Class Size:", 45, 36, 35, 8);
-    m_ctlClassSize = addText(IDC_CLASSSIZE, "Class Size", 36);
-    addLabel("Access:", 45, 46, 26, 8);
-    m_ctlAccess = addText(IDC_ACCESS, "Access", 46);
-    addLabel("Version:", 45, 56, 26, 8);
-    m_ctlVersion = addText(IDC_VERSION, "Version", 56);
+    addLabel(QT_TR_NOOP("Class Size:"), 45, 36, 35, 8);
+    m_ctlClassSize = addText(IDC_CLASSSIZE, QT_TR_NOOP("Class Size"), 36);
+    addLabel(QT_TR_NOOP("Access:"), 45, 46, 26, 8);
+    m_ctlAccess = addText(IDC_ACCESS, QT_TR_NOOP("Access"), 46);
+    addLabel(QT_TR_NOOP("Version:"), 45, 56, 26, 8);
+    m_ctlVersion = addText(IDC_VERSION, QT_TR_NOOP("Version"), 56);
 
     m_pInterfaceModel = new CInterfaceListModel(this);
     m_ctlInterfaces = new QListView(form);
     m_ctlInterfaces->setObjectName(ResourceName(IDC_INTERFACES));
-    m_ctlInterfaces->setAccessibleName(QStringLiteral("Interfaces"));
+    m_ctlInterfaces->setAccessibleName(tr("Interfaces"));
     Place(m_ctlInterfaces, {224, 19, 118, 46}, growWidth);
     m_ctlInterfaces->setModel(m_pInterfaceModel);
     m_ctlInterfaces->setSelectionMode(QAbstractItemView::NoSelection);
@@ -162,7 +162,7 @@ void CFormClassView::BuildForm()
     m_pMemberModel = new CMemberListModel(m_imageList, this);
     m_ctlMembers = new QTreeView(form);
     m_ctlMembers->setObjectName(ResourceName(IDC_MEMBERS));
-    m_ctlMembers->setAccessibleName(QStringLiteral("Members"));
+    m_ctlMembers->setAccessibleName(tr("Members"));
     Place(m_ctlMembers, {7, 75, kListWidth, 164}, growWidth | growHeight);
     m_ctlMembers->setModel(m_pMemberModel);
     m_ctlMembers->setRootIsDecorated(false);
@@ -244,14 +244,14 @@ void CFormClassView::ReadHeaderTexts()
         return;
     m_strClassName = CClassText::FromClass(record->m_thisName);
     m_strSuperClass = CClassText::FromClass(record->m_superName);
-    m_strClassSize = QStringLiteral("%1 bytes").arg(record->m_fileSize);
+    m_strClassSize = tr("%1 bytes").arg(record->m_fileSize);
     m_strAccess = QString::fromUtf8(AccessFlagsText(record->m_accessFlags));
     m_strVersion = QString::fromStdString(VersionText(record->m_majorVersion, record->m_minorVersion));
     if (!m_pComparison)
         return;
     // The comparison names the headers that differ, with the texts above for each side.
     const auto side = [](const std::string& text) {
-        return text.empty() ? QStringLiteral("(none)") : CClassText::FromClass(text);
+        return text.empty() ? tr("(none)") : CClassText::FromClass(text);
     };
     for (const CClassComparison::SHeader& header : m_pComparison->m_headers) {
         const QString both = CChangeMarks::Both(side(header.oldText), side(header.newText));

@@ -35,7 +35,11 @@ constexpr int kWidth = 550;
 constexpr int kHeight = 500;
 // So many member rows stay in sight when a pane opens below the form.
 constexpr int kRowsKept = 8;
-const QString kIdleText = QStringLiteral("Ready");
+// The message pane's text while there is no message.
+QString IdleText()
+{
+    return CMainFrame::tr("Ready");
+}
 
 QString EscapeMnemonic(QString text)
 {
@@ -154,7 +158,7 @@ void CMainFrame::CreateActions()
 
 void CMainFrame::CreateMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(FindCommand(ID_FILE_OPEN));
     file->addAction(FindCommand(ID_FILE_RELOAD));
     file->addAction(FindCommand(ID_FILE_COMPARE));
@@ -169,14 +173,14 @@ void CMainFrame::CreateMenus()
     file->addSeparator();
     file->addAction(FindCommand(ID_APP_EXIT));
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->addAction(FindCommand(ID_EDIT_COPY));
     edit->addAction(FindCommand(ID_EDIT_COPY_DECLARATION));
     edit->addSeparator();
     edit->addAction(FindCommand(ID_EDIT_FIND));
     edit->addAction(FindCommand(ID_EDIT_FIND_ARCHIVE));
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* view = menuBar()->addMenu(tr("&View"));
     view->addAction(FindCommand(ID_VIEW_TOOLBAR));
     view->addAction(FindCommand(ID_VIEW_STATUS_BAR));
     view->addSeparator();
@@ -192,12 +196,12 @@ void CMainFrame::CreateMenus()
     view->addAction(FindCommand(ID_VIEW_ZOOM_OUT));
     view->addAction(FindCommand(ID_VIEW_ZOOM_RESET));
 
-    QMenu* go = menuBar()->addMenu(QStringLiteral("&Go"));
+    QMenu* go = menuBar()->addMenu(tr("&Go"));
     go->addAction(FindCommand(ID_GO_BACK));
     go->addAction(FindCommand(ID_GO_FORWARD));
     go->addAction(FindCommand(ID_GO_SUPER_CLASS));
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(FindCommand(ID_APP_ABOUT));
 
     for (QMenu* menu : {file, edit, view, go, help})
@@ -208,7 +212,7 @@ void CMainFrame::CreateToolBar()
 {
     m_pToolBar = new QToolBar(this);
     m_pToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
-    m_pToolBar->setWindowTitle(QStringLiteral("Toolbar"));
+    m_pToolBar->setWindowTitle(tr("Toolbar"));
     m_pToolBar->setIconSize(QSize(16, 15));
     m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_pToolBar->setMovable(true);
@@ -229,7 +233,7 @@ void CMainFrame::CreateToolBar()
     const QString filterName = CCommandTable::ToolTip(ID_EDIT_FIND);
     m_pFilter->setPlaceholderText(filterName);
     m_pFilter->setAccessibleName(filterName);
-    m_pFilter->setToolTip(QStringLiteral("%1 (%2)").arg(filterName, FindCommand(ID_EDIT_FIND)->shortcut().toString()));
+    m_pFilter->setToolTip(tr("%1 (%2)").arg(filterName, FindCommand(ID_EDIT_FIND)->shortcut().toString(QKeySequence::NativeText)));
     m_pFilter->setStatusTip(CCommandTable::StatusTip(ID_EDIT_FIND));
     m_pFilter->setClearButtonEnabled(true);
     m_pFilter->setMaximumWidth(m_pFilter->fontMetrics().averageCharWidth() * 28);
@@ -252,7 +256,7 @@ void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("AFX_IDW_STATUS_BAR"));
-    m_pMessagePane = new QLabel(kIdleText, bar);
+    m_pMessagePane = new QLabel(IdleText(), bar);
     m_pMessagePane->setObjectName(QStringLiteral("AFX_IDW_PANE_MESSAGE"));
     m_pMessagePane->setTextFormat(Qt::PlainText);
     // It takes the width left of the indicators, whatever the text: a long text is fitted, not widening the window.
@@ -296,7 +300,7 @@ void CMainFrame::SetMessageText(const QString& text, const QString& elidable)
 
 void CMainFrame::FitMessage()
 {
-    const QString text = m_strMessage.isEmpty() ? kIdleText : m_strMessage;
+    const QString text = m_strMessage.isEmpty() ? IdleText() : m_strMessage;
     const QFontMetrics metrics = m_pMessagePane->fontMetrics();
     const int room = m_pMessagePane->contentsRect().width() - 2 * m_pMessagePane->margin();
     QString shown = text;
@@ -328,7 +332,7 @@ QString CMainFrame::MessageText() const
     const QString prompt = statusBar()->currentMessage();
     if (!prompt.isEmpty())
         return prompt;
-    return m_strMessage.isEmpty() ? kIdleText : m_strMessage;
+    return m_strMessage.isEmpty() ? IdleText() : m_strMessage;
 }
 
 void CMainFrame::SetView(CBaseView* view)
@@ -361,7 +365,7 @@ void CMainFrame::OnRecentFilesChanged(const QStringList& paths)
             action->setVisible(true);
         } else {
             // With no recent file the first entry stays as a disabled placeholder.
-            action->setText(QStringLiteral("Recent File"));
+            action->setText(tr("Recent File"));
             action->setStatusTip(CCommandTable::StatusTip(kRecentFileIds[i]));
             action->setVisible(i == 0 && paths.isEmpty());
         }

@@ -85,9 +85,9 @@ QVariant CPoolListModel::headerData(int section, Qt::Orientation orientation, in
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
     switch (section) {
-    case columnIndex: return QStringLiteral("Index");
-    case columnTag: return QStringLiteral("Tag");
-    case columnValue: return QStringLiteral("Value");
+    case columnIndex: return tr("Index");
+    case columnTag: return tr("Tag");
+    case columnValue: return tr("Value");
     default: return {};
     }
 }

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 CPoolPane::CPoolPane(CTessarinDoc* document, QWidget* parent)
-    : QDockWidget(QStringLiteral("Constant Pool"), parent), CBaseView(document)
+    : QDockWidget(tr("Constant Pool"), parent), CBaseView(document)
 {
     setObjectName(QStringLiteral("IDW_CONSTANT_POOL"));
     auto* body = new QWidget(this);
@@ -24,7 +24,7 @@ CPoolPane::CPoolPane(CTessarinDoc* document, QWidget* parent)
 
     m_pFilter = new QLineEdit(body);
     m_pFilter->setObjectName(QStringLiteral("IDC_POOL_FILTER"));
-    m_pFilter->setPlaceholderText(QStringLiteral("Filter entries"));
+    m_pFilter->setPlaceholderText(tr("Filter entries"));
     m_pFilter->setClearButtonEnabled(true);
     connect(m_pFilter, &QLineEdit::textChanged, this, &CPoolPane::SetFilter);
     layout->addWidget(m_pFilter);

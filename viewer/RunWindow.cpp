@@ -1,5 +1,6 @@
 #include "TessarinApp.h"
 #include "WindowDiagnostics.h"
+#include "WindowTranslation.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ extern "C" __attribute__((visibility("default"))) int TessarinRunWindow(int argc
     // Matches the window to its menu entry and icon where the desktop asks (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("tessarin"));
 
+    CWindowTranslation::Install();
     CWindowDiagnostics::Install(CWindowDiagnostics::Wanted(QApplication::arguments()));
     CTessarinApp app;
     if (!app.InitInstance(path ? QString::fromLocal8Bit(path) : QString()))

@@ -147,8 +147,9 @@ QString CTessarinApp::DocString(DocStringIndex index)
 
 QStringList CTessarinApp::OpenFilters()
 {
-    return {DocString(filterName), QStringLiteral("All Files (*.*)"),
-            QStringLiteral("Java Archive (*.jar;*.war;*.ear;*.zip;*.jmod)")};
+    // The first is the document string's filter name.
+    return {tr("Java Class (*.class)"), tr("All Files (*.*)"),
+            tr("Java Archive (*.jar;*.war;*.ear;*.zip;*.jmod)")};
 }
 
 QStringList CTessarinApp::FilterPatterns(const QString& filter)
@@ -166,7 +167,7 @@ std::unique_ptr<QFileDialog> CTessarinApp::MakeOpenDialog() const
 {
     const QString shown = m_pDocTemplate->Document() ? m_pDocTemplate->Document()->GetPathName() : QString();
     const QFileInfo folder(QFileInfo(CTessarinDoc::FilePart(shown)).absolutePath());
-    auto dialog = std::make_unique<QFileDialog>(m_pDocTemplate->Frame(), QStringLiteral("Open"),
+    auto dialog = std::make_unique<QFileDialog>(m_pDocTemplate->Frame(), tr("Open"),
                                                 !shown.isEmpty() && folder.isDir() ? folder.filePath()
                                                                                    : QDir::currentPath());
     // Qt's dialog, where the suffix and the filters below apply; a native one would not apply them.

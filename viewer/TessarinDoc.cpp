@@ -90,7 +90,7 @@ QString CTessarinDoc::Resolve(const QString& path, const EntryChooser& choose, Q
         entries.append(FromNative(names[index]));
     const int picked = choose ? choose(canonical, entries) : -1;
     if (!choose)
-        reason = QStringLiteral("name the class inside the archive as ARCHIVE!/ENTRY");
+        reason = tr("name the class inside the archive as ARCHIVE!/ENTRY");
     if (picked < 0 || picked >= entries.size())
         return {};
     const std::size_t index = source->m_listed[static_cast<std::size_t>(picked)];
@@ -111,7 +111,7 @@ std::unique_ptr<CJavaClass> CTessarinDoc::ReadClass(CClassSource& source, std::s
 {
     reason = source.m_reason;
     if (source.m_kind == CClassSource::kindEntries)
-        reason = "it holds many classes: open it to pick one";
+        reason = tr("it holds many classes: open it to pick one").toStdString();
     try {
         auto fresh = std::make_unique<CJavaClass>();
         if (source.m_kind == CClassSource::kindClass &&
@@ -124,7 +124,7 @@ std::unique_ptr<CJavaClass> CTessarinDoc::ReadClass(CClassSource& source, std::s
         if (reason.empty())
             reason = std::strerror(EFBIG);
     } catch (const std::bad_alloc&) {
-        reason = "not enough memory to read it";
+        reason = tr("not enough memory to read it").toStdString();
     }
     return nullptr;
 }
@@ -176,9 +176,9 @@ bool CTessarinDoc::OnNewDocument()
 QString CTessarinDoc::Notice(const CJavaClass& javaClass, const QString& name)
 {
     if (!javaClass.HasMagic())
-        return QStringLiteral("%1 is not a class file").arg(name);
+        return tr("%1 is not a class file").arg(name);
     if (javaClass.StoppedEarly()) {
-        return QStringLiteral("%1 is damaged: showing what was decoded before byte %2 (%3)")
+        return tr("%1 is damaged: showing what was decoded before byte %2 (%3)")
             .arg(name)
             .arg(javaClass.m_stopOffset)
             .arg(QString::fromUtf8(javaClass.m_stopReason.c_str()));
@@ -193,10 +193,10 @@ QString CTessarinDoc::OpenNotice() const
     const QString shown = Notice(*m_pClass, QFileInfo(GetPathName()).fileName());
     if (!m_pOldClass)
         return shown;
-    QStringList parts{QStringLiteral("Comparing with %1").arg(QDir::toNativeSeparators(m_strOldPath))};
+    QStringList parts{tr("Comparing with %1").arg(QDir::toNativeSeparators(m_strOldPath))};
     // Both sides may have the same file name.
     for (const QString& notice :
-         {Notice(*m_pOldClass, QStringLiteral("the old ") + QFileInfo(m_strOldPath).fileName()), shown})
+         {Notice(*m_pOldClass, tr("the old ") + QFileInfo(m_strOldPath).fileName()), shown})
         if (!notice.isEmpty())
             parts.append(notice);
     return parts.join(QStringLiteral("; "));
@@ -219,7 +219,7 @@ QString CTessarinDoc::FrameTitle() const
 {
     if (!m_pOldClass)
         return GetTitle();
-    return QStringLiteral("%1 (comparing with %2)").arg(GetTitle(), DistinctName(m_strOldPath, GetPathName()));
+    return tr("%1 (comparing with %2)").arg(GetTitle(), DistinctName(m_strOldPath, GetPathName()));
 }
 
 bool CTessarinDoc::CompareWith(const QString& path, const EntryChooser& choose)
@@ -304,10 +304,10 @@ bool CTessarinDoc::FollowClass(std::string name)
         const QFileInfo shown(source);
         QString places = GetPathName().isEmpty()
                              ? QString()
-                             : (source != GetPathName() ? shown.fileName() : shown.dir().dirName()) + " or ";
-        places += jdkClasses.empty() ? QStringLiteral("the JDK (none found: set JAVA_HOME)")
-                                     : QStringLiteral("the JDK");
-        ShowMessage(QStringLiteral("%1 is not in %2").arg(QString::fromUtf8(ModifiedUtf8ToUtf8(name)), places));
+                             : (source != GetPathName() ? shown.fileName() : shown.dir().dirName()) + tr(" or ");
+        places += jdkClasses.empty() ? tr("the JDK (none found: set JAVA_HOME)")
+                                     : tr("the JDK");
+        ShowMessage(tr("%1 is not in %2").arg(QString::fromUtf8(ModifiedUtf8ToUtf8(name)), places));
         return false;
     }
     return GetDocTemplate()->OpenDocumentFile(FromNative(found));

@@ -3,6 +3,7 @@
 #include "BaseDocument.h"
 #include "NavigationHistory.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@ class CJavaClass;
 // with; Reload reads both, and opening another class ends the comparison.
 class CTessarinDoc : public CBaseDocument
 {
+    Q_DECLARE_TR_FUNCTIONS(CTessarinDoc)
+
 public:
     // The hint of UpdateAllViews after Reload: the record was replaced, header texts included.
     // hintRecordGoing comes just before the record is replaced: whatever refers into it must let go.

@@ -4,6 +4,7 @@
 #include "BaseFrame.h"
 #include "BaseView.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ QString COneDocumentTemplate::CanonicalPath(const QString& path)
 
 QString COneDocumentTemplate::OpenFailureText(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    return QCoreApplication::translate("COneDocumentTemplate", "Cannot open %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 void COneDocumentTemplate::CreateWindowSet()
