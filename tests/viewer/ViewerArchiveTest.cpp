@@ -415,6 +415,9 @@ private slots:
     // A JDK's runtime image lists java.base at once, and the filter answers each key at once.
     void runtimeImageListsAtOnce()
     {
+        // Timed on its own (a test of its own that runs alone): beside other suites the clock says little.
+        if (qEnvironmentVariableIsSet("TESSARIN_UNTIMED"))
+            QSKIP("timed in viewer.RuntimeImagePace");
         const QString image = QStringLiteral("/usr/lib/jvm/temurin-25-jdk-amd64/lib/modules");
         if (!QFileInfo::exists(image))
             QSKIP("no JDK 25 here");
