@@ -16,6 +16,15 @@ bool IsRegularFile(const std::string& path)
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// A file that is there and no folder: a FIFO or a device named as an archive is
+// taken as one, to be refused for what it is when it is opened.
+bool IsFileNotFolder(const std::string& path)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
 } // namespace
 
 std::optional<CArchivePath> CArchivePath::Split(const std::string& path)
@@ -27,7 +36,7 @@ std::optional<CArchivePath> CArchivePath::Split(const std::string& path)
         return std::nullopt;
     for (std::size_t pos = path.find(kSeparator); pos != std::string::npos; pos = path.find(kSeparator, pos + 1)) {
         std::string archive = path.substr(0, pos);
-        if (!archive.empty() && IsRegularFile(archive))
+        if (!archive.empty() && IsFileNotFolder(archive))
             return CArchivePath{std::move(archive), path.substr(pos + kSeparator.size())};
     }
     return std::nullopt;

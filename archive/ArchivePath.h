@@ -9,7 +9,7 @@
 class CArchivePath
 {
 public:
-    // Splits path at the first "!/" whose left part is an existing regular file.
+    // Splits path at the first "!/" whose left part is an existing file that is no folder.
     // Nothing when path itself is an existing file (a file may have "!/" in its
     // path) or no such "!/" exists; the caller then treats it as a plain file.
     static std::optional<CArchivePath> Split(const std::string& path);

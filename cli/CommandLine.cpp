@@ -6,6 +6,17 @@
 
 namespace {
 
+// The synopsis that begins --help, and follows a usage error that asks for more than one mode.
+constexpr const char* kUsage =
+    "Usage: tessarin [FILE]\n"
+    "       tessarin --print [--short-names] [--diagnostics] [--details] [--code [--lines]]\n"
+    "                [--pool] [--format=json] FILE...\n"
+    "       tessarin --print --verbose [--format=json] FILE...\n"
+    "       tessarin --find TEXT [--ignore-case] [--short-names] [--format=json] FILE...\n"
+    "       tessarin --find-string TEXT [--ignore-case] [--short-names] [--format=json] FILE...\n"
+    "       tessarin --find-refs NAME [--ignore-case] [--short-names] [--format=json] FILE...\n"
+    "       tessarin --diff [--short-names] [--api] [--format=json] OLD NEW\n";
+
 // The modes an option applies to, as bits of 1 << Mode.
 constexpr unsigned Modes(std::initializer_list<CCommandLine::Mode> modes)
 {
@@ -147,8 +158,10 @@ CCommandLine CCommandLine::Parse(const std::vector<std::string>& args)
                 line.m_mode = asked;
                 return line;
             }
-    if (modes.size() > 1)
+    if (modes.size() > 1) {
+        line.m_bShowUsage = true;
         return UsageError(line, std::string(modes[0]->name) + " and " + modes[1]->name + " cannot be used together");
+    }
     line.m_mode = modes.empty() ? modeWindow : modes.front()->mode;
     for (const SOption* modifier : modifiers)
         if (!(modifier->appliesTo & (1u << line.m_mode)))
@@ -226,21 +239,14 @@ std::string CCommandLine::VersionText()
     return "tessarin " TESSARIN_VERSION "\n";
 }
 
-std::string CCommandLine::UsageErrorText(const std::string& error)
+std::string CCommandLine::UsageErrorText(const std::string& error, bool withUsage)
 {
-    return "tessarin: " + error + "\nTry 'tessarin --help' for more information.\n";
+    return "tessarin: " + error + "\n" + (withUsage ? kUsage : "") + "Try 'tessarin --help' for more information.\n";
 }
 
 std::string CCommandLine::HelpText()
 {
-    return "Usage: tessarin [FILE]\n"
-           "       tessarin --print [--short-names] [--diagnostics] [--details] [--code [--lines]]\n"
-           "                [--pool] [--format=json] FILE...\n"
-           "       tessarin --print --verbose [--format=json] FILE...\n"
-           "       tessarin --find TEXT [--ignore-case] [--short-names] [--format=json] FILE...\n"
-           "       tessarin --find-string TEXT [--ignore-case] [--short-names] [--format=json] FILE...\n"
-           "       tessarin --find-refs NAME [--ignore-case] [--short-names] [--format=json] FILE...\n"
-           "       tessarin --diff [--short-names] [--api] [--format=json] OLD NEW\n"
+    return std::string(kUsage) +
            "\n"
            "Shows what a compiled Java class file is: its name, super class, size,\n"
            "access modifiers, version, interfaces, and every field and method as a\n"

@@ -35,8 +35,8 @@ public:
     static std::string HelpText();
     // "tessarin 1.0\n"
     static std::string VersionText();
-    // "tessarin: ERROR" and where to read more, two lines.
-    static std::string UsageErrorText(const std::string& error);
+    // "tessarin: ERROR" and where to read more, two lines; with withUsage, the usage between them.
+    static std::string UsageErrorText(const std::string& error, bool withUsage = false);
     static constexpr const char* kWindowFileError = "the window opens one FILE at a time (use --print for several)";
 
     Mode m_mode = modeWindow;
@@ -53,4 +53,5 @@ public:
     bool m_bVerbose = false;  // the whole class file, as javap -v -p writes it
     std::vector<std::string> m_files;  // for modeDiff: OLD, then NEW
     std::string m_error;  // for modeUsageError: what was wrong, without the program name
+    bool m_bShowUsage = false;  // for modeUsageError: the usage goes with it (two modes asked for)
 };

@@ -196,8 +196,9 @@ int CDiffCommand::Run(const std::string& oldPath, const std::string& newPath)
         return 2;
     }
     m_pOut->Flush();
+    // 1 means the sides differ: a failed write is an error, as diff has it.
     if (m_pOut->Error() != 0)
-        return 1;
+        return 2;
     if (oldSide.partial || newSide.partial)
         return 2;
     return differ ? 1 : 0;

@@ -24,8 +24,8 @@ public:
     CDiffCommand(bool fullNames, bool api, bool json, std::FILE* out, std::FILE* err);
     ~CDiffCommand();
 
-    // 0 when nothing differs, 1 when something does or standard output could not
-    // be written, 2 when OLD or NEW could not be read, or a source only in part.
+    // 0 when nothing differs, 1 when something does, 2 when OLD or NEW could not
+    // be read, or a source only in part, or standard output could not be written.
     int Run(const std::string& oldPath, const std::string& newPath);
     // The errno of the first failed write to standard output, or 0; the caller tells it.
     int WriteError() const;

@@ -81,8 +81,9 @@ int CFindCommand::Run(const std::vector<std::string>& files)
     SMode mode{*this};
     CSourceWalk<SMode>(mode, {CReaderThreads::kAheadBytes, false, nullptr}).Run(files);
     m_pOut->Flush();
+    // 1 means nothing matched: a failed write is an error, as grep has it.
     if (WriteFailed())
-        return 1;
+        return 2;
     return m_bFailed ? 2 : m_matches > 0 ? 0 : 1;
 }
 

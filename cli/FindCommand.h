@@ -28,8 +28,8 @@ public:
     ~CFindCommand();
 
     // Searches every file in order: 0 when something matched, 1 when nothing did,
-    // 2 when any file could not be read or held a damaged class; 1 as well when
-    // standard output could not be written (WriteError tells why).
+    // 2 when any file could not be read or held a damaged class, or when standard
+    // output could not be written (WriteError tells why).
     int Run(const std::vector<std::string>& files);
     int WriteError() const;
 

@@ -30,9 +30,20 @@ void TellWriteError(int error)
         std::fputs(CMessages::WriteErrorLine(error).c_str(), stderr);
 }
 
-int UsageError(const std::string& error)
+// Writes text to standard output: 0, or 1 when it could not be written.
+int WriteText(const std::string& text)
 {
-    std::fputs(CCommandLine::UsageErrorText(error).c_str(), stderr);
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    const int error = errno ? errno : EIO;
+    TellWriteError(error);
+    return error == EPIPE ? 0 : 1;
+}
+
+int UsageError(const std::string& error, bool withUsage = false)
+{
+    std::fputs(CCommandLine::UsageErrorText(error, withUsage).c_str(), stderr);
     return 2;
 }
 
@@ -62,13 +73,11 @@ int RunCommand(const CCommandLine& line, int argc, char** argv)
 {
     switch (line.m_mode) {
     case CCommandLine::modeHelp:
-        std::fputs(CCommandLine::HelpText().c_str(), stdout);
-        return 0;
+        return WriteText(CCommandLine::HelpText());
     case CCommandLine::modeVersion:
-        std::fputs(CCommandLine::VersionText().c_str(), stdout);
-        return 0;
+        return WriteText(CCommandLine::VersionText());
     case CCommandLine::modeUsageError:
-        return UsageError(line.m_error);
+        return UsageError(line.m_error, line.m_bShowUsage);
     case CCommandLine::modePrint: {
         // Real class files write diagnostics by the dozen; standard output holds only the blocks.
         if (line.m_bDiagnostics) {

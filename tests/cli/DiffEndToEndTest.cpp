@@ -566,7 +566,8 @@ TEST_F(DiffEndToEndTest, WriteErrorIsToldAndFails)
     const std::string simple = std::string(TESSARIN_FIXTURES_DIR) + "/Simple.class";
     const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--diff", simple, simple}, {"/dev/full"});
     EXPECT_EQ(run.err, "tessarin: write error: No space left on device\n");
-    EXPECT_EQ(run.exitCode, 1);
+    // 1 would say the sides differ.
+    EXPECT_EQ(run.exitCode, 2);
 }
 
 // --short-names shortens the member lines, and only them.

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -214,6 +216,18 @@ const SRun kRuns[] = {
     // The window's command line, told apart before any window (or display) is needed.
     {"WindowMissingFile", {"{T}/absent.class"}, 1, "", "tessarin: {T}/absent.class: No such file or directory\n"},
     {"WindowUnknownOption", {"--bogus"}, 2, "", "tessarin: unknown option '--bogus'\n" + kTryHelp},
+    // A mistyped option beside a file is a usage error before the window is started,
+    // not a window without a display.
+    {"WindowMistypedOption", {"--prnt", "{F}/Simple.class"}, 2, "", "tessarin: unknown option '--prnt'\n" + kTryHelp},
+    {"WindowShortOption", {"-p", "{F}/Simple.class"}, 2, "", "tessarin: unknown option '-p'\n" + kTryHelp},
+    {"WindowOptionWithValue", {"--print=json", "{F}/Simple.class"}, 2, "",
+     "tessarin: unknown option '--print=json'\n" + kTryHelp},
+    // Two modes in one run: the reason, then the usage.
+    {"TwoModes", {"--find", "a", "--print", "{F}/Simple.class"}, 2, "",
+     "tessarin: --find and --print cannot be used together\n" +
+         CCommandLine::HelpText().substr(0, CCommandLine::HelpText().find("\n\n") + 1) + kTryHelp},
+    // An archive that is not a regular file is refused for that, at once.
+    {"EntryOfAFifo", {"--print", "{T}/fifo.jar!/A.class"}, 1, "", "tessarin: {T}/fifo.jar!/A.class: Not a regular file\n"},
 };
 
 class PrintEndToEndTest : public testing::TestWithParam<SRun>
@@ -230,6 +244,7 @@ protected:
         std::ofstream(s_dir / "empty.class").close();
         std::ofstream(s_dir / "notes.txt") << "Not a class.\n";
         std::filesystem::create_directories(s_dir / "none" / "empty");
+        ASSERT_EQ(mkfifo((s_dir / "fifo.jar").c_str(), 0600), 0);
     }
     static void TearDownTestSuite() { s_scratch.reset(); }
 
@@ -262,6 +277,27 @@ INSTANTIATE_TEST_SUITE_P(Runs, PrintEndToEndTest, testing::ValuesIn(kRuns),
 
 // Many files are read ahead on other threads, except with --diagnostics, which keeps
 // one thread: both must give the same blocks and complaints in the same order.
+// --help and --version to a full disk fail as every write does; the find modes
+// and --diff exit 2 there, since their 1 says "nothing matched" or "differences".
+TEST_F(PrintEndToEndTest, WriteErrorsAreToldWithTheModesStatus)
+{
+    const std::string simple = std::string(TESSARIN_FIXTURES_DIR) + "/Simple.class";
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+    } kCases[] = {
+        {{"--help"}, 1},
+        {{"--version"}, 1},
+        {{"--find", "Simple", simple}, 2},
+        {{"--find-refs", "java.lang.Object", simple}, 2},
+    };
+    for (const auto& c : kCases) {
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, c.args, {"/dev/full"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args[0];
+        EXPECT_EQ(run.err, "tessarin: write error: No space left on device\n") << c.args[0];
+    }
+}
+
 TEST_F(PrintEndToEndTest, ManyFilesReadAheadGiveTheSameText)
 {
     std::vector<std::string> files;
