@@ -35,6 +35,7 @@ CClassSource NoneEmpty(CClassSource source)
     if (source.m_kind == CClassSource::kindEntries && source.m_listed.empty()) {
         source.m_kind = CClassSource::kindNone;
         source.m_reason = "no class files in it";
+        source.m_bEmpty = true;
         source.m_pEntries.reset();
     }
     return source;
@@ -153,8 +154,12 @@ CClassSource OpenInside(const CArchivePath& inside)
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i].starts_with(inside.m_entry))
                 source.m_listed.push_back(i);
-        if (source.m_listed.empty())
-            return Failed(inside.m_entry.empty() ? "no class files in it" : "no class files under " + inside.m_entry);
+        if (source.m_listed.empty()) {
+            CClassSource empty =
+                Failed(inside.m_entry.empty() ? "no class files in it" : "no class files under " + inside.m_entry);
+            empty.m_bEmpty = true;
+            return empty;
+        }
         return source;
     }
     const std::size_t index = source.m_pEntries->Find(inside.m_entry);

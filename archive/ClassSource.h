@@ -32,6 +32,9 @@ public:
 
     Kind m_kind = kindNone;
     std::string m_reason;
+    // With kindNone: the source was read, and holds no class (m_reason says so;
+    // m_problems what a folder passed over).
+    bool m_bEmpty = false;
 
     std::vector<std::uint8_t> m_image;
     std::uint64_t m_fileSize = 0;  // the file's length, whatever of it m_image holds

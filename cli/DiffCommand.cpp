@@ -61,7 +61,9 @@ struct CDiffCommand::SSide {
     std::vector<SClass> classes;
     std::string messages;   // for standard error, in the order they arose
     bool unread = false;    // the path itself could not be read: nothing to compare
-    bool partial = false;   // a source stopped before its end, or left out an entry for want of memory
+    bool partial = false;   // a source stopped before its end, or an entry could not be read
+    // The entries that could not be read, by their paths: the classes they may have held are compared on neither side.
+    std::vector<std::pair<std::string, std::string>> unreadEntries;
     std::size_t heldBytes = 0;  // what the kept classes hold: images and members
 
     // Nothing is made ahead: every class is kept until both sides are read.
@@ -91,17 +93,61 @@ struct CDiffCommand::SSide {
         case SReadProblem::kindUnreadable:
             unread = true;
             break;
-        case SReadProblem::kindStopped:
+        case SReadProblem::kindNotClassFile:
+            // A path that is no class file has nothing to compare; an entry, like any that
+            // could not be read, leaves the comparison less than whole.
+            if (problem.entry.empty())
+                break;
+            [[fallthrough]];
+        case SReadProblem::kindEntryUnreadable:
+        case SReadProblem::kindPassedOver:
         case SReadProblem::kindNoMemory:
-            // Unlike a damaged entry, these are left out for want of room: the comparison is not whole.
+            unreadEntries.emplace_back(problem.path, problem.entry);
             partial = true;
             break;
-        default:
+        case SReadProblem::kindStopped:
+            partial = true;
+            break;
+        case SReadProblem::kindEmpty:
+        case SReadProblem::kindDamaged:
+        case SReadProblem::kindLeftOut:
             break;
         }
     }
     std::string StopReason() const { return CMessages::TooLargeToCompare(kMaxHeldBytes); }
     bool Stopped() const { return false; }
+
+    // The class of that name, or null.
+    const SClass* Find(std::string_view name) const
+    {
+        const auto found = std::lower_bound(classes.begin(), classes.end(), name, [](const SClass& c, std::string_view n) {
+            return std::string_view(c.pClass->m_thisName) < n;
+        });
+        return found != classes.end() && found->pClass->m_thisName == name ? &*found : nullptr;
+    }
+
+    // Leaves out of other the classes that an entry this side could not read may have held, and says so: one unread copy is neither removed nor added.
+    void LeaveOutUnread(SSide& other)
+    {
+        for (const auto& [path, entry] : unreadEntries) {
+            // The class an entry holds is named by its path, under a folder such as a jmod's classes/ or a module.
+            std::string_view name = entry;
+            if (name.ends_with(".class"))
+                name.remove_suffix(6);
+            for (std::size_t slash = 0; !name.empty(); name.remove_prefix(slash + 1)) {
+                std::string dotted(name);
+                std::replace(dotted.begin(), dotted.end(), '/', '.');
+                const SClass* found = other.Find(dotted);
+                if (found && !Find(dotted)) {
+                    messages += CComplaint::Line(path, CMessages::NotCompared(*found->pClass));
+                    other.classes.erase(other.classes.begin() + (found - other.classes.data()));
+                    break;
+                }
+                if ((slash = name.find('/')) == std::string_view::npos)
+                    break;
+            }
+        }
+    }
 
     // Sorts by name, keeps the first of each name, and with api only what other code can link against.
     void Settle(bool api)
@@ -144,7 +190,7 @@ CDiffCommand::SSide CDiffCommand::Load(const std::string& path) const
     SSide side;
     try {
         // Every class is kept until both sides are read, so the read-ahead has no bound to keep.
-        CSourceWalk<SSide> walk(side, {std::numeric_limits<std::size_t>::max(), false, IsVersionedEntry});
+        CSourceWalk<SSide> walk(side, {std::numeric_limits<std::size_t>::max(), IsVersionedEntry});
         // A path that is one class, and no class to compare, could not be read.
         if (walk.RunOne(path) == CClassSource::kindClass && side.classes.empty() && !side.messages.empty())
             side.unread = true;
@@ -181,6 +227,8 @@ int CDiffCommand::Run(const std::string& oldPath, const std::string& newPath)
         oldSide = Load(oldPath);
         newSide = Load(newPath);
     }
+    oldSide.LeaveOutUnread(newSide);
+    newSide.LeaveOutUnread(oldSide);
     for (const SSide* side : {&oldSide, &newSide})
         std::fputs(side->messages.c_str(), m_err);
     std::fflush(m_err);

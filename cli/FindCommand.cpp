@@ -33,7 +33,13 @@ struct CFindCommand::SMode {
 
     void MakeAhead(const std::string& path, SItem& item) const { command.FindAhead(item, path); }
     bool Class(const std::string& path, SItem& item) { return command.WriteClass(path, item); }
-    void Tell(SReadProblem problem) { command.Complain(problem.path, problem.reason); }
+    void Tell(SReadProblem problem)
+    {
+        // A source with no classes has nothing to match, as grep -r finds nothing in an empty folder.
+        if (problem.kind != SReadProblem::kindEmpty)
+            command.m_bFailed = true;
+        command.Complain(problem.path, problem.reason);
+    }
     std::string StopReason() const { return {}; }
     bool Stopped() const { return command.WriteFailed(); }
 };
@@ -79,7 +85,7 @@ bool CFindCommand::AppendMatches(std::string& out, const std::string& path, cons
 int CFindCommand::Run(const std::vector<std::string>& files)
 {
     SMode mode{*this};
-    CSourceWalk<SMode>(mode, {CReaderThreads::kAheadBytes, false, nullptr}).Run(files);
+    CSourceWalk<SMode>(mode, {CReaderThreads::kAheadBytes, nullptr}).Run(files);
     m_pOut->Flush();
     // 1 means nothing matched: a failed write is an error, as grep has it.
     if (WriteFailed())
@@ -124,8 +130,10 @@ bool CFindCommand::WriteClass(const std::string& path, SItem& item)
             complaint = CMessages::kNoMemoryToSearch;
         }
     }
-    if (!complaint.empty())
+    if (!complaint.empty()) {
+        m_bFailed = true;
         Complain(path, complaint);
+    }
     return !WriteFailed();
 }
 
@@ -141,7 +149,6 @@ bool CFindCommand::WriteFailed() const
 
 void CFindCommand::Complain(const std::string& path, const std::string& message)
 {
-    m_bFailed = true;
     // Keeps the lines and the complaints in the order they happened on a shared terminal.
     m_pOut->Flush();
     CComplaint::Write(m_err, path, message);

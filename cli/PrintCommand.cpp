@@ -168,7 +168,7 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
 int CPrintCommand::Run(const std::vector<std::string>& files)
 {
     SMode mode{*this};
-    CSourceWalk<SMode>(mode, {CReaderThreads::kAheadBytes, true, nullptr}).Run(files);
+    CSourceWalk<SMode>(mode, {CReaderThreads::kAheadBytes, nullptr}).Run(files);
     m_pOut->Flush();
     return m_bClean && !WriteFailed() ? 0 : 1;
 }

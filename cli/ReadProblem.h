@@ -3,11 +3,12 @@
 #include <string>
 
 // Something a command could not read, or read only in part: where (the path as
-// a message shows it), why, and what kind of failure it is, so that each command
+// a message shows it, and an entry's name in its source), why, and what kind of failure it is, so that each command
 // decides its exit status by the kind and never by the words.
 struct SReadProblem {
     enum Kind {
         kindUnreadable,       // the path itself could not be opened or read
+        kindEmpty,            // the path is a source with no classes
         kindPassedOver,       // a part of a folder its walk passed over
         kindEntryUnreadable,  // an entry of a source could not be read
         kindNotClassFile,
@@ -20,4 +21,6 @@ struct SReadProblem {
     Kind kind;
     std::string path;
     std::string reason;
+    // For an entry: its name inside its source.
+    std::string entry = {};
 };

@@ -48,8 +48,6 @@ public:
     struct SOptions {
         // What the readers may hold ahead of the command.
         std::size_t heldLimit = CReaderThreads::kAheadBytes;
-        // Tell what a folder's walk passed over before its classes.
-        bool tellPassedOver = false;
         // Entries the command leaves unread, by name.
         bool (*leaveOut)(std::string_view entry) = nullptr;
     };
@@ -165,34 +163,40 @@ private:
     {
         switch (opened.source.m_kind) {
         case CClassSource::kindNone:
-            m_mode.Tell({SReadProblem::kindUnreadable, path, std::move(opened.source.m_reason)});
+            if (!opened.source.m_bEmpty) {
+                m_mode.Tell({SReadProblem::kindUnreadable, path, std::move(opened.source.m_reason)});
+                return;
+            }
+            // What the folder passed over may be why it has no class.
+            TellPassedOver(opened.source, path);
+            m_mode.Tell({SReadProblem::kindEmpty, path, std::move(opened.source.m_reason)});
             return;
         case CClassSource::kindEntries:
             EmitEntries(opened.source);
             return;
         case CClassSource::kindClass:
-            EmitClass(path, opened.item, false);
+            EmitClass(path, opened.item, {});
             return;
         }
     }
 
-    // False when the command stopped.
-    bool EmitClass(const std::string& path, Item& item, bool entry)
+    // False when the command stopped. entry is the class's name in its source, empty for a file.
+    bool EmitClass(const std::string& path, Item& item, const std::string& entry)
     {
         switch (item.outcome) {
         case SClassRead::outcomeRead:
         case SClassRead::outcomeDamaged:
             return m_mode.Class(path, item);
         case SClassRead::outcomeNotClassFile:
-            m_mode.Tell({SReadProblem::kindNotClassFile, path, CMessages::kNotClassFile});
+            m_mode.Tell({SReadProblem::kindNotClassFile, path, CMessages::kNotClassFile, entry});
             break;
         case SClassRead::outcomeUnreadable:
         case SClassRead::outcomeBudgetSpent:
-            m_mode.Tell({entry ? SReadProblem::kindEntryUnreadable : SReadProblem::kindUnreadable, path,
-                         std::move(item.reason)});
+            m_mode.Tell({entry.empty() ? SReadProblem::kindUnreadable : SReadProblem::kindEntryUnreadable, path,
+                         std::move(item.reason), entry});
             break;
         case SClassRead::outcomeNoMemory:
-            m_mode.Tell({SReadProblem::kindNoMemory, path, CMessages::kNoMemoryToRead});
+            m_mode.Tell({SReadProblem::kindNoMemory, path, CMessages::kNoMemoryToRead, entry});
             break;
         case SClassRead::outcomeLeftOut:
             break;
@@ -200,11 +204,18 @@ private:
         return true;
     }
 
+    // What a folder's walk passed over, before its classes: the same in every command.
+    void TellPassedOver(const CClassSource& source, const std::string& folder)
+    {
+        for (const SPassedOver& problem : source.m_problems) {
+            const std::string path = folder.ends_with('/') ? folder + problem.path : folder + "/" + problem.path;
+            m_mode.Tell({SReadProblem::kindPassedOver, path, problem.reason, problem.path});
+        }
+    }
+
     void EmitEntries(CClassSource& source)
     {
-        if (m_options.tellPassedOver)
-            for (const SPassedOver& problem : source.m_problems)
-                m_mode.Tell({SReadProblem::kindPassedOver, source.EntryPathOf(problem.path), problem.reason});
+        TellPassedOver(source, source.m_sourcePath);
         const std::size_t count = source.m_listed.size();
         // One damaged entry does not hide the others; a spent budget ends the source.
         auto emit = [&](std::size_t k, Item& item) {
@@ -213,7 +224,8 @@ private:
                              CMessages::StoppedAfter(k, count, item.reason)});
                 return false;
             }
-            if (!EmitClass(source.EntryPath(source.m_listed[k]), item, true)) {
+            const std::size_t index = source.m_listed[k];
+            if (!EmitClass(source.EntryPath(index), item, source.m_pEntries->Entries()[index])) {
                 const std::string reason = m_mode.StopReason();
                 if (!reason.empty())
                     m_mode.Tell({SReadProblem::kindStopped, source.m_sourcePath,

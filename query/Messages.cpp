@@ -28,6 +28,11 @@ std::string CMessages::ReadBefore(const CJavaClass& javaClass, const std::string
            "; the first counts";
 }
 
+std::string CMessages::NotCompared(const CJavaClass& javaClass)
+{
+    return "class " + ModifiedUtf8ToUtf8(javaClass.m_thisName) + " is not compared, since this entry could not be read";
+}
+
 std::string CMessages::TooLargeToCompare(std::size_t bytes)
 {
     return "its classes take more than " + std::to_string(bytes >> 20) + " MiB to compare";

@@ -30,6 +30,9 @@ public:
     static constexpr const char* kNoMethodName = "without a name";
     // "class NAME was read before, from PATH; the first counts", for the second of two classes of one name.
     static std::string ReadBefore(const CJavaClass& javaClass, const std::string& firstPath);
+    // "class NAME is not compared, since this entry could not be read", for the entry of a --diff side
+    // that may have held the class the other side has.
+    static std::string NotCompared(const CJavaClass& javaClass);
     // "its classes take more than N MiB to compare", for a side of --diff too large to keep.
     static std::string TooLargeToCompare(std::size_t bytes);
     // "tessarin: write error: REASON\n", for errno value error.

@@ -489,16 +489,20 @@ TEST_F(DiffEndToEndTest, DamagedEntriesOnOneSide)
     image.at(CZipMaker::Find(image, "p/B.class").data + 20) ^= 0xFF;
     CZipMaker::WriteFile(newJar, image);
 
+    // The damaged class is compared as far as it was decoded; the entries that could not
+    // be read are not counted as removed, and make the comparison less than whole.
     const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--diff", oldJar, newJar});
     EXPECT_EQ(run.out, Headers(oldJar, newJar) +
-                           "~ class p.A\n  - private void hidden ()\n- class p.B\n- class p.C\n"
-                           "2 classes removed, 0 added, 1 changed; 1 member removed, 0 added, 0 changed\n");
+                           "~ class p.A\n  - private void hidden ()\n"
+                           "0 classes removed, 0 added, 1 changed; 1 member removed, 0 added, 0 changed\n");
     EXPECT_EQ(run.err, "tessarin: " + newJar +
                            "!/p/A.class: damaged class file, stopped at byte " + std::to_string(cut.size()) +
                            ": the file ends inside method 2 header\n"
                            "tessarin: " + newJar + "!/p/B.class: corrupt entry: CRC mismatch\n"
-                           "tessarin: " + newJar + "!/p/C.class: not a class file\n");
-    EXPECT_EQ(run.exitCode, 1);
+                           "tessarin: " + newJar + "!/p/C.class: not a class file\n"
+                           "tessarin: " + newJar + "!/p/B.class: class p.B is not compared, since this entry could not be read\n"
+                           "tessarin: " + newJar + "!/p/C.class: class p.C is not compared, since this entry could not be read\n");
+    EXPECT_EQ(run.exitCode, 2);
 }
 
 struct SRun {
