@@ -4,14 +4,18 @@
 # reads them (the floor). Each is one process over all files, run interleaved
 # in the same session; the figure is the median wall time of RUNS runs.
 # Usage: bench/print_jdk.sh [build-dir] [runs]   (defaults: build-c-bench, 7)
-# CODE=1 times `tessarin --print --code` against `javap -c -p` instead.
+# CODE=1 times `tessarin --print --code` against `javap -c -p` instead;
+# VERBOSE=1 times `tessarin --print --verbose` against `javap -v -p` (target: javap / tessarin >= 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-c-bench}")
 runs=${2:-7}
 jmod_file=${JMOD:-/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod}
 jdk_bin=$(dirname "$(dirname "$jmod_file")")/bin
-if [ "${CODE:-0}" = 1 ]; then
+if [ "${VERBOSE:-0}" = 1 ]; then
+  tessarin_args=(--print --verbose)
+  javap_args=(-v -p)
+elif [ "${CODE:-0}" = 1 ]; then
   tessarin_args=(--print --code)
   javap_args=(-c -p)
 else

@@ -28,6 +28,8 @@ section "--print over java.base against javap -p" "tessarin / floor <= 1.5 (one 
 bench/print_jdk.sh "$build" "$runs"
 section "--print --code over java.base against javap -c -p" "javap / tessarin >= 30"
 CODE=1 bench/print_jdk.sh "$build" "$runs"
+section "--print --verbose over java.base against javap -v -p" "javap / tessarin >= 30"
+VERBOSE=1 bench/print_jdk.sh "$build" "$runs"
 if [ -x bench/details_jdk.sh ]; then
   section "--print --details and --format=json against --print" "<= 1.5"
   bench/details_jdk.sh "$build" "$runs"
