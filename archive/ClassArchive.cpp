@@ -100,6 +100,7 @@ void CClassArchive::Close()
     m_archive = nullptr;
     m_pDirectReader.reset();
     m_pDirect.reset();
+    m_pTimes.reset();
     m_bDirectTried = false;
     m_path.clear();
     m_entries.clear();
@@ -152,7 +153,31 @@ std::unique_ptr<CEntrySource> CClassArchive::OpenAnother(std::shared_ptr<CInflat
     another->m_base = m_base;
     another->m_pDirect = m_pDirect;
     another->m_pDirectReader = std::make_unique<CDirectEntries::CReader>();
+    // A reader of the direct kind has no libzip handle to ask for times.
+    Times();
+    another->m_pTimes = m_pTimes;
     return another;
+}
+
+const std::vector<std::int64_t>& CClassArchive::Times() const
+{
+    if (!m_pTimes) {
+        auto times = std::make_shared<std::vector<std::int64_t>>(m_zipIndexes.size(), 0);
+        for (std::size_t k = 0; m_archive && k < m_zipIndexes.size(); ++k) {
+            zip_stat_t stat;
+            zip_stat_init(&stat);
+            if (zip_stat_index(m_archive, m_zipIndexes[k], 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME))
+                (*times)[k] = static_cast<std::int64_t>(stat.mtime);
+        }
+        m_pTimes = std::move(times);
+    }
+    return *m_pTimes;
+}
+
+std::int64_t CClassArchive::ModifiedTime(std::size_t index) const
+{
+    const std::vector<std::int64_t>& times = Times();
+    return index < times.size() ? times[index] : 0;
 }
 
 const CDirectEntries* CClassArchive::Direct() const

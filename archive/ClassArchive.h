@@ -47,6 +47,7 @@ public:
     // unsupported one, an archive that has inflated its budget, or a read error.
     // Every byte inflated counts against the budget, whether the read succeeds or not.
     bool Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason) override;
+    std::int64_t ModifiedTime(std::size_t index) const override;
     // The same read through libzip alone, never directly: what a direct read must match,
     // word for word and charge for charge.
     bool ReadThroughLibrary(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason);
@@ -79,5 +80,9 @@ private:
     mutable std::mutex m_directLock;
     mutable bool m_bDirectTried = false;
     mutable std::shared_ptr<const CDirectEntries> m_pDirect;
+    // Each class entry's time, by its place in Entries(): listed the first time one is asked
+    // for, and shared with the readers opened after.
+    const std::vector<std::int64_t>& Times() const;
+    mutable std::shared_ptr<const std::vector<std::int64_t>> m_pTimes;
     std::unique_ptr<CDirectEntries::CReader> m_pDirectReader;
 };

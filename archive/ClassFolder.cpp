@@ -98,6 +98,14 @@ bool CClassFolder::Read(std::size_t index, std::vector<std::uint8_t>& bytes, std
     return file.ReadAll(bytes, kMaxEntrySize, pReason);
 }
 
+std::int64_t CClassFolder::ModifiedTime(std::size_t index) const
+{
+    struct stat info {};
+    if (index >= m_entries.size() || ::stat((m_folder + "/" + m_entries[index]).c_str(), &info) != 0)
+        return 0;
+    return static_cast<std::int64_t>(info.st_mtime);
+}
+
 std::unique_ptr<CEntrySource> CClassFolder::OpenAnother(std::shared_ptr<CInflateBudget>) const
 {
     return std::make_unique<CClassFolder>(*this);

@@ -21,6 +21,8 @@ public:
     // Reads the file as it is now. False for a file that is gone, unreadable,
     // not a regular file ("Not a regular file", without waiting on a pipe) or too large.
     bool Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason = nullptr) override;
+    // The file's time as it is now.
+    std::int64_t ModifiedTime(std::size_t index) const override;
     // A copy: each read opens its file afresh, so readers share nothing.
     std::unique_ptr<CEntrySource> OpenAnother(std::shared_ptr<CInflateBudget> budget = nullptr) const override;
 

@@ -170,6 +170,7 @@ CClassSource OpenInside(const CArchivePath& inside)
         return one;
     one.m_kind = CClassSource::kindClass;
     one.m_fileSize = one.m_image.size();
+    one.m_modified = source.m_pEntries->ModifiedTime(index);
     return one;
 }
 

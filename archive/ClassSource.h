@@ -38,6 +38,7 @@ public:
 
     std::vector<std::uint8_t> m_image;
     std::uint64_t m_fileSize = 0;  // the file's length, whatever of it m_image holds
+    std::int64_t m_modified = -1;  // for one entry: its time as the source records it; -1 for a file
 
     std::string m_sourcePath;  // the archive, image or folder itself, without "!/"
     std::unique_ptr<CEntrySource> m_pEntries;

@@ -37,6 +37,14 @@ public:
     // spent, a read error).
     virtual bool Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason) = 0;
 
+    // When Entries()[index] was last changed, in seconds since the epoch, as the source
+    // records it (an archive entry's time, a file's); 0 for a source that records none.
+    virtual std::int64_t ModifiedTime(std::size_t index) const
+    {
+        (void)index;
+        return 0;
+    }
+
     // The index in Entries() of the first entry called name; kNoEntry when there is none.
     virtual std::size_t Find(std::string_view name) const
     {

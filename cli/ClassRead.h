@@ -25,6 +25,7 @@ struct SClassRead : SReadAhead {
     std::string reason;
     std::unique_ptr<CJavaClass> pClass;
     std::uint64_t charge = 0;  // what reading an entry took from its source's budget
+    std::int64_t modified = -1;  // an entry's time as its source records it; -1 for a file named by its path
 
     bool Decoded() const { return outcome == outcomeRead || outcome == outcomeDamaged; }
 };

@@ -77,13 +77,14 @@ CPrintCommand::~CPrintCommand() = default;
 
 template <class Spill>
 bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const CJavaClass& javaClass,
-                                const SOptions& options, Spill spill, std::string* pDamagedCode)
+                                const SOptions& options, Spill spill, std::string* pDamagedCode,
+                                std::int64_t modified)
 {
     const bool fullNames = options.fullNames;
     if (options.verbose && !options.json) {
         const CClassAttributes attributes(javaClass);
         CVerboseText verbose(javaClass, attributes);
-        const bool done = verbose.Append(out, {path, ModifiedTime(path)}, [&] { return spill(); });
+        const bool done = verbose.Append(out, {path, modified >= 0 ? modified : ModifiedTime(path)}, [&] { return spill(); });
         if (pDamagedCode && pDamagedCode->empty() && !verbose.Problems().empty())
             *pDamagedCode = verbose.Problems().front().reason;
         return done;
@@ -181,7 +182,8 @@ void CPrintCommand::MakeBlockAhead(SItem& item, const std::string& path) const
     scratch.clear();
     try {
         item.blockReady = AppendBlock(scratch, path, *item.pClass, m_options,
-                                      [&] { return scratch.size() <= kAheadBlockBytes; }, &item.damagedCode);
+                                      [&] { return scratch.size() <= kAheadBlockBytes; }, &item.damagedCode,
+                                      item.modified);
         if (item.blockReady) {
             item.block.assign(scratch);
             if (item.pClass->StoppedEarly())
@@ -215,7 +217,8 @@ bool CPrintCommand::WriteClass(const std::string& path, SItem& item)
     }
     const CJavaClass& javaClass = *item.pClass;
     std::string damagedCode;
-    AppendBlock(m_pOut->Buffer(), path, javaClass, m_options, [this] { return m_pOut->Spill(); }, &damagedCode);
+    AppendBlock(m_pOut->Buffer(), path, javaClass, m_options, [this] { return m_pOut->Spill(); }, &damagedCode,
+                item.modified);
     Finish(path, javaClass.StoppedEarly() ? CMessages::Damaged(javaClass) : std::string(), damagedCode);
     return !WriteFailed();
 }

@@ -41,7 +41,8 @@ public:
     // could not be decoded to its end goes to *pDamagedCode (left as it is when there is none).
     template <class Spill>
     static bool AppendBlock(std::string& out, const std::string& path, const CJavaClass& javaClass,
-                            const SOptions& options, Spill spill, std::string* pDamagedCode = nullptr);
+                            const SOptions& options, Spill spill, std::string* pDamagedCode = nullptr,
+                            std::int64_t modified = -1);
 
 private:
     struct SItem;

@@ -115,6 +115,7 @@ private:
             opened.source = CClassSource::Open(path);
             switch (opened.source.m_kind) {
             case CClassSource::kindClass:
+                opened.item.modified = opened.source.m_modified;
                 Decode(opened.item, std::move(opened.source.m_image), opened.source.m_fileSize);
                 if (ahead && opened.item.Decoded())
                     m_mode.MakeAhead(path, opened.item);
@@ -149,6 +150,7 @@ private:
                 return item;
             }
             const std::uint64_t size = bytes.size();
+            item.modified = from.ModifiedTime(index);
             Decode(item, std::move(bytes), size);
             if (ahead && item.Decoded())
                 m_mode.MakeAhead(source.EntryPath(index), item);

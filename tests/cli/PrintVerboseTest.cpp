@@ -6,6 +6,7 @@
 #include "JdkTools.h"
 #include "ProgramRun.h"
 #include "Requirement.h"
+#include "ZipMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -469,6 +470,40 @@ print([p["reason"] for p in d["problems"]])
                   std::to_string(damaged.m_member) +
                   ": StackMapTable: frame 1 (offset_delta 65535) runs past the end of the code']\n")
         << run.out;
+}
+
+} // namespace
+
+namespace {
+
+// An archive entry's header takes the entry's time, whether the entry is named alone or
+// printed with the rest of its archive; a folder's classes take their files' times.
+TEST(PrintVerboseTest, EntriesTakeTheirOwnTime)
+{
+    const CTempFolder work("verbose-times");
+    const fs::path jar = work.Path() / "app.jar";
+    CZipMaker::Write(jar, {{"a/Simple.class", ReadFixture("Simple.class"), true}});
+    // DOS time and date of both headers: 2021-03-04 12:00:00, in the machine's time zone.
+    auto image = CZipMaker::ReadFile(jar);
+    const CZipMaker::Place place = CZipMaker::Find(image, "a/Simple.class");
+    const std::uint32_t stamp = (std::uint32_t{((2021 - 1980) << 9) | (3 << 5) | 4} << 16) | (12 << 11);
+    CZipMaker::PutU4(image, place.central + 12, stamp);
+    CZipMaker::PutU4(image, place.local + 10, stamp);
+    CZipMaker::WriteFile(jar, image);
+    for (const std::string& path : {jar.string() + "!/a/Simple.class", jar.string()}) {
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", "--verbose", path});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("Classfile " + jar.string() + "!/a/Simple.class\n  Last modified Mar 4, 2021; size "),
+                  std::string::npos)
+            << run.out.substr(0, 200);
+    }
+    const fs::path folder = work.Path() / "classes";
+    fs::create_directories(folder);
+    fs::copy_file(FixturePath("Simple.class"), folder / "Simple.class");
+    fs::last_write_time(folder / "Simple.class", fs::last_write_time(jar) - std::chrono::hours(24 * 400));
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", "--verbose", folder.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("Last modified Jan 1, 1970"), std::string::npos) << run.out.substr(0, 200);
 }
 
 } // namespace
