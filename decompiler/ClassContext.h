@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CPoolReader;
+class CSourceNames;
+
+// What the code of one class's methods needs to know of the class itself.
+struct SClassContext {
+    std::string thisName;   // slashed
+    std::string superName;  // slashed; empty for java/lang/Object
+    bool isInterface = false;
+    std::string outerField;  // an inner class's field for its outer instance (this$0), read as Outer.this
+    std::string outerClass;  // slashed
+    const CPoolReader* pool = nullptr;
+    const CSourceNames* names = nullptr;
+
+    struct SField {
+        bool isStatic = false;
+        bool isFinal = false;
+        bool hasConstant = false;
+        std::string genericType;  // source text when the Signature's type differs from the erased one
+    };
+    // Keyed by name + ":" + descriptor.
+    std::map<std::string, SField> fields;
+
+    struct SMethod {
+        std::vector<std::string> genericParameters;  // source texts, empty string where erased is right
+        std::string genericReturn;                   // empty when erased is right
+        bool usesMethodVariables = false;            // a parameter names the method's own type variables
+    };
+    std::map<std::string, SMethod> methods;
+    // Field and method names of the class, which no local may take (a static final is assigned by simple name).
+    std::vector<std::string> memberNames;
+};

@@ -1,0 +1,641 @@
+#include "ClassDecompiler.h"
+
+#include "AttributeIndex.h"
+#include "ClassAttributes.h"
+#include "ClassContext.h"
+#include "CodeAttribute.h"
+#include "CodeText.h"
+#include "Descriptors.h"
+#include "GenericSignature.h"
+#include "InstructionReader.h"
+#include "JavaClass.h"
+#include "JavaLiterals.h"
+#include "JavaPrinter.h"
+#include "JavaText.h"
+#include "ModifiedUtf8.h"
+#include "PoolReader.h"
+#include "PoolText.h"
+#include "SourceNames.h"
+
+#include <cstring>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr std::uint16_t kPublic = 0x0001;
+constexpr std::uint16_t kPrivate = 0x0002;
+constexpr std::uint16_t kProtected = 0x0004;
+constexpr std::uint16_t kStatic = 0x0008;
+constexpr std::uint16_t kFinal = 0x0010;
+constexpr std::uint16_t kSynchronized = 0x0020;
+constexpr std::uint16_t kVolatile = 0x0040;
+constexpr std::uint16_t kBridge = 0x0040;
+constexpr std::uint16_t kTransient = 0x0080;
+constexpr std::uint16_t kVarargs = 0x0080;
+constexpr std::uint16_t kNative = 0x0100;
+constexpr std::uint16_t kInterface = 0x0200;
+constexpr std::uint16_t kAbstract = 0x0400;
+constexpr std::uint16_t kSynthetic = 0x1000;
+constexpr std::uint16_t kAnnotation = 0x2000;
+constexpr std::uint16_t kEnum = 0x4000;
+
+// Nested classes deeper than this are written as their own names only.
+constexpr int kMaxNesting = 16;
+
+std::string Modifiers(std::uint16_t flags, std::uint16_t allowed)
+{
+    static const struct {
+        std::uint16_t bit;
+        const char* word;
+    } kWords[] = {{kPublic, "public"},       {kPrivate, "private"},   {kProtected, "protected"},
+                  {kAbstract, "abstract"},   {kStatic, "static"},     {kFinal, "final"},
+                  {kTransient, "transient"}, {kVolatile, "volatile"}, {kSynchronized, "synchronized"},
+                  {kNative, "native"}};
+    std::string out;
+    for (const auto& w : kWords)
+        if ((flags & allowed & w.bit) != 0)
+            out += std::string(w.word) + " ";
+    return out;
+}
+
+// A comment javac reads as a comment: a backslash can start no \u escape, and */ cannot end it.
+std::string CommentText(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            out += "\\\\";
+        else if (text[i] == '*' && i + 1 < text.size() && text[i + 1] == '/')
+            out += "*\\";
+        else if (text[i] == '\r')
+            out += "\\r";
+        else
+            out += text[i];
+    }
+    return out;
+}
+
+std::string DefaultArgument(const std::string& type, const CSourceNames& names)
+{
+    switch (type[0]) {
+    case 'Z': return "false";
+    case 'B': return "(byte) 0";
+    case 'C': return "(char) 0";
+    case 'S': return "(short) 0";
+    case 'I': return "0";
+    case 'J': return "0L";
+    case 'F': return "0.0f";
+    case 'D': return "0.0";
+    default: return "(" + names.TypeName(type) + ") null";
+    }
+}
+
+std::string DefaultArguments(const std::vector<std::string>& parameters, std::size_t first, const CSourceNames& names)
+{
+    std::string out = "(";
+    for (std::size_t i = first; i < parameters.size(); ++i)
+        out += (i > first ? ", " : "") + DefaultArgument(parameters[i], names);
+    return out + ")";
+}
+
+std::string ConstantText(const SConstant& constant, std::string_view descriptor)
+{
+    switch (constant.kind) {
+    case SConstant::kindInteger:
+        return IntLiteralAs(static_cast<std::int32_t>(static_cast<std::uint32_t>(constant.bits)),
+                            descriptor.empty() ? 'I' : descriptor[0]);
+    case SConstant::kindLong:
+        return std::to_string(static_cast<std::int64_t>(constant.bits)) + "L";
+    case SConstant::kindFloat: {
+        const auto bits = static_cast<std::uint32_t>(constant.bits);
+        float f = 0;
+        std::memcpy(&f, &bits, sizeof f);
+        return FloatLiteral(f);
+    }
+    case SConstant::kindDouble: {
+        double d = 0;
+        std::memcpy(&d, &constant.bits, sizeof d);
+        return DoubleLiteral(d);
+    }
+    case SConstant::kindString: {
+        std::string quoted;
+        AppendJavaQuoted(quoted, constant.text, '"');
+        return quoted;
+    }
+    }
+    return "0";
+}
+
+// The call of the super or another constructor that a constructor's code makes on this:
+// the first constructor call that no new is waiting for.
+bool FindConstructorCall(const CCodeAttribute& code, const CPoolReader& pool, std::string_view thisName,
+                         std::string_view superName, SMemberRef& out)
+{
+    CInstructionReader reader(code.m_code);
+    SInstruction insn;
+    std::vector<std::string_view> pending;
+    while (reader.Next(insn)) {
+        if (insn.opcode == 187) {
+            std::string_view name;
+            pending.push_back(pool.ClassName(insn.operand, name) ? name : std::string_view());
+        } else if (insn.opcode == 183) {
+            SMemberRef ref;
+            if (!pool.Member(insn.operand, ref) || ref.name != "<init>")
+                continue;
+            if (!pending.empty() && pending.back() == ref.owner) {
+                pending.pop_back();
+                continue;
+            }
+            if (ref.owner == thisName || ref.owner == superName) {
+                out = ref;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string ParameterList(const std::vector<std::string>& types)
+{
+    std::string out;
+    for (std::size_t i = 0; i < types.size(); ++i)
+        out += (i ? ", " : "") + types[i];
+    return out;
+}
+
+// Everything one class of the unit needs while it is written.
+struct SClassParts {
+    CAttributeIndex index;
+    CClassAttributes attributes;
+    CPoolReader pool;
+    CPoolText poolText;
+    explicit SClassParts(const CJavaClass& javaClass)
+        : index(javaClass), attributes(javaClass), pool(javaClass.m_image, index),
+          poolText(javaClass.m_image, index.Pool())
+    {
+    }
+};
+
+}  // namespace
+
+CClassDecompiler::CClassDecompiler(const CJavaClass& topLevel, NestedLookup lookup, SDecompileLimits limits)
+    : m_class(topLevel), m_lookup(std::move(lookup)), m_limits(limits)
+{
+}
+
+SSourceUnit CClassDecompiler::Decompile()
+{
+    SSourceUnit unit;
+    std::string name = m_class.m_thisName;
+    std::replace(name.begin(), name.end(), '.', '/');
+    const std::size_t slash = name.rfind('/');
+    const std::string package = slash == std::string::npos ? std::string() : name.substr(0, slash);
+    std::string out;
+    if (!package.empty()) {
+        std::string dotted = CSourceNames::Text(package);
+        std::replace(dotted.begin(), dotted.end(), '/', '.');
+        out += "package " + dotted + ";\n\n";
+    }
+    AppendClass(out, m_class, 0, 0, unit);
+    unit.text = std::move(out);
+    unit.path = name + ".java";
+    return unit;
+}
+
+void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass, int indent, int depth,
+                                   SSourceUnit& unit)
+{
+    SClassParts parts(javaClass);
+    const SClassAttributes& attributes = parts.attributes.Class();
+    CSourceNames names;
+    names.Learn(attributes);
+
+    std::string thisName = javaClass.m_thisName;
+    std::replace(thisName.begin(), thisName.end(), '.', '/');
+    std::string superName = javaClass.m_superName;
+    std::replace(superName.begin(), superName.end(), '.', '/');
+
+    SClassContext context;
+    context.thisName = thisName;
+    context.superName = superName;
+    context.pool = &parts.pool;
+    context.names = &names;
+
+    std::uint16_t flags = static_cast<std::uint16_t>(javaClass.m_accessFlags);
+    bool nested = false;
+    std::string simpleName;
+    for (const SInnerClass& inner : attributes.innerClasses)
+        if (inner.inner == std::string_view(thisName) && !inner.outer.empty() && !inner.name.empty()) {
+            flags = inner.flags;
+            nested = true;
+            simpleName = CSourceNames::Text(inner.name);
+        }
+    if (simpleName.empty()) {
+        const std::size_t cut = thisName.find_last_of('/');
+        simpleName = CSourceNames::Text(cut == std::string::npos ? thisName : thisName.substr(cut + 1));
+    }
+    context.isInterface = (flags & kInterface) != 0;
+    const bool isEnum = (flags & kEnum) != 0 && superName == "java/lang/Enum";
+    const bool isInner = nested && depth > 0 && !(flags & kStatic) && !(flags & kInterface) && !isEnum;
+    const std::string pad(static_cast<std::size_t>(indent), ' ');
+    const std::string pad4(static_cast<std::size_t>(indent) + 4, ' ');
+
+    if (nested && depth == 0)
+        out += "// An inner class of " + names.ClassName(names.OuterOf(thisName)) + ", written on its own.\n";
+
+    // The names of members and of packages that no local may take.
+    std::set<std::string> reserved;
+    for (int i = 1; i < parts.index.Pool().Count(); ++i) {
+        std::string_view name;
+        if (parts.pool.ClassName(i, name)) {
+            std::size_t start = name.find_first_not_of('[');
+            if (start != std::string_view::npos && name[start] == 'L')
+                ++start;
+            const std::size_t cut = name.find('/', start);
+            if (start != std::string_view::npos && cut != std::string_view::npos)
+                reserved.insert(CSourceNames::Text(name.substr(start, cut - start)));
+        }
+    }
+    const std::size_t memberCount = javaClass.m_members.size();
+    for (std::size_t m = 0; m < memberCount; ++m) {
+        const CJavaMember& member = javaClass.m_members[m];
+        const SMemberAttributes& memberAttributes = parts.attributes.Member(m);
+        if (member.m_kind == kindField) {
+            reserved.insert(CSourceNames::Text(member.m_name));
+            SClassContext::SField field;
+            field.isStatic = (member.m_access & kStatic) != 0;
+            field.isFinal = (member.m_access & kFinal) != 0;
+            field.hasConstant = memberAttributes.constantValue.has_value();
+            std::string generic;
+            if (!memberAttributes.signature.empty() &&
+                CGenericSignature(memberAttributes.signature, names).ReadField(generic) &&
+                generic != names.TypeName(member.m_descriptor))
+                field.genericType = generic;
+            context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)] = field;
+            if (isInner && (member.m_access & kSynthetic) && member.m_name.substr(0, 5) == "this$") {
+                context.outerField = std::string(member.m_name);
+                const std::string_view d = member.m_descriptor;
+                if (d.size() > 2 && d[0] == 'L')
+                    context.outerClass = std::string(d.substr(1, d.size() - 2));
+            }
+        } else {
+            SClassContext::SMethod method;
+            if (!memberAttributes.signature.empty()) {
+                CGenericSignature signature(memberAttributes.signature, names);
+                std::string typeParameters;
+                std::vector<std::string> generics;
+                std::string returnType;
+                std::vector<std::string> throws;
+                std::vector<std::string> erased;
+                std::string erasedReturn;
+                if (signature.ReadMethod(typeParameters, generics, returnType, throws) &&
+                    ReadMethodDescriptor(member.m_descriptor, erased, erasedReturn) && generics.size() == erased.size()) {
+                    method.usesMethodVariables = !typeParameters.empty();
+                    for (std::size_t p = 0; p < generics.size(); ++p)
+                        method.genericParameters.push_back(generics[p] == names.TypeName(erased[p]) ? std::string()
+                                                                                                   : generics[p]);
+                    if (returnType != names.TypeName(erasedReturn == "V" ? "V" : erasedReturn))
+                        method.genericReturn = returnType;
+                }
+            }
+            context.methods[std::string(member.m_name) + std::string(member.m_descriptor)] = method;
+        }
+    }
+    if (isInner && context.outerField.empty()) {
+        // Without the field the outer instance cannot be named; the constructors still take it.
+        context.outerClass = names.OuterOf(thisName);
+    }
+
+    // The declaration.
+    std::string keyword = "class";
+    std::uint16_t allowed = kPublic | kPrivate | kProtected | kStatic | kFinal | kAbstract;
+    if (flags & kAnnotation) {
+        keyword = "@interface";
+        allowed = kPublic | kPrivate | kProtected | kStatic;
+    } else if (flags & kInterface) {
+        keyword = "interface";
+        allowed = kPublic | kPrivate | kProtected | kStatic;
+    } else if (isEnum) {
+        keyword = "enum";
+        allowed = kPublic | kPrivate | kProtected;
+    }
+    if (!nested || depth == 0)
+        allowed &= static_cast<std::uint16_t>(~(kPrivate | kProtected | kStatic));
+    out += pad + Modifiers(flags, allowed) + keyword + " " + simpleName;
+    std::string typeParameters;
+    std::string superclass;
+    std::vector<std::string> interfaces;
+    bool generic = false;
+    if (!attributes.signature.empty()) {
+        CGenericSignature signature(attributes.signature, names);
+        generic = signature.ReadClass(typeParameters, superclass, interfaces);
+        if (generic && interfaces.size() != javaClass.m_interfaces.size())
+            generic = false;
+    }
+    if (!generic) {
+        typeParameters.clear();
+        superclass = superName.empty() ? std::string() : names.ClassName(superName);
+        interfaces.clear();
+        for (std::string_view i : javaClass.m_interfaces) {
+            std::string slashed(i);
+            std::replace(slashed.begin(), slashed.end(), '.', '/');
+            interfaces.push_back(names.ClassName(slashed));
+        }
+    }
+    out += typeParameters;
+    if (!(flags & kInterface) && !isEnum && !superclass.empty() && superclass != "java.lang.Object")
+        out += " extends " + superclass;
+    if (flags & kAnnotation) {
+        interfaces.erase(std::remove(interfaces.begin(), interfaces.end(), "java.lang.annotation.Annotation"),
+                         interfaces.end());
+    }
+    if (!interfaces.empty())
+        out += std::string((flags & kInterface) ? " extends " : " implements ") + ParameterList(interfaces);
+    out += " {\n";
+
+    // Each method, decompiled or fallen back, as text; the enum's constants from its initializer.
+    struct SMethodText {
+        std::string text;
+    };
+    std::vector<std::string> constants;
+    std::size_t constantsFound = 0;
+    std::string enumArguments = "()";  // default arguments of the first constructor, for constants not decompiled
+    std::string fieldsText;
+    std::string methodsText;
+    std::string enumConstantsText;
+
+    for (std::size_t m = 0; m < memberCount; ++m) {
+        const CJavaMember& member = javaClass.m_members[m];
+        if (member.m_kind != kindField)
+            continue;
+        const SMemberAttributes& memberAttributes = parts.attributes.Member(m);
+        const std::string name = CSourceNames::Text(member.m_name);
+        if (isEnum && (member.m_access & kEnum)) {
+            constants.push_back(name);
+            continue;
+        }
+        if (isEnum && name == "$VALUES" && (member.m_access & kSynthetic))
+            continue;
+        if (!context.outerField.empty() && member.m_name == context.outerField)
+            continue;
+        std::string type = names.TypeName(member.m_descriptor);
+        const auto& field = context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)];
+        if (!field.genericType.empty())
+            type = field.genericType;
+        std::string line = pad4 + Modifiers(member.m_access, kPublic | kPrivate | kProtected | kStatic | kFinal |
+                                                                 kTransient | kVolatile) +
+                           type + " " + name;
+        if (memberAttributes.constantValue && (member.m_access & kFinal))
+            line += " = " + ConstantText(*memberAttributes.constantValue, member.m_descriptor);
+        fieldsText += line + ";\n";
+    }
+
+    for (std::size_t m = 0; m < memberCount; ++m) {
+        const CJavaMember& member = javaClass.m_members[m];
+        if (member.m_kind != kindMethod)
+            continue;
+        const SMemberAttributes& memberAttributes = parts.attributes.Member(m);
+        const std::string name = CSourceNames::Text(member.m_name);
+        if ((member.m_access & kBridge) || ((member.m_access & kSynthetic) && name.rfind("lambda$", 0) == 0) ||
+            name == "$deserializeLambda$")
+            continue;
+        if (isEnum && ((name == "values" && member.m_descriptor == "()[L" + thisName + ";") ||
+                       (name == "valueOf" && member.m_descriptor == "(Ljava/lang/String;)L" + thisName + ";") ||
+                       (name == "$values" && (member.m_access & kSynthetic))))
+            continue;
+        std::vector<std::string> parameters;
+        std::string returnType;
+        if (!ReadMethodDescriptor(member.m_descriptor, parameters, returnType))
+            continue;
+        const bool isConstructor = name == "<init>";
+        const bool isInitializer = name == "<clinit>";
+        // Parameters the source does not declare: an enum's name and ordinal, an inner class's outer instance.
+        std::size_t hidden = 0;
+        if (isConstructor && isEnum && parameters.size() >= 2 && parameters[0] == "Ljava/lang/String;" &&
+            parameters[1] == "I")
+            hidden = 2;
+        if (isConstructor && isInner && !parameters.empty() && parameters[0][0] == 'L')
+            hidden = 1;
+        if (isConstructor && isEnum && enumArguments == "()" && hidden == 2)
+            enumArguments = DefaultArguments(parameters, 2, names);
+
+        std::vector<std::string_view> parameterNames;
+        for (const SParameter& p : memberAttributes.parameters)
+            parameterNames.push_back(p.name);
+
+        const SClassContext::SMethod& info = context.methods[std::string(member.m_name) + std::string(member.m_descriptor)];
+        std::vector<std::string> declared;
+        for (std::size_t p = hidden; p < parameters.size(); ++p)
+            declared.push_back(names.TypeName(parameters[p]));
+        std::string genericTypeParameters;
+        std::string genericReturn;
+        std::vector<std::string> throws;
+        if (!memberAttributes.signature.empty()) {
+            CGenericSignature signature(memberAttributes.signature, names);
+            std::vector<std::string> generics;
+            std::string typeParameters2;
+            std::string returnText;
+            std::vector<std::string> signatureThrows;
+            if (signature.ReadMethod(typeParameters2, generics, returnText, signatureThrows) &&
+                generics.size() == declared.size()) {
+                declared = generics;
+                genericTypeParameters = typeParameters2;
+                genericReturn = returnText;
+                throws = signatureThrows;
+            }
+        }
+        if (throws.empty())
+            for (std::string_view e : memberAttributes.exceptions)
+                throws.push_back(names.ClassName(e));
+        if ((member.m_access & kVarargs) && !declared.empty() && declared.back().size() > 2 &&
+            declared.back().substr(declared.back().size() - 2) == "[]")
+            declared.back() = declared.back().substr(0, declared.back().size() - 2) + "...";
+
+        // The body.
+        CCodeAttribute code;
+        const SAttribute* codeAttribute = parts.index.FindMemberAttribute(m, "Code");
+        std::string body;
+        SMethodBody decompiled;
+        bool ok = false;
+        std::string reason;
+        if (codeAttribute) {
+            code.Decode(std::span(javaClass.m_image).subspan(codeAttribute->offset, codeAttribute->length),
+                        codeAttribute->offset, parts.index.Pool());
+            CMethodDecompiler decompiler(context, member.m_access, member.m_name, member.m_descriptor, code,
+                                         parameterNames, m_limits);
+            ok = decompiler.Run(decompiled);
+            reason = decompiler.Reason();
+            if (ok && hidden > 0) {
+                // The hidden parameters may be used only where javac puts them.
+                std::vector<SStatement>& statements = decompiled.statements;
+                if (!statements.empty() && statements.front().kind == EStatement::constructorCall &&
+                    statements.front().expr->owner == "java/lang/Enum")
+                    statements.erase(statements.begin());
+            }
+            if (ok) {
+                const std::string& returnForPrinter = returnType;
+                std::string castReturn = info.genericReturn;
+                if (!castReturn.empty() && !info.usesMethodVariables && genericTypeParameters.empty())
+                    castReturn = info.genericReturn;
+                else if (!genericTypeParameters.empty())
+                    castReturn = genericReturn != names.TypeName(returnType) ? genericReturn : std::string();
+                CJavaPrinter::NameVariables(decompiled.variables, reserved);
+                // Enum constants come out of the initializer's assignments.
+                if (isInitializer && isEnum) {
+                    std::vector<SStatement>& statements = decompiled.statements;
+                    CJavaPrinter printer(context, decompiled, "V", "", true);
+                    for (std::size_t i = 0; i < statements.size();) {
+                        const SStatement& s = statements[i];
+                        const ExpressionPtr& e = s.expr;
+                        if (s.kind == EStatement::expression && e && e->kind == EExpression::assign &&
+                            e->args[0]->kind == EExpression::staticField && e->args[0]->owner == thisName) {
+                            const std::string field = CSourceNames::Text(e->args[0]->name);
+                            const ExpressionPtr& value = e->args[1];
+                            if (std::find(constants.begin(), constants.end(), field) != constants.end() &&
+                                value->kind == EExpression::newObject && value->owner == thisName &&
+                                value->args.size() >= 2) {
+                                std::vector<std::string> ctorParameters;
+                                std::string ctorReturn;
+                                ReadMethodDescriptor(value->descriptor, ctorParameters, ctorReturn);
+                                std::string rest = "(";
+                                for (std::size_t p = 2; p < ctorParameters.size(); ++p)
+                                    rest += ctorParameters[p];
+                                rest += ")V";
+                                std::vector<ExpressionPtr> args(value->args.begin() + 2, value->args.end());
+                                enumConstantsText += (enumConstantsText.empty() ? "" : ",\n") + pad4 + field +
+                                                     (args.empty() ? std::string() : printer.Arguments(args, 0, rest));
+                                ++constantsFound;
+                                statements.erase(statements.begin() + static_cast<std::ptrdiff_t>(i));
+                                continue;
+                            }
+                            if (field == "$VALUES") {
+                                statements.erase(statements.begin() + static_cast<std::ptrdiff_t>(i));
+                                continue;
+                            }
+                        }
+                        ++i;
+                    }
+                    if (constantsFound != constants.size()) {
+                        ok = false;
+                        enumConstantsText.clear();
+                        reason = "the enum's constants are not created the way javac creates them";
+                    }
+                }
+                if (ok) {
+                    CJavaPrinter printer(context, decompiled, returnType, castReturn, isInitializer);
+                    printer.AppendBody(body, indent + 8);
+                }
+                (void)returnForPrinter;
+            }
+        } else if (!(member.m_access & (kAbstract | kNative))) {
+            reason = "the method has no code";
+        }
+        if (codeAttribute && !ok) {
+            std::string method = names.ClassName(thisName) + "." + (isConstructor ? simpleName : name) + "(";
+            for (std::size_t p = 0; p < parameters.size(); ++p)
+                method += (p ? ", " : "") + names.TypeName(parameters[p]);
+            method += ")";
+            unit.notDecompiled.push_back({method, reason});
+            std::string bytecode;
+            AppendMemberCode(bytecode, javaClass, parts.index, parts.poolText, m, false);
+            body = pad + "        /* not decompiled: " + CommentText(ModifiedUtf8ToUtf8(reason)) + "\n";
+            std::size_t start = 0;
+            while (start < bytecode.size()) {
+                std::size_t end = bytecode.find('\n', start);
+                if (end == std::string::npos)
+                    end = bytecode.size();
+                body += pad + "        " + CommentText(std::string_view(bytecode).substr(start, end - start)) + "\n";
+                start = end + 1;
+            }
+            body += pad + "        */\n";
+            SMemberRef call;
+            if (isConstructor && !isEnum &&
+                FindConstructorCall(code, parts.pool, thisName, superName, call)) {
+                std::vector<std::string> callParameters;
+                std::string callReturn;
+                ReadMethodDescriptor(call.descriptor, callParameters, callReturn);
+                std::size_t skip = 0;
+                if (call.owner == thisName && hidden > 0)
+                    skip = hidden;
+                body += pad + "        " + (call.owner == thisName ? "this" : "super") +
+                        DefaultArguments(callParameters, skip, names) + ";\n";
+            }
+            body += pad + "        " + std::string(isInitializer ? "if (true) " : "") +
+                    "throw new java.lang.UnsupportedOperationException(\"not decompiled\");\n";
+        }
+        if (isInitializer && body.empty())
+            continue;
+        if (isInitializer) {
+            methodsText += "\n" + pad4 + "static {\n" + body + pad4 + "}\n";
+            continue;
+        }
+        // The declaration.
+        std::vector<std::string> parameterTexts;
+        for (std::size_t p = 0; p < declared.size(); ++p) {
+            std::string pname;
+            const std::size_t v = p + hidden;
+            if (ok && v < decompiled.variables.size())
+                pname = decompiled.variables[v].name;
+            else if (v < parameterNames.size() && CSourceNames::IsIdentifier(parameterNames[v]))
+                pname = std::string(parameterNames[v]);
+            else
+                pname = "arg" + std::to_string(p);
+            parameterTexts.push_back(declared[p] + " " + pname);
+        }
+        std::uint16_t methodAllowed = kPublic | kPrivate | kProtected | kStatic | kFinal | kSynchronized | kNative |
+                                      kAbstract;
+        std::string modifiers;
+        if (context.isInterface) {
+            methodAllowed &= static_cast<std::uint16_t>(~kAbstract);
+            modifiers = Modifiers(member.m_access, methodAllowed);
+            if (!(member.m_access & (kAbstract | kStatic | kPrivate)))
+                modifiers += "default ";
+        } else {
+            if (isEnum && isConstructor)
+                methodAllowed &= static_cast<std::uint16_t>(~(kPublic | kProtected | kPrivate));
+            modifiers = Modifiers(member.m_access, methodAllowed);
+        }
+        std::string head = pad4 + modifiers;
+        if (!genericTypeParameters.empty())
+            head += genericTypeParameters + " ";
+        if (isConstructor)
+            head += simpleName;
+        else
+            head += (genericReturn.empty() ? names.TypeName(returnType) : genericReturn) + " " + name;
+        head += "(" + ParameterList(parameterTexts) + ")";
+        if (!throws.empty())
+            head += " throws " + ParameterList(throws);
+        if (!codeAttribute) {
+            methodsText += "\n" + head + ";\n";
+            continue;
+        }
+        methodsText += "\n" + head + " {\n" + body + pad4 + "}\n";
+    }
+
+    if (isEnum) {
+        if (constantsFound != constants.size() || enumConstantsText.empty()) {
+            // The initializer fell back: each constant is made with default arguments.
+            enumConstantsText.clear();
+            for (const std::string& c : constants)
+                enumConstantsText += (enumConstantsText.empty() ? "" : ",\n") + pad4 + c + enumArguments;
+        }
+        out += enumConstantsText + ";\n";
+    }
+    out += fieldsText;
+    out += methodsText;
+
+    // Member classes, inside the class that declares them.
+    if (depth < kMaxNesting) {
+        for (const SInnerClass& inner : attributes.innerClasses) {
+            if (inner.outer != std::string_view(thisName) || inner.inner.empty() || inner.name.empty())
+                continue;
+            const CJavaClass* nestedClass = m_lookup ? m_lookup(inner.inner) : nullptr;
+            if (!nestedClass)
+                continue;
+            out += "\n";
+            AppendClass(out, *nestedClass, indent + 4, depth + 1, unit);
+        }
+    }
+    out += pad + "}\n";
+}

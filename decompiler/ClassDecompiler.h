@@ -1,0 +1,32 @@
+#pragma once
+
+#include "MethodDecompiler.h"
+#include "SourceUnit.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class CJavaClass;
+
+// Writes one compilation unit: a top-level class (or an inner class given alone)
+// with its package, its declaration, fields, methods and the member classes
+// nested in it. A method that cannot be decompiled with certainty keeps its
+// bytecode in a comment and throws; the unit compiles either way.
+class CClassDecompiler
+{
+public:
+    // The class file of a nested class, by its slashed name; null when it is not at hand.
+    using NestedLookup = std::function<const CJavaClass*(std::string_view)>;
+
+    CClassDecompiler(const CJavaClass& topLevel, NestedLookup lookup, SDecompileLimits limits = {});
+
+    SSourceUnit Decompile();
+
+private:
+    void AppendClass(std::string& out, const CJavaClass& javaClass, int indent, int depth, SSourceUnit& unit);
+
+    const CJavaClass& m_class;
+    NestedLookup m_lookup;
+    SDecompileLimits m_limits;
+};

@@ -1,0 +1,115 @@
+#include "Conditions.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+const char* Flipped(std::string_view op)
+{
+    if (op == "==") return "!=";
+    if (op == "!=") return "==";
+    if (op == "<") return ">=";
+    if (op == ">=") return "<";
+    if (op == ">") return "<=";
+    if (op == "<=") return ">";
+    return nullptr;
+}
+
+ExpressionPtr Not(const ExpressionPtr& e)
+{
+    auto n = MakeExpression(EExpression::unary, "Z", {e});
+    n->text = "!";
+    return n;
+}
+
+bool IsFloating(const ExpressionPtr& e)
+{
+    return e->type == "F" || e->type == "D";
+}
+
+}  // namespace
+
+ExpressionPtr Comparison(const char* op, ExpressionPtr a, ExpressionPtr b)
+{
+    auto e = MakeExpression(EExpression::binary, "Z", {std::move(a), std::move(b)});
+    e->text = op;
+    return e;
+}
+
+ExpressionPtr Logical(const char* op, ExpressionPtr a, ExpressionPtr b)
+{
+    return Comparison(op, std::move(a), std::move(b));
+}
+
+ExpressionPtr CompareThree(const ExpressionPtr& compare, const char* op)
+{
+    const std::string_view kind = compare->text;
+    const ExpressionPtr& a = compare->args[0];
+    const ExpressionPtr& b = compare->args[1];
+    const std::string_view o = op;
+    if (kind == "lcmp") {
+        if (a->type != "J" || b->type != "J")
+            return nullptr;
+        return Comparison(op, a, b);
+    }
+    const bool isFloat = kind == "fcmpl" || kind == "fcmpg";
+    const char* type = isFloat ? "F" : "D";
+    if (a->type != type || b->type != type)
+        return nullptr;
+    if (o == "==" || o == "!=")
+        return Comparison(op, a, b);
+    const bool nanIsGreater = kind == "fcmpg" || kind == "dcmpg";
+    // Where NaN lands decides whether the jump is the comparison or the negation of its opposite.
+    if (nanIsGreater) {
+        if (o == "<" || o == "<=")
+            return Comparison(op, a, b);
+        return Not(Comparison(o == ">" ? "<=" : "<", a, b));
+    }
+    if (o == ">" || o == ">=")
+        return Comparison(op, a, b);
+    return Not(Comparison(o == "<" ? ">=" : ">", a, b));
+}
+
+ExpressionPtr Negate(const ExpressionPtr& e)
+{
+    if (e->kind == EExpression::unary && e->text == "!")
+        return e->args[0];
+    if (e->kind == EExpression::binary && e->type == "Z") {
+        if (e->text == "&&" || e->text == "||")
+            return Logical(e->text == "&&" ? "||" : "&&", Negate(e->args[0]), Negate(e->args[1]));
+        const char* flipped = Flipped(e->text);
+        if (flipped && (!IsFloating(e->args[0]) || e->text == "==" || e->text == "!="))
+            return Comparison(flipped, e->args[0], e->args[1]);
+    }
+    return Not(e);
+}
+
+bool IsFlexibleIntValue(const ExpressionPtr& e)
+{
+    if (e->kind == EExpression::literal && !e->type.empty() && IsIntCategory(e->type[0]) && e->text.empty())
+        return true;
+    return e->kind == EExpression::ternary && IsFlexibleIntValue(e->args[1]) && IsFlexibleIntValue(e->args[2]);
+}
+
+ExpressionPtr Ternary(ExpressionPtr c, ExpressionPtr a, ExpressionPtr b)
+{
+    std::string type;
+    const bool fa = IsFlexibleIntValue(a);
+    const bool fb = IsFlexibleIntValue(b);
+    if (a->type == b->type)
+        type = a->type;
+    else if (a->type == "N")
+        type = b->type;
+    else if (b->type == "N")
+        type = a->type;
+    else if (fa && !fb && IsIntCategory(b->type[0]))
+        type = b->type;
+    else if (fb && !fa && IsIntCategory(a->type[0]))
+        type = a->type;
+    else if (IsIntCategory(a->type[0]) && IsIntCategory(b->type[0]))
+        type = "I";
+    else
+        type = a->type;
+    return MakeExpression(EExpression::ternary, type, {std::move(c), std::move(a), std::move(b)});
+}

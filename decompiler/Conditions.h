@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Expression.h"
+
+#include <string>
+
+// Boolean expressions as the conditional jumps build them. A comparison of
+// floating values keeps what NaN does: its negation is written with '!'.
+
+// a op b, of type boolean; op one of == != < >= > <=, && and ||.
+ExpressionPtr Comparison(const char* op, ExpressionPtr a, ExpressionPtr b);
+ExpressionPtr Logical(const char* op, ExpressionPtr a, ExpressionPtr b);
+// The condition a jump with op (== != < >= > <=) on lcmp, fcmpl, fcmpg, dcmpl or dcmpg tests.
+ExpressionPtr CompareThree(const ExpressionPtr& compare, const char* op);
+ExpressionPtr Negate(const ExpressionPtr& e);
+// c ? a : b, typed as Java types it.
+ExpressionPtr Ternary(ExpressionPtr c, ExpressionPtr a, ExpressionPtr b);
+// True for an int value that has no type of its own (a literal, or a choice of literals).
+bool IsFlexibleIntValue(const ExpressionPtr& e);

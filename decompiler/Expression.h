@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SExpression;
+using ExpressionPtr = std::shared_ptr<SExpression>;
+
+// One node of an expression as the operand stack builds it. Types are field
+// descriptors ("I", "Ljava/lang/String;", "[I"); "N" is the type of null.
+enum class EExpression : std::uint8_t {
+    literal,        // an int-category value (value), or text holding a long, float, double or String literal
+    local,          // variable
+    thisRef,
+    caught,         // the exception a handler starts with
+    field,          // args[0] the object; owner, name
+    staticField,    // owner, name
+    arrayElement,   // args[0] the array, args[1] the index
+    arrayLength,    // args[0]
+    invoke,         // args[0] the object, then the arguments; owner, name, descriptor
+    invokeStatic,   // the arguments
+    invokeSpecial,  // a private or super method: args[0] the object (this), then the arguments
+    newObject,      // owner, descriptor; the constructor's arguments
+    uninitialized,  // what new pushes, before its constructor runs: owner
+    newArray,       // type is the array's; args are the dimensions given
+    unary,          // text: "-" "~" "!"
+    binary,         // text: the operator; args[0] op args[1]
+    compareThree,   // lcmp fcmpl fcmpg dcmpl dcmpg (text); only a conditional jump may use it
+    cast,           // to type; args[0]
+    instanceOf,     // text: the descriptor tested; args[0]
+    ternary,        // args[0] ? args[1] : args[2]
+    assign,         // args[0] (a local, field, static field or array element) = args[1]
+    postIncrement,  // args[0] a local; value is the step (1 or -1 print as ++ and --, else a compound assignment)
+    concat,         // string concatenation; args are the pieces, in order
+    classLiteral,   // text: the descriptor
+    outerThis,      // Outer.this, for the field an inner class keeps its outer instance in; owner: Outer
+};
+
+struct SExpression {
+    EExpression kind = EExpression::literal;
+    std::string type;
+    std::string text;
+    std::string owner;       // slashed class name
+    std::string name;
+    std::string descriptor;  // a method's
+    std::vector<ExpressionPtr> args;
+    std::int64_t value = 0;
+    int variable = -1;
+    bool ownerIsInterface = false;
+    bool isStatement = false;  // written as a statement: i++ or i += 2
+    int depth = 1;             // of the tree below, bounded so that printing cannot recurse without end
+};
+
+inline ExpressionPtr MakeExpression(EExpression kind, std::string type, std::vector<ExpressionPtr> args = {})
+{
+    auto e = std::make_shared<SExpression>();
+    e->kind = kind;
+    e->type = std::move(type);
+    for (const ExpressionPtr& arg : args)
+        if (arg && arg->depth >= e->depth)
+            e->depth = arg->depth + 1;
+    e->args = std::move(args);
+    return e;
+}
+
+// Descriptor kinds the conversion needs.
+inline bool IsIntCategory(char t)
+{
+    return t == 'I' || t == 'Z' || t == 'B' || t == 'C' || t == 'S';
+}
+inline bool IsReferenceType(const std::string& type)
+{
+    return !type.empty() && (type[0] == 'L' || type[0] == '[' || type[0] == 'N');
+}
+inline bool IsWide(const std::string& type)
+{
+    return type == "J" || type == "D";
+}

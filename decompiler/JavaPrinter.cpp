@@ -1,0 +1,496 @@
+#include "JavaPrinter.h"
+
+#include "ClassContext.h"
+#include "Conditions.h"
+#include "Descriptors.h"
+#include "JavaLiterals.h"
+#include "SourceNames.h"
+
+#include <map>
+
+namespace {
+
+constexpr int kPrimary = 16;
+constexpr int kPostfix = 15;
+constexpr int kUnary = 14;
+constexpr int kTernary = 3;
+constexpr int kAssign = 2;
+
+int BinaryPrecedence(const std::string& op)
+{
+    static const std::map<std::string, int> kTable = {
+        {"*", 13}, {"/", 13}, {"%", 13}, {"+", 12}, {"-", 12}, {"<<", 11}, {">>", 11}, {">>>", 11},
+        {"<", 10}, {">", 10}, {"<=", 10}, {">=", 10}, {"==", 9}, {"!=", 9}, {"&", 8}, {"^", 7}, {"|", 6},
+        {"&&", 5}, {"||", 4}};
+    const auto it = kTable.find(op);
+    return it == kTable.end() ? kPrimary : it->second;
+}
+
+bool IsRelational(const std::string& op)
+{
+    return op == "<" || op == ">" || op == "<=" || op == ">=" || op == "==" || op == "!=";
+}
+
+bool IsPrimitive(const std::string& type)
+{
+    return type.size() == 1 && std::string_view("ZBCSIJFD").find(type[0]) != std::string_view::npos;
+}
+
+std::string DefaultValue(const std::string& type)
+{
+    switch (type.empty() ? 'L' : type[0]) {
+    case 'Z': return "false";
+    case 'J': return "0L";
+    case 'F': return "0.0f";
+    case 'D': return "0.0";
+    case 'B': return "(byte) 0";
+    case 'S': return "(short) 0";
+    case 'C': return "(char) 0";
+    case 'I': return "0";
+    default: return "null";
+    }
+}
+
+bool IsBoolOp(const std::string& op)
+{
+    return op == "&&" || op == "||";
+}
+
+}  // namespace
+
+CJavaPrinter::CJavaPrinter(const SClassContext& context, SMethodBody& body, std::string returnType,
+                           std::string genericReturn, bool isStaticInitializer)
+    : m_context(context), m_body(body), m_returnType(std::move(returnType)), m_genericReturn(std::move(genericReturn)),
+      m_staticInitializer(isStaticInitializer)
+{
+}
+
+void CJavaPrinter::NameVariables(std::vector<SVariable>& variables, const std::set<std::string>& reserved)
+{
+    std::set<std::string> taken = reserved;
+    auto base = [](const SVariable& v) {
+        if (!v.name.empty())
+            return v.name;
+        switch (v.type.empty() ? '?' : v.type[0]) {
+        case 'I': return std::string("i");
+        case 'J': return std::string("l");
+        case 'Z': return std::string("flag");
+        case 'C': return std::string("c");
+        case 'F': return std::string("f");
+        case 'D': return std::string("d");
+        case 'B': return std::string("b");
+        case 'S': return std::string("s");
+        default: return std::string("object");
+        }
+    };
+    for (SVariable& v : variables) {
+        std::string name = base(v);
+        if (!CSourceNames::IsIdentifier(name))
+            name = "value";
+        std::string candidate = name;
+        for (int n = 2; taken.count(candidate) || !CSourceNames::IsIdentifier(candidate); ++n)
+            candidate = name + std::to_string(n);
+        v.name = candidate;
+        taken.insert(candidate);
+    }
+}
+
+std::string CJavaPrinter::Literal(const ExpressionPtr& e, const std::string& type)
+{
+    if (!e->text.empty())
+        return e->text;
+    return IntLiteralAs(e->value, type.empty() ? 'I' : type[0]);
+}
+
+std::string CJavaPrinter::Operand(const ExpressionPtr& e, int minimum)
+{
+    int precedence = kPrimary;
+    std::string text = Expression(e, precedence);
+    if (precedence < minimum)
+        return "(" + text + ")";
+    return text;
+}
+
+std::string CJavaPrinter::Coerced(const ExpressionPtr& e, const std::string& expected, bool argument, int minimum)
+{
+    auto wrap = [&](std::string text, int precedence) {
+        return precedence < minimum ? "(" + text + ")" : text;
+    };
+    if (expected.empty() || expected == "V")
+        return Operand(e, minimum);
+    const char want = expected[0];
+    if (IsFlexibleIntValue(e) && e->kind == EExpression::literal && IsPrimitive(expected)) {
+        const std::string text = Literal(e, expected);
+        return wrap(text, text[0] == '(' || text[0] == '-' ? kUnary : kPrimary);
+    }
+    if (e->kind == EExpression::ternary && IsPrimitive(expected) && IsIntCategory(want) && IsFlexibleIntValue(e)) {
+        // c ? 1 : 0 read as a boolean is c.
+        if (want == 'Z' && e->args[1]->kind == EExpression::literal && e->args[2]->kind == EExpression::literal) {
+            if (e->args[1]->value == 1 && e->args[2]->value == 0)
+                return Coerced(e->args[0], "Z", false, minimum);
+            if (e->args[1]->value == 0 && e->args[2]->value == 1)
+                return wrap("!" + Coerced(e->args[0], "Z", false, kUnary), kUnary);
+        }
+        const std::string text = Coerced(e->args[0], "Z", false, kTernary + 1) + " ? " +
+                                 Coerced(e->args[1], expected, false, kTernary) + " : " +
+                                 Coerced(e->args[2], expected, false, kTernary);
+        return wrap(text, kTernary);
+    }
+    if (IsPrimitive(expected) && IsPrimitive(e->type) && e->type != expected) {
+        if (want == 'Z')
+            return wrap(Operand(e, 10) + " != 0", 9);
+        if (e->type == "Z") {
+            const std::string asInt = "(" + Operand(e, kTernary + 1) + " ? 1 : 0)";
+            return want == 'I' ? asInt : wrap("(" + CSourceNames().TypeName(expected) + ") " + asInt, kUnary);
+        }
+        return wrap("(" + CSourceNames().TypeName(expected) + ") " + Operand(e, kUnary), kUnary);
+    }
+    if (argument && e->type == "N" && IsReferenceType(expected) && expected != "N")
+        return wrap("(" + m_context.names->TypeName(expected) + ") null", kUnary);
+    return Operand(e, minimum);
+}
+
+std::string CJavaPrinter::Arguments(const std::vector<ExpressionPtr>& args, std::size_t first,
+                                    const std::string& descriptor, const std::vector<std::string>* genericParameters)
+{
+    std::vector<std::string> parameters;
+    std::string returnType;
+    ReadMethodDescriptor(descriptor, parameters, returnType);
+    std::string out = "(";
+    for (std::size_t i = first; i < args.size(); ++i) {
+        if (i > first)
+            out += ", ";
+        const std::size_t p = i - first;
+        const std::string expected = p < parameters.size() ? parameters[p] : std::string();
+        if (genericParameters && p < genericParameters->size() && !(*genericParameters)[p].empty() &&
+            IsReferenceType(expected))
+            out += "(" + (*genericParameters)[p] + ") " + Operand(args[i], kUnary);
+        else
+            out += Coerced(args[i], expected, true);
+    }
+    return out + ")";
+}
+
+std::string CJavaPrinter::Target(const ExpressionPtr& target)
+{
+    if (target->kind == EExpression::staticField && m_staticInitializer && target->owner == m_context.thisName) {
+        const auto it = m_context.fields.find(target->name + ":" + target->type);
+        if (it != m_context.fields.end() && it->second.isFinal && it->second.isStatic)
+            return CSourceNames::Text(target->name);
+    }
+    return Operand(target, kPrimary);
+}
+
+std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
+{
+    precedence = kPrimary;
+    const CSourceNames& names = *m_context.names;
+    auto receiver = [&](const ExpressionPtr& r) {
+        if (r->type == "N")
+            return std::string("((java.lang.Object) null)");
+        return Operand(r, kPrimary);
+    };
+    switch (e->kind) {
+    case EExpression::literal: {
+        std::string text = Literal(e, e->type);
+        if (!text.empty() && (text[0] == '-' || text[0] == '('))
+            precedence = kUnary;
+        return text;
+    }
+    case EExpression::local:
+        return m_body.variables[static_cast<std::size_t>(e->variable)].name;
+    case EExpression::thisRef:
+        return "this";
+    case EExpression::field:
+        return receiver(e->args[0]) + "." + CSourceNames::Text(e->name);
+    case EExpression::staticField:
+        return names.ClassName(e->owner) + "." + CSourceNames::Text(e->name);
+    case EExpression::arrayElement:
+        return receiver(e->args[0]) + "[" + Coerced(e->args[1], "I") + "]";
+    case EExpression::arrayLength:
+        return receiver(e->args[0]) + ".length";
+    case EExpression::invoke: {
+        const std::vector<std::string>* generic = nullptr;
+        if (e->args[0]->kind == EExpression::thisRef && e->owner == m_context.thisName) {
+            const auto it = m_context.methods.find(e->name + e->descriptor);
+            if (it != m_context.methods.end() && !it->second.usesMethodVariables)
+                generic = &it->second.genericParameters;
+        }
+        return receiver(e->args[0]) + "." + CSourceNames::Text(e->name) + Arguments(e->args, 1, e->descriptor, generic);
+    }
+    case EExpression::invokeSpecial: {
+        std::string qualifier = "super";
+        if (e->owner != m_context.superName)
+            qualifier = names.ClassName(e->owner) + ".super";
+        return qualifier + "." + CSourceNames::Text(e->name) + Arguments(e->args, 1, e->descriptor);
+    }
+    case EExpression::invokeStatic:
+        return names.ClassName(e->owner) + "." + CSourceNames::Text(e->name) + Arguments(e->args, 0, e->descriptor);
+    case EExpression::newObject: {
+        std::string simple;
+        if (names.IsInnerInstanceClass(e->owner) && !e->args.empty() && names.SimpleName(e->owner, simple)) {
+            // The outer instance is the first argument: outer.new Inner(...).
+            std::vector<std::string> parameters;
+            std::string returnType;
+            ReadMethodDescriptor(e->descriptor, parameters, returnType);
+            if (!parameters.empty())
+                parameters.erase(parameters.begin());
+            std::string inner = "(";
+            for (std::size_t i = 1; i < e->args.size(); ++i)
+                inner += (i > 1 ? ", " : "") +
+                         Coerced(e->args[i], i - 1 < parameters.size() ? parameters[i - 1] : std::string(), true);
+            return receiver(e->args[0]) + ".new " + simple + inner + ")";
+        }
+        return "new " + names.ClassName(e->owner) + Arguments(e->args, 0, e->descriptor);
+    }
+    case EExpression::newArray: {
+        const std::size_t dims = e->type.find_first_not_of('[');
+        std::string text = "new " + names.TypeName(e->type.substr(dims));
+        for (const ExpressionPtr& length : e->args)
+            text += "[" + Coerced(length, "I") + "]";
+        for (std::size_t i = e->args.size(); i < dims; ++i)
+            text += "[]";
+        return text;
+    }
+    case EExpression::unary: {
+        precedence = kUnary;
+        std::string operand = e->text == "!" ? Coerced(e->args[0], "Z", false, kUnary) : Operand(e->args[0], kUnary);
+        if (e->text == "-" && e->args[0]->type == "Z")
+            operand = "(" + Operand(e->args[0], kTernary + 1) + " ? 1 : 0)";
+        if (!operand.empty() && (operand[0] == '-' || operand[0] == '+'))
+            operand = "(" + operand + ")";
+        return e->text + operand;
+    }
+    case EExpression::binary: {
+        const int p = BinaryPrecedence(e->text);
+        precedence = p;
+        const ExpressionPtr& a = e->args[0];
+        const ExpressionPtr& b = e->args[1];
+        std::string type;
+        if (IsBoolOp(e->text) || (e->type == "Z" && !IsRelational(e->text)))
+            type = "Z";
+        else if (IsRelational(e->text) && (e->text == "==" || e->text == "!=") && a->type == "Z" && b->type == "Z")
+            type = "Z";
+        else if (IsRelational(e->text) && IsReferenceType(a->type))
+            type = "";
+        else if (a->type == "Z" || b->type == "Z")
+            type = "I";
+        const std::string left = type.empty() ? Operand(a, p) : Coerced(a, type == "I" && a->type != "Z" ? a->type : type, false, p);
+        const std::string right =
+            type.empty() ? Operand(b, p + 1) : Coerced(b, type == "I" && b->type != "Z" ? b->type : type, false, p + 1);
+        return left + " " + e->text + " " + right;
+    }
+    case EExpression::cast: {
+        precedence = kUnary;
+        std::string operand = Coerced(e->args[0], IsPrimitive(e->type) && e->args[0]->type == "Z" ? "I" : "", false, kUnary);
+        if (IsPrimitive(e->type) && e->args[0]->type == "Z")
+            operand = "(" + Operand(e->args[0], kTernary + 1) + " ? 1 : 0)";
+        return "(" + names.TypeName(e->type) + ") " + operand;
+    }
+    case EExpression::instanceOf:
+        precedence = 10;
+        return Operand(e->args[0], 10) + " instanceof " + names.TypeName(e->text);
+    case EExpression::ternary:
+        precedence = kTernary;
+        return Coerced(e->args[0], "Z", false, kTernary + 1) + " ? " + Coerced(e->args[1], e->type, false, kTernary) +
+               " : " + Coerced(e->args[2], e->type, false, kTernary);
+    case EExpression::assign:
+        precedence = kAssign;
+        return Target(e->args[0]) + " = " + Coerced(e->args[1], e->args[0]->type, false, kAssign);
+    case EExpression::postIncrement: {
+        const std::string name = Operand(e->args[0], kPrimary);
+        if (e->isStatement) {
+            precedence = kAssign;
+            if (e->value == 1 || e->value == -1)
+                return name + (e->value == 1 ? "++" : "--");
+            return name + (e->value < 0 ? " -= " + std::to_string(-e->value) : " += " + std::to_string(e->value));
+        }
+        precedence = kPostfix;
+        return name + (e->value == 1 ? "++" : "--");
+    }
+    case EExpression::concat: {
+        precedence = 12;
+        std::string text;
+        for (std::size_t i = 0; i < e->args.size(); ++i) {
+            if (i > 0)
+                text += " + ";
+            text += Operand(e->args[i], i == 0 ? 12 : 13);
+        }
+        return text;
+    }
+    case EExpression::classLiteral:
+        return names.TypeName(e->text) + ".class";
+    case EExpression::outerThis:
+        return names.ClassName(e->owner) + ".this";
+    case EExpression::compareThree:
+    case EExpression::caught:
+    case EExpression::uninitialized:
+        break;
+    }
+    return "/* not decompiled */";
+}
+
+void CJavaPrinter::Statements(std::string& out, const std::vector<SStatement>& statements, int indent)
+{
+    for (const SStatement& s : statements)
+        Statement(out, s, indent);
+}
+
+void CJavaPrinter::Statement(std::string& out, const SStatement& s, int indent)
+{
+    const std::string pad(static_cast<std::size_t>(indent), ' ');
+    auto block = [&](const std::vector<SStatement>& body) {
+        out += " {\n";
+        Statements(out, body, indent + 4);
+        out += pad + "}";
+    };
+    switch (s.kind) {
+    case EStatement::expression: {
+        int precedence = 0;
+        out += pad + Expression(s.expr, precedence) + ";\n";
+        return;
+    }
+    case EStatement::declare: {
+        const SVariable& v = m_body.variables[static_cast<std::size_t>(s.variable)];
+        out += pad + m_context.names->TypeName(v.type) + " " + v.name + " = " + Coerced(s.expr, v.type, false, kAssign) +
+               ";\n";
+        return;
+    }
+    case EStatement::returnValue:
+        if (!s.expr) {
+            out += pad + "return;\n";
+        } else if (!m_genericReturn.empty() && IsReferenceType(m_returnType)) {
+            out += pad + "return (" + m_genericReturn + ") " + Operand(s.expr, kUnary) + ";\n";
+        } else {
+            out += pad + "return " + Coerced(s.expr, m_returnType) + ";\n";
+        }
+        return;
+    case EStatement::throwValue:
+        out += pad + "throw " + Operand(s.expr, kAssign) + ";\n";
+        return;
+    case EStatement::ifElse: {
+        out += pad + "if (" + Coerced(s.expr, "Z") + ")";
+        block(s.body);
+        const SStatement* rest = &s;
+        while (!rest->elseBody.empty()) {
+            if (rest->elseBody.size() == 1 && rest->elseBody.front().kind == EStatement::ifElse) {
+                rest = &rest->elseBody.front();
+                out += " else if (" + Coerced(rest->expr, "Z") + ")";
+                out += " {\n";
+                Statements(out, rest->body, indent + 4);
+                out += pad + "}";
+                continue;
+            }
+            out += " else";
+            block(rest->elseBody);
+            break;
+        }
+        out += "\n";
+        return;
+    }
+    case EStatement::loop: {
+        out += pad;
+        if (!s.label.empty())
+            out += s.label + ": ";
+        if (s.doWhile) {
+            out += "do";
+            block(s.body);
+            out += " while (" + Coerced(s.expr, "Z") + ");\n";
+            return;
+        }
+        if (!s.update.empty()) {
+            out += "for (; " + (s.expr ? Coerced(s.expr, "Z") : std::string()) + "; ";
+            for (std::size_t i = 0; i < s.update.size(); ++i) {
+                int precedence = 0;
+                out += (i ? ", " : "") + Expression(s.update[i], precedence);
+            }
+            out += ")";
+        } else {
+            out += "while (" + (s.expr ? Coerced(s.expr, "Z") : std::string("true")) + ")";
+        }
+        block(s.body);
+        out += "\n";
+        return;
+    }
+    case EStatement::breakLoop:
+        out += pad + "break" + (s.label.empty() ? "" : " " + s.label) + ";\n";
+        return;
+    case EStatement::continueLoop:
+        out += pad + "continue" + (s.label.empty() ? "" : " " + s.label) + ";\n";
+        return;
+    case EStatement::switchInt: {
+        out += pad;
+        if (!s.label.empty())
+            out += s.label + ": ";
+        out += "switch (" + Coerced(s.expr, s.expr->type == "Z" ? "I" : s.expr->type) + ") {\n";
+        for (const SSwitchCase& c : s.cases) {
+            for (std::int64_t key : c.keys)
+                out += pad + "case " + (s.expr->type == "C" && key >= 0 && key <= 0xFFFF ? CharLiteral(key)
+                                                                                          : std::to_string(key)) +
+                       ":\n";
+            if (c.isDefault)
+                out += pad + "default:\n";
+            Statements(out, c.body, indent + 4);
+        }
+        out += pad + "}\n";
+        return;
+    }
+    case EStatement::tryCatch: {
+        out += pad + "try";
+        block(s.body);
+        for (const SCatch& c : s.catches) {
+            out += " catch (";
+            for (std::size_t i = 0; i < c.types.size(); ++i)
+                out += (i ? " | " : "") + m_context.names->ClassName(c.types[i]);
+            out += " " + m_body.variables[static_cast<std::size_t>(c.variable)].name + ")";
+            block(c.body);
+        }
+        out += "\n";
+        return;
+    }
+    case EStatement::constructorCall: {
+        const bool self = s.expr->owner == m_context.thisName;
+        out += pad + (self ? "this" : "super") + Arguments(s.expr->args, 0, s.expr->descriptor) + ";\n";
+        return;
+    }
+    }
+}
+
+void CJavaPrinter::AppendBody(std::string& out, int indent)
+{
+    std::vector<SStatement>& statements = m_body.statements;
+    // A void method's last return is implied.
+    if (!statements.empty() && statements.back().kind == EStatement::returnValue && !statements.back().expr)
+        statements.pop_back();
+    std::size_t first = 0;
+    if (!statements.empty() && statements.front().kind == EStatement::constructorCall) {
+        Statement(out, statements.front(), indent);
+        first = 1;
+    }
+    std::set<int> inPlace;
+    std::vector<const std::vector<SStatement>*> pending = {&statements};
+    while (!pending.empty()) {
+        const std::vector<SStatement>* list = pending.back();
+        pending.pop_back();
+        for (const SStatement& s : *list) {
+            if (s.kind == EStatement::declare)
+                inPlace.insert(s.variable);
+            pending.push_back(&s.body);
+            pending.push_back(&s.elseBody);
+            for (const SSwitchCase& c : s.cases)
+                pending.push_back(&c.body);
+            for (const SCatch& c : s.catches)
+                pending.push_back(&c.body);
+        }
+    }
+    const std::string pad(static_cast<std::size_t>(indent), ' ');
+    for (std::size_t v = 0; v < m_body.variables.size(); ++v) {
+        const SVariable& variable = m_body.variables[v];
+        if (variable.parameter || variable.catchParameter || inPlace.count(static_cast<int>(v)))
+            continue;
+        out += pad + m_context.names->TypeName(variable.type) + " " + variable.name + " = " + DefaultValue(variable.type) +
+               ";\n";
+    }
+    for (std::size_t i = first; i < statements.size(); ++i)
+        Statement(out, statements[i], indent);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "MethodDecompiler.h"
+
+#include <set>
+#include <string>
+
+struct SClassContext;
+
+// Writes a decompiled method body as Java. Every value is written so that javac
+// reads it with the type the bytecode gave it: a literal in the form its use needs
+// ('a', (byte) 3, 5L), an int used as a boolean compared with 0, a boolean used
+// as an int chosen between 1 and 0, and an argument cast where its type differs
+// from the parameter's, so that overloads resolve to the method the code calls.
+class CJavaPrinter
+{
+public:
+    // method: what the body belongs to; returnType its descriptor's ("V" for void).
+    CJavaPrinter(const SClassContext& context, SMethodBody& body, std::string returnType, std::string genericReturn,
+                 bool isStaticInitializer);
+
+    // The statements between the braces, each line indented by indent blanks.
+    void AppendBody(std::string& out, int indent);
+
+    // The arguments of a call from first on, each as its parameter's type reads it: "(a, (byte) 1)".
+    std::string Arguments(const std::vector<ExpressionPtr>& args, std::size_t first, const std::string& descriptor,
+                          const std::vector<std::string>* genericParameters = nullptr);
+
+    // Gives every variable a name no other takes, none a member's, a keyword or a package's first part.
+    static void NameVariables(std::vector<SVariable>& variables, const std::set<std::string>& reserved);
+
+private:
+    std::string Expression(const ExpressionPtr& e, int& precedence);
+    std::string Operand(const ExpressionPtr& e, int minimum);
+    // The value as the type expected reads it; argument: it is passed to a method.
+    std::string Coerced(const ExpressionPtr& e, const std::string& expected, bool argument = false,
+                        int minimum = 0);
+    std::string Target(const ExpressionPtr& target);
+    std::string Literal(const ExpressionPtr& e, const std::string& type);
+    void Statements(std::string& out, const std::vector<SStatement>& statements, int indent);
+    void Statement(std::string& out, const SStatement& s, int indent);
+
+    const SClassContext& m_context;
+    SMethodBody& m_body;
+    std::string m_returnType;
+    std::string m_genericReturn;
+    bool m_staticInitializer;
+};

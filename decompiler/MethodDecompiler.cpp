@@ -1,0 +1,1806 @@
+#include "MethodDecompiler.h"
+
+#include "ClassContext.h"
+#include "Conditions.h"
+#include "Descriptors.h"
+#include "JavaLiterals.h"
+#include "ModifiedUtf8.h"
+#include "PoolReader.h"
+#include "SourceNames.h"
+#include "ValueText.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxExpressionDepth = 400;
+
+ExpressionPtr IntLiteral(std::int64_t value)
+{
+    auto e = MakeExpression(EExpression::literal, "I");
+    e->value = value;
+    return e;
+}
+
+ExpressionPtr TextLiteral(std::string type, std::string text)
+{
+    auto e = MakeExpression(EExpression::literal, std::move(type));
+    e->text = std::move(text);
+    return e;
+}
+
+// Values that may be read twice, or later than they were pushed, with the same result.
+bool IsStable(const ExpressionPtr& e)
+{
+    return e->kind == EExpression::literal || e->kind == EExpression::thisRef || e->kind == EExpression::local ||
+           e->kind == EExpression::classLiteral;
+}
+
+bool IsConditionalJump(std::uint8_t op)
+{
+    return (op >= 153 && op <= 166) || op == 198 || op == 199;
+}
+
+bool IsGoto(std::uint8_t op)
+{
+    return op == 167 || op == 200;
+}
+
+char KindOf(const std::string& type)
+{
+    if (type.empty())
+        return '?';
+    if (IsIntCategory(type[0]))
+        return 'I';
+    if (type[0] == 'J' || type[0] == 'F' || type[0] == 'D')
+        return type[0];
+    return 'A';
+}
+
+std::string Simple(std::string_view slashed)
+{
+    const std::size_t slash = slashed.find_last_of("/$");
+    return std::string(slash == std::string_view::npos ? slashed : slashed.substr(slash + 1));
+}
+
+}  // namespace
+
+CMethodDecompiler::CMethodDecompiler(const SClassContext& context, std::uint16_t access, std::string_view name,
+                                     std::string_view descriptor, const CCodeAttribute& code,
+                                     const std::vector<std::string_view>& parameterNames, SDecompileLimits limits)
+    : m_context(context), m_access(access), m_name(name), m_descriptor(descriptor), m_code(code),
+      m_parameterNames(parameterNames), m_limits(limits)
+{
+}
+
+bool CMethodDecompiler::Fail(std::string reason)
+{
+    m_reason = std::move(reason);
+    return false;
+}
+
+bool CMethodDecompiler::Decode()
+{
+    if (!m_code.m_problems.empty())
+        return Fail(m_code.m_problems.front().reason);
+    if (m_code.m_code.empty())
+        return Fail("the code is empty");
+    CInstructionReader reader(m_code.m_code);
+    SInstruction insn;
+    m_indexOfPc.assign(m_code.m_code.size() + 1, -1);
+    while (reader.Next(insn)) {
+        m_indexOfPc[insn.pc] = static_cast<int>(m_insns.size());
+        SInsn decoded;
+        decoded.in = insn;
+        if (insn.kind == OperandKind::tableSwitch || insn.kind == OperandKind::lookupSwitch) {
+            const std::uint32_t count = insn.kind == OperandKind::tableSwitch
+                                            ? static_cast<std::uint32_t>(insn.high - insn.low + 1)
+                                            : insn.caseCount;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                decoded.keys.push_back(reader.CaseKey(insn, i));
+                decoded.targets.push_back(static_cast<int>(reader.CaseTarget(insn, i)));
+            }
+        }
+        m_insns.push_back(std::move(decoded));
+    }
+    if (reader.Faulted())
+        return Fail(reader.FaultReason());
+    m_indexOfPc[m_code.m_code.size()] = static_cast<int>(m_insns.size());
+    const int count = static_cast<int>(m_insns.size());
+    for (int i = 0; i < count; ++i)
+        m_insns[static_cast<std::size_t>(i)].length =
+            (i + 1 < count ? m_insns[static_cast<std::size_t>(i) + 1].in.pc
+                           : static_cast<std::uint32_t>(m_code.m_code.size())) -
+            m_insns[static_cast<std::size_t>(i)].in.pc;
+    // Branch targets as instruction indexes; a target that starts no instruction is no code javac writes.
+    auto indexOf = [&](std::int64_t pc, int& out) {
+        if (pc < 0 || pc >= static_cast<std::int64_t>(m_code.m_code.size()) ||
+            m_indexOfPc[static_cast<std::size_t>(pc)] < 0)
+            return Fail("a jump to " + std::to_string(pc) + ", which starts no instruction");
+        out = m_indexOfPc[static_cast<std::size_t>(pc)];
+        return true;
+    };
+    m_sources.assign(m_insns.size() + 1, {});
+    for (int i = 0; i < count; ++i) {
+        SInsn& insn = m_insns[static_cast<std::size_t>(i)];
+        const std::uint8_t op = insn.in.opcode;
+        if (op == 168 || op == 169 || op == 201)
+            return Fail("jsr and ret (subroutines) are not decompiled");
+        if (insn.in.kind == OperandKind::branch2 || insn.in.kind == OperandKind::branch4) {
+            if (!indexOf(insn.in.operand, insn.target))
+                return false;
+            m_sources[static_cast<std::size_t>(insn.target)].push_back(i);
+        } else if (!insn.targets.empty() || insn.in.kind == OperandKind::tableSwitch ||
+                   insn.in.kind == OperandKind::lookupSwitch) {
+            if (!indexOf(insn.in.defaultTarget, insn.defaultTarget))
+                return false;
+            m_sources[static_cast<std::size_t>(insn.defaultTarget)].push_back(i);
+            for (int& target : insn.targets) {
+                int index = 0;
+                if (!indexOf(target, index))
+                    return false;
+                target = index;
+                m_sources[static_cast<std::size_t>(index)].push_back(i);
+            }
+        }
+    }
+    for (const CCodeAttribute::SHandler& h : m_code.m_handlers) {
+        SHandler handler;
+        if (h.startPc >= m_indexOfPc.size() || h.endPc >= m_indexOfPc.size() || h.handlerPc >= m_code.m_code.size() ||
+            m_indexOfPc[h.startPc] < 0 || m_indexOfPc[h.endPc] < 0 || m_indexOfPc[h.handlerPc] < 0 ||
+            h.startPc >= h.endPc)
+            return Fail("an exception range that does not fall on instructions");
+        handler.start = m_indexOfPc[h.startPc];
+        handler.end = m_indexOfPc[h.endPc];
+        handler.handler = m_indexOfPc[h.handlerPc];
+        if (h.catchType != 0) {
+            std::string_view type;
+            if (!m_context.pool->ClassName(h.catchType, type))
+                return Fail("an exception handler's type is no class");
+            handler.type = std::string(type);
+        }
+        m_sources[static_cast<std::size_t>(handler.handler)].push_back(handler.start);
+        m_handlers.push_back(std::move(handler));
+    }
+    return true;
+}
+
+bool CMethodDecompiler::Run(SMethodBody& out)
+{
+    if (!Decode())
+        return false;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        out = SMethodBody();
+        m_variables.clear();
+        m_variableKeys.clear();
+        m_storeTypes.clear();
+        m_assumedTypes.clear();
+        m_breakables.clear();
+        m_temporaries = 0;
+        m_depth = 0;
+        for (SHandler& handler : m_handlers)
+            handler.consumed = false;
+        if (!Attempt(out))
+            return false;
+        m_reason.clear();
+        bool retry = false;
+        FinishTypes(retry);
+        if (!m_reason.empty())
+            return false;
+        if (!retry) {
+            out.variables = m_variables;
+            return true;
+        }
+    }
+    return Fail("the types of the locals do not settle");
+}
+
+std::string CMethodDecompiler::NameFor(const std::string& type)
+{
+    std::string base;
+    switch (type.empty() ? '?' : type[0]) {
+    case 'I': base = "i"; break;
+    case 'J': base = "l"; break;
+    case 'Z': base = "flag"; break;
+    case 'B': base = "b"; break;
+    case 'C': base = "c"; break;
+    case 'S': base = "s"; break;
+    case 'F': base = "f"; break;
+    case 'D': base = "d"; break;
+    case '[': base = NameFor(type.substr(1)) + "s"; break;
+    case 'L': {
+        std::string simple = Simple(std::string_view(type).substr(1, type.size() - 2));
+        if (simple.empty() || !CSourceNames::IsIdentifier(simple) || (simple[0] >= '0' && simple[0] <= '9'))
+            simple = "object";
+        simple[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(simple[0])));
+        base = CSourceNames::IsIdentifier(simple) ? simple : "object";
+        break;
+    }
+    default: base = "value"; break;
+    }
+    return base;
+}
+
+bool CMethodDecompiler::Attempt(SMethodBody& out)
+{
+    std::vector<std::string> parameters;
+    std::string returnType;
+    if (!ReadMethodDescriptor(m_descriptor, parameters, returnType))
+        return Fail("the method's descriptor is malformed");
+    int slot = (m_access & 0x0008) ? 0 : 1;
+    for (std::size_t p = 0; p < parameters.size(); ++p) {
+        SVariable variable;
+        variable.parameter = true;
+        variable.type = parameters[p];
+        variable.typeFromTable = true;
+        if (p < m_parameterNames.size() && CSourceNames::IsIdentifier(m_parameterNames[p]))
+            variable.name = std::string(m_parameterNames[p]);
+        for (const CCodeAttribute::SLocalVariable& local : m_code.m_localVariables) {
+            std::string_view name;
+            if (local.slot == slot && local.startPc == 0 && m_context.pool->Utf8(local.nameIndex, name) &&
+                CSourceNames::IsIdentifier(name)) {
+                variable.name = std::string(name);
+                std::string_view descriptor;
+                if (m_context.pool->Utf8(local.descriptorIndex, descriptor))
+                    m_variableKeys["L" + std::to_string(slot) + ":" + std::string(name) + ":" +
+                                   std::string(descriptor)] = static_cast<int>(m_variables.size());
+            }
+        }
+        const char kind = KindOf(parameters[p]);
+        m_variableKeys["S" + std::to_string(slot) + kind] = static_cast<int>(m_variables.size());
+        m_variables.push_back(std::move(variable));
+        m_storeTypes.emplace_back();
+        m_assumedTypes.emplace_back();
+        slot += Words(parameters[p]);
+    }
+    m_parameterCount = static_cast<int>(m_variables.size());
+    Stack stack;
+    if (!Region(0, static_cast<int>(m_insns.size()), {}, stack, out.statements, false))
+        return false;
+    if (!stack.empty())
+        return Fail("values are left on the stack at the end");
+    return true;
+}
+
+void CMethodDecompiler::FinishTypes(bool& retry)
+{
+    for (std::size_t v = static_cast<std::size_t>(m_parameterCount); v < m_variables.size(); ++v) {
+        SVariable& variable = m_variables[v];
+        if (variable.typeFromTable)
+            continue;
+        const std::vector<std::string>& stores = m_storeTypes[v];
+        std::string joined;
+        bool several = false;
+        for (const std::string& type : stores) {
+            if (type.empty() || type == "N")
+                continue;
+            if (joined.empty())
+                joined = type;
+            else if (joined != type)
+                several = true;
+        }
+        const bool isInt = !variable.type.empty() && IsIntCategory(variable.type[0]);
+        if (joined.empty())
+            joined = isInt ? "I" : (variable.type.empty() ? "Ljava/lang/Object;" : variable.type);
+        if (several) {
+            if (!isInt || std::find(stores.begin(), stores.end(), "Z") != stores.end()) {
+                m_reason = "local " + variable.name + " holds values of different types";
+                return;
+            }
+            joined = "I";
+        }
+        if (joined != variable.type) {
+            m_seededTypes[static_cast<int>(v)] = joined;
+            retry = true;
+        }
+    }
+}
+
+int CMethodDecompiler::Variable(int slot, char kind, int index, bool store)
+{
+    const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
+    const std::uint32_t pc = insn.in.pc;
+    const std::uint32_t next = pc + insn.length;
+    for (int pass = 0; pass < (store ? 2 : 1); ++pass) {
+        const std::uint32_t at = pass == 0 ? pc : next;
+        for (const CCodeAttribute::SLocalVariable& local : m_code.m_localVariables) {
+            if (local.slot != slot || at < local.startPc || at >= std::uint32_t{local.startPc} + local.length)
+                continue;
+            std::string_view name;
+            std::string_view descriptor;
+            if (!m_context.pool->Utf8(local.nameIndex, name) || !m_context.pool->Utf8(local.descriptorIndex, descriptor) ||
+                !IsFieldDescriptor(descriptor) || KindOf(std::string(descriptor)) != kind)
+                continue;
+            const std::string key = "L" + std::to_string(slot) + ":" + std::string(name) + ":" + std::string(descriptor);
+            const auto it = m_variableKeys.find(key);
+            if (it != m_variableKeys.end())
+                return it->second;
+            SVariable variable;
+            variable.name = CSourceNames::IsIdentifier(name) ? std::string(name) : std::string();
+            variable.type = std::string(descriptor);
+            variable.typeFromTable = true;
+            m_variableKeys[key] = static_cast<int>(m_variables.size());
+            m_variables.push_back(std::move(variable));
+            m_storeTypes.emplace_back();
+            m_assumedTypes.emplace_back();
+            return static_cast<int>(m_variables.size()) - 1;
+        }
+    }
+    const std::string key = "S" + std::to_string(slot) + kind;
+    const auto it = m_variableKeys.find(key);
+    if (it != m_variableKeys.end())
+        return it->second;
+    SVariable variable;
+    const int id = static_cast<int>(m_variables.size());
+    const auto seeded = m_seededTypes.find(id);
+    if (seeded != m_seededTypes.end())
+        variable.type = seeded->second;
+    else if (kind == 'I')
+        variable.type = "I";
+    else if (kind != 'A')
+        variable.type = std::string(1, kind);
+    m_variableKeys[key] = id;
+    m_variables.push_back(std::move(variable));
+    m_storeTypes.emplace_back();
+    m_assumedTypes.emplace_back();
+    return id;
+}
+
+bool CMethodDecompiler::Pop(Stack& stack, ExpressionPtr& value)
+{
+    if (stack.empty())
+        return Fail("the operand stack runs empty");
+    value = stack.back();
+    stack.pop_back();
+    return true;
+}
+
+bool CMethodDecompiler::CheckDepth(const ExpressionPtr& e)
+{
+    if (e->depth > kMaxExpressionDepth)
+        return Fail("an expression nests too deep");
+    return true;
+}
+
+bool CMethodDecompiler::Spill(Stack& stack, std::vector<SStatement>& out, std::size_t keep, int writtenVariable)
+{
+    for (std::size_t i = 0; i < stack.size() && i < keep; ++i) {
+        const ExpressionPtr e = stack[i];
+        if (IsStable(e) && !(e->kind == EExpression::local && e->variable == writtenVariable))
+            continue;
+        if (e->kind == EExpression::uninitialized || e->kind == EExpression::compareThree ||
+            e->kind == EExpression::caught)
+            return Fail("a statement inside an expression that cannot be split");
+        SVariable temporary;
+        temporary.type = e->type == "N" ? "Ljava/lang/Object;" : e->type;
+        temporary.typeFromTable = true;
+        temporary.name = NameFor(temporary.type);
+        const int id = static_cast<int>(m_variables.size());
+        m_variables.push_back(temporary);
+        m_storeTypes.emplace_back();
+        m_assumedTypes.emplace_back();
+        SStatement declare;
+        declare.kind = EStatement::declare;
+        declare.variable = id;
+        declare.expr = e;
+        out.push_back(std::move(declare));
+        auto local = MakeExpression(EExpression::local, temporary.type);
+        local->variable = id;
+        for (ExpressionPtr& entry : stack)
+            if (entry == e)
+                entry = local;
+    }
+    return true;
+}
+
+bool CMethodDecompiler::Emit(Stack& stack, std::vector<SStatement>& out, SStatement statement, std::size_t,
+                             int writtenVariable)
+{
+    if (!Spill(stack, out, stack.size(), writtenVariable))
+        return false;
+    out.push_back(std::move(statement));
+    return true;
+}
+
+bool CMethodDecompiler::StoreLocal(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
+{
+    const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
+    const std::uint8_t op = insn.in.opcode;
+    const int slot = static_cast<int>(op >= 59 ? (op - 59) % 4 : insn.in.operand);
+    const char kinds[] = {'I', 'J', 'F', 'D', 'A'};
+    const char kind = kinds[op >= 59 ? (op - 59) / 4 : op - 54];
+    ExpressionPtr value;
+    if (!Pop(stack, value))
+        return false;
+    if (KindOf(value->type) != kind && !(kind == 'A' && value->type == "N"))
+        return Fail("a store of the wrong kind of value");
+    if (slot == 0 && kind == 'A' && !(m_access & 0x0008))
+        return Fail("a store into this");
+    const int id = Variable(slot, kind, index, true);
+    if (!m_variables[static_cast<std::size_t>(id)].typeFromTable)
+        m_storeTypes[static_cast<std::size_t>(id)].push_back(IsFlexibleIntValue(value) ? std::string() : value->type);
+    SVariable& variable = m_variables[static_cast<std::size_t>(id)];
+    if (variable.type.empty())
+        variable.type = value->type == "N" ? "Ljava/lang/Object;" : value->type;
+    auto local = MakeExpression(EExpression::local, variable.type);
+    local->variable = id;
+    auto assign = MakeExpression(EExpression::assign, variable.type, {local, value});
+    if (!stack.empty() && stack.back() == value) {
+        for (std::size_t i = 0; i + 1 < stack.size(); ++i)
+            if (stack[i]->kind == EExpression::local && stack[i]->variable == id)
+                return Fail("a local is stored while its old value waits on the stack");
+        stack.back() = assign;
+        return CheckDepth(assign);
+    }
+    if (expressionOnly)
+        return Fail("a statement inside an expression");
+    SStatement statement;
+    statement.expr = assign;
+    return Emit(stack, out, std::move(statement), 0, id);
+}
+
+bool CMethodDecompiler::Duplicate(int index, int words, int skip, Stack& stack, std::vector<SStatement>& out,
+                                  bool expressionOnly)
+{
+    // Which entries from the top make up the words to copy and the words to pass over.
+    std::size_t take = 0;
+    int counted = 0;
+    while (counted < words) {
+        if (take >= stack.size())
+            return Fail("the operand stack runs empty");
+        counted += Words(stack[stack.size() - 1 - take]->type);
+        ++take;
+    }
+    if (counted != words)
+        return Fail("a dup splits a long or double");
+    std::size_t pass = 0;
+    counted = 0;
+    while (counted < skip) {
+        if (take + pass >= stack.size())
+            return Fail("the operand stack runs empty");
+        counted += Words(stack[stack.size() - 1 - take - pass]->type);
+        ++pass;
+    }
+    if (counted != skip)
+        return Fail("a dup splits a long or double");
+    // A copy that is not stable is shared only where the next instruction stores it
+    // (an assignment inside an expression) or it is an object under construction.
+    const std::uint8_t nextOp =
+        static_cast<std::size_t>(index) + 1 < m_insns.size() ? m_insns[static_cast<std::size_t>(index) + 1].in.opcode : 0;
+    const bool storesNext = (nextOp >= 54 && nextOp <= 86) || nextOp == 179 || nextOp == 181;
+    for (std::size_t i = 0; i < take; ++i) {
+        const ExpressionPtr& e = stack[stack.size() - 1 - i];
+        if (IsStable(e) || e->kind == EExpression::uninitialized || (storesNext && take == 1))
+            continue;
+        if (expressionOnly)
+            return Fail("a value used twice inside an expression");
+        if (!Spill(stack, out, stack.size(), -1))
+            return false;
+        break;
+    }
+    Stack copies(stack.end() - static_cast<std::ptrdiff_t>(take), stack.end());
+    stack.insert(stack.end() - static_cast<std::ptrdiff_t>(take + pass), copies.begin(), copies.end());
+    return true;
+}
+
+bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
+{
+    const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
+    const std::uint8_t op = insn.in.opcode;
+    SMemberRef ref;
+    if (!m_context.pool->Member(insn.in.operand, ref) || ref.descriptor.empty() || ref.descriptor[0] != '(')
+        return Fail("a call names no method");
+    std::vector<std::string> parameters;
+    std::string returnType;
+    if (!ReadMethodDescriptor(ref.descriptor, parameters, returnType))
+        return Fail("a call's descriptor is malformed");
+    if (m_context.names->IsUnnameable(ref.owner))
+        return Fail("a call into an anonymous or local class");
+    std::vector<ExpressionPtr> args(parameters.size());
+    for (std::size_t i = parameters.size(); i-- > 0;) {
+        if (!Pop(stack, args[i]))
+            return false;
+        if (KindOf(args[i]->type) != KindOf(parameters[i]) && !(args[i]->type == "N" && KindOf(parameters[i]) == 'A'))
+            return Fail("a call's argument is of the wrong kind");
+        if (args[i]->kind == EExpression::uninitialized || args[i]->kind == EExpression::compareThree)
+            return Fail("an object under construction is passed on");
+    }
+    ExpressionPtr receiver;
+    if (op != 184 && !Pop(stack, receiver))
+        return false;
+    if (receiver && (receiver->kind == EExpression::compareThree || KindOf(receiver->type) != 'A'))
+        return Fail("a call on a value that is no object");
+    ExpressionPtr call;
+    if (op == 183 && ref.name == "<init>") {
+        if (returnType != "V")
+            return Fail("a constructor returns a value");
+        if (receiver->kind == EExpression::uninitialized) {
+            if (receiver->owner != ref.owner)
+                return Fail("a constructor of another class");
+            call = MakeExpression(EExpression::newObject, receiver->type, args);
+            call->owner = std::string(ref.owner);
+            call->descriptor = std::string(ref.descriptor);
+            if (!CheckDepth(call))
+                return false;
+            bool replaced = false;
+            for (ExpressionPtr& entry : stack)
+                if (entry == receiver) {
+                    entry = call;
+                    replaced = true;
+                }
+            if (replaced)
+                return true;
+            if (expressionOnly)
+                return Fail("a statement inside an expression");
+            SStatement statement;
+            statement.expr = call;
+            return Emit(stack, out, std::move(statement), 0, -1);
+        }
+        if (receiver->kind != EExpression::thisRef || m_name != "<init>")
+            return Fail("a constructor called on an object that is not new");
+        if (ref.owner != m_context.thisName && ref.owner != m_context.superName)
+            return Fail("a constructor of another class called on this");
+        if (expressionOnly || !out.empty() || !stack.empty())
+            return Fail("code before the call of the super constructor");
+        call = MakeExpression(EExpression::invokeSpecial, "V", args);
+        call->owner = std::string(ref.owner);
+        call->name = "<init>";
+        call->descriptor = std::string(ref.descriptor);
+        SStatement statement;
+        statement.kind = EStatement::constructorCall;
+        statement.expr = call;
+        out.push_back(std::move(statement));
+        return true;
+    }
+    if (ref.name.empty() || ref.name[0] == '<')
+        return Fail("a call of a special method");
+    if (receiver && receiver->kind == EExpression::uninitialized)
+        return Fail("a method called on an object under construction");
+    if (op == 184) {
+        call = MakeExpression(EExpression::invokeStatic, returnType, args);
+    } else {
+        args.insert(args.begin(), receiver);
+        call = MakeExpression(op == 183 ? EExpression::invokeSpecial : EExpression::invoke, returnType, args);
+        if (op == 183 && receiver->kind != EExpression::thisRef)
+            return Fail("invokespecial on an object other than this");
+        if (op == 183 && ref.owner == m_context.thisName)
+            call->kind = EExpression::invoke;  // a private method: this.m()
+    }
+    call->owner = std::string(ref.owner);
+    call->name = std::string(ref.name);
+    call->descriptor = std::string(ref.descriptor);
+    call->ownerIsInterface = ref.isInterface;
+    if (!CheckDepth(call))
+        return false;
+    if (returnType == "V") {
+        if (expressionOnly)
+            return Fail("a statement inside an expression");
+        SStatement statement;
+        statement.expr = call;
+        return Emit(stack, out, std::move(statement), 0, -1);
+    }
+    stack.push_back(call);
+    return true;
+}
+
+bool CMethodDecompiler::InvokeDynamic(int index, Stack& stack)
+{
+    const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
+    std::uint16_t bootstrapIndex = 0;
+    std::string_view name;
+    std::string_view descriptor;
+    if (!m_context.pool->InvokeDynamic(insn.in.operand, bootstrapIndex, name, descriptor))
+        return Fail("invokedynamic names no call site");
+    const SBootstrap* bootstrap = m_context.pool->Bootstrap(bootstrapIndex);
+    SMethodHandle handle;
+    if (!bootstrap || !m_context.pool->MethodHandle(bootstrap->handle, handle))
+        return Fail("invokedynamic names no bootstrap method");
+    if (handle.member.owner != "java/lang/invoke/StringConcatFactory")
+        return Fail("invokedynamic of " + ModifiedUtf8ToUtf8(handle.member.owner) + "." +
+                    ModifiedUtf8ToUtf8(handle.member.name) + " is not decompiled");
+    std::vector<std::string> parameters;
+    std::string returnType;
+    if (!ReadMethodDescriptor(descriptor, parameters, returnType) || returnType != "Ljava/lang/String;")
+        return Fail("a string concatenation's descriptor is malformed");
+    std::vector<ExpressionPtr> args(parameters.size());
+    for (std::size_t i = parameters.size(); i-- > 0;) {
+        if (!Pop(stack, args[i]))
+            return false;
+        if (KindOf(args[i]->type) != KindOf(parameters[i]) && !(args[i]->type == "N" && KindOf(parameters[i]) == 'A'))
+            return Fail("a concatenated value is of the wrong kind");
+        if (args[i]->kind == EExpression::uninitialized || args[i]->kind == EExpression::compareThree)
+            return Fail("an object under construction is concatenated");
+        if (args[i]->type != parameters[i] && (args[i]->type == "N" || !IsReferenceType(parameters[i]))) {
+            args[i] = MakeExpression(EExpression::cast, parameters[i], {args[i]});
+        }
+    }
+    std::string recipe;
+    std::size_t constant = 0;
+    if (handle.member.name == "makeConcatWithConstants") {
+        SLoadable loadable;
+        if (bootstrap->arguments.empty() || !m_context.pool->Loadable(bootstrap->arguments[0], loadable) ||
+            loadable.kind != SLoadable::kindString)
+            return Fail("a string concatenation without its recipe");
+        recipe = std::string(loadable.text);
+        constant = 1;
+    } else if (handle.member.name == "makeConcat") {
+        recipe.assign(args.size(), '\1');
+    } else {
+        return Fail("an unknown string concatenation");
+    }
+    std::vector<ExpressionPtr> pieces;
+    std::string text;
+    std::size_t next = 0;
+    auto flush = [&] {
+        if (!text.empty()) {
+            std::string quoted;
+            AppendJavaQuoted(quoted, text, '"');
+            pieces.push_back(TextLiteral("Ljava/lang/String;", quoted));
+            text.clear();
+        }
+    };
+    for (std::size_t i = 0; i < recipe.size(); ++i) {
+        if (recipe[i] == '\1') {
+            if (next >= args.size())
+                return Fail("a string concatenation's recipe asks for more values than it has");
+            flush();
+            pieces.push_back(args[next++]);
+        } else if (recipe[i] == '\2') {
+            SLoadable loadable;
+            if (constant >= bootstrap->arguments.size() ||
+                !m_context.pool->Loadable(bootstrap->arguments[constant++], loadable))
+                return Fail("a string concatenation's constant is missing");
+            if (loadable.kind != SLoadable::kindString)
+                return Fail("a string concatenation's constant is not a string");
+            text += std::string(loadable.text);
+        } else {
+            text += recipe[i];
+        }
+    }
+    flush();
+    if (next != args.size())
+        return Fail("a string concatenation's recipe leaves values out");
+    // The first or second piece must be a String for + to concatenate.
+    if (pieces.empty() || !(pieces[0]->type == "Ljava/lang/String;" && pieces[0]->kind == EExpression::literal))
+        pieces.insert(pieces.begin(), TextLiteral("Ljava/lang/String;", "\"\""));
+    auto concat = MakeExpression(EExpression::concat, "Ljava/lang/String;", pieces);
+    stack.push_back(concat);
+    return CheckDepth(concat);
+}
+
+bool CMethodDecompiler::Step(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
+{
+    if (++m_steps > m_limits.steps)
+        return Fail("the method takes too long to decompile");
+    if (StartsTry(index))
+        return Fail("a try block that starts inside an expression");
+    const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
+    const std::uint8_t op = insn.in.opcode;
+    auto push = [&](ExpressionPtr e) {
+        stack.push_back(e);
+        return CheckDepth(e);
+    };
+    auto pop = [&](ExpressionPtr& e) { return Pop(stack, e); };
+    auto statement = [&](ExpressionPtr e, int written) {
+        if (expressionOnly)
+            return Fail("a statement inside an expression");
+        SStatement s;
+        s.expr = std::move(e);
+        return CheckDepth(s.expr) && Emit(stack, out, std::move(s), 0, written);
+    };
+    auto load = [&](int slot, char kind) {
+        if (slot == 0 && kind == 'A' && !(m_access & 0x0008))
+            return push(MakeExpression(EExpression::thisRef, ClassDescriptor(m_context.thisName)));
+        const int id = Variable(slot, kind, index, false);
+        SVariable& variable = m_variables[static_cast<std::size_t>(id)];
+        if (variable.type.empty())
+            return Fail("a local is read before it is given a value");
+        auto e = MakeExpression(EExpression::local, variable.type);
+        e->variable = id;
+        return push(e);
+    };
+    auto binary = [&](const char* text, std::string type) {
+        ExpressionPtr b;
+        ExpressionPtr a;
+        if (!pop(b) || !pop(a))
+            return false;
+        if (a->kind == EExpression::compareThree || b->kind == EExpression::compareThree ||
+            KindOf(a->type) == 'A' || KindOf(b->type) == 'A')
+            return Fail("arithmetic on a value that is no number");
+        if ((std::strcmp(text, "&") == 0 || std::strcmp(text, "|") == 0 || std::strcmp(text, "^") == 0) &&
+            a->type == "Z" && b->type == "Z")
+            type = "Z";
+        auto e = MakeExpression(EExpression::binary, type, {a, b});
+        e->text = text;
+        return push(e);
+    };
+    auto cast = [&](const char* type) {
+        ExpressionPtr a;
+        if (!pop(a))
+            return false;
+        if (KindOf(a->type) == 'A' || a->kind == EExpression::compareThree)
+            return Fail("a conversion of a value that is no number");
+        return push(MakeExpression(EExpression::cast, type, {a}));
+    };
+    auto arrayLoad = [&](const char* type) {
+        ExpressionPtr i;
+        ExpressionPtr a;
+        if (!pop(i) || !pop(a))
+            return false;
+        if (a->type.size() < 2 || a->type[0] != '[')
+            return Fail("an array read from a value whose array type is unknown");
+        std::string element = type ? type : a->type.substr(1);
+        if (op == 51 && a->type == "[Z")
+            element = "Z";
+        return push(MakeExpression(EExpression::arrayElement, element, {a, i}));
+    };
+    auto arrayStore = [&]() {
+        ExpressionPtr v;
+        ExpressionPtr i;
+        ExpressionPtr a;
+        if (!pop(v) || !pop(i) || !pop(a))
+            return false;
+        if (a->type.size() < 2 || a->type[0] != '[')
+            return Fail("an array written through a value whose array type is unknown");
+        auto target = MakeExpression(EExpression::arrayElement, a->type.substr(1), {a, i});
+        auto assign = MakeExpression(EExpression::assign, target->type, {target, v});
+        if (!stack.empty() && stack.back() == v) {
+            stack.back() = assign;
+            return CheckDepth(assign);
+        }
+        return statement(assign, -1);
+    };
+    auto constant = [&](long poolIndex) {
+        SLoadable loadable;
+        if (!m_context.pool->Loadable(poolIndex, loadable))
+            return Fail("ldc names no constant");
+        float f = 0;
+        double d = 0;
+        std::string quoted;
+        switch (loadable.kind) {
+        case SLoadable::kindInteger:
+            return push(IntLiteral(static_cast<std::int32_t>(static_cast<std::uint32_t>(loadable.bits))));
+        case SLoadable::kindFloat: {
+            const auto bits = static_cast<std::uint32_t>(loadable.bits);
+            std::memcpy(&f, &bits, sizeof f);
+            return push(TextLiteral("F", FloatLiteral(f)));
+        }
+        case SLoadable::kindLong:
+            return push(TextLiteral("J", std::to_string(static_cast<std::int64_t>(loadable.bits)) + "L"));
+        case SLoadable::kindDouble:
+            std::memcpy(&d, &loadable.bits, sizeof d);
+            return push(TextLiteral("D", DoubleLiteral(d)));
+        case SLoadable::kindString:
+            AppendJavaQuoted(quoted, loadable.text, '"');
+            return push(TextLiteral("Ljava/lang/String;", quoted));
+        case SLoadable::kindClass: {
+            auto e = MakeExpression(EExpression::classLiteral, "Ljava/lang/Class;");
+            e->text = ClassDescriptor(loadable.text);
+            if (!IsFieldDescriptor(e->text))
+                return Fail("a class literal of no class");
+            return push(e);
+        }
+        default:
+            return Fail("ldc of a method handle, method type or dynamic constant is not decompiled");
+        }
+    };
+    auto field = [&](bool isStatic, bool isPut) {
+        SMemberRef ref;
+        if (!m_context.pool->Member(insn.in.operand, ref) || !IsFieldDescriptor(ref.descriptor))
+            return Fail("a field access names no field");
+        ExpressionPtr value;
+        if (isPut && !pop(value))
+            return false;
+        ExpressionPtr object;
+        if (!isStatic && !pop(object))
+            return false;
+        if (object && (KindOf(object->type) != 'A' || object->kind == EExpression::uninitialized))
+            return Fail("a field of a value that is no object");
+        if (m_context.names->IsUnnameable(ref.owner))
+            return Fail("a field of an anonymous or local class");
+        const std::string type(ref.descriptor);
+        if (object && object->kind == EExpression::thisRef && ref.owner == m_context.thisName &&
+            !m_context.outerField.empty() && ref.name == m_context.outerField) {
+            if (isPut)
+                return m_name == "<init>" ? true : Fail("the outer instance is stored outside a constructor");
+            auto outer = MakeExpression(EExpression::outerThis, type);
+            outer->owner = m_context.outerClass;
+            return push(outer);
+        }
+        if (value && KindOf(value->type) != KindOf(type) && !(value->type == "N" && KindOf(type) == 'A'))
+            return Fail("a field stored with the wrong kind of value");
+        auto target = isStatic ? MakeExpression(EExpression::staticField, type)
+                               : MakeExpression(EExpression::field, type, {object});
+        target->owner = std::string(ref.owner);
+        target->name = std::string(ref.name);
+        if (!isPut)
+            return push(target);
+        auto assign = MakeExpression(EExpression::assign, type, {target, value});
+        if (!stack.empty() && stack.back() == value) {
+            stack.back() = assign;
+            return CheckDepth(assign);
+        }
+        return statement(assign, -1);
+    };
+
+    switch (op) {
+    case 0:
+        return true;
+    case 1:
+        return push(TextLiteral("N", "null"));
+    case 2: case 3: case 4: case 5: case 6: case 7: case 8:
+        return push(IntLiteral(op - 3));
+    case 9: case 10:
+        return push(TextLiteral("J", op == 9 ? "0L" : "1L"));
+    case 11: case 12: case 13:
+        return push(TextLiteral("F", op == 11 ? "0.0f" : op == 12 ? "1.0f" : "2.0f"));
+    case 14: case 15:
+        return push(TextLiteral("D", op == 14 ? "0.0" : "1.0"));
+    case 16: case 17:
+        return push(IntLiteral(insn.in.operand));
+    case 18: case 19: case 20:
+        return constant(static_cast<long>(insn.in.operand));
+    case 21: case 22: case 23: case 24: case 25:
+        return load(static_cast<int>(insn.in.operand), "IJFDA"[op - 21]);
+    case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37:
+    case 38: case 39: case 40: case 41: case 42: case 43: case 44: case 45:
+        return load((op - 26) % 4, "IJFDA"[(op - 26) / 4]);
+    case 46: return arrayLoad("I");
+    case 47: return arrayLoad("J");
+    case 48: return arrayLoad("F");
+    case 49: return arrayLoad("D");
+    case 50: return arrayLoad(nullptr);
+    case 51: return arrayLoad("B");
+    case 52: return arrayLoad("C");
+    case 53: return arrayLoad("S");
+    case 54: case 55: case 56: case 57: case 58:
+    case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 66: case 67: case 68: case 69: case 70:
+    case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 78:
+        return StoreLocal(index, stack, out, expressionOnly);
+    case 79: case 80: case 81: case 82: case 83: case 84: case 85: case 86:
+        return arrayStore();
+    case 87: case 88: {
+        ExpressionPtr v;
+        if (!pop(v))
+            return false;
+        std::vector<ExpressionPtr> dropped = {v};
+        if (op == 88 && Words(v->type) == 1) {
+            if (!pop(v))
+                return false;
+            dropped.insert(dropped.begin(), v);
+        }
+        for (const ExpressionPtr& e : dropped) {
+            if (IsStable(e))
+                continue;
+            // outer.new Inner() checks outer itself: the check javac writes before it is not written.
+            if (e->kind == EExpression::invokeStatic && e->owner == "java/util/Objects" && e->name == "requireNonNull" &&
+                e->args.size() == 1 && IsStable(e->args[0]) &&
+                std::any_of(stack.begin(), stack.end(), [&](const ExpressionPtr& x) {
+                    return x->kind == EExpression::uninitialized && m_context.names->IsInnerInstanceClass(x->owner);
+                }))
+                continue;
+            if (e->kind == EExpression::invoke || e->kind == EExpression::invokeStatic ||
+                e->kind == EExpression::invokeSpecial || e->kind == EExpression::newObject ||
+                e->kind == EExpression::assign || e->kind == EExpression::postIncrement) {
+                e->isStatement = true;
+                if (!statement(e, -1))
+                    return false;
+                continue;
+            }
+            return Fail("a value computed and dropped");
+        }
+        return true;
+    }
+    case 89: return Duplicate(index, 1, 0, stack, out, expressionOnly);
+    case 90: return Duplicate(index, 1, 1, stack, out, expressionOnly);
+    case 91: return Duplicate(index, 1, 2, stack, out, expressionOnly);
+    case 92: return Duplicate(index, 2, 0, stack, out, expressionOnly);
+    case 93: return Duplicate(index, 2, 1, stack, out, expressionOnly);
+    case 94: return Duplicate(index, 2, 2, stack, out, expressionOnly);
+    case 95: {
+        if (stack.size() < 2)
+            return Fail("the operand stack runs empty");
+        if (!IsStable(stack[stack.size() - 1]) || !IsStable(stack[stack.size() - 2])) {
+            if (expressionOnly || !Spill(stack, out, stack.size(), -1))
+                return Fail("a swap inside an expression");
+        }
+        std::swap(stack[stack.size() - 1], stack[stack.size() - 2]);
+        return true;
+    }
+    case 96: case 97: case 98: case 99: return binary("+", std::string(1, "IJFD"[op - 96]));
+    case 100: case 101: case 102: case 103: return binary("-", std::string(1, "IJFD"[op - 100]));
+    case 104: case 105: case 106: case 107: return binary("*", std::string(1, "IJFD"[op - 104]));
+    case 108: case 109: case 110: case 111: return binary("/", std::string(1, "IJFD"[op - 108]));
+    case 112: case 113: case 114: case 115: return binary("%", std::string(1, "IJFD"[op - 112]));
+    case 116: case 117: case 118: case 119: {
+        ExpressionPtr a;
+        if (!pop(a))
+            return false;
+        if (KindOf(a->type) == 'A' || a->kind == EExpression::compareThree)
+            return Fail("a negation of a value that is no number");
+        auto e = MakeExpression(EExpression::unary, std::string(1, "IJFD"[op - 116]), {a});
+        e->text = "-";
+        return push(e);
+    }
+    case 120: return binary("<<", "I");
+    case 121: return binary("<<", "J");
+    case 122: return binary(">>", "I");
+    case 123: return binary(">>", "J");
+    case 124: return binary(">>>", "I");
+    case 125: return binary(">>>", "J");
+    case 126: return binary("&", "I");
+    case 127: return binary("&", "J");
+    case 128: return binary("|", "I");
+    case 129: return binary("|", "J");
+    case 130: return binary("^", "I");
+    case 131: return binary("^", "J");
+    case 132: {
+        const int id = Variable(static_cast<int>(insn.in.operand), 'I', index, true);
+        if (!m_variables[static_cast<std::size_t>(id)].typeFromTable)
+            m_storeTypes[static_cast<std::size_t>(id)].push_back("I");
+        auto local = MakeExpression(EExpression::local, m_variables[static_cast<std::size_t>(id)].type);
+        local->variable = id;
+        auto inc = MakeExpression(EExpression::postIncrement, local->type, {local});
+        inc->value = insn.in.operand2;
+        if (!stack.empty() && stack.back()->kind == EExpression::local && stack.back()->variable == id &&
+            (inc->value == 1 || inc->value == -1)) {
+            for (std::size_t i = 0; i + 1 < stack.size(); ++i)
+                if (stack[i]->kind == EExpression::local && stack[i]->variable == id)
+                    return Fail("a local is changed while its old value waits on the stack");
+            stack.back() = inc;
+            return true;
+        }
+        inc->isStatement = true;
+        return statement(inc, id);
+    }
+    case 133: return cast("J");
+    case 134: return cast("F");
+    case 135: return cast("D");
+    case 136: return cast("I");
+    case 137: return cast("F");
+    case 138: return cast("D");
+    case 139: return cast("I");
+    case 140: return cast("J");
+    case 141: return cast("D");
+    case 142: return cast("I");
+    case 143: return cast("J");
+    case 144: return cast("F");
+    case 145: return cast("B");
+    case 146: return cast("C");
+    case 147: return cast("S");
+    case 148: case 149: case 150: case 151: case 152: {
+        ExpressionPtr b;
+        ExpressionPtr a;
+        if (!pop(b) || !pop(a))
+            return false;
+        auto e = MakeExpression(EExpression::compareThree, "I", {a, b});
+        e->text = insn.in.name;
+        return push(e);
+    }
+    case 178: return field(true, false);
+    case 179: return field(true, true);
+    case 180: return field(false, false);
+    case 181: return field(false, true);
+    case 182: case 183: case 184: case 185:
+        return Invoke(index, stack, out, expressionOnly);
+    case 186:
+        return InvokeDynamic(index, stack);
+    case 187: {
+        std::string_view name;
+        if (!m_context.pool->ClassName(insn.in.operand, name) || name[0] == '[')
+            return Fail("new names no class");
+        if (m_context.names->IsUnnameable(name))
+            return Fail("an anonymous or local class is created");
+        auto e = MakeExpression(EExpression::uninitialized, ClassDescriptor(name));
+        e->owner = std::string(name);
+        return push(e);
+    }
+    case 188: case 189: case 197: {
+        std::string type;
+        int dims = 1;
+        if (op == 188) {
+            static const char* kTypes[] = {"Z", "C", "F", "D", "B", "S", "I", "J"};
+            if (insn.in.operand < 4 || insn.in.operand > 11)
+                return Fail("newarray of an unknown type");
+            type = std::string("[") + kTypes[insn.in.operand - 4];
+        } else {
+            std::string_view name;
+            if (!m_context.pool->ClassName(insn.in.operand, name))
+                return Fail("an array of no class");
+            type = op == 189 ? "[" + ClassDescriptor(name) : std::string(name);
+            if (op == 197)
+                dims = insn.in.operand2;
+        }
+        if (!IsFieldDescriptor(type) || dims < 1 || static_cast<std::size_t>(dims) > type.find_first_not_of('['))
+            return Fail("an array type that cannot be");
+        std::vector<ExpressionPtr> lengths(static_cast<std::size_t>(dims));
+        for (int i = dims; i-- > 0;) {
+            if (!pop(lengths[static_cast<std::size_t>(i)]))
+                return false;
+            if (KindOf(lengths[static_cast<std::size_t>(i)]->type) != 'I')
+                return Fail("an array length that is no int");
+        }
+        return push(MakeExpression(EExpression::newArray, type, lengths));
+    }
+    case 190: {
+        ExpressionPtr a;
+        if (!pop(a))
+            return false;
+        if (a->type.empty() || a->type[0] != '[')
+            return Fail("the length of a value that is no array");
+        return push(MakeExpression(EExpression::arrayLength, "I", {a}));
+    }
+    case 192: case 193: {
+        std::string_view name;
+        ExpressionPtr a;
+        if (!m_context.pool->ClassName(insn.in.operand, name) || !pop(a))
+            return Fail("checkcast or instanceof names no class");
+        if (KindOf(a->type) != 'A' || a->kind == EExpression::uninitialized)
+            return Fail("a cast of a value that is no object");
+        const std::string type = ClassDescriptor(name);
+        if (!IsFieldDescriptor(type))
+            return Fail("a cast to no type");
+        if (m_context.names->IsUnnameable(name))
+            return Fail("a cast to an anonymous or local class");
+        if (op == 192)
+            return push(MakeExpression(EExpression::cast, type, {a}));
+        auto e = MakeExpression(EExpression::instanceOf, "Z", {a});
+        e->text = type;
+        return push(e);
+    }
+    case 194: case 195:
+        return Fail("synchronized blocks are not decompiled");
+    default:
+        return Fail(std::string("the instruction ") + std::string(insn.in.name) + " is not decompiled here");
+    }
+}
+
+bool CMethodDecompiler::ConditionOf(int index, Stack& stack, ExpressionPtr& cond)
+{
+    const std::uint8_t op = m_insns[static_cast<std::size_t>(index)].in.opcode;
+    static const char* kOps[] = {"==", "!=", "<", ">=", ">", "<="};
+    ExpressionPtr b;
+    ExpressionPtr a;
+    if (op >= 153 && op <= 158) {
+        if (!Pop(stack, a))
+            return false;
+        const char* text = kOps[op - 153];
+        if (a->kind == EExpression::compareThree) {
+            cond = CompareThree(a, text);
+            return cond != nullptr || Fail("a comparison of unknown kind");
+        }
+        if (KindOf(a->type) != 'I')
+            return Fail("a test of a value that is no int");
+        if (a->type == "Z" && (op == 153 || op == 154)) {
+            cond = op == 154 ? a : Negate(a);
+            return CheckDepth(cond);
+        }
+        cond = Comparison(text, a, IntLiteral(0));
+        return CheckDepth(cond);
+    }
+    if (op >= 159 && op <= 166) {
+        if (!Pop(stack, b) || !Pop(stack, a))
+            return false;
+        const bool refs = op >= 165;
+        if ((KindOf(a->type) == 'A') != refs || (KindOf(b->type) == 'A') != refs || KindOf(a->type) == '?' ||
+            a->kind == EExpression::compareThree || b->kind == EExpression::compareThree ||
+            (!refs && (KindOf(a->type) != 'I' || KindOf(b->type) != 'I')))
+            return Fail("a comparison of values of the wrong kind");
+        cond = Comparison(kOps[refs ? op - 165 : op - 159], a, b);
+        return CheckDepth(cond);
+    }
+    if (!Pop(stack, a))
+        return false;
+    if (KindOf(a->type) != 'A' || a->kind == EExpression::uninitialized)
+        return Fail("a null test of a value that is no object");
+    cond = Comparison(op == 198 ? "==" : "!=", a, TextLiteral("N", "null"));
+    return CheckDepth(cond);
+}
+
+bool CMethodDecompiler::StartsTry(int index) const
+{
+    for (const SHandler& handler : m_handlers)
+        if (!handler.consumed && handler.start == index)
+            return true;
+    return false;
+}
+
+bool CMethodDecompiler::IsInside(int begin, int end) const
+{
+    for (int t = begin + 1; t < end; ++t)
+        for (int source : m_sources[static_cast<std::size_t>(t)])
+            if (source < begin || source >= end)
+                return false;
+    return true;
+}
+
+bool CMethodDecompiler::IsLoopHeadCandidate(int index, int end, int& last) const
+{
+    for (const SBreakable& b : m_breakables)
+        if (b.isLoop && b.head == index)
+            return false;
+    last = -1;
+    for (int source : m_sources[static_cast<std::size_t>(index)])
+        if (source >= index && source < end) {
+            const std::uint8_t op = m_insns[static_cast<std::size_t>(source)].in.opcode;
+            if (IsGoto(op) || IsConditionalJump(op))
+                last = std::max(last, source);
+        }
+    return last >= 0;
+}
+
+bool CMethodDecompiler::JumpStatement(int target, SStatement& out)
+{
+    bool innermostLoop = true;
+    bool innermostAny = true;
+    for (std::size_t i = m_breakables.size(); i-- > 0;) {
+        SBreakable& b = m_breakables[i];
+        if (b.isLoop && b.head == target) {
+            out.kind = EStatement::continueLoop;
+            ++b.continues;
+            if (!innermostLoop) {
+                if (b.label.empty())
+                    b.label = "label" + std::to_string(i + 1);
+                out.label = b.label;
+            }
+            return true;
+        }
+        const bool exitGoesThere = b.exit >= 0 && static_cast<std::size_t>(b.exit) < m_insns.size() &&
+                                   IsGoto(m_insns[static_cast<std::size_t>(b.exit)].in.opcode) &&
+                                   m_insns[static_cast<std::size_t>(b.exit)].target == target;
+        if (b.exit == target || exitGoesThere) {
+            out.kind = EStatement::breakLoop;
+            if (!innermostAny) {
+                if (b.label.empty())
+                    b.label = "label" + std::to_string(i + 1);
+                out.label = b.label;
+            }
+            return true;
+        }
+        if (b.isLoop)
+            innermostLoop = false;
+        innermostAny = false;
+    }
+    return false;
+}
+
+bool CMethodDecompiler::Jump(int index, int target, int end, const std::vector<int>& follows,
+                             std::vector<SStatement>& out)
+{
+    const bool last = index + 1 == end;
+    if (target == index + 1)
+        return true;  // a jump to the next instruction does nothing
+    if (last && (target == end || std::find(follows.begin(), follows.end(), target) != follows.end()))
+        return true;
+    SStatement statement;
+    if (!JumpStatement(target, statement))
+        return Fail("a jump from " + std::to_string(m_insns[static_cast<std::size_t>(index)].in.pc) +
+                    " that is no break, continue or end of a block");
+    out.push_back(std::move(statement));
+    return true;
+}
+
+bool CMethodDecompiler::Reduce(std::vector<SNode>& nodes, int count, SNode& merged) const
+{
+    std::vector<SNode> v(nodes.begin(), nodes.begin() + count);
+    while (v.size() > 1) {
+        bool changed = false;
+        for (std::size_t a = 0; a + 1 < v.size(); ++a) {
+            const SNode& A = v[a];
+            const SNode& B = v[a + 1];
+            // B may be entered only from A.
+            bool entered = false;
+            for (std::size_t o = 0; o < v.size(); ++o)
+                if (o != a && v[o].target == B.start)
+                    entered = true;
+            if (entered || A.target == B.start)
+                continue;
+            SNode m;
+            m.start = A.start;
+            m.fall = B.fall;
+            m.target = B.target;
+            if (A.target == B.target)
+                m.cond = Logical("||", A.cond, B.cond);
+            else if (A.target == B.fall)
+                m.cond = Logical("&&", Negate(A.cond), B.cond);
+            else
+                continue;
+            v[a] = m;
+            v.erase(v.begin() + static_cast<std::ptrdiff_t>(a) + 1);
+            changed = true;
+            break;
+        }
+        if (!changed)
+            return false;
+    }
+    merged = v.front();
+    return true;
+}
+
+bool CMethodDecompiler::Conditional(int index, int end, const std::vector<int>& follows, Stack& stack,
+                                    std::vector<SStatement>& out, bool expressionOnly, int& next)
+{
+    std::vector<SNode> nodes;
+    std::vector<int> jumps;
+    ExpressionPtr cond;
+    if (!ConditionOf(index, stack, cond))
+        return false;
+    nodes.push_back({index, cond, m_insns[static_cast<std::size_t>(index)].target, index + 1});
+    jumps.push_back(index);
+    // Further tests that only compute their operands chain on.
+    int pos = index + 1;
+    while (pos < end && nodes.size() < 64) {
+        Stack trial = stack;
+        std::vector<SStatement> none;
+        int j = pos;
+        bool ok = true;
+        while (j < end && !IsConditionalJump(m_insns[static_cast<std::size_t>(j)].in.opcode)) {
+            const std::uint8_t op = m_insns[static_cast<std::size_t>(j)].in.opcode;
+            if ((j > pos && !m_sources[static_cast<std::size_t>(j)].empty()) || IsGoto(op) ||
+                (op >= 170 && op <= 177) || op == 191 || StartsTry(j) || !Step(j, trial, none, true)) {
+                ok = false;
+                break;
+            }
+            ++j;
+        }
+        if (!ok || j >= end || (j > pos && !m_sources[static_cast<std::size_t>(j)].empty()))
+            break;
+        ExpressionPtr c;
+        if (!ConditionOf(j, trial, c) || trial.size() != stack.size() ||
+            !std::equal(trial.begin(), trial.end(), stack.begin()))
+            break;
+        nodes.push_back({pos, c, m_insns[static_cast<std::size_t>(j)].target, j + 1});
+        jumps.push_back(j);
+        pos = j + 1;
+    }
+    m_reason.clear();
+    SNode merged;
+    bool reduced = false;
+    for (int k = static_cast<int>(nodes.size()); k >= 1 && !reduced; --k) {
+        bool closed = true;
+        for (int m = 1; m < k && closed; ++m)
+            for (int source : m_sources[static_cast<std::size_t>(nodes[static_cast<std::size_t>(m)].start)])
+                if (std::find(jumps.begin(), jumps.begin() + k, source) == jumps.begin() + k)
+                    closed = false;
+        if (closed && Reduce(nodes, k, merged))
+            reduced = true;
+    }
+    if (!reduced)
+        return Fail("a condition that cannot be put together");
+    const int S = merged.fall;
+    const int T = merged.target;
+    cond = merged.cond;
+    auto inFollows = [&](int x) { return x == end || std::find(follows.begin(), follows.end(), x) != follows.end(); };
+
+    // A choice between two values: cond ? a : b.
+    if (T > S && T < end && IsGoto(m_insns[static_cast<std::size_t>(T) - 1].in.opcode)) {
+        int G = m_insns[static_cast<std::size_t>(T) - 1].target;
+        const bool toFollow = G != T && (G == end || std::find(follows.begin(), follows.end(), G) != follows.end());
+        const int armEnd = toFollow ? end : G;
+        if ((G > T && G < end) || toFollow) {
+            Stack a = stack;
+            Stack b = stack;
+            std::vector<SStatement> none;
+            std::vector<int> armFollows = {G};
+            if (toFollow)
+                armFollows.insert(armFollows.end(), follows.begin(), follows.end());
+            if (IsInside(S, T) && IsInside(T, armEnd) && Region(S, T - 1, armFollows, a, none, true) &&
+                Region(T, armEnd, armFollows, b, none, true) && a.size() == stack.size() + 1 && b.size() == stack.size() + 1 &&
+                std::equal(stack.begin(), stack.end(), a.begin()) && std::equal(stack.begin(), stack.end(), b.begin())) {
+                auto e = Ternary(Negate(cond), a.back(), b.back());
+                stack.push_back(e);
+                next = armEnd;
+                m_reason.clear();
+                return CheckDepth(e);
+            }
+        }
+    }
+    if (expressionOnly)
+        return Fail("a statement inside an expression");
+    if (!stack.empty())
+        return Fail("a condition inside an expression that is not a choice of values");
+    m_reason.clear();
+    SStatement statement;
+    statement.kind = EStatement::ifElse;
+    if (T <= S || T > end || inFollows(T)) {
+        if (inFollows(T)) {
+            statement.expr = Negate(cond);
+            if (!IsInside(S, end))
+                return Fail("a jump into the middle of a block");
+            Stack inner;
+            if (!Region(S, end, follows, inner, statement.body, false))
+                return false;
+            if (!inner.empty())
+                return Fail("a value left on the stack at the end of a block");
+            next = end;
+        } else {
+            SStatement jump;
+            if (!JumpStatement(T, jump))
+                return Fail("a conditional jump at " + std::to_string(m_insns[static_cast<std::size_t>(index)].in.pc) +
+                            " that is no break, continue or end of a block");
+            statement.expr = cond;
+            statement.body.push_back(std::move(jump));
+            next = S;
+        }
+        out.push_back(std::move(statement));
+        return true;
+    }
+    statement.expr = Negate(cond);
+    int thenEnd = T;
+    int elseEnd = -1;
+    std::vector<int> thenFollows = {T};
+    const SInsn& lastInsn = m_insns[static_cast<std::size_t>(T) - 1];
+    if (IsGoto(lastInsn.in.opcode) && T - 1 >= S) {
+        const int G = lastInsn.target;
+        if (G > T && G <= end) {
+            elseEnd = G;
+        } else if (G != T && std::find(follows.begin(), follows.end(), G) != follows.end()) {
+            elseEnd = end;
+        }
+        if (elseEnd >= 0) {
+            thenEnd = T - 1;
+            thenFollows = {G};
+            if (elseEnd == end)
+                thenFollows.insert(thenFollows.end(), follows.begin(), follows.end());
+        }
+    }
+    if (!IsInside(S, elseEnd >= 0 ? T - 1 : T) || (elseEnd >= 0 && !IsInside(T, elseEnd)))
+        return Fail("a jump into the middle of a block");
+    Stack inner;
+    if (!Region(S, thenEnd, thenFollows, inner, statement.body, false))
+        return false;
+    if (!inner.empty())
+        return Fail("a value left on the stack at the end of a block");
+    if (elseEnd >= 0) {
+        if (!Region(T, elseEnd, thenFollows, inner, statement.elseBody, false))
+            return false;
+        if (!inner.empty())
+            return Fail("a value left on the stack at the end of a block");
+        next = elseEnd;
+    } else {
+        next = T;
+    }
+    out.push_back(std::move(statement));
+    return true;
+}
+
+bool CMethodDecompiler::LoopBody(int head, int last, int continueAt, const std::vector<int>& follows,
+                                 std::vector<SStatement>& body, SBreakable& breakable)
+{
+    (void)follows;
+    m_breakables.push_back(breakable);
+    Stack stack;
+    const SInsn& back = m_insns[static_cast<std::size_t>(last)];
+    const int bodyEnd = continueAt == head ? last : continueAt;
+    bool ok = Region(head, bodyEnd, {continueAt}, stack, body, false);
+    std::vector<SStatement> update;
+    if (ok && continueAt != head) {
+        Stack updateStack;
+        if (!stack.empty())
+            ok = Fail("a value left on the stack in a loop");
+        else
+            ok = Region(continueAt, last, {last}, updateStack, update, false);
+        if (ok && !updateStack.empty())
+            ok = Fail("a value left on the stack in a loop");
+        stack = updateStack;
+    }
+    ExpressionPtr cond;
+    if (ok && IsConditionalJump(back.in.opcode))
+        ok = ConditionOf(last, stack, cond);
+    if (ok && !stack.empty())
+        ok = Fail("a value left on the stack in a loop");
+    breakable = m_breakables.back();
+    m_breakables.pop_back();
+    if (!ok)
+        return false;
+    // The update of a for loop is expressions only.
+    for (const SStatement& s : update) {
+        if (s.kind != EStatement::expression)
+            return Fail("a loop's update that is no expression");
+    }
+    SStatement loop;
+    loop.kind = EStatement::loop;
+    loop.label = breakable.label;
+    for (const SStatement& s : update)
+        loop.update.push_back(s.expr);
+    if (cond) {
+        if (breakable.continues == 0 && update.empty()) {
+            loop.doWhile = true;
+            loop.expr = cond;
+            loop.body = std::move(body);
+        } else {
+            loop.body = std::move(body);
+            SStatement again;
+            again.kind = EStatement::ifElse;
+            again.expr = cond;
+            SStatement cont;
+            cont.kind = EStatement::continueLoop;
+            again.body.push_back(cont);
+            if (!update.empty())
+                return Fail("a for loop whose test is at its end");
+            loop.body.push_back(std::move(again));
+            SStatement stop;
+            stop.kind = EStatement::breakLoop;
+            loop.body.push_back(stop);
+        }
+    } else {
+        loop.body = std::move(body);
+        // while (true) { if (c) break; ... } is while (!c) { ... }.
+        if (!loop.body.empty() && loop.body.front().kind == EStatement::ifElse && loop.body.front().elseBody.empty() &&
+            loop.body.front().body.size() == 1 && loop.body.front().body.front().kind == EStatement::breakLoop &&
+            loop.body.front().body.front().label.empty()) {
+            loop.expr = Negate(loop.body.front().expr);
+            loop.body.erase(loop.body.begin());
+        }
+    }
+    body.clear();
+    body.push_back(std::move(loop));
+    return true;
+}
+
+bool CMethodDecompiler::Loop(int head, int end, const std::vector<int>& follows, Stack& stack,
+                             std::vector<SStatement>& out, int& next)
+{
+    int last = -1;
+    IsLoopHeadCandidate(head, end, last);
+    if (!stack.empty())
+        return Fail("a loop inside an expression");
+    if (!IsInside(head, last + 1))
+        return Fail("a jump into the middle of a loop");
+    const SInsn& back = m_insns[static_cast<std::size_t>(last)];
+    if (back.target != head)
+        return Fail("a loop that does not end in its jump back");
+    const int exit = last + 1;
+    SBreakable breakable;
+    breakable.isLoop = true;
+    breakable.head = head;
+    breakable.exit = exit;
+    std::vector<SStatement> body;
+    const std::size_t steps = m_steps;
+    if (LoopBody(head, last, head, follows, body, breakable)) {
+        out.insert(out.end(), body.begin(), body.end());
+        next = exit;
+        return true;
+    }
+    const std::string firstReason = m_reason;
+    // A for loop: continue jumps to the update before the jump back.
+    if (IsGoto(back.in.opcode)) {
+        for (int u = head + 1; u < last; ++u) {
+            if (m_sources[static_cast<std::size_t>(u)].empty())
+                continue;
+            bool tail = true;
+            for (int t = u; t < last && tail; ++t) {
+                const std::uint8_t op = m_insns[static_cast<std::size_t>(t)].in.opcode;
+                if (IsGoto(op) || IsConditionalJump(op) || (op >= 170 && op <= 177) || op == 191 ||
+                    (t > u && !m_sources[static_cast<std::size_t>(t)].empty()))
+                    tail = false;
+            }
+            if (!tail)
+                continue;
+            if (m_steps - steps > m_limits.steps / 4)
+                break;
+            SBreakable forLoop = breakable;
+            forLoop.head = u;
+            forLoop.continues = 0;
+            forLoop.label.clear();
+            body.clear();
+            if (LoopBody(head, last, u, follows, body, forLoop)) {
+                out.insert(out.end(), body.begin(), body.end());
+                next = exit;
+                return true;
+            }
+            break;
+        }
+    }
+    return Fail(firstReason);
+}
+
+bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follows, Stack& stack,
+                               std::vector<SStatement>& out, int& next)
+{
+    const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
+    ExpressionPtr key;
+    if (!Pop(stack, key))
+        return false;
+    if (KindOf(key->type) != 'I' || key->type == "Z" || key->kind == EExpression::compareThree)
+        return Fail("a switch on a value that is no int");
+    if (!stack.empty())
+        return Fail("a switch inside an expression");
+    int lastStart = insn.defaultTarget;
+    int firstStart = insn.defaultTarget;
+    for (int t : insn.targets) {
+        lastStart = std::max(lastStart, t);
+        firstStart = std::min(firstStart, t);
+    }
+    if (firstStart <= index || lastStart > end)
+        return Fail("a switch whose cases lie outside it");
+    int switchEnd = -1;
+    for (int j = firstStart; j < end; ++j) {
+        const SInsn& g = m_insns[static_cast<std::size_t>(j)];
+        if (!IsGoto(g.in.opcode))
+            continue;
+        if (g.target > lastStart && g.target <= end)
+            switchEnd = std::max(switchEnd, g.target);
+        else if (std::find(follows.begin(), follows.end(), g.target) != follows.end())
+            switchEnd = end;
+    }
+    if (switchEnd < 0) {
+        bool keyAtLast = false;
+        for (int t : insn.targets)
+            keyAtLast = keyAtLast || t == lastStart;
+        switchEnd = insn.defaultTarget == lastStart && !keyAtLast ? lastStart : end;
+    }
+    if (!IsInside(index, switchEnd))
+        return Fail("a jump into the middle of a switch");
+    std::vector<int> starts;
+    for (int t : insn.targets)
+        if (t < switchEnd)
+            starts.push_back(t);
+    if (insn.defaultTarget < switchEnd)
+        starts.push_back(insn.defaultTarget);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+
+    SStatement statement;
+    statement.kind = EStatement::switchInt;
+    statement.expr = key;
+    SBreakable breakable;
+    breakable.exit = switchEnd;
+    m_breakables.push_back(breakable);
+    bool ok = true;
+    for (std::size_t s = 0; s < starts.size() && ok; ++s) {
+        SSwitchCase c;
+        for (std::size_t k = 0; k < insn.targets.size(); ++k)
+            if (insn.targets[k] == starts[s])
+                c.keys.push_back(insn.keys[k]);
+        c.isDefault = insn.defaultTarget == starts[s];
+        const int caseEnd = s + 1 < starts.size() ? starts[s + 1] : switchEnd;
+        std::vector<int> caseFollows = {caseEnd};
+        if (caseEnd == switchEnd && switchEnd == end)
+            caseFollows.insert(caseFollows.end(), follows.begin(), follows.end());
+        Stack inner;
+        ok = Region(starts[s], caseEnd, caseFollows, inner, c.body, false);
+        if (ok && !inner.empty())
+            ok = Fail("a value left on the stack in a switch");
+        statement.cases.push_back(std::move(c));
+    }
+    breakable = m_breakables.back();
+    m_breakables.pop_back();
+    if (!ok)
+        return false;
+    // Keys that jump past every case still need their own case when a default exists.
+    if (insn.defaultTarget < switchEnd) {
+        SSwitchCase c;
+        for (std::size_t k = 0; k < insn.targets.size(); ++k)
+            if (insn.targets[k] >= switchEnd)
+                c.keys.push_back(insn.keys[k]);
+        if (!c.keys.empty()) {
+            SStatement stop;
+            stop.kind = EStatement::breakLoop;
+            stop.label = breakable.label;
+            c.body.push_back(stop);
+            statement.cases.push_back(std::move(c));
+        }
+    }
+    statement.label = breakable.label;
+    out.push_back(std::move(statement));
+    next = switchEnd;
+    return true;
+}
+
+bool CMethodDecompiler::Try(int index, int end, const std::vector<int>& follows, Stack& stack,
+                            std::vector<SStatement>& out, int& next)
+{
+    if (!stack.empty())
+        return Fail("a try block inside an expression");
+    int tryEnd = -1;
+    for (const SHandler& h : m_handlers)
+        if (!h.consumed && h.start == index)
+            tryEnd = std::max(tryEnd, h.end);
+    std::vector<SHandler*> group;
+    for (SHandler& h : m_handlers)
+        if (!h.consumed && h.start == index && h.end == tryEnd)
+            group.push_back(&h);
+    for (SHandler* h : group)
+        if (h->type.empty())
+            return Fail("try/finally is not decompiled");
+    for (const SHandler& h : m_handlers)
+        for (SHandler* g : group)
+            if (&h != g && h.handler == g->handler && (h.start != g->start || h.end != g->end))
+                return Fail("a try block in several ranges");
+    if (tryEnd > end)
+        return Fail("a try block that reaches past its block");
+    std::vector<int> handlerStarts;
+    for (SHandler* h : group)
+        handlerStarts.push_back(h->handler);
+    std::sort(handlerStarts.begin(), handlerStarts.end());
+    handlerStarts.erase(std::unique(handlerStarts.begin(), handlerStarts.end()), handlerStarts.end());
+    // javac ends the range before a return that ends the block: a return throws nothing a handler could catch.
+    int bodyEnd = tryEnd;
+    if (bodyEnd < end && m_insns[static_cast<std::size_t>(bodyEnd)].in.opcode >= 172 &&
+        m_insns[static_cast<std::size_t>(bodyEnd)].in.opcode <= 177 &&
+        std::find(handlerStarts.begin(), handlerStarts.end(), bodyEnd) == handlerStarts.end())
+        ++bodyEnd;
+    tryEnd = bodyEnd;
+    int tryExit = -1;
+    int firstHandler = tryEnd;
+    if (tryEnd < end && IsGoto(m_insns[static_cast<std::size_t>(tryEnd)].in.opcode) &&
+        m_insns[static_cast<std::size_t>(tryEnd)].target > tryEnd) {
+        tryExit = m_insns[static_cast<std::size_t>(tryEnd)].target;
+        firstHandler = tryEnd + 1;
+    }
+    if (handlerStarts.front() != firstHandler)
+        return Fail("an exception handler that is not right after its try block");
+    int catchEnd = tryExit;
+    if (catchEnd < 0) {
+        for (std::size_t k = 1; k <= handlerStarts.size() && catchEnd < 0; ++k) {
+            const int hEnd = k < handlerStarts.size() ? handlerStarts[k] : end;
+            const SInsn& g = m_insns[static_cast<std::size_t>(hEnd) - 1];
+            if (IsGoto(g.in.opcode) && g.target >= hEnd && g.target <= end)
+                catchEnd = g.target;
+        }
+        if (catchEnd < 0)
+            catchEnd = end;
+    }
+    if (catchEnd > end || catchEnd <= handlerStarts.back()) {
+        if (std::find(follows.begin(), follows.end(), catchEnd) == follows.end())
+            return Fail("a try statement whose end cannot be found");
+        catchEnd = end;
+    }
+    if (!IsInside(index, tryEnd))
+        return Fail("a jump into the middle of a try block");
+    for (SHandler* h : group)
+        h->consumed = true;
+    std::vector<int> exitFollows = {catchEnd};
+    if (catchEnd == end)
+        exitFollows.insert(exitFollows.end(), follows.begin(), follows.end());
+    SStatement statement;
+    statement.kind = EStatement::tryCatch;
+    Stack inner;
+    if (!Region(index, tryEnd, exitFollows, inner, statement.body, false))
+        return false;
+    if (!inner.empty())
+        return Fail("a value left on the stack in a try block");
+    for (std::size_t k = 0; k < handlerStarts.size(); ++k) {
+        const int h = handlerStarts[k];
+        const int hEnd = k + 1 < handlerStarts.size() ? handlerStarts[k + 1] : catchEnd;
+        if (!IsInside(h, hEnd))
+            return Fail("a jump into the middle of an exception handler");
+        SCatch c;
+        for (SHandler* g : group)
+            if (g->handler == h)
+                c.types.push_back(g->type);
+        const SInsn& first = m_insns[static_cast<std::size_t>(h)];
+        const std::uint8_t op = first.in.opcode;
+        SVariable parameter;
+        parameter.catchParameter = true;
+        parameter.typeFromTable = true;
+        parameter.type = ClassDescriptor(c.types.front());
+        parameter.name = "ex";
+        c.variable = static_cast<int>(m_variables.size());
+        m_variables.push_back(parameter);
+        m_storeTypes.emplace_back();
+        m_assumedTypes.emplace_back();
+        int bodyStart = h + 1;
+        if (op == 58 || (op >= 75 && op <= 78)) {
+            const int slot = static_cast<int>(op == 58 ? first.in.operand : op - 75);
+            const int id = Variable(slot, 'A', h, true);
+            SVariable& variable = m_variables[static_cast<std::size_t>(id)];
+            if (!variable.typeFromTable) {
+                if (c.types.size() > 1)
+                    return Fail("a multi-catch without its variable's type");
+                m_storeTypes[static_cast<std::size_t>(id)].push_back(parameter.type);
+                if (variable.type.empty())
+                    variable.type = parameter.type;
+            } else if (c.types.size() > 1) {
+                m_variables[static_cast<std::size_t>(c.variable)].type = variable.type;
+            }
+            auto local = MakeExpression(EExpression::local, variable.type);
+            local->variable = id;
+            auto caught = MakeExpression(EExpression::local, m_variables[static_cast<std::size_t>(c.variable)].type);
+            caught->variable = c.variable;
+            SStatement assign;
+            assign.expr = MakeExpression(EExpression::assign, variable.type, {local, caught});
+            c.body.push_back(std::move(assign));
+        } else if (op != 87) {
+            bodyStart = h;
+            return Fail("an exception handler that does not store its exception");
+        }
+        Stack handlerStack;
+        if (!Region(bodyStart, hEnd, exitFollows, handlerStack, c.body, false))
+            return false;
+        if (!handlerStack.empty())
+            return Fail("a value left on the stack in an exception handler");
+        statement.catches.push_back(std::move(c));
+    }
+    out.push_back(std::move(statement));
+    next = catchEnd;
+    return true;
+}
+
+bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follows, Stack& stack,
+                               std::vector<SStatement>& out, bool expressionOnly)
+{
+    if (++m_depth > m_limits.depth) {
+        --m_depth;
+        return Fail("the code nests too deep");
+    }
+    struct SLeave {
+        int& depth;
+        ~SLeave() { --depth; }
+    } leave{m_depth};
+    int i = begin;
+    bool ended = false;
+    while (i < end) {
+        if (++m_steps > m_limits.steps)
+            return Fail("the method takes too long to decompile");
+        if (ended)
+            return Fail("code after a jump, return or throw that nothing reaches");
+        int next = i + 1;
+        int loopLast = -1;
+        const bool loop = !expressionOnly && IsLoopHeadCandidate(i, end, loopLast);
+        if (StartsTry(i) && !expressionOnly) {
+            int tryEnd = -1;
+            for (const SHandler& h : m_handlers)
+                if (!h.consumed && h.start == i)
+                    tryEnd = std::max(tryEnd, h.end);
+            if (!loop || tryEnd > loopLast) {
+                if (!Try(i, end, follows, stack, out, next))
+                    return false;
+                i = next;
+                continue;
+            }
+        }
+        if (loop) {
+            if (!Loop(i, end, follows, stack, out, next))
+                return false;
+            i = next;
+            continue;
+        }
+        const SInsn& insn = m_insns[static_cast<std::size_t>(i)];
+        const std::uint8_t op = insn.in.opcode;
+        if (IsConditionalJump(op)) {
+            if (!Conditional(i, end, follows, stack, out, expressionOnly, next))
+                return false;
+        } else if (IsGoto(op)) {
+            if (expressionOnly && !(i + 1 == end && (insn.target == end || std::find(follows.begin(), follows.end(),
+                                                                                     insn.target) != follows.end())))
+                return Fail("a jump inside an expression");
+            if (!stack.empty() && !expressionOnly)
+                return Fail("a jump with values on the stack");
+            if (!Jump(i, insn.target, end, follows, out))
+                return false;
+            ended = insn.target != i + 1;
+        } else if (op == 170 || op == 171) {
+            if (expressionOnly)
+                return Fail("a switch inside an expression");
+            if (!Switch(i, end, follows, stack, out, next))
+                return false;
+        } else if ((op >= 172 && op <= 177) || op == 191) {
+            if (expressionOnly)
+                return Fail("a return inside an expression");
+            SStatement statement;
+            statement.kind = op == 191 ? EStatement::throwValue : EStatement::returnValue;
+            if (op != 177) {
+                ExpressionPtr value;
+                if (!Pop(stack, value))
+                    return false;
+                if (value->kind == EExpression::uninitialized || value->kind == EExpression::compareThree ||
+                    (op == 191 && KindOf(value->type) != 'A'))
+                    return Fail("a return or throw of a value that cannot be");
+                statement.expr = value;
+            }
+            if (!Emit(stack, out, std::move(statement), 0, -1))
+                return false;
+            if (!stack.empty())
+                return Fail("values left on the stack at a return");
+            ended = true;
+        } else if (!Step(i, stack, out, expressionOnly)) {
+            return false;
+        }
+        i = next;
+    }
+    return true;
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "CodeAttribute.h"
+#include "InstructionReader.h"
+#include "Statement.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SClassContext;
+
+// One local of the source: a parameter, a variable of the body or a temporary.
+struct SVariable {
+    std::string name;
+    std::string type;         // erased, as a descriptor
+    std::string genericType;  // a parameter's source type when its Signature says more
+    bool parameter = false;
+    bool catchParameter = false;  // declared by its catch clause, not at the top
+    bool typeFromTable = false;   // the LocalVariableTable gave the type
+};
+
+struct SMethodBody {
+    std::vector<SVariable> variables;  // the parameters first, in order
+    std::vector<SStatement> statements;
+};
+
+// Limits that keep hostile code from taking unbounded time or memory: past them
+// the method falls back.
+struct SDecompileLimits {
+    std::size_t steps = 2'000'000;  // instructions simulated, retries included
+    int depth = 150;                // nesting of statements and expressions
+};
+
+// Turns one method's code into statements: the instructions become expressions
+// on a simulated operand stack, the jumps become if/else, loops, switches, breaks
+// and continues, the exception table becomes try/catch. Only code whose every
+// jump maps to one of those exactly is accepted; anything else fails with a
+// reason, and the method falls back to its bytecode.
+class CMethodDecompiler
+{
+public:
+    CMethodDecompiler(const SClassContext& context, std::uint16_t access, std::string_view name,
+                      std::string_view descriptor, const CCodeAttribute& code,
+                      const std::vector<std::string_view>& parameterNames, SDecompileLimits limits = {});
+
+    bool Run(SMethodBody& out);
+    const std::string& Reason() const { return m_reason; }
+
+private:
+    struct SInsn {
+        SInstruction in;
+        std::uint32_t length = 0;
+        int target = -1;                 // a branch's target index
+        std::vector<std::int64_t> keys;  // a switch's keys and target indexes
+        std::vector<int> targets;
+        int defaultTarget = -1;
+    };
+    struct SHandler {
+        int start = 0;
+        int end = 0;
+        int handler = 0;
+        std::string type;  // slashed; empty for any
+        bool consumed = false;
+    };
+    struct SBreakable {
+        bool isLoop = false;
+        int head = -1;      // continue goes here
+        int exit = -1;      // break goes here
+        std::string label;  // given when a break or continue needs it
+        int continues = 0;
+    };
+    using Stack = std::vector<ExpressionPtr>;
+    struct SNode {
+        int start = 0;
+        ExpressionPtr cond;  // true: jump to target
+        int target = 0;
+        int fall = 0;
+    };
+
+    bool Fail(std::string reason);
+    bool Decode();
+    bool Attempt(SMethodBody& out);
+    bool Region(int begin, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
+                bool expressionOnly);
+    bool Step(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool Loop(int head, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out, int& next);
+    bool LoopBody(int head, int last, int continueAt, const std::vector<int>& follows, std::vector<SStatement>& body,
+                  SBreakable& breakable);
+    bool Conditional(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
+                     bool expressionOnly, int& next);
+    bool Switch(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
+                int& next);
+    bool Try(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
+             int& next);
+    bool Jump(int index, int target, int end, const std::vector<int>& follows, std::vector<SStatement>& out);
+    bool JumpStatement(int target, SStatement& out);
+    bool Reduce(std::vector<SNode>& nodes, int count, SNode& merged) const;
+    bool ConditionOf(int index, Stack& stack, ExpressionPtr& cond);
+    bool IsInside(int begin, int end) const;
+    bool Spill(Stack& stack, std::vector<SStatement>& out, std::size_t keep, int writtenVariable);
+    bool Emit(Stack& stack, std::vector<SStatement>& out, SStatement statement, std::size_t consumed,
+              int writtenVariable);
+    bool Pop(Stack& stack, ExpressionPtr& value);
+    bool Invoke(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool InvokeDynamic(int index, Stack& stack);
+    bool StoreLocal(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool Duplicate(int index, int words, int skip, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    int Variable(int slot, char kind, int index, bool store);
+    bool CheckDepth(const ExpressionPtr& e);
+    bool IsLoopHeadCandidate(int index, int end, int& last) const;
+    bool StartsTry(int index) const;
+    void FinishTypes(bool& retry);
+    std::string NameFor(const std::string& type);
+
+    const SClassContext& m_context;
+    std::uint16_t m_access;
+    std::string_view m_name;
+    std::string_view m_descriptor;
+    const CCodeAttribute& m_code;
+    std::vector<std::string_view> m_parameterNames;
+    SDecompileLimits m_limits;
+
+    std::vector<SInsn> m_insns;
+    std::vector<int> m_indexOfPc;
+    std::vector<std::vector<int>> m_sources;
+    std::vector<SHandler> m_handlers;
+    std::vector<SBreakable> m_breakables;
+    int m_depth = 0;
+    std::size_t m_steps = 0;
+
+    std::vector<SVariable> m_variables;
+    std::map<std::string, int> m_variableKeys;
+    std::vector<std::vector<std::string>> m_storeTypes;  // per variable, the types stored into it
+    std::map<int, std::string> m_seededTypes;            // from an earlier attempt
+    std::vector<std::string> m_assumedTypes;             // per variable, the type its loads were given
+    int m_parameterCount = 0;
+    int m_temporaries = 0;
+    std::string m_reason;
+};

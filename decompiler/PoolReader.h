@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ConstantPool.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+class CAttributeIndex;
+
+// A field or method reference: the class that holds it and its name and type, as stored.
+struct SMemberRef {
+    std::string_view owner;       // slashed: java/lang/String, or an array descriptor
+    std::string_view name;
+    std::string_view descriptor;
+    bool isInterface = false;     // an InterfaceMethodref
+};
+
+// A constant that ldc loads.
+struct SLoadable {
+    enum Kind : std::uint8_t { kindInteger, kindFloat, kindLong, kindDouble, kindString, kindClass, kindOther };
+    Kind kind = kindOther;
+    std::uint64_t bits = 0;  // the integer, or the IEEE bits
+    std::string_view text;   // kindString: the text; kindClass: the name as stored
+};
+
+// One bootstrap method: its MethodHandle and its static arguments (pool indexes).
+struct SBootstrap {
+    std::uint16_t handle = 0;
+    std::vector<std::uint16_t> arguments;
+};
+
+// A MethodHandle entry: its kind (1 getField ... 9 invokeInterface) and the member it names.
+struct SMethodHandle {
+    std::uint8_t kind = 0;
+    SMemberRef member;
+};
+
+// Typed reads of the pool entries code refers to. Every read checks the entry's
+// tag and bounds; false means the entry is missing or of another kind.
+class CPoolReader
+{
+public:
+    CPoolReader(std::span<const std::uint8_t> image, const CAttributeIndex& index);
+
+    bool ClassName(long index, std::string_view& name) const;
+    bool Member(long index, SMemberRef& out) const;
+    bool Loadable(long index, SLoadable& out) const;
+    bool Utf8(long index, std::string_view& text) const;
+    // An InvokeDynamic entry: which bootstrap method, and the call's name and descriptor.
+    bool InvokeDynamic(long index, std::uint16_t& bootstrap, std::string_view& name,
+                       std::string_view& descriptor) const;
+    bool MethodHandle(long index, SMethodHandle& out) const;
+    bool MethodType(long index, std::string_view& descriptor) const;
+    // Bootstrap method i of the class's BootstrapMethods attribute; null when absent.
+    const SBootstrap* Bootstrap(std::size_t i) const { return i < m_bootstraps.size() ? &m_bootstraps[i] : nullptr; }
+
+private:
+    std::size_t Entry(long index, std::uint8_t tag) const;
+    std::uint16_t U2(std::size_t pos) const;
+    std::uint32_t U4(std::size_t pos) const;
+    bool NameAndType(long index, std::string_view& name, std::string_view& descriptor) const;
+
+    std::span<const std::uint8_t> m_image;
+    const CConstantPool& m_pool;
+    std::vector<SBootstrap> m_bootstraps;
+};

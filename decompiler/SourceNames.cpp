@@ -1,0 +1,115 @@
+#include "SourceNames.h"
+
+#include "ClassAttributes.h"
+#include "ModifiedUtf8.h"
+
+#include <algorithm>
+#include <array>
+
+void CSourceNames::Learn(const SClassAttributes& attributes)
+{
+    for (const SInnerClass& inner : attributes.innerClasses)
+        if (!inner.inner.empty() && !inner.outer.empty() && !inner.name.empty())
+            m_nested.emplace(std::string(inner.inner),
+                             SNested{std::string(inner.outer), std::string(inner.name), inner.flags});
+        else if (!inner.inner.empty())
+            m_unnameable.emplace(std::string(inner.inner), true);
+}
+
+bool CSourceNames::IsInnerInstanceClass(std::string_view slashed) const
+{
+    const auto it = m_nested.find(slashed);
+    return it != m_nested.end() && !(it->second.flags & 0x0008) && !(it->second.flags & 0x0200);
+}
+
+std::string CSourceNames::OuterOf(std::string_view slashed) const
+{
+    const auto it = m_nested.find(slashed);
+    return it == m_nested.end() ? std::string() : it->second.outer;
+}
+
+bool CSourceNames::IsUnnameable(std::string_view slashed) const
+{
+    return m_unnameable.find(slashed) != m_unnameable.end();
+}
+
+bool CSourceNames::SimpleName(std::string_view slashed, std::string& out) const
+{
+    const auto it = m_nested.find(slashed);
+    if (it == m_nested.end())
+        return false;
+    out = Text(it->second.simple);
+    return true;
+}
+
+std::string CSourceNames::ClassName(std::string_view slashed) const
+{
+    // A chain of outers is followed a bounded number of times: a hostile attribute may loop.
+    std::string suffix;
+    std::string current(slashed);
+    for (int depth = 0; depth < 64; ++depth) {
+        const auto it = m_nested.find(current);
+        if (it == m_nested.end())
+            break;
+        suffix = "." + Text(it->second.simple) + suffix;
+        current = it->second.outer;
+    }
+    std::string out = Text(current);
+    std::replace(out.begin(), out.end(), '/', '.');
+    return out + suffix;
+}
+
+std::string CSourceNames::TypeName(std::string_view descriptor) const
+{
+    std::size_t dims = 0;
+    while (dims < descriptor.size() && descriptor[dims] == '[')
+        ++dims;
+    std::string out;
+    const std::string_view element = descriptor.substr(dims);
+    switch (element.empty() ? '?' : element[0]) {
+    case 'I': out = "int"; break;
+    case 'J': out = "long"; break;
+    case 'Z': out = "boolean"; break;
+    case 'B': out = "byte"; break;
+    case 'C': out = "char"; break;
+    case 'S': out = "short"; break;
+    case 'F': out = "float"; break;
+    case 'D': out = "double"; break;
+    case 'V': out = "void"; break;
+    case 'L':
+        out = ClassName(element.substr(1, element.size() >= 2 ? element.size() - 2 : 0));
+        break;
+    default:
+        out = "java.lang.Object";
+        break;
+    }
+    for (std::size_t i = 0; i < dims; ++i)
+        out += "[]";
+    return out;
+}
+
+bool CSourceNames::IsIdentifier(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 53> kReserved = {
+        "abstract", "assert", "boolean", "break", "byte", "case", "catch", "char", "class", "const",
+        "continue", "default", "do", "double", "else", "enum", "extends", "final", "finally", "float",
+        "for", "goto", "if", "implements", "import", "instanceof", "int", "interface", "long", "native",
+        "new", "package", "private", "protected", "public", "return", "short", "static", "strictfp", "super",
+        "switch", "synchronized", "this", "throw", "throws", "transient", "try", "void", "volatile", "while",
+        "true", "false", "null"};
+    if (name.empty() || name == "_" || std::find(kReserved.begin(), kReserved.end(), name) != kReserved.end())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80;
+        if (!letter && !(i > 0 && c >= '0' && c <= '9'))
+            return false;
+    }
+    // Modified UTF-8 that is no plain UTF-8 (NUL, surrogates) comes out escaped.
+    return Text(name) == name;
+}
+
+std::string CSourceNames::Text(std::string_view stored)
+{
+    return ModifiedUtf8ToUtf8(stored);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A method the decompiler left as bytecode, and why.
+struct SNotDecompiled {
+    std::string method;  // Outer.Inner.name(int, java.lang.String)
+    std::string reason;
+};
+
+// One compilation unit of Java source.
+struct SSourceUnit {
+    std::string path;  // relative: java/util/Map.java; empty for a class with no usable name
+    std::string text;
+    std::vector<SNotDecompiled> notDecompiled;
+};

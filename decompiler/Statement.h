@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Expression.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SStatement;
+
+struct SSwitchCase {
+    std::vector<std::int64_t> keys;
+    bool isDefault = false;
+    std::vector<SStatement> body;
+};
+
+struct SCatch {
+    std::vector<std::string> types;  // slashed class names; several for a multi-catch
+    int variable = -1;
+    std::vector<SStatement> body;
+};
+
+// One statement of a method body as the structuring builds it.
+enum class EStatement : std::uint8_t {
+    expression,   // expr
+    declare,      // variable = expr (a temporary that keeps the order of evaluation)
+    returnValue,  // expr may be null
+    throwValue,
+    ifElse,       // cond, body, elseBody
+    loop,         // while (cond) body; cond null for while (true); doWhile: do body while (cond)
+    breakLoop,    // label may be empty
+    continueLoop,
+    switchInt,    // expr; cases
+    tryCatch,     // body; catches
+    constructorCall,  // expr an invokeSpecial of <init> on this: super(...) or this(...)
+};
+
+struct SStatement {
+    EStatement kind = EStatement::expression;
+    ExpressionPtr expr;
+    int variable = -1;
+    std::vector<SStatement> body;
+    std::vector<SStatement> elseBody;
+    std::vector<ExpressionPtr> update;  // a for loop's update expressions
+    bool doWhile = false;
+    std::string label;
+    std::vector<SSwitchCase> cases;
+    std::vector<SCatch> catches;
+};
