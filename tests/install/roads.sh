@@ -15,6 +15,8 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "== roads: $*"; }
 
+# What the roads and this check use: lintian comes with the test role.
+"$source_dir/scripts/deps.sh" build test package
 mkdir "$work/src"
 (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |

@@ -356,8 +356,13 @@ const std::vector<SHostile> kHostile = {
 };
 
 // However hostile, a run ends well within this (all of the shared-stream
-// archive would inflate for minutes).
+// archive would inflate for minutes); the sanitizers make the biggest rows' few
+// seconds several times longer.
+#ifdef TESSARIN_SANITIZED
+constexpr double kMaxSeconds = 120.0;
+#else
 constexpr double kMaxSeconds = 30.0;
+#endif
 
 class HostileInputTest : public testing::TestWithParam<SHostile>
 {
