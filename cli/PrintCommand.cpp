@@ -54,6 +54,7 @@ struct CPrintCommand::SItem : SClassRead {
     bool blockReady = false;
     std::string damaged;      // with a block made ahead: why the class stopped early, if it did
     std::string damagedCode;  // the block's first method whose code is damaged
+    std::vector<SProblem> attributeProblems;  // the attributes the block read that are malformed
 };
 
 // What the walk over the files asks of --print.
@@ -78,7 +79,7 @@ CPrintCommand::~CPrintCommand() = default;
 template <class Spill>
 bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const CJavaClass& javaClass,
                                 const SOptions& options, Spill spill, std::string* pDamagedCode,
-                                std::int64_t modified)
+                                std::int64_t modified, std::vector<SProblem>* pAttributeProblems)
 {
     const bool fullNames = options.fullNames;
     if (options.verbose && !options.json) {
@@ -90,7 +91,10 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
         return done;
     }
     if (options.json) {
-        return CClassJson::Append(out, path, javaClass, CClassDetails(javaClass), fullNames, spill,
+        const CClassDetails details(javaClass);
+        if (pAttributeProblems)
+            *pAttributeProblems = details.Attributes().Problems();
+        return CClassJson::Append(out, path, javaClass, details, fullNames, spill,
                                   {options.code || options.verbose, options.lines || options.verbose,
                                    options.pool || options.verbose, options.verbose},
                                   pDamagedCode);
@@ -135,6 +139,8 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
         attributesAlone.emplace(javaClass);
     }
     const CClassAttributes& attributes = details ? details->Attributes() : *attributesAlone;
+    if (pAttributeProblems)
+        *pAttributeProblems = attributes.Problems();
     const CAttributeIndex& index = attributes.Index();
     const CPoolText pool(javaClass.m_image, index.Pool());
     if (options.code) {
@@ -183,7 +189,7 @@ void CPrintCommand::MakeBlockAhead(SItem& item, const std::string& path) const
     try {
         item.blockReady = AppendBlock(scratch, path, *item.pClass, m_options,
                                       [&] { return scratch.size() <= kAheadBlockBytes; }, &item.damagedCode,
-                                      item.modified);
+                                      item.modified, &item.attributeProblems);
         if (item.blockReady) {
             item.block.assign(scratch);
             if (item.pClass->StoppedEarly())
@@ -198,6 +204,7 @@ void CPrintCommand::MakeBlockAhead(SItem& item, const std::string& path) const
     if (!item.blockReady) {
         std::string().swap(item.block);
         std::string().swap(item.damagedCode);
+        std::vector<SProblem>().swap(item.attributeProblems);
         return;
     }
     // The record is let go here, on the reader, while its memory is still in the
@@ -212,26 +219,35 @@ bool CPrintCommand::WriteClass(const std::string& path, SItem& item)
     if (item.blockReady) {
         m_pOut->Buffer() += item.block;
         m_pOut->Spill();
-        Finish(path, item.damaged, item.damagedCode);
+        Finish(path, item.damaged, item.damagedCode, item.attributeProblems);
         return !WriteFailed();
     }
     const CJavaClass& javaClass = *item.pClass;
     std::string damagedCode;
+    std::vector<SProblem> attributeProblems;
     AppendBlock(m_pOut->Buffer(), path, javaClass, m_options, [this] { return m_pOut->Spill(); }, &damagedCode,
-                item.modified);
-    Finish(path, javaClass.StoppedEarly() ? CMessages::Damaged(javaClass) : std::string(), damagedCode);
+                item.modified, &attributeProblems);
+    Finish(path, javaClass.StoppedEarly() ? CMessages::Damaged(javaClass) : std::string(), damagedCode,
+           attributeProblems);
     return !WriteFailed();
 }
 
-void CPrintCommand::Finish(const std::string& path, const std::string& damaged, const std::string& damagedCode)
+void CPrintCommand::Finish(const std::string& path, const std::string& damaged, const std::string& damagedCode,
+                           const std::vector<SProblem>& attributeProblems)
 {
     if (WriteFailed()) {
         m_bClean = false;
         return;
     }
-    if (!damaged.empty())
+    if (!damaged.empty()) {
         Complain(path, damaged);
-    else if (!damagedCode.empty() && m_options.verbose)
+        return;
+    }
+    // A mode that reads the attributes takes a malformed one, or one that names
+    // what the pool does not hold, as damage, and still shows the rest.
+    for (const SProblem& problem : attributeProblems)
+        Complain(path, problem.reason);
+    if (!damagedCode.empty() && m_options.verbose)
         Complain(path, "damaged " + damagedCode + (m_options.json ? "; its problems say where" : ""));
     else if (!damagedCode.empty())
         Complain(path, CMessages::DamagedCode(damagedCode, m_options.json));

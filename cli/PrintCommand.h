@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClassAttributes.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -38,11 +40,12 @@ public:
     // in a line end. After each member line and each method's code it calls
     // spill(), which may write out what was appended; it stops early (and returns
     // false) when spill() returns false. The name of the first method whose code
-    // could not be decoded to its end goes to *pDamagedCode (left as it is when there is none).
+    // could not be decoded to its end goes to *pDamagedCode (left as it is when there is none);
+    // the malformed attributes the block read, to *pAttributeProblems.
     template <class Spill>
     static bool AppendBlock(std::string& out, const std::string& path, const CJavaClass& javaClass,
                             const SOptions& options, Spill spill, std::string* pDamagedCode = nullptr,
-                            std::int64_t modified = -1);
+                            std::int64_t modified = -1, std::vector<SProblem>* pAttributeProblems = nullptr);
 
 private:
     struct SItem;
@@ -54,7 +57,8 @@ private:
     bool WriteClass(const std::string& path, SItem& item);
     // After a class's block: tells why the class stopped early (damaged) or which
     // method's code is damaged, when either is so.
-    void Finish(const std::string& path, const std::string& damaged, const std::string& damagedCode);
+    void Finish(const std::string& path, const std::string& damaged, const std::string& damagedCode,
+                const std::vector<SProblem>& attributeProblems);
     void StartBlock();
     void Complain(const std::string& path, const std::string& message);
     bool WriteFailed() const;

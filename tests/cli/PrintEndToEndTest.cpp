@@ -277,6 +277,32 @@ INSTANTIATE_TEST_SUITE_P(Runs, PrintEndToEndTest, testing::ValuesIn(kRuns),
 
 // Many files are read ahead on other threads, except with --diagnostics, which keeps
 // one thread: both must give the same blocks and complaints in the same order.
+// A mode that reads the attributes takes a malformed one as damage: it says so on
+// standard error and exits 1, with the rest still written; plain --print reads
+// only what the parser reads.
+TEST_F(PrintEndToEndTest, MalformedAttributesAreDamageWhereTheyAreRead)
+{
+    CClassBuilder builder("p/Signed");
+    const std::uint16_t other = builder.Class("p/Other");
+    builder.ClassAttribute(
+        builder.Attribute("Signature", {static_cast<std::uint8_t>(other >> 8), static_cast<std::uint8_t>(other)}));
+    std::vector<std::uint8_t> image = builder.Build();
+    // The Signature attribute's index names a Class entry, not a Utf8.
+    const std::string path = (s_dir / "Signed.class").string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                static_cast<std::streamsize>(image.size()));
+    const SProgramRun plain = RunProgram(TESSARIN_BINARY, {"--print", path});
+    EXPECT_EQ(plain.exitCode, 0);
+    EXPECT_EQ(plain.err, "");
+    for (const char* mode : {"--details", "--format=json", "--code", "--pool"}) {
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", mode, path});
+        EXPECT_EQ(run.exitCode, 1) << mode;
+        EXPECT_NE(run.out.find("Signed"), std::string::npos) << mode;
+        EXPECT_EQ(run.err.rfind("tessarin: " + path + ": ", 0), 0u) << mode << ": " << run.err;
+        EXPECT_NE(run.err.find("names no Utf8 entry"), std::string::npos) << mode << ": " << run.err;
+    }
+}
+
 // --help and --version to a full disk fail as every write does; the find modes
 // and --diff exit 2 there, since their 1 says "nothing matched" or "differences".
 TEST_F(PrintEndToEndTest, WriteErrorsAreToldWithTheModesStatus)

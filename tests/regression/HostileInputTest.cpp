@@ -181,7 +181,8 @@ void MakeDeclared(const CScratchFolder& scratch)
     CClassBuilder::PutU2(inner, 2000);
     for (int i = 0; i < 2000; ++i) {
         CClassBuilder::PutU2(inner, name);
-        CClassBuilder::PutU4(inner, 0);
+        CClassBuilder::PutU4(inner, 0);  // no outer class, no name: anonymous
+        CClassBuilder::PutU2(inner, 0);  // flags
     }
     builder.ClassAttribute(builder.Attribute("InnerClasses", inner));
     scratch.Write("Declared.class", builder.Build());
