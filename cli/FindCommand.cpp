@@ -1,10 +1,9 @@
 #include "FindCommand.h"
 
-#include "JsonObject.h"
 #include "Complaint.h"
-#include "Messages.h"
-
 #include "JavaClass.h"
+#include "JsonObject.h"
+#include "Messages.h"
 #include "PathText.h"
 #include "ReaderThreads.h"
 #include "SourceWalk.h"

@@ -7,9 +7,9 @@
 #include "CodeText.h"
 #include "DeclarationWriter.h"
 #include "DetailsBlock.h"
+#include "Complaint.h"
 #include "JavaClass.h"
 #include "JavaText.h"
-#include "Complaint.h"
 #include "Messages.h"
 #include "ModifiedUtf8.h"
 #include "PoolText.h"
@@ -248,7 +248,7 @@ void CPrintCommand::Finish(const std::string& path, const std::string& damaged, 
     for (const SProblem& problem : attributeProblems)
         Complain(path, problem.reason);
     if (!damagedCode.empty() && m_options.verbose)
-        Complain(path, "damaged " + damagedCode + (m_options.json ? "; its problems say where" : ""));
+        Complain(path, CMessages::DamagedPart(damagedCode, m_options.json));
     else if (!damagedCode.empty())
         Complain(path, CMessages::DamagedCode(damagedCode, m_options.json));
 }

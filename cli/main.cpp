@@ -1,10 +1,10 @@
 #include "CommandLine.h"
+#include "Complaint.h"
 #include "DiffCommand.h"
 #include "Diagnostics.h"
 #include "FindCommand.h"
 #include "Messages.h"
 #include "ModifiedUtf8.h"
-#include "PathText.h"
 #include "PrintCommand.h"
 #include "WindowModule.h"
 
@@ -56,9 +56,8 @@ int CheckWindowFile(const CCommandLine& line)
     const std::string& file = line.m_files.front();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !CArchivePath::Split(file)) {
-        std::fprintf(stderr, "tessarin: %s: %s\n", PathText(file).c_str(),
-                     ec ? ec.message().c_str()
-                        : std::make_error_code(std::errc::no_such_file_or_directory).message().c_str());
+        CComplaint::Write(stderr, file,
+                          ec ? ec.message() : std::make_error_code(std::errc::no_such_file_or_directory).message());
         return 1;
     }
     return 0;

@@ -22,6 +22,11 @@ std::string CMessages::DamagedCode(const std::string& method, bool json)
     return "damaged code in method " + method + (json ? "; its problems say where" : "; its Code section says where");
 }
 
+std::string CMessages::DamagedPart(const std::string& what, bool json)
+{
+    return "damaged " + what + (json ? "; its problems say where" : "");
+}
+
 std::string CMessages::ReadBefore(const CJavaClass& javaClass, const std::string& firstPath)
 {
     return "class " + ModifiedUtf8ToUtf8(javaClass.m_thisName) + " was read before, from " + PathText(firstPath) +

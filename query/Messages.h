@@ -26,6 +26,8 @@ public:
     static std::string Damaged(const CJavaClass& javaClass);
     // "damaged code in method NAME; ... says where", as --print's text or JSON shows where.
     static std::string DamagedCode(const std::string& method, bool json);
+    // "damaged WHAT", and with json where to look, for a part --verbose could not decode.
+    static std::string DamagedPart(const std::string& what, bool json);
     // The name a message gives a method without one.
     static constexpr const char* kNoMethodName = "without a name";
     // "class NAME was read before, from PATH; the first counts", for the second of two classes of one name.
