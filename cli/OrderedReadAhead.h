@@ -1,15 +1,25 @@
 #pragma once
 
-#include <algorithm>
+#include "ReaderPool.h"
+
 #include <atomic>
 #include <concepts>
 #include <cstddef>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
+#include <optional>
+#include <utility>
 #include <vector>
 
+// Work items prepared ahead on the run's reader threads and handed over in their
+// order to the calling thread. What the readers hold is counted in bytes, in one
+// total for the whole run (the pool's): the item next in turn is always made, the
+// others wait while the readers hold more than the limit. The calling thread makes
+// the item it needs itself when no reader has taken it yet, so it never waits for
+// a reader that is busy elsewhere. Each item a reader made is let go by that reader
+// once it is written (memory goes back to the cache of the thread that allocated
+// it); what is left when the run ends is let go by the calling thread.
+//
 // What the read-ahead needs of an item: what it holds, and whether the reader left
 // it for the calling thread to make in its turn.
 struct SReadAhead {
@@ -20,198 +30,181 @@ struct SReadAhead {
 template <class Item>
 concept ReadAheadItem = std::derived_from<Item, SReadAhead> && std::default_initializable<Item> && std::movable<Item>;
 
-// Work items prepared ahead on reader threads and handed over in their order to
-// the calling thread. What the readers hold is counted in bytes, not items: the
-// item next in turn is always prepared, the others wait while the readers hold
-// more than the limit. Items are taken in batches, so handing over costs little,
-// and each is let go by the reader that made it, once it is written.
-//
-// makeReader() gives each reader thread its own state (a handle of
-// its own on a shared archive, say); prepare(reader, index) makes item index;
-// emit(index, item) uses it and returns false to stop the run early. An item a
-// reader could not make, for want of memory or of a reader, or that prepare left
-// with bInTurn set, is made by prepareInTurn(index) on the calling thread in its
-// turn: a thread must not throw, and memory too short for many readers may still
-// be enough for one.
+// makeReader() gives each reader its own state for this run (a handle of its own on a
+// shared archive, say), made the first time that reader takes an item of it;
+// prepare(reader, index) makes item index ahead; emit(index, item) uses it and returns
+// false to stop the run early. An item the calling thread takes in its turn, one a
+// reader could not make for want of memory, or that prepare left with bInTurn set, is
+// made by prepareInTurn(index) on the calling thread: a thread must not throw, and
+// memory too short for many readers may still be enough for one.
 template <ReadAheadItem Item>
 class COrderedReadAhead
 {
 public:
-    COrderedReadAhead(std::size_t count, unsigned threads, std::size_t heldLimit)
-        : m_count(count), m_threads(threads), m_heldLimit(heldLimit)
+    // Readers make items ahead while the run's readers hold at most heldLimit in all (and
+    // within the pool's own limit): a run whose items open sources gives itself a part, so
+    // that the entries of the source in turn, read ahead under the whole limit, have room.
+    COrderedReadAhead(CReaderPool& pool, std::size_t count, std::size_t heldLimit = static_cast<std::size_t>(-1))
+        : m_pool(pool), m_count(count), m_heldLimit(heldLimit)
     {
     }
 
-    // False when no reader thread could be started: nothing was run, and the caller runs the items itself.
+    // False when the pool has no reader for it: nothing was run, and the caller runs the items itself.
     template <class MakeReader, class Prepare, class PrepareInTurn, class Emit>
     bool Run(MakeReader makeReader, Prepare prepare, PrepareInTurn prepareInTurn, Emit emit)
     {
-        SShared shared(m_count);
-        // Enough items a batch to make handing over cheap, few enough to keep every reader busy.
-        const std::size_t batch = std::max<std::size_t>(1, std::min<std::size_t>(16, m_count / (8 * m_threads)));
-        std::vector<std::thread> readers;
-        readers.reserve(m_threads);
-        for (unsigned t = 0; t < m_threads; ++t) {
-            // Fewer threads than asked for still read ahead; none at all reads nothing.
-            try {
-                readers.emplace_back([&] { Read(shared, batch, makeReader, prepare); });
-            } catch (const std::system_error&) {
-                break;
-            } catch (const std::bad_alloc&) {
-                break;
-            }
-        }
-        if (readers.empty())
+        CJob<MakeReader, Prepare, PrepareInTurn> job(*this, makeReader, prepare, prepareInTurn);
+        if (!m_pool.Push(job))
             return false;
-
-        // Readers told to stop let go of what they made, and end.
-        auto stop = [&] {
-            shared.next.store(m_count);
-            shared.written.store(m_count);
-            shared.written.notify_all();
-            for (auto& reader : readers)
-                reader.join();
-        };
         try {
-            Write(shared, prepareInTurn, emit);
+            for (std::size_t i = 0; i < m_count; ++i) {
+                SSlot& slot = job.Take(i);
+                const bool more = emit(i, slot.item);
+                job.Written(i);
+                if (!more)
+                    break;
+            }
         } catch (...) {
-            stop();
+            job.End();
             throw;
         }
-        stop();
+        job.End();
         return true;
     }
 
 private:
     struct SSlot {
         std::atomic<bool> ready = false;
+        std::atomic<bool> gone = false;  // let go, by its reader or at the end
+        bool bAhead = false;             // made by a reader
+        std::size_t held = 0;            // what it holds in the pool's total, as made
         Item item;
     };
-    // What the readers and the writer of one run share.
-    struct SShared {
-        explicit SShared(std::size_t count) : slots(std::make_unique<SSlot[]>(count)) {}
-
-        std::unique_ptr<SSlot[]> slots;
-        std::atomic<std::size_t> next = 0;
-        std::atomic<std::size_t> written = 0;
-        std::atomic<std::size_t> held = 0;
-        // Moved by a reader when it has made a batch, and before it waits. The
-        // writer, waiting for an item, waits for this to move: woken once a batch,
-        // not once an item, it sleeps about once a batch when the readers set the pace.
-        std::atomic<int> published = 0;
-
-        void Publish()
-        {
-            published.fetch_add(1);
-            published.notify_one();
-        }
+    template <class Reader>
+    struct SReaderState {
+        std::optional<Reader> reader;
+        std::vector<std::size_t> made;  // by this reader, not let go yet, in order
+        std::size_t kept = 0;           // made[kept] on may not be written yet
     };
 
-    // The items one reader made, let go once they are written. Freed on the thread that
-    // allocated it, memory goes back to that thread's own cache without a lock another
-    // thread holds, and the writer, which sets the pace, frees only what it made itself.
-    class CMade
+    // One run's items on the pool: what the readers make, and how the writer takes them.
+    template <class MakeReader, class Prepare, class PrepareInTurn>
+    class CJob final : public CReaderPool::CJob
     {
+        using SState = SReaderState<decltype(std::declval<MakeReader&>()())>;
+
     public:
-        explicit CMade(SShared& shared) : m_shared(shared) {}
-
-        void Add(std::size_t i)
+        CJob(COrderedReadAhead& ahead, MakeReader& makeReader, Prepare& prepare, PrepareInTurn& prepareInTurn)
+            : m_ahead(ahead), m_makeReader(makeReader), m_prepare(prepare), m_prepareInTurn(prepareInTurn),
+              m_slots(std::make_unique<SSlot[]>(ahead.m_count)), m_states(ahead.m_pool.Readers())
         {
-            try {
-                m_made.push_back(i);
-            } catch (const std::bad_alloc&) {
-                // Not let go here, the item goes with the slots at the end.
-            }
-        }
-        // Lets go of those written so far.
-        void Release()
-        {
-            const std::size_t done = m_shared.written.load();
-            for (; m_kept < m_made.size() && m_made[m_kept] < done; ++m_kept)
-                LetGo(m_shared.slots[m_made[m_kept]].item);
-            if (m_kept == m_made.size()) {
-                m_made.clear();
-                m_kept = 0;
-            }
-        }
-        // Waits until every one is written, and lets go of them.
-        void Drain()
-        {
-            for (std::size_t done; m_kept < m_made.size();) {
-                if (m_made[m_kept] < (done = m_shared.written.load()))
-                    Release();
-                else
-                    m_shared.written.wait(done);
-            }
         }
 
-    private:
-        SShared& m_shared;
-        std::vector<std::size_t> m_made;
-        std::size_t m_kept = 0;  // m_made[m_kept] on are not written yet
-    };
-
-    // One reader thread: makes batches of items until none is left or the run stops.
-    template <class MakeReader, class Prepare>
-    void Read(SShared& shared, std::size_t batch, MakeReader& makeReader, Prepare& prepare) const
-    {
-        decltype(makeReader()) reader{};
-        try {
-            reader = makeReader();
-        } catch (const std::bad_alloc&) {
-            // prepare is given the empty reader, and says so with bInTurn.
+        bool HasWork() const override
+        {
+            const std::size_t i = m_next.load();
+            return i < m_ahead.m_count && (i <= m_written.load() || m_ahead.m_pool.HasRoom(m_ahead.m_heldLimit));
         }
-        CMade made(shared);
-        for (std::size_t first; (first = shared.next.fetch_add(batch)) < m_count;) {
-            for (std::size_t i = first; i < std::min(first + batch, m_count); ++i) {
-                made.Release();
-                for (std::size_t done; i > (done = shared.written.load()) && shared.held.load() > m_heldLimit;) {
-                    shared.Publish();  // the writer may be waiting for an item made before this one
-                    shared.written.wait(done);
-                    made.Release();
-                }
-                if (shared.written.load() >= m_count) {
-                    made.Release();
+
+        void Visit(unsigned readerIndex) override
+        {
+            SState& state = m_states[readerIndex];
+            CReaderPool& pool = m_ahead.m_pool;
+            for (bool once = false; !(once && pool.Behind(*this)); once = true) {
+                LetGoWritten(state);
+                const std::size_t look = m_next.load();
+                if (look >= m_ahead.m_count || (look > m_written.load() && !pool.HasRoom(m_ahead.m_heldLimit)))
                     return;
-                }
-                SSlot& slot = shared.slots[i];
+                const std::size_t i = m_next.fetch_add(1);
+                if (i >= m_ahead.m_count)
+                    return;
+                SSlot& slot = m_slots[i];
                 try {
-                    slot.item = prepare(reader, i);
+                    if (!state.reader)
+                        state.reader.emplace(m_makeReader());
+                    slot.item = m_prepare(*state.reader, i);
                 } catch (const std::bad_alloc&) {
                     LetGo(slot.item);
                     slot.item.bInTurn = true;
                 }
-                made.Add(i);
-                shared.held.fetch_add(slot.item.heldBytes);
+                slot.bAhead = true;
+                try {
+                    state.made.push_back(i);
+                } catch (const std::bad_alloc&) {
+                    // Let go at the end, then.
+                }
+                slot.held = slot.item.heldBytes;
+                pool.Hold(slot.held);
                 slot.ready.store(true);
+                pool.Made(&slot);
             }
-            shared.Publish();
         }
-        made.Drain();
-    }
 
-    // The calling thread: takes each item in its turn, makes it when the readers left it, and emits it.
-    template <class PrepareInTurn, class Emit>
-    void Write(SShared& shared, PrepareInTurn& prepareInTurn, Emit& emit) const
-    {
-        for (std::size_t i = 0; i < m_count; ++i) {
-            SSlot& slot = shared.slots[i];
-            for (int seen = shared.published.load(); !slot.ready.load(); seen = shared.published.load())
-                shared.published.wait(seen);
-            const std::size_t heldBytes = slot.item.heldBytes;
-            const bool inTurn = slot.item.bInTurn;
-            if (inTurn)
-                slot.item = prepareInTurn(i);
-            const bool more = emit(i, slot.item);
-            if (inTurn)
-                LetGo(slot.item);
-            shared.held.fetch_sub(heldBytes);
-            shared.written.store(more ? i + 1 : m_count);
-            shared.written.notify_all();
-            if (!more)
-                break;
+        // The item next in turn: made by a reader, or here when none has taken it yet.
+        SSlot& Take(std::size_t i)
+        {
+            SSlot& slot = m_slots[i];
+            std::size_t expected = i;
+            if (m_next.compare_exchange_strong(expected, i + 1)) {
+                slot.item = m_prepareInTurn(i);
+                slot.ready.store(true);
+                return slot;
+            }
+            m_ahead.m_pool.WaitFor(&slot, [&] { return slot.ready.load(); });
+            if (slot.item.bInTurn)
+                slot.item = m_prepareInTurn(i);
+            return slot;
         }
-    }
+
+        // Item i is written: a reader may let it go now.
+        void Written(std::size_t i)
+        {
+            SSlot& slot = m_slots[i];
+            if (slot.bAhead)
+                m_ahead.m_pool.Release(slot.held);
+            // No reader comes back for what it made once nothing is left to make: the tail is let go here.
+            if (!slot.bAhead || m_next.load() >= m_ahead.m_count)
+                LetGoOnce(slot);
+            m_written.store(i + 1);
+        }
+
+        // Nothing more is made; once no reader is inside, what is left is let go.
+        void End()
+        {
+            m_next.store(m_ahead.m_count);
+            m_ahead.m_pool.Pop(*this);
+            for (std::size_t i = 0; i < m_ahead.m_count; ++i)
+                if (m_slots[i].ready.load())
+                    LetGoOnce(m_slots[i]);
+            m_states.clear();
+        }
+
+    private:
+        void LetGoWritten(SState& state)
+        {
+            const std::size_t done = m_written.load();
+            for (; state.kept < state.made.size() && state.made[state.kept] < done; ++state.kept)
+                LetGoOnce(m_slots[state.made[state.kept]]);
+            if (state.kept == state.made.size()) {
+                state.made.clear();
+                state.kept = 0;
+            }
+        }
+        static void LetGoOnce(SSlot& slot)
+        {
+            if (!slot.gone.exchange(true))
+                LetGo(slot.item);
+        }
+
+        COrderedReadAhead& m_ahead;
+        MakeReader& m_makeReader;
+        Prepare& m_prepare;
+        PrepareInTurn& m_prepareInTurn;
+        std::unique_ptr<SSlot[]> m_slots;
+        std::vector<SState> m_states;
+        std::atomic<std::size_t> m_next = 0;
+        std::atomic<std::size_t> m_written = 0;
+    };
 
     // Frees what the item holds. Assigning an empty item would not: a string keeps its
     // buffer when an empty one is moved into it, and every block would stay until the end.
@@ -221,7 +214,7 @@ private:
         item = Item();
     }
 
+    CReaderPool& m_pool;
     std::size_t m_count;
-    unsigned m_threads;
     std::size_t m_heldLimit;
 };

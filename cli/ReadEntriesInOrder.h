@@ -11,7 +11,7 @@
 #include <memory>
 
 // Reads a source's entries 0 to count - 1 and hands each over in order, ahead on
-// reader threads where there are at least two, each reader with a handle of its own
+// the run's readers where it has any (pool may be null), each reader with a handle of its own
 // and one inflate budget between them all. Readers running ahead can spend the budget
 // before an entry's turn, where one thread reading in order would not have: from the
 // first entry refused so, the rest is read in order on a handle given what the entries
@@ -20,8 +20,7 @@
 // read(source, k, ahead) makes the item of entry k from that source, ahead on a reader
 // thread or in its turn; its charge is set here. emit(k, item) returns false to stop.
 template <std::derived_from<SClassRead> Item, class Read, class Emit>
-void ReadEntriesInOrder(CEntrySource& entries, std::size_t count, unsigned threads, std::size_t heldLimit, Read read,
-                        Emit emit)
+void ReadEntriesInOrder(CEntrySource& entries, std::size_t count, CReaderPool* pool, Read read, Emit emit)
 {
     auto readFrom = [&](CEntrySource& source, std::size_t k, bool ahead) {
         Item item = read(source, k, ahead);
@@ -31,12 +30,12 @@ void ReadEntriesInOrder(CEntrySource& entries, std::size_t count, unsigned threa
     std::size_t first = 0;
     // The handle that shows readers can be had goes to the first of them, not to waste:
     // another reader of an archive costs a copy of its listing at least.
-    std::unique_ptr<CEntrySource> firstReader = threads >= 2 ? entries.OpenAnother() : nullptr;
+    std::unique_ptr<CEntrySource> firstReader = pool && pool->Readers() > 0 && count >= 2 ? entries.OpenAnother() : nullptr;
     if (firstReader) {
         std::uint64_t taken = 0;
         bool fellBack = false;
         std::atomic<bool> firstTaken = false;
-        COrderedReadAhead<Item> ahead(count, threads, heldLimit);
+        COrderedReadAhead<Item> ahead(*pool, count);
         const bool ran = ahead.Run([&] { return firstTaken.exchange(true) ? entries.OpenAnother() : std::move(firstReader); },
                                    [&](std::unique_ptr<CEntrySource>& reader, std::size_t k) {
                                        if (reader)

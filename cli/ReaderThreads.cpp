@@ -13,24 +13,7 @@ unsigned CReaderThreads::Available()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-namespace {
-
-unsigned Readers(std::size_t count, unsigned most)
+unsigned CReaderThreads::ForRun()
 {
-    // The writing thread keeps one CPU; reading ahead pays from two readers, and from eight items a reader on.
-    const unsigned readers = std::min({CReaderThreads::Available() - 1, most,
-                                       static_cast<unsigned>(std::min<std::size_t>(count / 8, most))});
-    return readers >= 2 ? readers : 0;
-}
-
-} // namespace
-
-unsigned CReaderThreads::ForFiles(std::size_t count)
-{
-    return Readers(count, 8);
-}
-
-unsigned CReaderThreads::ForEntries(std::size_t count)
-{
-    return Readers(count, 6);
+    return std::min(Available() - 1, 8u);
 }

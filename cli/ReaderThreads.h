@@ -13,10 +13,8 @@ public:
 
     // The CPUs this process may run on (its affinity, not the machine's cores).
     static unsigned Available();
-    // Reader threads for a run over count class files: none below two, since one reader
-    // only hands work over; at most eight, beyond which they wait on one another.
-    static unsigned ForFiles(std::size_t count);
-    // The same for count entries of one source: at most six, beyond which a jar of a
-    // couple of thousand entries gets slower (eight readers: 47 ms against 34 over guava.jar).
-    static unsigned ForEntries(std::size_t count);
+    // Reader threads for a whole run, shared by all its sources: one CPU is kept for
+    // the writer, so none on one CPU and one on two; at most eight, beyond which they
+    // wait on one another in the kernel (opening and reading files).
+    static unsigned ForRun();
 };

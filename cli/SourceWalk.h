@@ -7,6 +7,7 @@
 #include "OrderedReadAhead.h"
 #include "ReadEntriesInOrder.h"
 #include "ReadProblem.h"
+#include "ReaderPool.h"
 #include "ReaderThreads.h"
 
 #include <concepts>
@@ -54,17 +55,19 @@ public:
 
     CSourceWalk(Mode& mode, const SOptions& options) : m_mode(mode), m_options(options) {}
 
-    // Every path in order, read ahead on reader threads where that pays and the decoder is quiet.
+    // Every path in order, read ahead on the run's readers where the decoder is quiet.
     void Run(const std::vector<std::string>& paths)
     {
-        const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForFiles(paths.size());
+        CReaderPool pool(CDiagnostics::Enabled() ? 0 : CReaderThreads::ForRun(), m_options.heldLimit);
+        m_pPool = &pool;
         auto emit = [&](std::size_t i, SOpened& opened) {
             Emit(paths[i], opened);
             return !m_mode.Stopped();
         };
         bool ran = false;
-        if (threads >= 2) {
-            COrderedReadAhead<SOpened> ahead(paths.size(), threads, m_options.heldLimit);
+        if (paths.size() >= 2) {
+            // Half the room for what is opened ahead, the rest for the entries of the source in turn.
+            COrderedReadAhead<SOpened> ahead(pool, paths.size(), pool.HeldLimit() / 2);
             ran = ahead.Run([] { return 0; }, [&](int, std::size_t i) { return Open(paths[i], true); },
                             [&](std::size_t i) { return Open(paths[i], false); }, emit);
         }
@@ -73,13 +76,17 @@ public:
             if (!emit(i, opened))
                 break;
         }
+        m_pPool = nullptr;
     }
 
     // One path, in turn; what it named (kindNone when it could not be read).
     CClassSource::Kind RunOne(const std::string& path)
     {
+        CReaderPool pool(CDiagnostics::Enabled() ? 0 : CReaderThreads::ForRun(), m_options.heldLimit);
+        m_pPool = &pool;
         SOpened opened = Open(path, false);
         Emit(path, opened);
+        m_pPool = nullptr;
         return opened.source.m_kind;
     }
 
@@ -236,12 +243,12 @@ private:
             }
             return !m_mode.Stopped();
         };
-        const unsigned threads = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForEntries(count);
         ReadEntriesInOrder<Item>(
-            *source.m_pEntries, count, threads, m_options.heldLimit,
+            *source.m_pEntries, count, m_pPool,
             [&](CEntrySource& from, std::size_t k, bool ahead) { return ReadEntry(from, source, k, ahead); }, emit);
     }
 
     Mode& m_mode;
     SOptions m_options;
+    CReaderPool* m_pPool = nullptr;  // the run's readers, while it runs
 };

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -59,7 +61,8 @@ TEST_P(OrderedReadAheadTest, HandsOverInOrder)
 {
     const SCase& c = GetParam();
     CWatchdog watchdog;
-    COrderedReadAhead<SItem> ahead(c.count, c.threads, c.heldLimit);
+    CReaderPool pool(c.threads, c.heldLimit);
+    COrderedReadAhead<SItem> ahead(pool, c.count);
     std::size_t emitted = 0;
     std::atomic<std::size_t> madeInTurn = 0;
     const bool ran = ahead.Run([] { return 0; },
@@ -80,14 +83,18 @@ TEST_P(OrderedReadAheadTest, HandsOverInOrder)
                                },
                                [&](std::size_t i, SItem& item) {
                                    EXPECT_EQ(i, emitted);
-                                   EXPECT_EQ(item.text, (i % 3 == 0 ? "in turn " : "ahead ") + std::to_string(i));
+                                   // The calling thread makes an item itself when no reader has taken it yet.
+                                   if (i % 3 == 0 || item.text != "ahead " + std::to_string(i)) {
+                                       EXPECT_EQ(item.text, "in turn " + std::to_string(i));
+                                   }
                                    ++emitted;
                                    return i + 1 != c.stopAt;
                                });
     ASSERT_TRUE(ran);
     const std::size_t expected = std::min(c.count, c.stopAt);
     EXPECT_EQ(emitted, expected);
-    EXPECT_EQ(madeInTurn.load(), (expected + 2) / 3);
+    // Every third, and any other the calling thread took before a reader did.
+    EXPECT_GE(madeInTurn.load(), (expected + 2) / 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OrderedReadAheadTest,
@@ -95,5 +102,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, OrderedReadAheadTest,
                                          SCase{1000, 8, 0, 1000}, SCase{1000, 8, 1 << 20, 1000},
                                          SCase{1000, 4, 5, 1000}, SCase{1000, 8, 0, 300},
                                          SCase{1000, 8, 1 << 20, 1}));
+
+// A run within a run, as an archive's entries within the files of a command line:
+// both on the same readers, every item in order, and what they hold ahead together
+// stays within the one limit (each reader may pass its look at the room with one item more).
+TEST(OrderedReadAheadPoolTest, NestedRunsShareTheReadersAndTheLimit)
+{
+    CWatchdog watchdog;
+    constexpr unsigned kThreads = 4;
+    constexpr std::size_t kLimit = 6;
+    CReaderPool pool(kThreads, kLimit);
+    std::size_t mostHeld = 0;
+    auto item = [](std::string text) {
+        SItem made;
+        made.heldBytes = 1;
+        made.text = std::move(text);
+        return made;
+    };
+    std::vector<std::string> written;
+    COrderedReadAhead<SItem> outer(pool, 30);
+    const bool ran = outer.Run(
+        [] { return 0; }, [&](int, std::size_t i) { return item("source " + std::to_string(i)); },
+        [&](std::size_t i) { return item("source " + std::to_string(i)); },
+        [&](std::size_t i, SItem& source) {
+            written.push_back(source.text);
+            COrderedReadAhead<SItem> inner(pool, i % 4 == 0 ? 0 : 40);
+            return inner.Run(
+                [] { return 0; },
+                [&](int, std::size_t k) {
+                    if (k % 5 == 0)
+                        std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    return item(std::to_string(i) + "/" + std::to_string(k));
+                },
+                [&](std::size_t k) { return item(std::to_string(i) + "/" + std::to_string(k)); },
+                [&](std::size_t, SItem& entry) {
+                    mostHeld = std::max(mostHeld, pool.Held());
+                    written.push_back(entry.text);
+                    return true;
+                }) || i % 4 == 0;
+        });
+    ASSERT_TRUE(ran);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < 30; ++i) {
+        expected.push_back("source " + std::to_string(i));
+        for (std::size_t k = 0; i % 4 != 0 && k < 40; ++k)
+            expected.push_back(std::to_string(i) + "/" + std::to_string(k));
+    }
+    EXPECT_EQ(written, expected);
+    EXPECT_LE(mostHeld, kLimit + kThreads);
+    EXPECT_EQ(pool.Held(), 0u);
+}
 
 } // namespace

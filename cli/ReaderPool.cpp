@@ -1,0 +1,96 @@
+#include "ReaderPool.h"
+
+#include <new>
+#include <system_error>
+
+CReaderPool::CReaderPool(unsigned threads, std::size_t heldLimit) : m_wanted(threads), m_heldLimit(heldLimit) {}
+
+CReaderPool::~CReaderPool()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stop = true;
+    }
+    m_readersWake.notify_all();
+    for (auto& thread : m_threads)
+        thread.join();
+}
+
+bool CReaderPool::Push(CJob& job)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_started) {
+            // Started at the first job, so that a run that reads nothing ahead starts no thread.
+            m_started = true;
+            try {
+                m_threads.reserve(m_wanted);
+                for (unsigned t = 0; t < m_wanted; ++t)
+                    m_threads.emplace_back([this, t] { Read(t); });
+            } catch (const std::system_error&) {
+                // Fewer threads than asked for still read ahead; none at all reads nothing.
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        if (m_threads.empty())
+            return false;
+        try {
+            m_jobs.push_back(&job);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        job.m_depth = m_jobs.size();
+        m_depth.store(m_jobs.size());
+    }
+    m_readersWake.notify_all();
+    return true;
+}
+
+void CReaderPool::Pop(CJob& job)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_popWake.wait(lock, [&] { return job.m_inside == 0; });
+    if (!m_jobs.empty() && m_jobs.back() == &job)
+        m_jobs.pop_back();
+    m_depth.store(m_jobs.size());
+}
+
+void CReaderPool::Release(std::size_t bytes)
+{
+    const std::size_t before = m_held.fetch_sub(bytes);
+    // Room for the readers again, at the pool's limit or at half of it (see COrderedReadAhead).
+    for (const std::size_t limit : {m_heldLimit, m_heldLimit / 2})
+        if (before > limit && before - bytes <= limit) {
+            WakeReaders();
+            return;
+        }
+}
+
+void CReaderPool::WakeReaders()
+{
+    // Under the lock: a reader that has just found no room is either not yet past its
+    // look (and sees the room) or already waiting (and is woken).
+    { std::lock_guard<std::mutex> lock(m_lock); }
+    m_readersWake.notify_all();
+}
+
+void CReaderPool::Read(unsigned reader)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    while (!m_stop) {
+        CJob* job = nullptr;
+        for (auto it = m_jobs.rbegin(); it != m_jobs.rend() && !job; ++it)
+            if ((*it)->HasWork())
+                job = *it;
+        if (!job) {
+            m_readersWake.wait(lock);
+            continue;
+        }
+        ++job->m_inside;
+        lock.unlock();
+        job->Visit(reader);
+        lock.lock();
+        if (--job->m_inside == 0)
+            m_popWake.notify_all();
+    }
+}

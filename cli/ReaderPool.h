@@ -1,0 +1,117 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The reader threads of a whole run, shared by every read-ahead in it: the files
+// named on the command line and the entries of each source as the writer reaches
+// it. A reader works on the job nearest the writer's turn (the one pushed last)
+// while it has items to make, and on the jobs behind it when it has none: while
+// the writer is on one archive, the next ones are opened. What all jobs' readers
+// hold ahead is counted in one total, so the run as a whole stays within its limit.
+// Waiting never spins or yields: a reader with nothing to do sleeps until a job is
+// pushed or room is made, and the writer sleeps until the item it needs is made.
+class CReaderPool
+{
+public:
+    // Work for the readers; Visit makes items until the job has none to make now
+    // (or no room for them), and only one more once a job nearer the writer's turn
+    // is pushed: the reader then takes the job with work nearest the writer.
+    class CJob
+    {
+    public:
+        virtual ~CJob() = default;
+        virtual bool HasWork() const = 0;
+        virtual void Visit(unsigned reader) = 0;
+
+    private:
+        friend class CReaderPool;
+        unsigned m_inside = 0;  // readers in Visit, under the pool's lock
+        std::size_t m_depth = 0;
+    };
+
+    // No reader threads at all when threads is 0: every job is then run in turn by its caller.
+    CReaderPool(unsigned threads, std::size_t heldLimit);
+    ~CReaderPool();
+    CReaderPool(const CReaderPool&) = delete;
+    CReaderPool& operator=(const CReaderPool&) = delete;
+
+    // The readers a job may have: its per-reader state is indexed 0 to Readers() - 1.
+    unsigned Readers() const { return m_wanted; }
+
+    // Makes job the one nearest the writer's turn; the threads are started the first
+    // time. False when no reader can run it (none wanted, or none could be started).
+    bool Push(CJob& job);
+    // Takes job (the one pushed last) away, once no reader is inside it.
+    void Pop(CJob& job);
+    // True while a job nearer the writer's turn than job is pushed.
+    bool Behind(const CJob& job) const { return m_depth.load() > job.m_depth; }
+
+    // What readers hold ahead, for every job of the run, within limit (at most the pool's).
+    bool HasRoom(std::size_t limit) const { return m_held.load() <= std::min(limit, m_heldLimit); }
+    std::size_t HeldLimit() const { return m_heldLimit; }
+    std::size_t Held() const { return m_held.load(); }
+    void Hold(std::size_t bytes) { m_held.fetch_add(bytes); }
+    // Gives back what a written item held; wakes the readers waiting for room.
+    void Release(std::size_t bytes);
+
+    // The writer's side: waits until ready() is true, woken by Made(key) of the same key.
+    template <class Ready>
+    void WaitFor(const void* key, Ready ready)
+    {
+        // A reader is making it: a short look again before sleeping, since a sleep and a
+        // wake-up cost more than most items take (no yielding: the CPUs may all be busy).
+        for (int look = 0; look < kLooks; ++look) {
+            if (ready())
+                return;
+            Pause();
+        }
+        m_waitingOn.store(key);
+        std::unique_lock<std::mutex> lock(m_writerLock);
+        while (!ready())
+            m_writerWake.wait(lock);
+        lock.unlock();
+        m_waitingOn.store(nullptr);
+    }
+    // A reader's side: the item called key is made (its readiness stored before this).
+    void Made(const void* key)
+    {
+        if (m_waitingOn.load() == key) {
+            { std::lock_guard<std::mutex> lock(m_writerLock); }
+            m_writerWake.notify_one();
+        }
+    }
+
+private:
+    static constexpr int kLooks = 2000;
+    static void Pause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    void Read(unsigned reader);
+    void WakeReaders();
+
+    const unsigned m_wanted;
+    const std::size_t m_heldLimit;
+    std::atomic<std::size_t> m_held = 0;
+    std::atomic<std::size_t> m_depth = 0;
+
+    std::mutex m_lock;  // the jobs, m_inside, m_stop
+    std::condition_variable m_readersWake;
+    std::condition_variable m_popWake;
+    std::vector<CJob*> m_jobs;
+    bool m_stop = false;
+    bool m_started = false;
+    std::vector<std::thread> m_threads;
+
+    std::atomic<const void*> m_waitingOn = nullptr;
+    std::mutex m_writerLock;
+    std::condition_variable m_writerWake;
+};
