@@ -19,13 +19,12 @@ if [ ! -d "$module/classes" ]; then
   "$jdk_bin/jmod" extract --dir "$module" "$jmod_file"
 fi
 mapfile -t files < <(cd "$module/classes" && find . -name '*.class' | sort)
-# The readers tessarin starts: one CPU for the writer, at most eight readers of
-# files and six of an archive's entries.
+# The readers tessarin starts for a run, shared by all its sources: one CPU for
+# the writer, at most eight.
 cpus=$(nproc)
 readers=$(( cpus - 1 < 8 ? cpus - 1 : 8 ))
-[ "$readers" -ge 2 ] || readers=1
-entry_readers=$(( cpus - 1 < 6 ? cpus - 1 : 6 ))
-[ "$entry_readers" -ge 2 ] || entry_readers=1
+[ "$readers" -ge 1 ] || readers=1
+entry_readers=$readers
 largest_jar=$(ls -S /usr/share/java/*.jar /usr/share/maven-repo/*/*/*/*.jar 2>/dev/null | head -n 1 || true)
 
 # ms of wall time, and of CPU (user + system), of one run of the command.
