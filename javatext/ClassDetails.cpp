@@ -67,6 +67,8 @@ void AppendInnerModifiers(std::string& out, std::uint16_t flags)
 CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaClass)
 {
     CDeclarationWriter writer(javaClass, m_attributes);
+    // The declarations say what the members declare, their types' annotations included.
+    writer.SetTypeAnnotations(true);
     const SClassAttributes& attributes = m_attributes.Class();
 
     // A class can name one long text from thousands of places: all texts together

@@ -4,6 +4,7 @@
 #include "JavaText.h"
 #include "ModifierWords.h"
 #include "SignatureParser.h"
+#include "TypeAnnotationPlacer.h"
 #include "ValueText.h"
 
 #include <algorithm>
@@ -65,6 +66,9 @@ std::string CDeclarationWriter::ClassDeclaration()
     if (!attributes.signature.empty()) {
         SClassSignature signature;
         CSignatureParser parser(attributes.signature, m_bVerbose);
+        const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().ClassAttributes(), "the class");
+        if (!placer.Empty())
+            parser.SetAnnotator(&placer);
         if (parser.ParseClass(signature)) {
             out += signature.typeParameters;
             if (isInterface) {
@@ -112,12 +116,21 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
     if (isField) {
         AppendFlagWords(out, member.m_access, kFieldModifierWords);
         std::string type;
+        const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().MemberAttributes(index), owner.Text());
         if (!attributes.signature.empty()) {
             CSignatureParser parser(attributes.signature, m_bVerbose);
+            if (!placer.Empty())
+                parser.SetAnnotator(&placer);
             if (!parser.ParseField(type)) {
                 signatureProblem(parser);
                 type.clear();
             }
+        } else if (!placer.Empty()) {
+            // The descriptor read as a signature, so that its types carry their annotations.
+            CSignatureParser parser(member.m_descriptor);
+            parser.SetAnnotator(&placer);
+            if (!parser.ParseType(type))
+                type.clear();
         }
         if (type.empty()) {
             std::size_t pos = 0;
@@ -132,13 +145,24 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
 
     SMethodSignature signature;
     bool generic = false;
+    const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().MemberAttributes(index), owner.Text());
     if (!attributes.signature.empty()) {
         CSignatureParser parser(attributes.signature, m_bVerbose);
+        if (!placer.Empty())
+            parser.SetAnnotator(&placer);
         generic = parser.ParseMethod(signature);
         if (!generic) {
             signatureProblem(parser);
             signature = {};
         }
+    }
+    if (!generic && !placer.Empty()) {
+        // The descriptor read as a signature, so that its types carry their annotations.
+        CSignatureParser parser(member.m_descriptor);
+        parser.SetAnnotator(&placer);
+        generic = parser.ParseMethod(signature);
+        if (!generic)
+            signature = {};
     }
     // Without a signature the types are written straight from the descriptor.
     const std::string_view d = member.m_descriptor;
@@ -194,11 +218,21 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
                     break;
                 if (i)
                     out += ", ";
+                if (!placer.Empty())
+                    placer.Append(out, {STypeSite::throwsClause, static_cast<int>(i), 0}, {});
                 AppendDottedName(out, attributes.exceptions[i]);
             }
         }
     }
     return out;
+}
+
+CTypeAnnotationPlacer CDeclarationWriter::Placer(std::span<const SAttribute> attributes, const std::string& owner)
+{
+    if (!m_bTypeAnnotations)
+        return CTypeAnnotationPlacer({});
+    return CTypeAnnotationPlacer(ReadTypeAnnotations(m_class.m_image, m_attributes.Index().Pool(), attributes, owner,
+                                                     m_problems));
 }
 
 std::vector<std::string> CDeclarationWriter::ModuleDirectives() const

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     // As javap -v writes declarations: a generic class names a superclass of plain
     // Object, and a type parameter its class bound of plain Object.
     void SetVerbose(bool verbose) { m_bVerbose = verbose; }
+    // Writes type annotations where Java source has them (javap -p writes none);
+    // a malformed type annotation attribute is then recorded as a problem.
+    void SetTypeAnnotations(bool on) { m_bTypeAnnotations = on; }
 
     std::string ClassDeclaration();
     // member: index into CJavaClass::m_members.
@@ -44,6 +48,8 @@ public:
     static std::string JavaRelease(std::uint16_t major, std::uint16_t minor);
 
 private:
+    // The type annotations of an attribute table, when they are written.
+    class CTypeAnnotationPlacer Placer(std::span<const SAttribute> attributes, const std::string& owner);
     void SignatureProblem(const SAttribute* attribute, const SOwner& owner, std::size_t at,
                           const std::string& reason);
 
@@ -51,4 +57,5 @@ private:
     const CClassAttributes& m_attributes;
     std::vector<SProblem> m_problems;
     bool m_bVerbose = false;
+    bool m_bTypeAnnotations = false;
 };

@@ -85,11 +85,14 @@ bool CSignatureParser::TypeParameters(std::string& out)
     out += '<';
     if (Peek() == '>')
         return Fail("the type parameter list is empty");
+    int parameter = 0;
     for (bool first = true; Peek() != '>'; first = false) {
         if (m_pos >= m_text.size())
             return Fail("it ends inside the type parameters");
         if (!first)
             out += ", ";
+        Site(STypeSite::typeParameter, parameter);
+        Annotate(out);
         if (!Identifier(out, false) || !Expect(':'))
             return false;
         // A class bound of plain Object is left out; the interface bounds follow it with " & ".
@@ -98,21 +101,25 @@ bool CSignatureParser::TypeParameters(std::string& out)
             const std::size_t mark = out.size();
             out += separator;
             bool isObject = false;
+            Site(STypeSite::typeBound, parameter, 0);
             if (!ReferenceType(out, &isObject))
                 return false;
-            if (isObject && !m_bKeepObjectBounds)
+            if (isObject && !m_bKeepObjectBounds && out.size() == mark + 9 + 16)
                 out.resize(mark);
             else
                 separator = " & ";
         }
-        while (Peek() == ':') {
+        for (int bound = 1; Peek() == ':'; ++bound) {
             ++m_pos;
             out += separator;
             separator = " & ";
+            Site(STypeSite::typeBound, parameter, bound);
             if (!ReferenceType(out))
                 return false;
         }
+        ++parameter;
     }
+    Site(STypeSite::none);
     ++m_pos;
     out += '>';
     return true;
@@ -121,6 +128,7 @@ bool CSignatureParser::TypeParameters(std::string& out)
 bool CSignatureParser::ClassType(std::string& out, bool* isObject)
 {
     const std::size_t start = m_pos;
+    Annotate(out);
     if (!Expect('L') || !Identifier(out, true))
         return false;
     while (true) {
@@ -148,23 +156,33 @@ bool CSignatureParser::TypeArguments(std::string& out)
     out += '<';
     if (Peek() == '>')
         return Fail("the type argument list is empty");
+    int argument = 0;
     for (bool first = true; Peek() != '>'; first = false) {
         if (m_pos >= m_text.size())
             return Fail("it ends inside the type arguments");
         if (!first)
             out += ", ";
+        m_path.push_back({3, static_cast<std::uint8_t>(argument++)});
         const char c = Peek();
         if (c == '*') {
             ++m_pos;
+            Annotate(out);
             out += '?';
+            m_path.pop_back();
             continue;
         }
-        if (c == '+' || c == '-') {
+        const bool wildcard = c == '+' || c == '-';
+        if (wildcard) {
             ++m_pos;
+            Annotate(out);
             out += c == '+' ? "? extends " : "? super ";
+            m_path.push_back({2, 0});
         }
         if (!ReferenceType(out))
             return false;
+        if (wildcard)
+            m_path.pop_back();
+        m_path.pop_back();
     }
     ++m_pos;
     out += '>';
@@ -182,14 +200,42 @@ bool CSignatureParser::ReferenceType(std::string& out, bool* isObject)
     case 'L':
         return ClassType(out, isObject);
     case 'T':
+        Annotate(out);
         ++m_pos;
         return Identifier(out, false) && Expect(';');
-    case '[':
-        ++m_pos;
-        if (!JavaType(out))
+    case '[': {
+        // The element comes first, then each dimension's brackets, outermost first, each
+        // after the annotations on the array type it stands for ("String @A [] @B []").
+        // Each dimension is one level of nesting, as if each were read on its own.
+        int dimensions = 0;
+        while (Peek() == '[') {
+            if (m_depth + dimensions > kMaxDepth)
+                return Fail("types nest more than " + std::to_string(kMaxDepth) + " deep");
+            ++m_pos;
+            ++dimensions;
+        }
+        const std::size_t depth = m_path.size();
+        if (m_pAnnotator)
+            m_path.resize(depth + static_cast<std::size_t>(dimensions), {0, 0});
+        m_depth += dimensions - 1;
+        const bool element = JavaType(out);
+        m_depth -= dimensions - 1;
+        if (!element)
             return false;
-        out += "[]";
+        for (std::size_t d = 0; d < static_cast<std::size_t>(dimensions); ++d) {
+            if (m_pAnnotator) {
+                m_path.resize(depth + d);
+                std::string annotations;
+                Annotate(annotations);
+                if (!annotations.empty())
+                    out += ' ' + annotations;
+            }
+            out += "[]";
+        }
+        if (m_pAnnotator)
+            m_path.resize(depth);
         return true;
+    }
     default:
         return Fail(m_pos >= m_text.size() ? "it ends where a type is expected" : "a reference type is expected");
     }
@@ -198,6 +244,7 @@ bool CSignatureParser::ReferenceType(std::string& out, bool* isObject)
 bool CSignatureParser::JavaType(std::string& out)
 {
     if (const char* name = BaseTypeName(Peek())) {
+        Annotate(out);
         ++m_pos;
         out += name;
         return true;
@@ -208,13 +255,18 @@ bool CSignatureParser::JavaType(std::string& out)
 bool CSignatureParser::ParseClass(SClassSignature& out)
 {
     out = {};
-    if (!TypeParameters(out.typeParameters) || !ClassType(out.superclass, &out.superIsObject))
+    if (!TypeParameters(out.typeParameters))
         return false;
+    Site(STypeSite::superclass);
+    if (!ClassType(out.superclass, &out.superIsObject))
+        return false;
+    int interface = 0;
     while (m_pos < m_text.size()) {
         if (!out.interfaces.empty())
             out.interfaces += ", ";
         if (Peek() != 'L')
             return Fail("an interface type is expected");
+        Site(STypeSite::interfaceType, interface++);
         if (!ClassType(out.interfaces, nullptr))
             return false;
     }
@@ -226,22 +278,26 @@ bool CSignatureParser::ParseMethod(SMethodSignature& out)
     out = {};
     if (!TypeParameters(out.typeParameters) || !Expect('('))
         return false;
+    int parameter = 0;
     for (bool first = true; Peek() != ')'; first = false) {
         if (m_pos >= m_text.size())
             return Fail("it ends inside the parameters");
         if (!first)
             out.parameters += ", ";
+        Site(STypeSite::parameter, parameter++);
         if (!JavaType(out.parameters))
             return false;
     }
     ++m_pos;
+    Site(STypeSite::returnType);
     if (Peek() == 'V') {
         ++m_pos;
         out.returnType = "void";
     } else if (!JavaType(out.returnType)) {
         return false;
     }
-    while (Peek() == '^') {
+    for (int thrown = 0; Peek() == '^'; ++thrown) {
+        Site(STypeSite::throwsClause, thrown);
         ++m_pos;
         if (!out.throws.empty())
             out.throws += ", ";
@@ -265,5 +321,13 @@ bool CSignatureParser::ParseMethod(SMethodSignature& out)
 bool CSignatureParser::ParseField(std::string& out)
 {
     out.clear();
+    Site(STypeSite::field);
     return ReferenceType(out) && AtEnd();
+}
+
+bool CSignatureParser::ParseType(std::string& out)
+{
+    out.clear();
+    Site(STypeSite::field);
+    return JavaType(out) && AtEnd();
 }

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "TypeAnnotation.h"
 
 // A class's generic signature in Java words: <T> extends X<T> implements Y, Z.
 struct SClassSignature {
@@ -18,6 +23,27 @@ struct SMethodSignature {
     std::string parameters;      // joined with ", ", without the parentheses
     std::string returnType;
     std::string throws;          // joined with ", "; empty when the signature throws nothing
+};
+
+// Where a type stands in a declaration, so that the type annotations on it can be
+// written before it: the field's type, the return type, parameter index, throws
+// clause index, the superclass, interface index, type parameter index, or bound
+// bound of type parameter index.
+struct STypeSite {
+    enum Kind : std::uint8_t { none, field, returnType, parameter, throwsClause, superclass, interfaceType,
+                               typeParameter, typeBound };
+    Kind kind = none;
+    int index = 0;
+    int bound = 0;
+};
+
+// Gives the text that stands before a type: the annotations on the type at site,
+// at path inside it, each followed by a blank ("@NonNull "); nothing when there are none.
+class CTypeAnnotator
+{
+public:
+    virtual ~CTypeAnnotator() = default;
+    virtual void Append(std::string& out, const STypeSite& site, std::span<const STypeAnnotation::SPathStep> path) const = 0;
 };
 
 // Reads the Signature attribute's grammar (type parameters with class and
@@ -44,6 +70,12 @@ public:
     bool ParseMethod(SMethodSignature& out);
     // A field's type: any reference type.
     bool ParseField(std::string& out);
+    // Any field type, a base type too: a field descriptor read as a signature.
+    bool ParseType(std::string& out);
+
+    // Writes type annotations where Java source has them ("java.util.List<@NonNull
+    // java.lang.String>", "java.lang.String @NonNull []"); annotator must outlive the parser.
+    void SetAnnotator(const CTypeAnnotator* annotator) { m_pAnnotator = annotator; }
 
     std::size_t ErrorPos() const { return m_errorPos; }
     const std::string& Error() const { return m_error; }
@@ -59,11 +91,22 @@ private:
     bool AtEnd();
     bool Fail(std::string reason);
     char Peek() const { return m_pos < m_text.size() ? m_text[m_pos] : '\0'; }
+    // The annotations at the current site and path, when there is an annotator.
+    void Annotate(std::string& out) const
+    {
+        // A type path holds at most 255 steps; a deeper type can hold no annotation.
+        if (m_pAnnotator && m_site.kind != STypeSite::none && m_path.size() <= 255)
+            m_pAnnotator->Append(out, m_site, m_path);
+    }
+    void Site(STypeSite::Kind kind, int index = 0, int bound = 0) { m_site = {kind, index, bound}; }
 
     std::string_view m_text;
     bool m_bKeepObjectBounds = false;
     std::size_t m_pos = 0;
     int m_depth = 0;
+    const CTypeAnnotator* m_pAnnotator = nullptr;
+    STypeSite m_site;
+    std::vector<STypeAnnotation::SPathStep> m_path;  // from the site's type to the one being written
     std::size_t m_errorPos = 0;
     std::string m_error;
 };
