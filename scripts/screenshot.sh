@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds tessarin, starts it under a virtual X server on a class file and saves
 # pictures of its window: scripts/screenshot.sh [CLASS] [PNG]
-# PNG (docs/screenshot.png by default) shows the first run; beside it
-# NAME-zoom.png shows View > Zoom at 150% and NAME-dark.png a dark desktop
-# palette (a KDE colour scheme, which Qt reads itself).
+# PNG (docs/screenshot.png by default) shows the first run at the window's first
+# size (550 x 500); beside it NAME-zoom.png shows View > Zoom at 150% and
+# NAME-dark.png a dark desktop palette (a KDE colour scheme, which Qt reads
+# itself). NAME-workspace.png and NAME-workspace-dark.png show the window as a
+# workspace at 1200 x 850: a class of a jar (SCREENSHOT_JAR, guava's by default,
+# else a jar of the test fixtures) with the Classes, Details and Code panes open.
 # (TESSARIN_BUILD_DIR chooses the build folder; build by default.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +19,7 @@ need=()
 command -v Xvfb >/dev/null 2>&1 || need+=(xvfb)
 command -v xwd >/dev/null 2>&1 || need+=(x11-apps)
 command -v xwdtopnm >/dev/null 2>&1 || need+=(netpbm)
+command -v xdotool >/dev/null 2>&1 || need+=(xdotool)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -27,7 +31,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target tessarin
 
 display=:${SCREENSHOT_DISPLAY:-97}
-Xvfb "$display" -screen 0 800x640x24 -nolisten tcp &
+# As large as the largest picture: the window grows for its panes only as far as the screen has room.
+Xvfb "$display" -screen 0 1200x850x24 -nolisten tcp &
 xvfb=$!
 scratch=$(mktemp -d)
 app=
@@ -40,29 +45,63 @@ trap cleanup EXIT
 sleep 1
 mkdir -p "$(dirname "$png")"
 
-# shoot PNG [VAR=VALUE...]: one run of its own settings folder ($config), so each
-# picture shows a first run (but for what the caller put there) and the user's list stays as it is.
+# shoot PNG WIDTH HEIGHT TARGET ARRANGE [VAR=VALUE...]: one run of its own settings
+# folder ($config), so each picture shows a first run (but for what the caller put
+# there) and the user's list stays as it is. ARRANGE (a function, or :) is run
+# with the window's id once it shows; then WIDTH x HEIGHT from the top left are saved.
 shoot() {
-  local out=$1
-  shift
-  env DISPLAY="$display" XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb "$@" "$build/bin/tessarin" "$class" &
+  local out=$1 width=$2 height=$3 target=$4 arrange=$5
+  shift 5
+  env DISPLAY="$display" XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb "$@" "$build/bin/tessarin" "$target" &
   app=$!
-  sleep 2
-  DISPLAY=$display xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left 0 -top 0 -width 550 -height 500 | pnmtopng >"$out"
+  local window
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name tessarin | head -1)
+  sleep 1
+  "$arrange" "$window"
+  sleep 1
+  DISPLAY=$display xwd -root -silent | xwdtopnm 2>/dev/null |
+    pnmcut -left 0 -top 0 -width "$width" -height "$height" | pnmtopng >"$out"
   kill "$app"
   wait "$app" 2>/dev/null || true
   app=
   echo "saved $out"
 }
 
+# The workspace: 1200 x 850, the Classes pane, View > Code, and a member selected for both panes.
+workspace() {
+  export DISPLAY=$display
+  xdotool windowsize "$1" 1200 850
+  xdotool windowfocus --sync "$1"
+  sleep 0.5
+  xdotool key ctrl+shift+l
+  sleep 0.5
+  xdotool key alt+v e
+  sleep 0.5
+  # The member list has the focus: Down selects a member after the first, for both panes.
+  xdotool key Home Down Down
+}
+
+jar=${SCREENSHOT_JAR:-/usr/share/java/guava.jar}
+entry=com/google/common/base/Joiner.class
+if [ ! -f "$jar" ]; then
+  jar=$scratch/fixtures.jar
+  entry=Members.class
+  (cd tests/fixtures && python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], "w"); [z.write(f) for f in sys.argv[2:]]' "$jar" *.class)
+fi
+
 config=$scratch/plain
 mkdir -p "$config"
-shoot "$png"
+shoot "$png" 550 500 "$class" :
 
 config=$scratch/zoom
 mkdir -p "$config/Vantrel"
 printf '[Settings]\nZoom=150\n' >"$config/Vantrel/tessarin.conf"
-shoot "${png%.png}-zoom.png"
+shoot "${png%.png}-zoom.png" 550 500 "$class" :
+
+config=$scratch/workspace
+mkdir -p "$config/Vantrel"
+printf '[Settings]\nDetails=1\n' >"$config/Vantrel/tessarin.conf"
+shoot "${png%.png}-workspace.png" 1200 850 "$jar!/$entry" workspace
 
 # Breeze Dark's main colours, as a KDE desktop writes them.
 config=$scratch/dark
@@ -90,4 +129,11 @@ BackgroundNormal=49,54,59
 ForegroundNormal=239,240,241
 ForegroundInactive=161,169,177
 COLORS
-shoot "${png%.png}-dark.png" XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true
+kde=(XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true)
+shoot "${png%.png}-dark.png" 550 500 "$class" : "${kde[@]}"
+
+config=$scratch/workspace-dark
+mkdir -p "$config/Vantrel"
+cp "$scratch/dark/kdeglobals" "$config/"
+printf '[Settings]\nDetails=1\n' >"$config/Vantrel/tessarin.conf"
+shoot "${png%.png}-workspace-dark.png" 1200 850 "$jar!/$entry" workspace "${kde[@]}"

@@ -205,7 +205,8 @@ QVariant CClassTreeModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole)
         return entry >= 0 ? m_entries[static_cast<std::size_t>(entry)].m_label
                           : m_groups[static_cast<std::size_t>(GroupOf(index))].m_label;
-    if (role == Qt::ToolTipRole && entry >= 0)
-        return m_entries[static_cast<std::size_t>(entry)].m_name;
+    if (role == Qt::ToolTipRole)
+        return entry >= 0 ? m_entries[static_cast<std::size_t>(entry)].m_name
+                          : m_groups[static_cast<std::size_t>(GroupOf(index))].m_label;
     return {};
 }

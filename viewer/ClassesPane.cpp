@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -20,6 +21,21 @@ namespace {
 // So many classes at most are shown with their packages opened as a filter narrows the tree;
 // past that the packages stay closed, so each key is answered at once.
 constexpr int kMostOpened = 3000;
+
+// Too long for the pane, a package loses its start (packages differ at their ends)
+// and a class its middle (its outer class and its own name both show).
+class CElideDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = index.model()->hasChildren(index) ? Qt::ElideLeft : Qt::ElideMiddle;
+    }
+};
 
 } // namespace
 
@@ -41,6 +57,9 @@ CClassesPane::CClassesPane(CTessarinDoc* document, QWidget* parent)
     m_pTree->setObjectName(QStringLiteral("IDC_CLASSES"));
     m_pTree->setModel(m_pModel);
     m_pTree->setHeaderHidden(true);
+    m_pTree->setItemDelegate(new CElideDelegate(m_pTree));
+    // Two levels at most below a module: a small step leaves the room to the names.
+    m_pTree->setIndentation(m_pTree->fontMetrics().averageCharWidth() * 2);
     // Tens of thousands of rows: one height for all, no per-row measuring.
     m_pTree->setUniformRowHeights(true);
     m_pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -59,6 +78,11 @@ CClassesPane::CClassesPane(CTessarinDoc* document, QWidget* parent)
 }
 
 CClassesPane::~CClassesPane() = default;
+
+QSize CClassesPane::sizeHint() const
+{
+    return {fontMetrics().averageCharWidth() * 27, QDockWidget::sizeHint().height()};
+}
 
 void CClassesPane::ShowSource(const QString& source, const QStringList& entries)
 {
@@ -159,7 +183,7 @@ void CClassesPane::SelectShown()
         return;
     }
     m_pTree->setCurrentIndex(shown);
-    m_pTree->scrollTo(shown);
+    m_pTree->scrollTo(shown, QAbstractItemView::PositionAtCenter);
 }
 
 void CClassesPane::UpdateCount()

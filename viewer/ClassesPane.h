@@ -42,6 +42,8 @@ public:
     // Shows the class on index; a package or a module has nothing to show.
     void OpenItem(const QModelIndex& index);
     void SetFilter(const QString& text);
+    // Narrow beside the form: package names are short and the class's own name is at the end.
+    QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -664,7 +664,8 @@ void CFormClassView::ShowDetailsPane()
         m_pDetailsPane->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     }
     // Room is made when it comes into sight, not at every open that keeps it shown.
-    if (CBaseFrame* frame = GetParentFrame(); frame && m_pDetailsPane->isHidden())
+    CBaseFrame* frame = GetParentFrame();
+    if (frame && (m_pDetailsPane->isHidden() || frame->dockWidgetArea(m_pDetailsPane) == Qt::NoDockWidgetArea))
         frame->DockPane(m_pDetailsPane, Qt::BottomDockWidgetArea);
     UpdateDetailsPane();
 }

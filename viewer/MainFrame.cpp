@@ -52,6 +52,9 @@ CMainFrame::CMainFrame(QWidget* parent) : CBaseFrame(parent)
 {
     setObjectName(QStringLiteral("CMainFrame"));
     resize(kWidth, kHeight);
+    // The panes at the sides stand the window's whole height; one below stands under the form alone.
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     setWindowIcon(CIconStrip::AppIcon());
     CreateActions();
     CreateMenus();
@@ -91,14 +94,21 @@ void CMainFrame::AddPane(int id, QDockWidget* pane, Qt::DockWidgetArea area, int
 
 void CMainFrame::MakeRoomFor(QDockWidget* pane)
 {
+    // A pane made since the palette was followed has fields of its own.
+    FollowPalette();
     auto* form = dynamic_cast<CFormClassView*>(GetView());
     if (!form || pane->isFloating() || isMaximized() || isFullScreen() || !centralWidget())
         return;
     const Qt::DockWidgetArea area = dockWidgetArea(pane);
     const bool beside = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
-    layout()->activate();
-    // The form keeps its first width and the member list its first rows, as far as the screen has room.
     const int share = m_shares.count(pane) ? m_shares.at(pane) : 0;
+    layout()->activate();
+    // Shown for the first time with no layout kept, a pane without a share is as wide as it asks.
+    if (beside && share == 0 && !PaneLayoutRestored() && m_sized.insert(pane).second) {
+        resizeDocks({pane}, {pane->sizeHint().width()}, Qt::Horizontal);
+        layout()->activate();
+    }
+    // The form keeps its first width and the member list its first rows, as far as the screen has room.
     const QSize wanted(form->FormSize().width(), form->HeightForRows(kRowsKept));
     const QSize central = centralWidget()->size();
     QSize target = size();
@@ -120,6 +130,7 @@ void CMainFrame::MakeRoomFor(QDockWidget* pane)
     if (beside) {
         if (share > 0 && pane->width() * 100 < width() * share)
             resizeDocks({pane}, {width() * share / 100}, Qt::Horizontal);
+
     } else if (const int short_ = wanted.height() - centralWidget()->height(); short_ > 0) {
         // No more room on the screen: the pane gives way, so the list a result opens into stays in sight.
         resizeDocks({pane}, {qMax(pane->minimumSizeHint().height(), pane->height() - short_)}, Qt::Vertical);
@@ -413,11 +424,14 @@ void CMainFrame::FollowPalette()
 {
     QColor hint = QApplication::palette().color(QPalette::Text);
     hint.setAlpha(128);
-    QPalette palette = m_pFilter->palette();
-    if (palette.color(QPalette::PlaceholderText) == hint)
-        return;
-    palette.setColor(QPalette::PlaceholderText, hint);
-    m_pFilter->setPalette(palette);
+    // Every field of the window: the toolbar's and the panes'.
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        QPalette palette = field->palette();
+        if (palette.color(QPalette::PlaceholderText) == hint)
+            continue;
+        palette.setColor(QPalette::PlaceholderText, hint);
+        field->setPalette(palette);
+    }
 }
 
 void CMainFrame::changeEvent(QEvent* event)

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <array>
 #include <map>
+#include <set>
 
 class CFindPane;
 class QDockWidget;
@@ -69,12 +70,13 @@ private:
     void OnFilterChanged(const QString& text);
     // Puts the message into the pane's width.
     void FitMessage();
-    // The filter's hint in the text colour of the palette on show: a palette that
+    // The fields' hints in the text colour of the palette on show: a palette that
     // leaves it out (as a dark one often does) would keep a dark hint on a dark field.
     void FollowPalette();
 
     std::map<int, QDockWidget*> m_panes;  // by View command
     std::map<QDockWidget*, int> m_shares;  // the least share of the window's width, in percent
+    std::set<QDockWidget*> m_sized;         // given their own width once
     QString m_strMessage;  // empty: the idle text
     QString m_strElidable;
 };

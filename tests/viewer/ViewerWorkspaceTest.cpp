@@ -221,6 +221,19 @@ private slots:
         QCOMPARE(app.Frame()->width(), 550);
     }
 
+    // Details kept on from the last run docks below the form, as View > Details docks it.
+    void detailsOnAtStartAreDocked()
+    {
+        QSettings("Vantrel", "tessarin").setValue("Settings/Details", 1);
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Members.class")));
+        QVERIFY(QTest::qWaitForWindowExposed(app.Frame()));
+        CDetailsPane* pane = app.View()->DetailsPane();
+        QVERIFY(pane && pane->isVisible());
+        QVERIFY(!pane->isFloating());
+        QCOMPARE(app.Frame()->dockWidgetArea(pane), Qt::BottomDockWidgetArea);
+    }
+
     // Where the panes were docked and how wide they were is kept for the next start; which show is not.
     void paneLayoutIsKept()
     {

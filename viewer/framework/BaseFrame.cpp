@@ -74,7 +74,7 @@ void CBaseFrame::RestorePaneLayout()
     QList<bool> visible;
     for (QDockWidget* pane : panes)
         visible.append(!pane->isHidden());
-    restoreState(layout);
+    m_bLayoutRestored = restoreState(layout);
     for (qsizetype i = 0; i < panes.size(); ++i)
         panes[i]->setVisible(visible[i]);
     for (QWidget* child : shown)

@@ -60,6 +60,7 @@ public:
     void DockPane(QDockWidget* pane, Qt::DockWidgetArea area);
     // Puts back where the panes were docked and their sizes, as the window last closed.
     void RestorePaneLayout();
+    bool PaneLayoutRestored() const { return m_bLayoutRestored; }
 
     // The first local file among the dropped URLs; empty when there is none.
     static QString DroppedFile(const QMimeData* data);
@@ -77,4 +78,5 @@ private:
     CBaseView* m_pView = nullptr;
     std::vector<CCommandHandler*> m_handlers;
     std::map<int, QAction*> m_commands;
+    bool m_bLayoutRestored = false;
 };
