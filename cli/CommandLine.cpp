@@ -15,7 +15,8 @@ constexpr const char* kUsage =
     "       tessarin --find TEXT [--ignore-case] [--short-names] [--format=json] FILE...\n"
     "       tessarin --find-string TEXT [--ignore-case] [--short-names] [--format=json] FILE...\n"
     "       tessarin --find-refs NAME [--ignore-case] [--short-names] [--format=json] FILE...\n"
-    "       tessarin --diff [--short-names] [--api] [--format=json] OLD NEW\n";
+    "       tessarin --diff [--short-names] [--api] [--format=json] OLD NEW\n"
+    "       tessarin --source [--output-dir DIR] [--format=json] FILE...\n";
 
 // The modes an option applies to, as bits of 1 << Mode.
 constexpr unsigned Modes(std::initializer_list<CCommandLine::Mode> modes)
@@ -29,7 +30,7 @@ constexpr unsigned Modes(std::initializer_list<CCommandLine::Mode> modes)
 struct SOption {
     const char* name;
     CCommandLine::Mode mode;  // the mode the option selects; modeWindow for a modifier
-    const char* valueName;    // for a mode that takes the next argument as its value ("TEXT")
+    const char* valueName;    // for a mode or modifier that takes the next argument as its value ("TEXT")
     bool CCommandLine::*flag;  // the modifier's flag
     unsigned appliesTo;       // for a modifier
     const char* modesText;    // "--print", for the complaint when it stands alone
@@ -45,6 +46,7 @@ constexpr SOption kOptions[] = {
     {"--find-string", CCommandLine::modeFindString, "TEXT", nullptr, 0, nullptr},
     {"--find-refs", CCommandLine::modeFindRefs, "NAME", nullptr, 0, nullptr},
     {"--diff", CCommandLine::modeDiff, nullptr, nullptr, 0, nullptr},
+    {"--source", CCommandLine::modeSource, nullptr, nullptr, 0, nullptr},
     {"--help", CCommandLine::modeHelp, nullptr, nullptr, 0, nullptr},
     {"-h", CCommandLine::modeHelp, nullptr, nullptr, 0, nullptr},
     {"--version", CCommandLine::modeVersion, nullptr, nullptr, 0, nullptr},
@@ -58,7 +60,8 @@ constexpr SOption kOptions[] = {
     {"--details", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bDetails, Modes({CCommandLine::modePrint}),
      "--print"},
     {"--format=json", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bJson,
-     Modes({CCommandLine::modePrint, CCommandLine::modeDiff}) | kFindModes, "--print, a find mode or --diff"},
+     Modes({CCommandLine::modePrint, CCommandLine::modeDiff, CCommandLine::modeSource}) | kFindModes,
+     "--print, a find mode, --diff or --source"},
     {"--code", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bCode, Modes({CCommandLine::modePrint}), "--print"},
     {"--lines", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bLines, Modes({CCommandLine::modePrint}),
      "--print --code"},
@@ -66,6 +69,8 @@ constexpr SOption kOptions[] = {
     {"--verbose", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bVerbose, Modes({CCommandLine::modePrint}),
      "--print"},
     {"--api", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bApi, Modes({CCommandLine::modeDiff}), "--diff"},
+    {"--output-dir", CCommandLine::modeWindow, "DIR", &CCommandLine::m_bOutputDir, Modes({CCommandLine::modeSource}),
+     "--source"},
 };
 
 const SOption* FindOption(const std::string& arg)
@@ -134,6 +139,13 @@ CCommandLine CCommandLine::Parse(const std::vector<std::string>& args)
         if (!option)
             return UsageError(CCommandLine{}, "unknown option '" + arg + "'");
         if (option->flag) {
+            if (option->valueName) {
+                if (i + 1 == args.size())
+                    return UsageError(CCommandLine{}, std::string(option->name) + " needs " + option->valueName);
+                if (line.*(option->flag))
+                    return UsageError(CCommandLine{}, std::string(option->name) + " takes one " + option->valueName);
+                line.m_outputDir = args[++i];
+            }
             line.*(option->flag) = true;
             modifiers.push_back(option);
             continue;
@@ -180,6 +192,7 @@ CCommandLine CCommandLine::Parse(const std::vector<std::string>& args)
     case modeFind:
     case modeFindString:
     case modeFindRefs:
+    case modeSource:
         if (line.m_files.empty())
             return UsageError(line, std::string(modes.front()->name) + " needs at least one FILE");
         break;
@@ -270,6 +283,12 @@ std::string CCommandLine::HelpText()
            "  --find-refs NAME write the references to class NAME, or to member\n"
            "                   NAME.member: PATH: uses NAME[.member:DESCRIPTOR]\n"
            "  --diff           write what changed from OLD to NEW (two FILEs), no window\n"
+           "  --source         write Java source for the classes of each FILE, one unit per\n"
+           "                   top-level class with its nested classes inside; a method not\n"
+           "                   decompiled with certainty keeps its bytecode in a comment and\n"
+           "                   throws, is named on standard error, and the exit status is 1\n"
+           "  --output-dir DIR with --source: write each unit to DIR/<package path>/<Name>.java\n"
+           "                   (never outside DIR) instead of to standard output\n"
            "  --ignore-case    with the find modes: match TEXT or NAME ignoring case\n"
            "  --short-names    with --print, the find modes and --diff: write java.lang\n"
            "                   names in member lines without the package\n"
@@ -288,6 +307,8 @@ std::string CCommandLine::HelpText()
            "                   of text, with everything --details shows (and --code and\n"
            "                   --pool add); with the find modes: one object per match;\n"
            "                   with --diff: one object with the same content as the text;\n"
+           "                   with --source: one object per unit (its path, text, and the\n"
+           "                   methods not decompiled);\n"
            "                   see " TESSARIN_DOC_DIR "/json.md\n"
            "  --api            with --diff: compare only public and protected members of\n"
            "                   public classes and of public or protected nested classes,\n"

@@ -16,6 +16,7 @@ public:
         modeFindString,
         modeFindRefs,
         modeDiff,
+        modeSource,
         modeHelp,
         modeVersion,
         modeUsageError
@@ -51,6 +52,8 @@ public:
     bool m_bLines = false;  // with m_bCode: line-number and local-variable tables
     bool m_bPool = false;   // the constant pool, as javap -v writes it
     bool m_bVerbose = false;  // the whole class file, as javap -v -p writes it
+    bool m_bOutputDir = false;  // --output-dir was given
+    std::string m_outputDir;    // --source: where the units go
     std::vector<std::string> m_files;  // for modeDiff: OLD, then NEW
     std::string m_error;  // for modeUsageError: what was wrong, without the program name
     bool m_bShowUsage = false;  // for modeUsageError: the usage goes with it (two modes asked for)

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "Complaint.h"
 #include "DiffCommand.h"
+#include "SourceCommand.h"
 #include "Diagnostics.h"
 #include "FindCommand.h"
 #include "Messages.h"
@@ -115,6 +116,13 @@ int RunCommand(const CCommandLine& line, int argc, char** argv)
         CDiagnostics::SetSink({});
         CDiffCommand command(!line.m_bShortNames, line.m_bApi, line.m_bJson, stdout, stderr);
         const int status = command.Run(line.m_files[0], line.m_files[1]);
+        TellWriteError(command.WriteError());
+        return status;
+    }
+    case CCommandLine::modeSource: {
+        CDiagnostics::SetSink({});
+        CSourceCommand command({line.m_outputDir, line.m_bJson}, stdout, stderr);
+        const int status = command.Run(line.m_files);
         TellWriteError(command.WriteError());
         return status;
     }

@@ -4,7 +4,9 @@
 #include "ClassAttributes.h"
 #include "ClassContext.h"
 #include "CodeAttribute.h"
+#include "ByteCursor.h"
 #include "CodeText.h"
+#include "ConstantPool.h"
 #include "Descriptors.h"
 #include "GenericSignature.h"
 #include "InstructionReader.h"
@@ -184,11 +186,28 @@ CClassDecompiler::CClassDecompiler(const CJavaClass& topLevel, NestedLookup look
 {
 }
 
+std::string CClassDecompiler::StoredName(const CJavaClass& javaClass, bool super)
+{
+    const CAttributeIndex attributeIndex(javaClass);
+    const CConstantPool& pool = attributeIndex.Pool();
+    std::string fallback = super ? javaClass.m_superName : javaClass.m_thisName;
+    std::replace(fallback.begin(), fallback.end(), '.', '/');
+    if (pool.EndPos() < 10)
+        return fallback;
+    const std::size_t at = pool.EndPos() + (super ? 4 : 2);
+    CByteCursor cursor(javaClass.m_image, at);
+    const std::uint16_t index = cursor.ReadU2();
+    const std::size_t pos = pool.ClassNamePos(index);
+    std::string_view name;
+    if (!cursor.Ok() || !pool.Utf8View(pos, name))
+        return fallback;
+    return std::string(name);
+}
+
 SSourceUnit CClassDecompiler::Decompile()
 {
     SSourceUnit unit;
-    std::string name = m_class.m_thisName;
-    std::replace(name.begin(), name.end(), '.', '/');
+    std::string name = StoredName(m_class);
     const std::size_t slash = name.rfind('/');
     const std::string package = slash == std::string::npos ? std::string() : name.substr(0, slash);
     std::string out;
@@ -211,10 +230,8 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
     CSourceNames names;
     names.Learn(attributes);
 
-    std::string thisName = javaClass.m_thisName;
-    std::replace(thisName.begin(), thisName.end(), '.', '/');
-    std::string superName = javaClass.m_superName;
-    std::replace(superName.begin(), superName.end(), '.', '/');
+    const std::string thisName = StoredName(javaClass);
+    const std::string superName = javaClass.m_superName.empty() ? std::string() : StoredName(javaClass, true);
 
     SClassContext context;
     context.thisName = thisName;

@@ -23,6 +23,10 @@ public:
 
     SSourceUnit Decompile();
 
+    // The class's own name and its super class's as stored (slashed, java/lang/Object), read
+    // from the pool: the record's dotted names cannot tell a '.' in a name from a package's.
+    static std::string StoredName(const CJavaClass& javaClass, bool super = false);
+
 private:
     void AppendClass(std::string& out, const CJavaClass& javaClass, int indent, int depth, SSourceUnit& unit);
 

@@ -563,10 +563,10 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
     } else {
         args.insert(args.begin(), receiver);
         call = MakeExpression(op == 183 ? EExpression::invokeSpecial : EExpression::invoke, returnType, args);
-        if (op == 183 && receiver->kind != EExpression::thisRef)
-            return Fail("invokespecial on an object other than this");
         if (op == 183 && ref.owner == m_context.thisName)
-            call->kind = EExpression::invoke;  // a private method: this.m()
+            call->kind = EExpression::invoke;  // a private method: this.m(), other.m()
+        else if (op == 183 && receiver->kind != EExpression::thisRef)
+            return Fail("invokespecial on an object other than this");
     }
     call->owner = std::string(ref.owner);
     call->name = std::string(ref.name);

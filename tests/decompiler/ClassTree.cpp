@@ -31,8 +31,7 @@ bool DecompileClassTree(const std::string& classDir, const std::string& outDir,
             return false;
         }
         javaClass->Parse();
-        std::string name = javaClass->m_thisName;
-        std::replace(name.begin(), name.end(), '.', '/');
+        const std::string name = CClassDecompiler::StoredName(*javaClass);
         classes.emplace(name, std::move(javaClass));
     }
     auto lookup = [&](std::string_view name) -> const CJavaClass* {

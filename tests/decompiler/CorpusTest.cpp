@@ -3,7 +3,8 @@
 // beside the original; both must print the same, and the units must compile.
 #include "ClassTree.h"
 #include "ProgramRun.h"
-#include "Scratch.h"
+#include "JdkForTests.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,11 +54,11 @@ const std::map<std::string, std::set<std::string>> kFallingBack = {
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions)
 {
     const SJdk& jdk = *Jdk17();
-    CScratch scratch("corpus-" + variant);
-    const fs::path classes = scratch.Dir("classes");
-    const fs::path source = scratch.Dir("source");
-    const fs::path again = scratch.Dir("again");
-    const fs::path runner = scratch.Dir("runner");
+    CScratchFolder scratch("corpus-" + variant);
+    const fs::path classes = SubFolder(scratch, "classes");
+    const fs::path source = SubFolder(scratch, "source");
+    const fs::path again = SubFolder(scratch, "again");
+    const fs::path runner = SubFolder(scratch, "runner");
 
     std::vector<std::string> args = {"-encoding", "UTF-8", "-d", classes.string()};
     args.insert(args.end(), javacOptions.begin(), javacOptions.end());

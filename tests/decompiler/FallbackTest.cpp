@@ -3,7 +3,8 @@
 // default values, initializers throw in a way javac accepts.
 #include "ClassTree.h"
 #include "ProgramRun.h"
-#include "Scratch.h"
+#include "JdkForTests.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,10 @@ TEST(DecompilerFallbackTest, EveryMethodFallenBackCompilesAndThrows)
     if (!RequireJdk17())
         GTEST_SKIP() << "no javac 17";
     const SJdk& jdk = *Jdk17();
-    CScratch scratch("fallback");
-    const fs::path classes = scratch.Dir("classes");
-    const fs::path source = scratch.Dir("source");
-    const fs::path again = scratch.Dir("again");
+    CScratchFolder scratch("fallback");
+    const fs::path classes = SubFolder(scratch, "classes");
+    const fs::path source = SubFolder(scratch, "source");
+    const fs::path again = SubFolder(scratch, "again");
     SProgramRun run = RunProgram(jdk.Tool("javac"), {"-g", "-d", classes.string(), (kFallback / "Fallbacks.java").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 

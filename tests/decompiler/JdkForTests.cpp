@@ -1,8 +1,6 @@
-#include "Scratch.h"
+#include "JdkForTests.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,22 +36,8 @@ std::vector<std::string> JavaSources(const fs::path& dir)
     return out;
 }
 
-CScratch::CScratch(const std::string& name)
-    : m_path(fs::temp_directory_path() / ("tessarin-" + name + "-" + std::to_string(getpid())))
+fs::path SubFolder(const CScratchFolder& scratch, const std::string& name)
 {
-    fs::remove_all(m_path);
-    fs::create_directories(m_path);
-}
-
-CScratch::~CScratch()
-{
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
-
-fs::path CScratch::Dir(const std::string& name) const
-{
-    const fs::path dir = m_path / name;
-    fs::create_directories(dir);
-    return dir;
+    fs::create_directories(scratch / name);
+    return scratch / name;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JdkTools.h"
+#include "ScratchFolder.h"
 
 #include <filesystem>
 #include <string>
@@ -12,18 +13,5 @@ const SJdk* Jdk17();
 bool RequireJdk17();
 // The .java files under dir, sorted.
 std::vector<std::string> JavaSources(const std::filesystem::path& dir);
-
-// A folder of its own for one test, gone again with the object.
-class CScratch
-{
-public:
-    explicit CScratch(const std::string& name);
-    ~CScratch();
-    CScratch(const CScratch&) = delete;
-    CScratch& operator=(const CScratch&) = delete;
-    // A folder under it, made.
-    std::filesystem::path Dir(const std::string& name) const;
-
-private:
-    std::filesystem::path m_path;
-};
+// A folder under the scratch folder, made.
+std::filesystem::path SubFolder(const CScratchFolder& scratch, const std::string& name);
