@@ -207,7 +207,7 @@ const SRun kRuns[] = {
     {"Details", {"--print", "--details", "{F}/decl/Generics$1.class", "{F}/decl/Shapes$Curve.class"}, 0, kDetails, ""},
     {"DetailsWithoutPrint", {"--details", "{F}/Simple.class"}, 2, "", "tessarin: --details goes with --print\n" + kTryHelp},
     {"JsonWithoutPrint", {"--format=json", "{F}/Simple.class"}, 2, "",
-     "tessarin: --format=json goes with --print, a find mode or --diff\n" + kTryHelp},
+     "tessarin: --format=json goes with --print, a find mode, --diff or --source\n" + kTryHelp},
     // A file that cannot be read gives no object; the complaints are those of the text.
     {"JsonUnreadable", {"--print", "--format=json", "{T}/absent.class", "{T}/notes.txt"}, 1, "",
      "tessarin: {T}/absent.class: No such file or directory\ntessarin: {T}/notes.txt: not a class file\n"},
