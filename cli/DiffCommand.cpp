@@ -1,5 +1,7 @@
 #include "DiffCommand.h"
 
+#include "AccessFlags.h"
+#include "ClassAttributes.h"
 #include "ClassComparison.h"
 #include "Complaint.h"
 #include "JavaClass.h"
@@ -17,6 +19,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -55,6 +58,11 @@ struct CDiffCommand::SSide {
     struct SClass {
         std::string path;
         std::unique_ptr<CJavaClass> pClass;
+        // For a module-info, its module's name: every module of a runtime image has one,
+        // and each is compared with the same module's.
+        std::string module;
+
+        auto Key() const { return std::tie(pClass->m_thisName, module); }
     };
 
     // Once loaded: in byte order of their names, one per name.
@@ -81,7 +89,13 @@ struct CDiffCommand::SSide {
             return true;
         }
         heldBytes += pClass->m_image.size() + pClass->m_members.size() * sizeof(CJavaMember);
-        classes.push_back({path, std::move(pClass)});
+        std::string module;
+        if (pClass->m_accessFlags & accModule) {
+            const CClassAttributes attributes(*pClass);
+            if (attributes.Class().module)
+                module = attributes.Class().module->name;
+        }
+        classes.push_back({path, std::move(pClass), std::move(module)});
         return heldBytes <= kMaxHeldBytes;
     }
 
@@ -153,12 +167,12 @@ struct CDiffCommand::SSide {
     void Settle(bool api)
     {
         std::stable_sort(classes.begin(), classes.end(), [](const SClass& a, const SClass& b) {
-            return a.pClass->m_thisName < b.pClass->m_thisName;
+            return a.Key() < b.Key();
         });
         std::size_t kept = 0;
         for (std::size_t i = 0; i < classes.size(); ++i) {
             SClass& current = classes[i];
-            if (kept > 0 && classes[kept - 1].pClass->m_thisName == current.pClass->m_thisName) {
+            if (kept > 0 && classes[kept - 1].Key() == current.Key()) {
                 Tell({SReadProblem::kindLeftOut, current.path,
                       CMessages::ReadBefore(*current.pClass, classes[kept - 1].path)});
                 continue;
@@ -294,9 +308,9 @@ bool CDiffCommand::WriteClasses(const SSide& oldSide, const SSide& newSide, SCou
     auto n = newSide.classes.begin();
     while (o != oldSide.classes.end() || n != newSide.classes.end()) {
         if (n == newSide.classes.end() ||
-            (o != oldSide.classes.end() && o->pClass->m_thisName < n->pClass->m_thisName)) {
+            (o != oldSide.classes.end() && o->Key() < n->Key())) {
             WriteClass(counts, C::changeRemoved, *(o++)->pClass, nullptr, pClasses);
-        } else if (o == oldSide.classes.end() || n->pClass->m_thisName < o->pClass->m_thisName) {
+        } else if (o == oldSide.classes.end() || n->Key() < o->Key()) {
             WriteClass(counts, C::changeAdded, *(n++)->pClass, nullptr, pClasses);
         } else {
             const CJavaClass& oldClass = *(o++)->pClass;

@@ -471,8 +471,38 @@ TEST_F(DiffEndToEndTest, RuntimeImageAgainstJar)
     EXPECT_EQ(whole.exitCode, 1);
 }
 
-// A damaged class is compared as far as it was decoded; an entry that cannot be
-// read at all is left out. Neither changes the exit status by itself.
+// Every module of an image has its module-info: each is compared with the same module's.
+TEST_F(DiffEndToEndTest, ModuleInfosAreComparedByModule)
+{
+    const auto moduleInfo = [](std::string_view module, std::uint16_t major) {
+        CClassBuilder builder("module-info");
+        builder.Access(0x8000).Super(0).Version(major);
+        const std::uint16_t name = builder.Module(builder.Utf8(module));
+        std::vector<std::uint8_t> body = {static_cast<std::uint8_t>(name >> 8), static_cast<std::uint8_t>(name)};
+        body.resize(16);  // flags, version, and no requires, exports, opens, uses or provides
+        builder.ClassAttribute(builder.Attribute("Module", body));
+        return builder.Build();
+    };
+    CImageMaker oldMaker;
+    oldMaker.AddClass("a.one", "", "module-info", moduleInfo("a.one", 61));
+    oldMaker.AddClass("b.two", "", "module-info", moduleInfo("b.two", 61));
+    CImageMaker newMaker;
+    newMaker.AddClass("a.one", "", "module-info", moduleInfo("a.one", 61));
+    newMaker.AddClass("b.two", "", "module-info", moduleInfo("b.two", 65));
+    const std::string oldImage = Path("old-modules");
+    const std::string newImage = Path("new-modules");
+    CZipMaker::WriteFile(oldImage, oldMaker.Build());
+    CZipMaker::WriteFile(newImage, newMaker.Build());
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--diff", oldImage, newImage});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, Headers(oldImage, newImage) + "~ class module-info\n  Version: 61.0 -> 65.0\n" +
+                           "0 classes removed, 0 added, 1 changed; 0 members removed, 0 added, 0 changed\n");
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+// A damaged class is compared as far as it was decoded, and does not change the
+// exit status by itself; an entry that cannot be read at all is left out of both
+// sides, and the comparison is not whole.
 TEST_F(DiffEndToEndTest, DamagedEntriesOnOneSide)
 {
     std::vector<std::uint8_t> cut = BuildClass(Named("p/A"));
