@@ -3,7 +3,8 @@
 # once without: one javac call each), run, decompiled, compiled again from the decompiled source
 # and run again; the two runs must print the same and exit alike.
 #
-#   programs_roundtrip.sh [--jdk HOME] [--work DIR] [--variants "plain g"] PROGRAMS_DIR DECOMPILER [ARG...]
+#   programs_roundtrip.sh [--jdk HOME] [--work DIR] [--variants "plain g"] [--known FILE]
+#                         PROGRAMS_DIR DECOMPILER [ARG...]
 #
 # DECOMPILER ARG... is run once per variant. In its arguments {out} stands for the folder the
 # source goes to, {classes} for the folder of compiled classes and {jar} for the same classes in a
@@ -11,16 +12,20 @@
 # (so `tessarin --source --output-dir` works as it is).
 # Each program is one file PROGRAMS_DIR/Name.java whose class Name (in its package, if it declares
 # one) has the main method; the programs of one package are compiled again together.
-# Exit status: 0 when every program behaves the same, 1 when one does not, 77 when no JDK is found
-# (a failure under CI=true).
+# --known FILE lists, a line "VARIANT MAIN_CLASS" each, the programs known not to behave the same
+# yet: they do not fail the run, but one of them that behaves the same does, so that the list
+# stays what is left to do.
+# Exit status: 0 when every program behaves the same (or is known not to), 1 when one does not,
+# 77 when no JDK is found (a failure under CI=true).
 set -uo pipefail
 
-jdk="" work="" variants="plain g"
+jdk="" work="" variants="plain g" known=/dev/null
 while [ $# -gt 0 ]; do
     case $1 in
         --jdk) jdk=$2; shift 2 ;;
         --work) work=$2; shift 2 ;;
         --variants) variants=$2; shift 2 ;;
+        --known) known=$2; shift 2 ;;
         *) break ;;
     esac
 done
@@ -138,23 +143,39 @@ for variant in $variants; do
         [ -e "$dir/recompiled/$(group "$pkg").ok" ] && printf '%s\n' "$dir/recompiled/$(group "$pkg")" "$main" "$dir/actual/$main"
     done | xargs -r -d '\n' -n 3 -P "$jobs" bash -c 'run_program "$@"' run
 
-    same=0 uncompiled=0 differ=0
+    same=0 uncompiled=0 differ=0 unexpected=0
     for main in "${programs[@]}"; do
         pkg=$(package_dir "$main")
+        expected_to_fail=false
+        grep -qx "$variant $main" "$known" && expected_to_fail=true
+        if [ -e "$dir/recompiled/$(group "$pkg").ok" ] && cmp -s "$dir/expected/$main" "$dir/actual/$main"; then
+            same=$((same + 1))
+            if $expected_to_fail; then
+                unexpected=$((unexpected + 1))
+                echo "$variant: $main: now behaves the same: take it out of $known"
+            fi
+            continue
+        fi
         if [ ! -e "$dir/recompiled/$(group "$pkg").ok" ]; then
             uncompiled=$((uncompiled + 1))
-            echo "$variant: $main: the decompiled source does not compile:"
-            head -n 12 "$dir/recompiled/$(group "$pkg").log" | sed 's/^/    /'
-        elif cmp -s "$dir/expected/$main" "$dir/actual/$main"; then
-            same=$((same + 1))
         else
             differ=$((differ + 1))
+        fi
+        if $expected_to_fail; then
+            echo "$variant: $main: known not to behave the same yet"
+            continue
+        fi
+        unexpected=$((unexpected + 1))
+        if [ ! -e "$dir/recompiled/$(group "$pkg").ok" ]; then
+            echo "$variant: $main: the decompiled source does not compile:"
+            head -n 12 "$dir/recompiled/$(group "$pkg").log" | sed 's/^/    /'
+        else
             echo "$variant: $main: behaves differently once decompiled:"
             diff "$dir/expected/$main" "$dir/actual/$main" | head -n 12 | sed 's/^/    /'
             head -n 4 "$dir/actual/$main.err" | sed 's/^/    stderr: /'
         fi
     done
-    [ "$same" -eq ${#programs[@]} ] || failed=1
+    [ "$unexpected" -eq 0 ] || failed=1
     echo "programs_roundtrip: $variant: $same of ${#programs[@]} programs behave the same ($uncompiled do not compile," \
         "$differ differ); $fallbacks methods not decompiled; decompiler exit $status in $seconds s"
 done
