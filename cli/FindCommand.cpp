@@ -23,6 +23,7 @@ struct CFindCommand::SItem : SClassRead {
     bool linesReady = false;
     std::size_t matches = 0;  // the lines' count
     std::string damaged;      // with lines found ahead: why the class stopped early, if it did
+    std::string dangling;     // the first pool entry searched that names what the pool does not hold
 };
 
 // What the walk over the files asks of the find modes.
@@ -54,7 +55,7 @@ CFindCommand::~CFindCommand() = default;
 
 template <class Spill>
 bool CFindCommand::AppendMatches(std::string& out, const std::string& path, const CJavaClass& javaClass,
-                                 std::size_t& matches, Spill spill) const
+                                 std::size_t& matches, Spill spill, std::string* pDangling) const
 {
     static constexpr const char* kKinds[] = {"class", "member", "string", "ref"};
     // "PATH: WHAT", or one "match" object a line; false when spill() says to stop.
@@ -78,7 +79,7 @@ bool CFindCommand::AppendMatches(std::string& out, const std::string& path, cons
         }
         ++matches;
         return spill();
-    });
+    }, pDangling);
 }
 
 int CFindCommand::Run(const std::vector<std::string>& files)
@@ -96,7 +97,7 @@ void CFindCommand::FindAhead(SItem& item, const std::string& path) const
 {
     try {
         item.linesReady = AppendMatches(item.lines, path, *item.pClass, item.matches,
-                                        [&] { return item.lines.size() <= kAheadTextBytes; });
+                                        [&] { return item.lines.size() <= kAheadTextBytes; }, &item.dangling);
         if (item.linesReady && item.pClass->StoppedEarly())
             item.damaged = CMessages::Damaged(*item.pClass);
     } catch (const std::bad_alloc&) {
@@ -104,6 +105,7 @@ void CFindCommand::FindAhead(SItem& item, const std::string& path) const
     }
     if (!item.linesReady) {
         std::string().swap(item.lines);
+        item.dangling.clear();
         item.matches = 0;
         return;
     }
@@ -124,11 +126,14 @@ bool CFindCommand::WriteClass(const std::string& path, SItem& item)
         if (item.pClass->StoppedEarly())
             complaint = CMessages::Damaged(*item.pClass);
         try {
-            AppendMatches(out, path, *item.pClass, m_matches, [this] { return m_pOut->Spill(); });
+            AppendMatches(out, path, *item.pClass, m_matches, [this] { return m_pOut->Spill(); }, &item.dangling);
         } catch (const std::bad_alloc&) {
             complaint = CMessages::kNoMemoryToSearch;
         }
     }
+    // A reference that names what the pool does not hold is damage, in what the search reads.
+    if (complaint.empty())
+        complaint = std::move(item.dangling);
     if (!complaint.empty()) {
         m_bFailed = true;
         Complain(path, complaint);

@@ -41,9 +41,10 @@ private:
     // Appends the match lines of a decoded class at path (as a message shows it),
     // counting them in matches. After each line it calls spill(), which may write
     // out what was appended; it stops early (and returns false) when spill() returns false.
+    // The first pool entry searched that names what the pool does not hold goes to *pDangling.
     template <class Spill>
     bool AppendMatches(std::string& out, const std::string& path, const CJavaClass& javaClass,
-                       std::size_t& matches, Spill spill) const;
+                       std::size_t& matches, Spill spill, std::string* pDangling) const;
     // Finds the lines of a decoded class ahead of its turn, unless they are long.
     void FindAhead(SItem& item, const std::string& path) const;
     // Writes the lines of a decoded class (found ahead, or now) and what is wrong with it; false once output failed.

@@ -37,6 +37,30 @@ std::string RefName(std::string_view wanted)
     return name;
 }
 
+// Why the String (strings) or the Class or reference (refs) at index names what the
+// pool does not hold; empty when it names what it should, or is of another kind.
+std::string Dangling(const CConstantPool& pool, int index, bool strings)
+{
+    const std::uint8_t tag = pool.TagOf(index);
+    std::string_view text;
+    const auto reason = [&](const std::string& what) { return "constant pool entry #" + std::to_string(index) + " " + what; };
+    if (strings)
+        return tag == CConstantPool::tagString && !pool.NamedUtf8(index, text) ? reason("(String) names no Utf8 entry")
+                                                                              : std::string();
+    if (tag == CConstantPool::tagClass)
+        return pool.NamedUtf8(index, text) ? std::string() : reason("(Class) names no Utf8 entry");
+    if (!CConstantPool::IsRef(tag))
+        return {};
+    const CConstantPool::SRef ref = pool.Ref(index);
+    if (pool.TagOf(ref.classIndex) != CConstantPool::tagClass || !pool.NamedUtf8(ref.classIndex, text))
+        return reason("names no class at #" + std::to_string(ref.classIndex));
+    const CConstantPool::SNameAndType nameAndType = pool.NameAndType(ref.nameAndTypeIndex);
+    if (pool.TagOf(ref.nameAndTypeIndex) != CConstantPool::tagNameAndType || !pool.Utf8(nameAndType.nameIndex, text) ||
+        !pool.Utf8(nameAndType.descriptorIndex, text))
+        return reason("names no name and type at #" + std::to_string(ref.nameAndTypeIndex));
+    return {};
+}
+
 } // namespace
 
 CClassMatcher::CClassMatcher(What what, std::string_view wanted, bool ignoreCase, bool fullNames)
@@ -45,7 +69,7 @@ CClassMatcher::CClassMatcher(What what, std::string_view wanted, bool ignoreCase
 {
 }
 
-bool CClassMatcher::ForEachMatch(const CJavaClass& javaClass, const Found& found) const
+bool CClassMatcher::ForEachMatch(const CJavaClass& javaClass, const Found& found, std::string* pDangling) const
 {
     std::string text;
     std::string what;
@@ -84,6 +108,8 @@ bool CClassMatcher::ForEachMatch(const CJavaClass& javaClass, const Found& found
     for (int i = 1; i < pool.Count(); ++i) {
         if (pool.GetEntry(i) == CConstantPool::kNoEntry)
             continue;
+        if (pDangling && pDangling->empty())
+            *pDangling = Dangling(pool, i, m_what == whatStrings);
         what.clear();
         const bool matched = m_what == whatStrings ? MatchString(pool, i, what, text)
                                                    : MatchRef(pool, i, what) && written.insert(what).second;

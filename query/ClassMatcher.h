@@ -35,8 +35,10 @@ public:
     // Tells found of every match in javaClass, in order: the class line first,
     // then members in class-file order, then strings and references in pool order
     // (each reference once). A damaged class is searched as far as it was decoded.
-    // False when found stopped it.
-    bool ForEachMatch(const CJavaClass& javaClass, const Found& found) const;
+    // False when found stopped it. The strings and references searched read the
+    // pool: the first of its entries they read that names what the pool does not
+    // hold goes to *pDangling, when given and still empty.
+    bool ForEachMatch(const CJavaClass& javaClass, const Found& found, std::string* pDangling = nullptr) const;
 
 private:
     // True, with what follows "PATH: " appended to what, when pool entry index

@@ -1,3 +1,4 @@
+#include "ClassBuilder.h"
 #include "Fixtures.h"
 #include "ProgramRun.h"
 #include "ScratchFolder.h"
@@ -35,7 +36,7 @@ protected:
         s_scratch = std::make_unique<CScratchFolder>("problems");
         const auto& dir = s_scratch->Path();
         const std::vector<std::uint8_t> simple = ReadFixture("Simple.class");
-        for (const char* folder : {"good", "links", "broken", "empty", "lost"})
+        for (const char* folder : {"good", "links", "broken", "empty", "lost", "dangling"})
             std::filesystem::create_directories(dir / folder);
         // good/: one class.
         s_scratch->Write("good/Simple.class", simple);
@@ -49,6 +50,13 @@ protected:
         ASSERT_EQ(mkfifo((dir / "broken" / "Pipe.class").c_str(), 0600), 0);
         // empty/ holds nothing; lost/ holds only a link to nowhere.
         std::filesystem::create_symlink(dir / "nowhere", dir / "lost" / "Gone.class");
+        // dangling/: a class whose String constant and field reference name what the pool does not hold.
+        CClassBuilder builder("Dangle");
+        const std::uint16_t text = builder.Utf8("text");
+        builder.String(builder.Class("NotAUtf8"));
+        builder.Fieldref(text, builder.NameAndType(text, builder.Utf8("I")));
+        builder.String(text);
+        s_scratch->Write("dangling/Dangle.class", builder.Build());
     }
     static void TearDownTestSuite() { s_scratch.reset(); }
 
@@ -95,6 +103,15 @@ const SCase kCases[] = {
     // An empty folder says why, when its walk passed something over.
     {"PrintOnlyALostLink", {"--print", "{T}/lost"}, 1,
      "tessarin: {T}/lost/Gone.class: No such file or directory\ntessarin: {T}/lost: no class files in it\n"},
+    // A pool entry the search reads that names what the pool does not hold is damage.
+    {"FindStringDangling", {"--find-string", "text", "{T}/dangling/Dangle.class"}, 2,
+     "tessarin: {T}/dangling/Dangle.class: constant pool entry #8 (String) names no Utf8 entry\n",
+     "{T}/dangling/Dangle.class: \"text\"\n"},
+    {"FindRefsDangling", {"--find-refs", "Object", "{T}/dangling/Dangle.class"}, 2,
+     "tessarin: {T}/dangling/Dangle.class: constant pool entry #11 names no class at #5\n"},
+    // A search by name reads no references.
+    {"FindNamesDangling", {"--find", "Dangle", "{T}/dangling/Dangle.class"}, 0, "",
+     "{T}/dangling/Dangle.class: class Dangle\n"},
     // Entries of a side that could not be read: exit 2, and never counted as removed.
     {"DiffUnreadableEntriesOld", {"--diff", "{T}/broken", "{T}/good"}, 2,
      "tessarin: {T}/broken/Notes.class: not a class file\n"
