@@ -58,12 +58,15 @@ void CReaderPool::Pop(CJob& job)
 void CReaderPool::Release(std::size_t bytes)
 {
     const std::size_t before = m_held.fetch_sub(bytes);
-    // Room for the readers again, at the pool's limit or at half of it (see COrderedReadAhead).
-    for (const std::size_t limit : {m_heldLimit, m_heldLimit / 2})
-        if (before > limit && before - bytes <= limit) {
+    // Room for the readers again, under the pool's limit or half of it (see COrderedReadAhead):
+    // they are woken an eighth below it, so that each wake-up makes many items, not one.
+    for (const std::size_t limit : {m_heldLimit, m_heldLimit / 2}) {
+        const std::size_t low = limit - limit / 8;
+        if (before > low && before - bytes <= low) {
             WakeReaders();
             return;
         }
+    }
 }
 
 void CReaderPool::WakeReaders()
