@@ -227,6 +227,7 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
 {
     SClassParts parts(javaClass);
     const SClassAttributes& attributes = parts.attributes.Class();
+    m_placed.insert(StoredName(javaClass));
     CSourceNames names;
     names.Learn(attributes);
 
@@ -414,9 +415,10 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
             continue;
         const SMemberAttributes& memberAttributes = parts.attributes.Member(m);
         const std::string name = CSourceNames::Text(member.m_name);
-        if ((member.m_access & kBridge) || ((member.m_access & kSynthetic) && name.rfind("lambda$", 0) == 0) ||
-            name == "$deserializeLambda$")
+        if ((member.m_access & kBridge) || name == "$deserializeLambda$")
             continue;
+        // A lambda's body stays a method of its own, which the lambda calls, under a name javac never makes.
+        const std::string declaredName = IsLambdaBody(name) ? LambdaBodyName(name) : name;
         if (isEnum && ((name == "values" && member.m_descriptor == "()[L" + thisName + ";") ||
                        (name == "valueOf" && member.m_descriptor == "(Ljava/lang/String;)L" + thisName + ";") ||
                        (name == "$values" && (member.m_access & kSynthetic))))
@@ -619,7 +621,7 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         if (isConstructor)
             head += simpleName;
         else
-            head += (genericReturn.empty() ? names.TypeName(returnType) : genericReturn) + " " + name;
+            head += (genericReturn.empty() ? names.TypeName(returnType) : genericReturn) + " " + declaredName;
         head += "(" + ParameterList(parameterTexts) + ")";
         if (!throws.empty())
             head += " throws " + ParameterList(throws);
@@ -645,11 +647,13 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
     // Member classes, inside the class that declares them.
     if (depth < kMaxNesting) {
         for (const SInnerClass& inner : attributes.innerClasses) {
-            if (inner.outer != std::string_view(thisName) || inner.inner.empty() || inner.name.empty())
+            if (inner.outer != std::string_view(thisName) || inner.inner.empty() || inner.name.empty() ||
+                m_placed.count(inner.inner))
                 continue;
             const CJavaClass* nestedClass = m_lookup ? m_lookup(inner.inner) : nullptr;
-            if (!nestedClass)
+            if (!nestedClass || m_placed.count(StoredName(*nestedClass)))
                 continue;
+            m_placed.emplace(inner.inner);
             out += "\n";
             AppendClass(out, *nestedClass, indent + 4, depth + 1, unit);
         }

@@ -4,6 +4,7 @@
 #include "SourceUnit.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,6 @@ private:
 
     const CJavaClass& m_class;
     NestedLookup m_lookup;
+    std::set<std::string, std::less<>> m_placed;  // each class is written once in its unit, however often it is named
     SDecompileLimits m_limits;
 };

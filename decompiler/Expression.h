@@ -24,7 +24,7 @@ enum class EExpression : std::uint8_t {
     invokeSpecial,  // a private or super method: args[0] the object (this), then the arguments
     newObject,      // owner, descriptor; the constructor's arguments
     uninitialized,  // what new pushes, before its constructor runs: owner
-    newArray,       // type is the array's; args are the dimensions given
+    newArray,       // type is the array's; args are the dimensions given, then an initializer's elements
     unary,          // text: "-" "~" "!"
     binary,         // text: the operator; args[0] op args[1]
     compareThree,   // lcmp fcmpl fcmpg dcmpl dcmpg (text); only a conditional jump may use it
@@ -35,6 +35,9 @@ enum class EExpression : std::uint8_t {
     postIncrement,  // args[0] a local; value is the step (1 or -1 print as ++ and --, else a compound assignment)
     concat,         // string concatenation; args are the pieces, in order
     classLiteral,   // text: the descriptor
+    lambda,         // a lambda made by LambdaMetafactory: type its interface; text the interface method's
+                    // erased descriptor; owner, name, descriptor the method it calls; value that call's
+                    // MethodHandle kind; args what it captured
     outerThis,      // Outer.this, for the field an inner class keeps its outer instance in; owner: Outer
 };
 
@@ -49,7 +52,8 @@ struct SExpression {
     std::int64_t value = 0;
     int variable = -1;
     bool ownerIsInterface = false;
-    bool isStatement = false;  // written as a statement: i++ or i += 2
+    bool isStatement = false;
+    bool initializing = false;  // a new array whose elements are being stored, shared on the stack  // written as a statement: i++ or i += 2
     int depth = 1;             // of the tree below, bounded so that printing cannot recurse without end
 };
 
@@ -74,6 +78,17 @@ inline bool IsReferenceType(const std::string& type)
 {
     return !type.empty() && (type[0] == 'L' || type[0] == '[' || type[0] == 'N');
 }
+// The name a body javac made for a lambda is written under: javac names the lambdas it
+// makes itself lambda$NAME$N, which this can never be.
+inline std::string LambdaBodyName(const std::string& name)
+{
+    return name + "$body";
+}
+inline bool IsLambdaBody(const std::string& name)
+{
+    return name.rfind("lambda$", 0) == 0;
+}
+
 inline bool IsWide(const std::string& type)
 {
     return type == "J" || type == "D";

@@ -245,6 +245,20 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     }
     case EExpression::newArray: {
         const std::size_t dims = e->type.find_first_not_of('[');
+        if (e->initializing) {
+            // new T[] {a, b}: the elements not stored keep their default value.
+            const std::string element = e->type.substr(1);
+            std::string text = "new " + names.TypeName(e->type) + " {";
+            for (std::int64_t i = 0; i < e->args[0]->value; ++i) {
+                text += i ? ", " : "";
+                const std::size_t k = static_cast<std::size_t>(i) + 1;
+                if (k < e->args.size())
+                    text += Coerced(e->args[k], element, false, kAssign + 1);
+                else
+                    text += IsPrimitive(element) ? IntLiteralAs(0, element[0]) : std::string("null");
+            }
+            return text + "}";
+        }
         std::string text = "new " + names.TypeName(e->type.substr(dims));
         for (const ExpressionPtr& length : e->args)
             text += "[" + Coerced(length, "I") + "]";
@@ -320,6 +334,51 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     }
     case EExpression::classLiteral:
         return names.TypeName(e->text) + ".class";
+    case EExpression::lambda: {
+        // (Interface) (p$0, p$1) -> call(captured..., p$0, p$1): the cast gives the lambda its
+        // type, and each parameter is cast to what the called method takes.
+        precedence = kUnary;
+        std::vector<std::string> samParameters;
+        std::string samReturn;
+        std::vector<std::string> implParameters;
+        std::string implReturn;
+        ReadMethodDescriptor(e->text, samParameters, samReturn);
+        ReadMethodDescriptor(e->descriptor, implParameters, implReturn);
+        std::vector<std::string> values;
+        std::vector<std::string> types;
+        for (const ExpressionPtr& c : e->args) {
+            values.push_back(Operand(c, kPrimary));
+            types.push_back(c->type);
+        }
+        std::string parameters;
+        for (std::size_t i = 0; i < samParameters.size(); ++i) {
+            const std::string p = "p$" + std::to_string(i);
+            parameters += (i ? ", " : "") + p;
+            values.push_back(p);
+            types.push_back(samParameters[i]);
+        }
+        const std::size_t receiver = e->value == 6 || e->value == 8 ? 0 : 1;
+        auto castTo = [&](std::size_t i, const std::string& type) {
+            if (types[i] == type)
+                return values[i];
+            return "((" + names.TypeName(type) + ") " + values[i] + ")";
+        };
+        std::string call;
+        std::string name = CSourceNames::Text(e->name);
+        if (e->owner == m_context.thisName && IsLambdaBody(name))
+            name = LambdaBodyName(name);
+        std::string args = "(";
+        for (std::size_t i = receiver; i < values.size(); ++i)
+            args += (i > receiver ? ", " : "") + castTo(i, implParameters[i - receiver]);
+        args += ")";
+        if (e->value == 6)
+            call = names.ClassName(e->owner) + "." + name + args;
+        else if (e->value == 8)
+            call = "new " + names.ClassName(e->owner) + args;
+        else
+            call = castTo(0, ClassDescriptor(e->owner)) + "." + name + args;
+        return "(" + names.TypeName(e->type) + ") (" + parameters + ") -> " + call;
+    }
     case EExpression::outerThis:
         return names.ClassName(e->owner) + ".this";
     case EExpression::compareThree:

@@ -354,6 +354,9 @@ bool CMethodDecompiler::Pop(Stack& stack, ExpressionPtr& value)
         return Fail("the operand stack runs empty");
     value = stack.back();
     stack.pop_back();
+    // A new array shared for its initializer is used only by the stores that fill it, and once filled.
+    if (value->initializing && !m_fillingArray && std::find(stack.begin(), stack.end(), value) != stack.end())
+        return Fail("a new array used while it is being filled");
     return true;
 }
 
@@ -372,7 +375,8 @@ bool CMethodDecompiler::Spill(Stack& stack, std::vector<SStatement>& out, std::s
             continue;
         if (e->kind == EExpression::uninitialized || e->kind == EExpression::compareThree ||
             e->kind == EExpression::caught)
-            return Fail("a statement inside an expression that cannot be split");
+            return Fail(std::string("a statement inside an expression that cannot be split (") +
+                        (e->kind == EExpression::uninitialized ? "an object under construction" : "a comparison") + ")");
         SVariable temporary;
         temporary.type = e->type == "N" ? "Ljava/lang/Object;" : e->type;
         temporary.typeFromTable = true;
@@ -474,6 +478,12 @@ bool CMethodDecompiler::Duplicate(int index, int words, int skip, Stack& stack, 
         const ExpressionPtr& e = stack[stack.size() - 1 - i];
         if (IsStable(e) || e->kind == EExpression::uninitialized || (storesNext && take == 1))
             continue;
+        // new T[n] { ... }: javac stores each element through a copy of the array.
+        if (e->kind == EExpression::newArray && (e->initializing || e->args.size() == 1) &&
+            e->args[0]->kind == EExpression::literal && take == 1 && pass == 0) {
+            e->initializing = true;
+            continue;
+        }
         if (expressionOnly)
             return Fail("a value used twice inside an expression");
         if (!Spill(stack, out, stack.size(), -1))
@@ -585,7 +595,76 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
     return true;
 }
 
-bool CMethodDecompiler::InvokeDynamic(int index, Stack& stack)
+bool CMethodDecompiler::Lambda(const SBootstrap& bootstrap, std::string_view descriptor, Stack& stack,
+                               std::vector<SStatement>& out, bool expressionOnly)
+{
+    std::vector<std::string> captured;
+    std::string interfaceType;
+    if (!ReadMethodDescriptor(descriptor, captured, interfaceType) || interfaceType.size() < 3 ||
+        interfaceType[0] != 'L')
+        return Fail("a lambda's descriptor is malformed");
+    SMethodHandle impl;
+    std::string_view erased;
+    if (bootstrap.arguments.size() != 3 || !m_context.pool->MethodType(bootstrap.arguments[0], erased) ||
+        !m_context.pool->MethodHandle(bootstrap.arguments[1], impl) || impl.kind < 5 || impl.kind > 9)
+        return Fail("a lambda whose bootstrap arguments are not javac's");
+    std::vector<std::string> samParameters;
+    std::string samReturn;
+    std::vector<std::string> implParameters;
+    std::string implReturn;
+    if (!ReadMethodDescriptor(erased, samParameters, samReturn) ||
+        !ReadMethodDescriptor(impl.member.descriptor, implParameters, implReturn))
+        return Fail("a lambda's method types are malformed");
+    const std::size_t receiver = impl.kind == 6 || impl.kind == 8 ? 0 : 1;
+    if (implParameters.size() + receiver != captured.size() + samParameters.size())
+        return Fail("a lambda whose method does not take what it is given");
+    if (m_context.names->IsUnnameable(impl.member.owner) || m_context.names->IsUnnameable(interfaceType.substr(1, interfaceType.size() - 2)))
+        return Fail("a lambda of an anonymous or local class");
+    std::vector<ExpressionPtr> values(captured.size());
+    for (std::size_t i = captured.size(); i-- > 0;) {
+        if (!Pop(stack, values[i]))
+            return false;
+        if (KindOf(values[i]->type) != KindOf(captured[i]) || values[i]->kind == EExpression::uninitialized ||
+            values[i]->kind == EExpression::compareThree)
+            return Fail("a lambda captures a value of the wrong kind");
+    }
+    // What a lambda captures is evaluated when it is made: each value goes into a local of
+    // its own, declared once, so the lambda may read it (it is effectively final).
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i]->kind == EExpression::thisRef || values[i]->kind == EExpression::literal)
+            continue;
+        if (expressionOnly)
+            return Fail("a lambda that captures a value inside an expression");
+        if (!Spill(stack, out, stack.size(), -1))
+            return false;
+        SVariable temporary;
+        temporary.type = values[i]->type == "N" ? captured[i] : values[i]->type;
+        temporary.typeFromTable = true;
+        temporary.name = NameFor(temporary.type);
+        const int id = static_cast<int>(m_variables.size());
+        m_variables.push_back(temporary);
+        m_storeTypes.emplace_back();
+        m_assumedTypes.emplace_back();
+        SStatement declare;
+        declare.kind = EStatement::declare;
+        declare.variable = id;
+        declare.expr = values[i];
+        out.push_back(std::move(declare));
+        values[i] = MakeExpression(EExpression::local, temporary.type);
+        values[i]->variable = id;
+    }
+    auto e = MakeExpression(EExpression::lambda, interfaceType, values);
+    e->text = std::string(erased);
+    e->owner = std::string(impl.member.owner);
+    e->name = std::string(impl.member.name);
+    e->descriptor = std::string(impl.member.descriptor);
+    e->value = impl.kind;
+    e->ownerIsInterface = impl.member.isInterface;
+    stack.push_back(e);
+    return CheckDepth(e);
+}
+
+bool CMethodDecompiler::InvokeDynamic(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
 {
     const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
     std::uint16_t bootstrapIndex = 0;
@@ -597,6 +676,8 @@ bool CMethodDecompiler::InvokeDynamic(int index, Stack& stack)
     SMethodHandle handle;
     if (!bootstrap || !m_context.pool->MethodHandle(bootstrap->handle, handle))
         return Fail("invokedynamic names no bootstrap method");
+    if (handle.member.owner == "java/lang/invoke/LambdaMetafactory" && handle.member.name == "metafactory")
+        return Lambda(*bootstrap, descriptor, stack, out, expressionOnly);
     if (handle.member.owner != "java/lang/invoke/StringConcatFactory")
         return Fail("invokedynamic of " + ModifiedUtf8ToUtf8(handle.member.owner) + "." +
                     ModifiedUtf8ToUtf8(handle.member.name) + " is not decompiled");
@@ -740,8 +821,23 @@ bool CMethodDecompiler::Step(int index, Stack& stack, std::vector<SStatement>& o
         ExpressionPtr v;
         ExpressionPtr i;
         ExpressionPtr a;
-        if (!pop(v) || !pop(i) || !pop(a))
+        if (!pop(v) || !pop(i))
             return false;
+        m_fillingArray = true;
+        const bool popped = pop(a);
+        m_fillingArray = false;
+        if (!popped)
+            return false;
+        if (a->initializing && !stack.empty() && stack.back() == a) {
+            if (i->kind != EExpression::literal || i->value != static_cast<std::int64_t>(a->args.size()) - 1 ||
+                i->value >= a->args[0]->value || v->kind == EExpression::uninitialized)
+                return Fail("an array initializer that stores out of order");
+            a->args.push_back(v);
+            a->depth = std::max(a->depth, v->depth + 1);
+            return CheckDepth(a);
+        }
+        if (a->initializing)
+            return Fail("a new array used while it is being filled");
         if (a->type.size() < 2 || a->type[0] != '[')
             return Fail("an array written through a value whose array type is unknown");
         auto target = MakeExpression(EExpression::arrayElement, a->type.substr(1), {a, i});
@@ -986,7 +1082,7 @@ bool CMethodDecompiler::Step(int index, Stack& stack, std::vector<SStatement>& o
     case 182: case 183: case 184: case 185:
         return Invoke(index, stack, out, expressionOnly);
     case 186:
-        return InvokeDynamic(index, stack);
+        return InvokeDynamic(index, stack, out, expressionOnly);
     case 187: {
         std::string_view name;
         if (!m_context.pool->ClassName(insn.in.operand, name) || name[0] == '[')

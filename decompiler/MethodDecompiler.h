@@ -106,7 +106,9 @@ private:
               int writtenVariable);
     bool Pop(Stack& stack, ExpressionPtr& value);
     bool Invoke(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
-    bool InvokeDynamic(int index, Stack& stack);
+    bool InvokeDynamic(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool Lambda(const struct SBootstrap& bootstrap, std::string_view descriptor, Stack& stack,
+                std::vector<SStatement>& out, bool expressionOnly);
     bool StoreLocal(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     bool Duplicate(int index, int words, int skip, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     int Variable(int slot, char kind, int index, bool store);
@@ -139,5 +141,6 @@ private:
     std::vector<std::string> m_assumedTypes;             // per variable, the type its loads were given
     int m_parameterCount = 0;
     int m_temporaries = 0;
+    bool m_fillingArray = false;  // an array initializer's store may take one of its array's copies
     std::string m_reason;
 };

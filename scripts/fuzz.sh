@@ -4,6 +4,7 @@
 #   tessarin_fuzz          class files           seeds: tests/fixtures/*.class and its decl/, code/, verbose/
 #   tessarin_archive_fuzz  jars and jmods        seeds: written from the fixtures
 #   tessarin_image_fuzz    JDK runtime images    seeds: written from the fixtures
+#   tessarin_decompiler_fuzz  class files decompiled  seeds: the class-file seeds (a short share)
 # The reproducer of a finding is left in $BUILD_DIR/artifacts/NAME/; once the bug is
 # fixed, copy it to tests/regression/fixtures/NAME/ under a name that says what it
 # does: CTest replays that folder on every run.
@@ -17,7 +18,7 @@ werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARIN_BUILD_TESTS=OFF \
   -DTESSARIN_BUILD_FUZZ=ON -DTESSARIN_SANITIZE=address,undefined -DTESSARIN_WERROR=$werror >/dev/null
-cmake --build "$build" --target tessarin_fuzz tessarin_archive_fuzz tessarin_image_fuzz tessarin_write_archive_seeds \
+cmake --build "$build" --target tessarin_fuzz tessarin_decompiler_fuzz tessarin_archive_fuzz tessarin_image_fuzz tessarin_write_archive_seeds \
   tessarin_write_image_seeds
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:allocator_may_return_null=1}
@@ -34,14 +35,21 @@ done
 "$build/fuzz/tessarin_write_archive_seeds" "$build/seeds/archive"
 "$build/fuzz/tessarin_write_image_seeds" "$build/seeds/image"
 
-# name, program, dictionary, input limit
-targets=("classfile tessarin_fuzz fuzz/classfile.dict 65536" "archive tessarin_archive_fuzz fuzz/archive.dict 262144"
-  "image tessarin_image_fuzz fuzz/runtimeimage.dict 262144")
-share=$(( seconds / ${#targets[@]} ))
-[ "$share" -ge 1 ] || share=1
+# name, program, dictionary, input limit, seeds, weight (the parts of the time each takes)
+targets=("classfile tessarin_fuzz fuzz/classfile.dict 65536 classfile 3"
+  "archive tessarin_archive_fuzz fuzz/archive.dict 262144 archive 3"
+  "image tessarin_image_fuzz fuzz/runtimeimage.dict 262144 image 3"
+  "decompiler tessarin_decompiler_fuzz fuzz/classfile.dict 65536 classfile 1")
+weights=0
+for target in "${targets[@]}"; do
+  read -r _ _ _ _ _ weight <<<"$target"
+  weights=$(( weights + weight ))
+done
 failed=0
 for target in "${targets[@]}"; do
-  read -r name program dict maxlen <<<"$target"
+  read -r name program dict maxlen seeds weight <<<"$target"
+  share=$(( seconds * weight / weights ))
+  [ "$share" -ge 1 ] || share=1
   fuzzer=$build/fuzz/$program
   corpus=$build/corpus/$name
   artifacts=$build/artifacts/$name
@@ -57,7 +65,7 @@ for target in "${targets[@]}"; do
   # -timeout catches hangs, -rss_limit_mb runaway allocation; both count as findings.
   status=0
   "$fuzzer" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len="$maxlen" -print_final_stats=1 \
-    -dict="$dict" -artifact_prefix="$artifacts/" "$corpus" "$build/seeds/$name" \
+    -dict="$dict" -artifact_prefix="$artifacts/" "$corpus" "$build/seeds/$seeds" \
     >"$build/$name-fuzz.log" 2>&1 || status=$?
   echo "== $name fuzzer, ${share} s"
   tail -n 12 "$build/$name-fuzz.log"

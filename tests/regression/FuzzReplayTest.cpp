@@ -11,6 +11,7 @@
 extern "C" int FuzzClassFile(const std::uint8_t* data, std::size_t size);
 extern "C" int FuzzArchive(const std::uint8_t* data, std::size_t size);
 extern "C" int FuzzImage(const std::uint8_t* data, std::size_t size);
+extern "C" int FuzzDecompiler(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -45,6 +46,11 @@ TEST(FuzzReplayTest, Archives)
 TEST(FuzzReplayTest, RuntimeImages)
 {
     Replay("image", FuzzImage);
+}
+
+TEST(FuzzReplayTest, Decompiler)
+{
+    Replay("decompiler", FuzzDecompiler);
 }
 
 } // namespace
