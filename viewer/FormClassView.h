@@ -29,8 +29,9 @@ class QTreeView;
 // The only view: a form with the class header, the interfaces and every field
 // and method as a line of Java. It owns the Full names switch and the zoom. Up
 // to the window's first size (550 x 500) the form keeps its size, and scrolls when the
-// window is smaller; above it the member list takes the extra width and height,
-// the interfaces the extra width. In a comparison (the document holds an old
+// window is smaller; above it the member list takes the extra width and height
+// (its Name column then as wide as the list at least), the interfaces the extra
+// width. The panes follow the current member through currentMemberChanged. In a comparison (the document holds an old
 // side) the header texts that differ read "OLD -> NEW" and both lists hold the
 // union of the two sides, each row marked by its change.
 class CFormClassView : public QScrollArea, public CBaseView
