@@ -347,6 +347,31 @@ private slots:
         QVERIFY(pane->isHidden());
     }
 
+    // A folder of classes is a source too: its files by their paths under it.
+    void classesPaneListsAFolder()
+    {
+        CScratch scratch;
+        QVERIFY(QDir().mkpath(scratch.Path("org/example")));
+        scratch.Copy("Simple.class", "Simple.class");
+        scratch.Copy("Point.class", "org/example/Point.class");
+        const QString folder = QFileInfo(scratch.Path(".")).canonicalFilePath();
+        CTestApp app;
+        app.m_bClassesPane = true;
+        QVERIFY(app.InitInstance(folder));
+        auto* pane = qobject_cast<CClassesPane*>(app.Frame()->Pane(ID_VIEW_CLASSES));
+        QVERIFY(pane && !pane->isHidden());
+        QCOMPARE(pane->Source(), folder);
+        QTreeView* tree = pane->findChild<QTreeView*>(QStringLiteral("IDC_CLASSES"));
+        const QAbstractItemModel* model = tree->model();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("(default package)"));
+        QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("org.example"));
+        pane->OpenItem(model->index(0, 0, model->index(1, 0)));
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("Point"));
+        QCOMPARE(app.Doc()->GetPathName(), folder + "/org/example/Point.class");
+        QCOMPARE(tree->currentIndex(), model->index(0, 0, model->index(1, 0)));
+    }
+
     void classTreeGroupsAsTheSourceDoes_data()
     {
         QTest::addColumn<int>("layout");
