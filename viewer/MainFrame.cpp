@@ -130,10 +130,9 @@ void CMainFrame::MakeRoomFor(QDockWidget* pane)
     if (beside) {
         if (share > 0 && pane->width() * 100 < width() * share)
             resizeDocks({pane}, {width() * share / 100}, Qt::Horizontal);
-
-    } else if (const int short_ = wanted.height() - centralWidget()->height(); short_ > 0) {
+    } else if (const int missing = wanted.height() - centralWidget()->height(); missing > 0) {
         // No more room on the screen: the pane gives way, so the list a result opens into stays in sight.
-        resizeDocks({pane}, {qMax(pane->minimumSizeHint().height(), pane->height() - short_)}, Qt::Vertical);
+        resizeDocks({pane}, {qMax(pane->minimumSizeHint().height(), pane->height() - missing)}, Qt::Vertical);
     }
     layout()->activate();
 }
@@ -244,7 +243,8 @@ void CMainFrame::CreateToolBar()
     const QString filterName = CCommandTable::ToolTip(ID_EDIT_FIND);
     m_pFilter->setPlaceholderText(filterName);
     m_pFilter->setAccessibleName(filterName);
-    m_pFilter->setToolTip(tr("%1 (%2)").arg(filterName, FindCommand(ID_EDIT_FIND)->shortcut().toString(QKeySequence::NativeText)));
+    m_pFilter->setToolTip(
+        tr("%1 (%2)").arg(filterName, FindCommand(ID_EDIT_FIND)->shortcut().toString(QKeySequence::NativeText)));
     m_pFilter->setStatusTip(CCommandTable::StatusTip(ID_EDIT_FIND));
     m_pFilter->setClearButtonEnabled(true);
     m_pFilter->setMaximumWidth(m_pFilter->fontMetrics().averageCharWidth() * 28);
