@@ -1,5 +1,6 @@
 #include "BuiltClasses.h"
 #include "ClassLocator.h"
+#include "ClassesPane.h"
 #include "CommandId.h"
 #include "DetailsPane.h"
 #include "Diagnostics.h"
@@ -10,6 +11,7 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTreeView>
 #include <QTextCursor>
 #include <memory>
 
@@ -56,6 +58,32 @@ private slots:
         WriteZip(m_jar, {{kBase, BuiltClass("org/example/Base", "java/lang/Thread")}});
         QVERIFY(app.Run(ID_FILE_RELOAD));
         QCOMPARE(app.HeaderTexts().at(1), QStringLiteral("java.lang.Thread"));
+    }
+
+    // The Classes pane selects the class shown, also one reached by a link, Back and Forward.
+    void classesPaneFollowsTheClassShown()
+    {
+        CTestApp app;
+        app.m_bClassesPane = true;
+        QVERIFY(app.InitInstance(m_jar));
+        auto* pane = qobject_cast<CClassesPane*>(app.Frame()->Pane(ID_VIEW_CLASSES));
+        QTreeView* tree = pane->findChild<QTreeView*>(QStringLiteral("IDC_CLASSES"));
+        const auto current = [tree] { return tree->currentIndex().data(Qt::ToolTipRole).toString(); };
+        QVERIFY(!tree->currentIndex().isValid());
+        QVERIFY(app.Open(m_jar + "!/" + kDerived));
+        QCOMPARE(current(), kDerived);
+        QVERIFY(app.Run(ID_GO_SUPER_CLASS));
+        QCOMPARE(app.HeaderTexts().at(0), QStringLiteral("org.example.Base"));
+        QCOMPARE(current(), kBase);
+        QVERIFY(app.Run(ID_GO_BACK));
+        QCOMPARE(current(), kDerived);
+        QVERIFY(app.Run(ID_GO_FORWARD));
+        QCOMPARE(current(), kBase);
+        // Hidden, it catches up when shown again.
+        QVERIFY(app.Run(ID_VIEW_CLASSES));
+        QVERIFY(app.Run(ID_GO_BACK));
+        QVERIFY(app.Run(ID_VIEW_CLASSES));
+        QCOMPARE(current(), kDerived);
     }
 
     void aDoubleClickSelectsTheNameInsteadOfFollowing()
