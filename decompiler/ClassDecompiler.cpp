@@ -485,6 +485,25 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
                                          parameterNames, m_limits);
             ok = decompiler.Run(decompiled);
             reason = decompiler.Reason();
+            if (ok && isConstructor) {
+                // javac assigns a final field with a constant in each constructor too; its declaration does that here.
+                std::vector<SStatement>& statements = decompiled.statements;
+                statements.erase(
+                    std::remove_if(statements.begin(), statements.end(),
+                                   [&](const SStatement& st) {
+                                       if (st.kind != EStatement::expression || st.expr->kind != EExpression::assign)
+                                           return false;
+                                       const ExpressionPtr& target = st.expr->args[0];
+                                       if (target->kind != EExpression::field || target->owner != thisName ||
+                                           target->args[0]->kind != EExpression::thisRef ||
+                                           st.expr->args[1]->kind != EExpression::literal)
+                                           return false;
+                                       const auto f = context.fields.find(target->name + ":" + target->type);
+                                       return f != context.fields.end() && f->second.isFinal && f->second.hasConstant &&
+                                              !f->second.isStatic;
+                                   }),
+                    statements.end());
+            }
             if (ok && hidden > 0) {
                 // The hidden parameters may be used only where javac puts them.
                 std::vector<SStatement>& statements = decompiled.statements;

@@ -190,6 +190,13 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
             return std::string("((java.lang.Object) null)");
         return Operand(r, kPrimary);
     };
+    // The member is looked up in the class the code names: a receiver of another static type is cast to it.
+    auto qualifier = [&](const ExpressionPtr& r, const std::string& owner) {
+        if (owner.empty() || owner[0] == '[' || r->kind == EExpression::thisRef || r->kind == EExpression::outerThis ||
+            r->type == ClassDescriptor(owner))
+            return receiver(r);
+        return "((" + names.ClassName(owner) + ") " + Operand(r, kUnary) + ")";
+    };
     switch (e->kind) {
     case EExpression::literal: {
         std::string text = Literal(e, e->type);
@@ -202,7 +209,7 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     case EExpression::thisRef:
         return "this";
     case EExpression::field:
-        return receiver(e->args[0]) + "." + CSourceNames::Text(e->name);
+        return qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name);
     case EExpression::staticField:
         return names.ClassName(e->owner) + "." + CSourceNames::Text(e->name);
     case EExpression::arrayElement:
@@ -216,7 +223,8 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
             if (it != m_context.methods.end() && !it->second.usesMethodVariables)
                 generic = &it->second.genericParameters;
         }
-        return receiver(e->args[0]) + "." + CSourceNames::Text(e->name) + Arguments(e->args, 1, e->descriptor, generic);
+        return qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name) +
+               Arguments(e->args, 1, e->descriptor, generic);
     }
     case EExpression::invokeSpecial: {
         std::string qualifier = "super";
@@ -295,6 +303,8 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
         return left + " " + e->text + " " + right;
     }
     case EExpression::cast: {
+        if (e->type == "Z")
+            return "(" + Coerced(e->args[0], "Z") + ")";
         precedence = kUnary;
         std::string operand = Coerced(e->args[0], IsPrimitive(e->type) && e->args[0]->type == "Z" ? "I" : "", false, kUnary);
         if (IsPrimitive(e->type) && e->args[0]->type == "Z")

@@ -67,6 +67,74 @@ std::string Simple(std::string_view slashed)
 
 }  // namespace
 
+namespace {
+
+// How often each variable is read and written below the statements.
+void CountUses(const ExpressionPtr& e, std::vector<int>& reads, std::vector<int>& writes, bool written = false)
+{
+    if (!e)
+        return;
+    if (e->kind == EExpression::local && e->variable >= 0 && static_cast<std::size_t>(e->variable) < reads.size())
+        ++(written ? writes : reads)[static_cast<std::size_t>(e->variable)];
+    for (std::size_t i = 0; i < e->args.size(); ++i)
+        CountUses(e->args[i], reads, writes,
+                  i == 0 && (e->kind == EExpression::assign || e->kind == EExpression::postIncrement));
+    if (e->kind == EExpression::postIncrement && !e->args.empty())
+        CountUses(e->args[0], reads, writes, false);
+}
+
+void CountUses(const std::vector<SStatement>& statements, std::vector<int>& reads, std::vector<int>& writes)
+{
+    for (const SStatement& s : statements) {
+        CountUses(s.expr, reads, writes);
+        for (const ExpressionPtr& u : s.update)
+            CountUses(u, reads, writes);
+        CountUses(s.body, reads, writes);
+        CountUses(s.elseBody, reads, writes);
+        for (const SSwitchCase& c : s.cases)
+            CountUses(c.body, reads, writes);
+        for (const SCatch& c : s.catches)
+            CountUses(c.body, reads, writes);
+    }
+}
+
+// catch (E ex) { e = ex; ... } is catch (E e) { ... } where e lives only there: a rethrow of
+// the catch parameter itself throws only what the try block can (javac checks it so).
+void CatchOwnVariables(std::vector<SStatement>& statements, std::vector<SStatement>& all,
+                       std::vector<SVariable>& variables)
+{
+    for (SStatement& s : statements) {
+        CatchOwnVariables(s.body, all, variables);
+        CatchOwnVariables(s.elseBody, all, variables);
+        for (SSwitchCase& c : s.cases)
+            CatchOwnVariables(c.body, all, variables);
+        for (SCatch& c : s.catches) {
+            CatchOwnVariables(c.body, all, variables);
+            if (c.body.empty() || c.body.front().kind != EStatement::expression ||
+                c.body.front().expr->kind != EExpression::assign)
+                continue;
+            const ExpressionPtr& target = c.body.front().expr->args[0];
+            if (target->kind != EExpression::local || variables[static_cast<std::size_t>(target->variable)].parameter)
+                continue;
+            const std::size_t v = static_cast<std::size_t>(target->variable);
+            std::vector<int> reads(variables.size());
+            std::vector<int> writes(variables.size());
+            CountUses(all, reads, writes);
+            std::vector<int> innerReads(variables.size());
+            std::vector<int> innerWrites(variables.size());
+            CountUses(c.body, innerReads, innerWrites);
+            if (writes[v] != 1 || innerWrites[v] != 1 || innerReads[v] != reads[v])
+                continue;
+            variables[v].catchParameter = true;
+            variables[v].type = variables[static_cast<std::size_t>(c.variable)].type;
+            c.variable = static_cast<int>(v);
+            c.body.erase(c.body.begin());
+        }
+    }
+}
+
+}  // namespace
+
 CMethodDecompiler::CMethodDecompiler(const SClassContext& context, std::uint16_t access, std::string_view name,
                                      std::string_view descriptor, const CCodeAttribute& code,
                                      const std::vector<std::string_view>& parameterNames, SDecompileLimits limits)
@@ -190,6 +258,7 @@ bool CMethodDecompiler::Run(SMethodBody& out)
         if (!m_reason.empty())
             return false;
         if (!retry) {
+            CatchOwnVariables(out.statements, out.statements, m_variables);
             out.variables = m_variables;
             return true;
         }
