@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures decompilers side by side and writes one table:
-#   - the programs (tests/decompiler/programs, and programs21 where a JDK 21 or later is found)
-#     that behave the same once decompiled and compiled again, compiled with and without -g;
+#   - the programs (tests/decompiler/programs, programs8 compiled for Java 8, and programs21 where a
+#     JDK 21 or later is found) that behave the same once decompiled and compiled again, compiled
+#     with and without -g;
 #   - of the top-level classes of real jars, the units that compile alone against the jar and its
 #     dependencies with no method given up on, and of those the ones whose declarations
 #     (javap -p, the compiler's own members aside) are the original's;
@@ -68,6 +69,9 @@ for spec in "$@"; do
     bash tests/decompiler/programs_roundtrip.sh --jdk "$jdk" --work "$dir/corpus" tests/decompiler/programs \
         "${command[@]}" >"$dir/corpus.log" 2>&1
     c17="$(behaving plain "$dir/corpus.log") / $(behaving g "$dir/corpus.log")"
+    bash tests/decompiler/programs_roundtrip.sh --jdk "$jdk" --variants "r8 r8g" --work "$dir/corpus8" \
+        tests/decompiler/programs8 "${command[@]}" >"$dir/corpus8.log" 2>&1
+    c8="$(behaving r8 "$dir/corpus8.log") / $(behaving r8g "$dir/corpus8.log")"
     c21="no JDK 21"
     if [ -n "$jdk21" ]; then
         bash tests/decompiler/programs_roundtrip.sh --jdk "$jdk21" --work "$dir/corpus21" tests/decompiler/programs21 \
@@ -106,7 +110,7 @@ for spec in "$@"; do
         details+=("| $name | $base | $u | $m | $f | $c | $s | $t | $status |")
     done
     pct() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "-"; else printf "%.1f%%", 100 * a / b }'; }
-    rows+=("| $name | $c17 | $c21 | $units | $(pct "$compiled" "$units") ($compiled) | $(pct "$same" "$compiled") ($same) | ${guava_time:--} s |")
+    rows+=("| $name | $c17 | $c8 | $c21 | $units | $(pct "$compiled" "$units") ($compiled) | $(pct "$same" "$compiled") ($same) | ${guava_time:--} s |")
     [ -n "${guava_time:-}" ] && guava_times+=("$name $guava_time")
     unset guava_time
 done
@@ -114,8 +118,8 @@ done
 {
     echo "Run $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)."
     echo
-    echo "| decompiler | programs behaving the same (plain / -g) | Java 21 programs (plain / -g) | top-level units | compile alone, no fallback | of those, same declarations | guava wall time (best of 3) |"
-    echo "|---|---|---|---|---|---|---|"
+    echo "| decompiler | programs behaving the same (plain / -g) | Java 8 programs (--release 8, plain / -g) | Java 21 programs (plain / -g) | top-level units | compile alone, no fallback | of those, same declarations | guava wall time (best of 3) |"
+    echo "|---|---|---|---|---|---|---|---|"
     printf '%s\n' "${rows[@]}"
     echo
     echo "| decompiler | jar | units | missing | with fallback | compile alone | same declarations | wall time (s) | exit |"

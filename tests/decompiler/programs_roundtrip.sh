@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Round trip of the programs through a decompiler: each program is compiled (once with -g,
 # once without: one javac call each), run, decompiled, compiled again from the decompiled source
-# and run again; the two runs must print the same and exit alike.
+# and run again; the two runs must print the same and exit alike. The variants r8 and r8g compile
+# for Java 8 (--release 8), without and with -g: class files whose string concatenation goes
+# through StringBuilder and whose nest reaches private members through synthetic accessors.
 #
 #   programs_roundtrip.sh [--jdk HOME] [--work DIR] [--variants "plain g"] [--known FILE]
 #                         PROGRAMS_DIR DECOMPILER [ARG...]
@@ -86,6 +88,8 @@ for variant in $variants; do
     case $variant in
         plain) flags=() ;;
         g) flags=(-g) ;;
+        r8) flags=(--release 8) ;;
+        r8g) flags=(--release 8 -g) ;;
         *) echo "unknown variant $variant" >&2; exit 2 ;;
     esac
     dir=$work/$variant
