@@ -139,6 +139,9 @@ void CSourceCommand::Collect(const std::string& path, std::unique_ptr<CJavaClass
     for (const SInnerClass& inner : attributes.Class().innerClasses)
         if (inner.inner == std::string_view(entry.name) && !inner.outer.empty() && !inner.name.empty())
             entry.outer = std::string(inner.outer);
+    // An anonymous or local class belongs to the method that makes it: it is no unit of its own.
+    if (entry.outer.empty() && attributes.Class().enclosingMethod)
+        entry.outer = std::string(attributes.Class().enclosingMethod->className);
     entry.pClass = std::move(javaClass);
     m_classes.push_back(std::move(entry));
 }

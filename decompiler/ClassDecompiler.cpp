@@ -255,6 +255,20 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
     }
     context.isInterface = (flags & kInterface) != 0;
     const bool isEnum = (flags & kEnum) != 0 && superName == "java/lang/Enum";
+    const bool isRecord = attributes.isRecord && superName == "java/lang/Record";
+    // A record's components: their fields and the canonical constructor's parameters are its header.
+    std::vector<std::string> componentNames;
+    std::string canonical = "(";
+    std::string header;
+    for (const SRecordComponent& component : attributes.recordComponents) {
+        componentNames.push_back(CSourceNames::Text(component.name));
+        canonical += std::string(component.descriptor);
+        std::string type;
+        if (component.signature.empty() || !CGenericSignature(component.signature, names).ReadField(type))
+            type = names.TypeName(component.descriptor);
+        header += (header.empty() ? "" : ", ") + type + " " + componentNames.back();
+    }
+    canonical += ")V";
     const bool isInner = nested && depth > 0 && !(flags & kStatic) && !(flags & kInterface) && !isEnum;
     const std::string pad(static_cast<std::size_t>(indent), ' ');
     const std::string pad4(static_cast<std::size_t>(indent) + 4, ' ');
@@ -337,6 +351,9 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
     } else if (isEnum) {
         keyword = "enum";
         allowed = kPublic | kPrivate | kProtected;
+    } else if (isRecord) {
+        keyword = "record";
+        allowed = kPublic | kPrivate | kProtected;
     }
     if (!nested || depth == 0)
         allowed &= static_cast<std::uint16_t>(~(kPrivate | kProtected | kStatic));
@@ -362,7 +379,9 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         }
     }
     out += typeParameters;
-    if (!(flags & kInterface) && !isEnum && !superclass.empty() && superclass != "java.lang.Object")
+    if (isRecord)
+        out += "(" + header + ")";
+    if (!(flags & kInterface) && !isEnum && !isRecord && !superclass.empty() && superclass != "java.lang.Object")
         out += " extends " + superclass;
     if (flags & kAnnotation) {
         interfaces.erase(std::remove(interfaces.begin(), interfaces.end(), "java.lang.annotation.Annotation"),
@@ -394,6 +413,9 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
             continue;
         }
         if (isEnum && name == "$VALUES" && (member.m_access & kSynthetic))
+            continue;
+        if (isRecord && !(member.m_access & kStatic) &&
+            std::find(componentNames.begin(), componentNames.end(), name) != componentNames.end())
             continue;
         if (!context.outerField.empty() && member.m_name == context.outerField)
             continue;
@@ -518,7 +540,21 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
                     castReturn = info.genericReturn;
                 else if (!genericTypeParameters.empty())
                     castReturn = genericReturn != names.TypeName(returnType) ? genericReturn : std::string();
-                CJavaPrinter::NameVariables(decompiled.variables, reserved);
+                if (isRecord && isConstructor && member.m_descriptor == canonical) {
+                    // The canonical constructor's parameters are named as the components, and it calls no super.
+                    std::set<std::string> own = reserved;
+                    for (std::size_t p = 0; p < componentNames.size() && p < decompiled.variables.size(); ++p) {
+                        decompiled.variables[p].name = componentNames[p];
+                        own.erase(componentNames[p]);
+                    }
+                    CJavaPrinter::NameVariables(decompiled.variables, own);
+                } else {
+                    CJavaPrinter::NameVariables(decompiled.variables, reserved);
+                }
+                if (isRecord && isConstructor && !decompiled.statements.empty() &&
+                    decompiled.statements.front().kind == EStatement::constructorCall &&
+                    decompiled.statements.front().expr->owner == "java/lang/Record")
+                    decompiled.statements.erase(decompiled.statements.begin());
                 // Enum constants come out of the initializer's assignments.
                 if (isInitializer && isEnum) {
                     std::vector<SStatement>& statements = decompiled.statements;
@@ -569,6 +605,12 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         } else if (!(member.m_access & (kAbstract | kNative))) {
             reason = "the method has no code";
         }
+        // A record's toString, hashCode and equals that javac made through ObjectMethods are implied.
+        if (isRecord && !ok && reason.find("ObjectMethods") != std::string::npos &&
+            ((name == "toString" && member.m_descriptor == "()Ljava/lang/String;") ||
+             (name == "hashCode" && member.m_descriptor == "()I") ||
+             (name == "equals" && member.m_descriptor == "(Ljava/lang/Object;)Z")))
+            continue;
         if (codeAttribute && !ok) {
             std::string method = names.ClassName(thisName) + "." + (isConstructor ? simpleName : name) + "(";
             for (std::size_t p = 0; p < parameters.size(); ++p)
@@ -588,7 +630,7 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
             }
             body += pad + "        */\n";
             SMemberRef call;
-            if (isConstructor && !isEnum &&
+            if (isConstructor && !isEnum && !(isRecord && member.m_descriptor == canonical) &&
                 FindConstructorCall(code, parts.pool, thisName, superName, call)) {
                 std::vector<std::string> callParameters;
                 std::string callReturn;
@@ -613,7 +655,9 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         for (std::size_t p = 0; p < declared.size(); ++p) {
             std::string pname;
             const std::size_t v = p + hidden;
-            if (ok && v < decompiled.variables.size())
+            if (isRecord && isConstructor && member.m_descriptor == canonical && p < componentNames.size())
+                pname = componentNames[p];
+            else if (ok && v < decompiled.variables.size())
                 pname = decompiled.variables[v].name;
             else if (v < parameterNames.size() && CSourceNames::IsIdentifier(parameterNames[v]))
                 pname = std::string(parameterNames[v]);

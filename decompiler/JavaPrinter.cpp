@@ -519,6 +519,24 @@ void CJavaPrinter::Statement(std::string& out, const SStatement& s, int indent)
     }
     case EStatement::constructorCall: {
         const bool self = s.expr->owner == m_context.thisName;
+        // An inner superclass takes its outer instance first: outer.super(...), or plain super(...)
+        // where it is the outer instance this class was given.
+        if (!self && m_context.names->IsInnerInstanceClass(s.expr->owner) && !s.expr->args.empty()) {
+            const ExpressionPtr& outer = s.expr->args[0];
+            std::vector<std::string> parameters;
+            std::string returnType;
+            ReadMethodDescriptor(s.expr->descriptor, parameters, returnType);
+            std::string rest = "(";
+            for (std::size_t i = 1; i < s.expr->args.size(); ++i)
+                rest += (i > 1 ? ", " : "") +
+                        Coerced(s.expr->args[i], i < parameters.size() ? parameters[i] : std::string(), true);
+            rest += ")";
+            const bool given = outer->kind == EExpression::local &&
+                               m_body.variables[static_cast<std::size_t>(outer->variable)].parameter &&
+                               outer->variable == 0 && !m_context.outerField.empty();
+            out += pad + (given ? std::string() : Operand(outer, kPrimary) + ".") + "super" + rest + ";\n";
+            return;
+        }
         out += pad + (self ? "this" : "super") + Arguments(s.expr->args, 0, s.expr->descriptor) + ";\n";
         return;
     }

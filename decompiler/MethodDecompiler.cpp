@@ -966,6 +966,13 @@ bool CMethodDecompiler::Step(int index, Stack& stack, std::vector<SStatement>& o
         if (m_context.names->IsUnnameable(ref.owner))
             return Fail("a field of an anonymous or local class");
         const std::string type(ref.descriptor);
+        // Outer.Inner.this.this$0 is Outer.this: an inner class's outer instance, read through its chain.
+        if (!isPut && object && object->kind == EExpression::outerThis && ref.name.rfind("this$", 0) == 0 &&
+            m_context.names->IsInnerInstanceClass(ref.owner) && type.size() > 2 && type[0] == 'L') {
+            auto outer = MakeExpression(EExpression::outerThis, type);
+            outer->owner = type.substr(1, type.size() - 2);
+            return push(outer);
+        }
         if (object && object->kind == EExpression::thisRef && ref.owner == m_context.thisName &&
             !m_context.outerField.empty() && ref.name == m_context.outerField) {
             if (isPut)

@@ -44,6 +44,8 @@ bool DecompileClassTree(const std::string& classDir, const std::string& outDir,
         for (const SInnerClass& inner : attributes.Class().innerClasses)
             if (inner.inner == std::string_view(name))
                 nested = true;
+        if (attributes.Class().enclosingMethod)
+            nested = true;
         if (nested)
             continue;
         CClassDecompiler decompiler(*javaClass, lookup, limits);
