@@ -100,6 +100,8 @@ private:
         {
         }
 
+        std::size_t Items() const override { return m_ahead.m_count; }
+
         bool HasWork() const override
         {
             const std::size_t i = m_next.load();

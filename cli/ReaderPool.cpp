@@ -20,16 +20,20 @@ bool CReaderPool::Push(CJob& job)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (!m_started) {
-            // Started at the first job, so that a run that reads nothing ahead starts no thread.
-            m_started = true;
+        // Readers are started as the run's items call for them, one for every eight pushed so
+        // far: a run of a few classes, or of one small jar, starts none or few.
+        m_items += job.Items();
+        const std::size_t wanted = std::min<std::size_t>(m_wanted, m_items / kItemsPerReader);
+        while (!m_bCannotStart && m_threads.size() < wanted) {
             try {
                 m_threads.reserve(m_wanted);
-                for (unsigned t = 0; t < m_wanted; ++t)
-                    m_threads.emplace_back([this, t] { Read(t); });
+                const unsigned t = static_cast<unsigned>(m_threads.size());
+                m_threads.emplace_back([this, t] { Read(t); });
             } catch (const std::system_error&) {
                 // Fewer threads than asked for still read ahead; none at all reads nothing.
+                m_bCannotStart = true;
             } catch (const std::bad_alloc&) {
+                m_bCannotStart = true;
             }
         }
         if (m_threads.empty())

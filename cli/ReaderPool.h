@@ -26,6 +26,7 @@ public:
     {
     public:
         virtual ~CJob() = default;
+        virtual std::size_t Items() const = 0;
         virtual bool HasWork() const = 0;
         virtual void Visit(unsigned reader) = 0;
 
@@ -44,8 +45,8 @@ public:
     // The readers a job may have: its per-reader state is indexed 0 to Readers() - 1.
     unsigned Readers() const { return m_wanted; }
 
-    // Makes job the one nearest the writer's turn; the threads are started the first
-    // time. False when no reader can run it (none wanted, or none could be started).
+    // Makes job the one nearest the writer's turn, starting readers as the run's items
+    // call for them. False when no reader can run it (none wanted yet, or none could be started).
     bool Push(CJob& job);
     // Takes job (the one pushed last) away, once no reader is inside it.
     void Pop(CJob& job);
@@ -89,6 +90,7 @@ public:
 
 private:
     static constexpr int kLooks = 2000;
+    static constexpr std::size_t kItemsPerReader = 8;
     static void Pause()
     {
 #if defined(__x86_64__) || defined(__i386__)
@@ -108,7 +110,8 @@ private:
     std::condition_variable m_popWake;
     std::vector<CJob*> m_jobs;
     bool m_stop = false;
-    bool m_started = false;
+    bool m_bCannotStart = false;
+    std::size_t m_items = 0;  // pushed in all
     std::vector<std::thread> m_threads;
 
     std::atomic<const void*> m_waitingOn = nullptr;
