@@ -6,6 +6,7 @@
 #include "Diagnostics.h"
 #include "FormClassView.h"
 #include "OneDocumentTemplate.h"
+#include "ResourceId.h"
 #include "TessarinApp.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
         return 1;
     auto* view = static_cast<CFormClassView*>(app.DocTemplate()->View());
     CFirstPaint firstPaint(launchUs);
-    view->m_ctlMembers->viewport()->installEventFilter(&firstPaint);
+    // The member list is found by its control's name, as the window's tests find it.
+    view->findChild<QTreeView*>(ResourceName(IDC_MEMBERS))->viewport()->installEventFilter(&firstPaint);
     return application.exec();
 }
