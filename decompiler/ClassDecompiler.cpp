@@ -398,7 +398,10 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
     std::vector<std::string> constants;
     std::size_t constantsFound = 0;
     std::string enumArguments = "()";  // default arguments of the first constructor, for constants not decompiled
-    std::string fieldsText;
+    std::vector<std::string> fieldLines;
+    // An interface's fields without a constant: javac assigns them in the initializer, which an
+    // interface's source cannot hold, so each takes its value in its declaration.
+    std::vector<std::pair<std::string, std::size_t>> blankInterfaceFields;
     std::string methodsText;
     std::string enumConstantsText;
 
@@ -428,7 +431,9 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
                            type + " " + name;
         if (memberAttributes.constantValue && (member.m_access & kFinal))
             line += " = " + ConstantText(*memberAttributes.constantValue, member.m_descriptor);
-        fieldsText += line + ";\n";
+        else if (context.isInterface)
+            blankInterfaceFields.push_back({name, fieldLines.size()});
+        fieldLines.push_back(line);
     }
 
     for (std::size_t m = 0; m < memberCount; ++m) {
@@ -448,6 +453,14 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         std::vector<std::string> parameters;
         std::string returnType;
         if (!ReadMethodDescriptor(member.m_descriptor, parameters, returnType))
+            continue;
+        // A lambda's body that takes or gives a local class cannot be declared outside its method
+        // (which falls back for making that class, so nothing calls it).
+        if (IsLambdaBody(name) &&
+            std::any_of(parameters.begin(), parameters.end(), [&](const std::string& t) {
+                return t.size() > 2 && t.back() == ';' &&
+                       names.IsUnnameable(std::string_view(t).substr(t.find('L') + 1, t.size() - t.find('L') - 2));
+            }))
             continue;
         const bool isConstructor = name == "<init>";
         const bool isInitializer = name == "<clinit>";
@@ -644,6 +657,62 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
             body += pad + "        " + std::string(isInitializer ? "if (true) " : "") +
                     "throw new java.lang.UnsupportedOperationException(\"not decompiled\");\n";
         }
+        if (isInitializer && context.isInterface) {
+            std::vector<std::string> values(blankInterfaceFields.size());
+            bool moved = ok;
+            if (ok) {
+                CJavaPrinter printer(context, decompiled, "V", "", false);
+                for (const SStatement& st : decompiled.statements) {
+                    const bool assigns = st.kind == EStatement::expression && st.expr->kind == EExpression::assign &&
+                                         st.expr->args[0]->kind == EExpression::staticField &&
+                                         st.expr->args[0]->owner == thisName;
+                    const std::string field = assigns ? CSourceNames::Text(st.expr->args[0]->name) : std::string();
+                    const auto it = std::find_if(blankInterfaceFields.begin(), blankInterfaceFields.end(),
+                                                 [&](const auto& f) { return f.first == field; });
+                    if (st.kind == EStatement::returnValue && !st.expr)
+                        continue;
+                    if (it == blankInterfaceFields.end() || !values[it - blankInterfaceFields.begin()].empty()) {
+                        moved = false;
+                        break;
+                    }
+                    values[it - blankInterfaceFields.begin()] = printer.Value(st.expr->args[1], st.expr->args[0]->type);
+                }
+            }
+            if (!moved && ok) {
+                ok = false;
+                reason = "an interface's initializer does more than give its fields their values";
+            }
+            if (moved) {
+                for (std::size_t f = 0; f < values.size(); ++f)
+                    if (!values[f].empty())
+                        fieldLines[blankInterfaceFields[f].second] += " = " + values[f];
+                continue;
+            }
+            // Not decompiled: the fields take their value from a method that throws, which holds the bytecode.
+            for (const auto& f : blankInterfaceFields)
+                fieldLines[f.second] += " = " + names.ClassName(thisName) + ".notDecompiled$()";
+            if (body.empty() || body.find("not decompiled") == std::string::npos) {
+                std::string bytecode;
+                AppendMemberCode(bytecode, javaClass, parts.index, parts.poolText, m, false);
+                std::string method = names.ClassName(thisName) + ".<clinit>()";
+                unit.notDecompiled.push_back({method, reason});
+                body = pad + "        /* not decompiled: " + CommentText(ModifiedUtf8ToUtf8(reason)) + "\n";
+                std::size_t start = 0;
+                while (start < bytecode.size()) {
+                    std::size_t end = bytecode.find('\n', start);
+                    if (end == std::string::npos)
+                        end = bytecode.size();
+                    body += pad + "        " + CommentText(std::string_view(bytecode).substr(start, end - start)) + "\n";
+                    start = end + 1;
+                }
+                body += pad + "        */\n";
+            } else {
+                body.resize(body.rfind(pad + "        if (true)"));
+            }
+            methodsText += "\n" + pad4 + "private static <T> T notDecompiled$() {\n" + body + pad + "        " +
+                           "throw new java.lang.UnsupportedOperationException(\"not decompiled\");\n" + pad4 + "}\n";
+            continue;
+        }
         if (isInitializer && body.empty())
             continue;
         if (isInitializer) {
@@ -688,6 +757,17 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         head += "(" + ParameterList(parameterTexts) + ")";
         if (!throws.empty())
             head += " throws " + ParameterList(throws);
+        // An enum's abstract method is implemented by its constants' bodies, which are anonymous
+        // classes not written here: it throws, as the initializer that would make them does.
+        if (!codeAttribute && isEnum && (member.m_access & kAbstract)) {
+            std::string concrete = head;
+            const std::size_t at = concrete.find("abstract ");
+            if (at != std::string::npos)
+                concrete.erase(at, 9);
+            methodsText += "\n" + concrete + " {\n" + pad + "        " +
+                           "throw new java.lang.UnsupportedOperationException(\"not decompiled\");\n" + pad4 + "}\n";
+            continue;
+        }
         if (!codeAttribute) {
             methodsText += "\n" + head + ";\n";
             continue;
@@ -704,7 +784,8 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         }
         out += enumConstantsText + ";\n";
     }
-    out += fieldsText;
+    for (const std::string& line : fieldLines)
+        out += line + ";\n";
     out += methodsText;
 
     // Member classes, inside the class that declares them.

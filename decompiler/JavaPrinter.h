@@ -26,6 +26,9 @@ public:
     std::string Arguments(const std::vector<ExpressionPtr>& args, std::size_t first, const std::string& descriptor,
                           const std::vector<std::string>* genericParameters = nullptr);
 
+    // A value as a variable of type (a descriptor) reads it.
+    std::string Value(const ExpressionPtr& e, const std::string& type) { return Coerced(e, type, false, 2); }
+
     // Gives every variable a name no other takes, none a member's, a keyword or a package's first part.
     static void NameVariables(std::vector<SVariable>& variables, const std::set<std::string>& reserved);
 
