@@ -15,7 +15,8 @@
 // the writer is on one archive, the next ones are opened. What all jobs' readers
 // hold ahead is counted in one total, so the run as a whole stays within its limit.
 // Waiting never spins or yields: a reader with nothing to do sleeps until a job is
-// pushed or room is made, and the writer sleeps until the item it needs is made.
+// pushed or room is made, and the writer sleeps until the item it needs is made
+// (it makes the item itself when no reader has taken it yet).
 class CReaderPool
 {
 public:
@@ -65,13 +66,8 @@ public:
     template <class Ready>
     void WaitFor(const void* key, Ready ready)
     {
-        // A reader is making it: a short look again before sleeping, since a sleep and a
-        // wake-up cost more than most items take (no yielding: the CPUs may all be busy).
-        for (int look = 0; look < kLooks; ++look) {
-            if (ready())
-                return;
-            Pause();
-        }
+        if (ready())
+            return;
         m_waitingOn.store(key);
         std::unique_lock<std::mutex> lock(m_writerLock);
         while (!ready())
@@ -89,14 +85,7 @@ public:
     }
 
 private:
-    static constexpr int kLooks = 2000;
     static constexpr std::size_t kItemsPerReader = 8;
-    static void Pause()
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
     void Read(unsigned reader);
     void WakeReaders();
 
