@@ -144,6 +144,7 @@ public:
     }
 
     void Attribute(const SAttribute& attribute, Owner owner, std::size_t member);
+    void StackMap(const SAttribute& attribute, std::uint32_t codeLength);
 
     // Where the owner of the attribute being written is named in a problem.
     std::string m_ownerText = "the class";
@@ -190,7 +191,6 @@ private:
     }
 
     void Code(const SAttribute& attribute, std::size_t member);
-    void StackMap(const SAttribute& attribute, std::uint32_t codeLength);
     void LocalTable(const SAttribute& attribute, bool types);
     void Annotations(const SAttribute& attribute);
     void ParameterAnnotations(const SAttribute& attribute);
@@ -1460,6 +1460,7 @@ bool CVerboseText::Append(std::string& out, const SSource& source, const std::fu
         if (!field && member && m_class.m_members[member - 1].m_kind != kindField)
             w.Line("");
         w.m_ownerText = std::string(field ? "field " : "method ") + ModifiedUtf8ToUtf8(javaMember.m_name);
+        m_memberOffsets.push_back(out.size());
         w.Indent(+1);
         w.Begin();
         AppendModifiedUtf8(out, declarations.MemberDeclaration(member));
@@ -1488,4 +1489,36 @@ bool CVerboseText::Append(std::string& out, const SSource& source, const std::fu
     w.m_ownerText = "the class";
     w.Attributes(index.ClassAttributes(), Owner::classFile, 0);
     return spill();
+}
+
+bool CVerboseText::AppendStackMapTable(std::string& out, const CJavaClass& javaClass, const CClassAttributes& attributes,
+                                       std::size_t member, int indent)
+{
+    const CAttributeIndex& index = attributes.Index();
+    const SAttribute* code = index.FindMemberAttribute(member, "Code");
+    if (!code)
+        return true;
+    const CConstantPool& pool = index.Pool();
+    const CPoolText text(javaClass.m_image, pool);
+    std::vector<SProblem> problems;
+    CWriter w(out, javaClass, pool, text, problems);
+    w.Indent(indent / 2);
+    const std::span<const std::uint8_t> image(javaClass.m_image);
+    CByteCursor cur(image.subspan(code->offset, code->length), 4);
+    const std::uint32_t codeLength = cur.ReadU4();
+    if (codeLength > CCodeAttribute::kMaxCodeLength || !cur.Skip(codeLength) || !cur.Skip(8ull * cur.ReadU2()))
+        return true;
+    const std::uint16_t count = cur.ReadU2();
+    for (std::uint16_t i = 0; cur.Ok() && i < count; ++i) {
+        SAttribute inner;
+        const std::uint16_t name = cur.ReadU2();
+        inner.length = cur.ReadU4();
+        inner.offset = code->offset + cur.Pos();
+        if (!cur.Skip(inner.length))
+            break;
+        pool.Utf8View(pool.GetEntry(name), inner.name);
+        if (inner.name == "StackMapTable")
+            w.StackMap(inner, codeLength);
+    }
+    return problems.empty();
 }

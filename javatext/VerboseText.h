@@ -34,6 +34,15 @@ public:
 
     // Every malformed attribute met while writing, by image offset, naming its owner.
     const std::vector<SProblem>& Problems() const { return m_problems; }
+    // Where each member's entry starts in out (as CJavaClass::m_members), for a spill()
+    // that writes nothing out.
+    const std::vector<std::size_t>& MemberOffsets() const { return m_memberOffsets; }
+
+    // The StackMapTable of member's code as javap -v writes it, its first line indent
+    // blanks in; nothing when the method has none. Returns false when it is malformed
+    // (the text then ends in the line that says where and why).
+    static bool AppendStackMapTable(std::string& out, const CJavaClass& javaClass, const CClassAttributes& attributes,
+                                    std::size_t member, int indent);
 
     // "May 1, 2025": the date javap writes, in the machine's time zone.
     static std::string DateText(std::int64_t seconds);
@@ -42,4 +51,5 @@ private:
     const CJavaClass& m_class;
     const CClassAttributes& m_attributes;
     std::vector<SProblem> m_problems;
+    std::vector<std::size_t> m_memberOffsets;
 };

@@ -7,6 +7,7 @@
 #include "ModifiedUtf8.h"
 #include "PoolText.h"
 #include "TessarinDoc.h"
+#include "VerboseText.h"
 
 #include <algorithm>
 
@@ -76,6 +77,8 @@ void CCodePane::Refresh()
         const CPoolText pool(record->m_image, index.Pool());
         if (!AppendMemberCode(text, *record, index, pool, member, true))
             text += m_pMember->m_kind == kindMethod ? "    " + tr("(no code)").toStdString() + "\n" : "";
+        // Under the code, its stack map frames as javap -v writes them.
+        CVerboseText::AppendStackMapTable(text, *record, attributes, member, 4);
     }
     if (!text.empty() && text.back() == '\n')
         text.pop_back();

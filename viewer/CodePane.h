@@ -9,7 +9,8 @@ class CTessarinDoc;
 class QListView;
 class QStringListModel;
 
-// View > Code: the current method's code as javap -c -l writes it, under its
+// View > Code: the current method's code as javap -c -l writes it (and its stack
+// map frames as javap -v writes them), under its
 // line, in a fixed-width font. The text is built when a method becomes current
 // (and only while the pane is shown), never for every method at load; its lines
 // are rows of one height, so a method of 65,535 bytes shows at once. Rows can be

@@ -4,6 +4,7 @@
 #include "ClassesPane.h"
 #include "BaseDocument.h"
 #include "BaseFrame.h"
+#include "ClassFilePane.h"
 #include "CodePane.h"
 #include "CommandId.h"
 #include "FormClassView.h"
@@ -64,6 +65,9 @@ bool CTessarinApp::InitInstance(const QString& path)
                 frame->AddPane(ID_VIEW_CONSTANT_POOL, pool, Qt::RightDockWidgetArea);
                 // A click on an operand in the code shows its pool entry.
                 QObject::connect(code, &CCodePane::operandClicked, pool, &CPoolPane::ShowEntry);
+                auto* classFile = new CClassFilePane(doc, frame);
+                frame->AddPane(ID_VIEW_CLASS_FILE, classFile, Qt::RightDockWidgetArea, 40);
+                QObject::connect(view, &CFormClassView::currentMemberChanged, classFile, &CClassFilePane::ShowMember);
             }
             return view;
         },
