@@ -392,9 +392,6 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
     out += " {\n";
 
     // Each method, decompiled or fallen back, as text; the enum's constants from its initializer.
-    struct SMethodText {
-        std::string text;
-    };
     std::vector<std::string> constants;
     std::size_t constantsFound = 0;
     std::string enumArguments = "()";  // default arguments of the first constructor, for constants not decompiled
@@ -454,9 +451,9 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         std::string returnType;
         if (!ReadMethodDescriptor(member.m_descriptor, parameters, returnType))
             continue;
-        // A lambda's body that takes or gives a local class cannot be declared outside its method
-        // (which falls back for making that class, so nothing calls it).
-        if (IsLambdaBody(name) &&
+        // A lambda's body or a synthetic constructor that takes a local or anonymous class cannot be
+        // declared (the method that makes the class falls back; calls of the constructor go to the one it calls).
+        if ((IsLambdaBody(name) || (name == "<init>" && (member.m_access & kSynthetic))) &&
             std::any_of(parameters.begin(), parameters.end(), [&](const std::string& t) {
                 return t.size() > 2 && t.back() == ';' &&
                        names.IsUnnameable(std::string_view(t).substr(t.find('L') + 1, t.size() - t.find('L') - 2));
@@ -547,11 +544,9 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
                     statements.erase(statements.begin());
             }
             if (ok) {
-                const std::string& returnForPrinter = returnType;
+                // A generic return type is cast to: the body's values have erased types.
                 std::string castReturn = info.genericReturn;
-                if (!castReturn.empty() && !info.usesMethodVariables && genericTypeParameters.empty())
-                    castReturn = info.genericReturn;
-                else if (!genericTypeParameters.empty())
+                if (!genericTypeParameters.empty())
                     castReturn = genericReturn != names.TypeName(returnType) ? genericReturn : std::string();
                 if (isRecord && isConstructor && member.m_descriptor == canonical) {
                     // The canonical constructor's parameters are named as the components, and it calls no super.
@@ -613,7 +608,6 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
                     CJavaPrinter printer(context, decompiled, returnType, castReturn, isInitializer);
                     printer.AppendBody(body, indent + 8);
                 }
-                (void)returnForPrinter;
             }
         } else if (!(member.m_access & (kAbstract | kNative))) {
             reason = "the method has no code";

@@ -244,9 +244,7 @@ bool CMethodDecompiler::Run(SMethodBody& out)
         m_variables.clear();
         m_variableKeys.clear();
         m_storeTypes.clear();
-        m_assumedTypes.clear();
         m_breakables.clear();
-        m_temporaries = 0;
         m_depth = 0;
         for (SHandler& handler : m_handlers)
             handler.consumed = false;
@@ -321,7 +319,6 @@ bool CMethodDecompiler::Attempt(SMethodBody& out)
         m_variableKeys["S" + std::to_string(slot) + kind] = static_cast<int>(m_variables.size());
         m_variables.push_back(std::move(variable));
         m_storeTypes.emplace_back();
-        m_assumedTypes.emplace_back();
         slot += Words(parameters[p]);
     }
     m_parameterCount = static_cast<int>(m_variables.size());
@@ -393,8 +390,7 @@ int CMethodDecompiler::Variable(int slot, char kind, int index, bool store)
             m_variableKeys[key] = static_cast<int>(m_variables.size());
             m_variables.push_back(std::move(variable));
             m_storeTypes.emplace_back();
-            m_assumedTypes.emplace_back();
-            return static_cast<int>(m_variables.size()) - 1;
+                return static_cast<int>(m_variables.size()) - 1;
         }
     }
     const std::string key = "S" + std::to_string(slot) + kind;
@@ -413,7 +409,6 @@ int CMethodDecompiler::Variable(int slot, char kind, int index, bool store)
     m_variableKeys[key] = id;
     m_variables.push_back(std::move(variable));
     m_storeTypes.emplace_back();
-    m_assumedTypes.emplace_back();
     return id;
 }
 
@@ -436,9 +431,9 @@ bool CMethodDecompiler::CheckDepth(const ExpressionPtr& e)
     return true;
 }
 
-bool CMethodDecompiler::Spill(Stack& stack, std::vector<SStatement>& out, std::size_t keep, int writtenVariable)
+bool CMethodDecompiler::Spill(Stack& stack, std::vector<SStatement>& out, int writtenVariable)
 {
-    for (std::size_t i = 0; i < stack.size() && i < keep; ++i) {
+    for (std::size_t i = 0; i < stack.size(); ++i) {
         const ExpressionPtr e = stack[i];
         if (IsStable(e) && !(e->kind == EExpression::local && e->variable == writtenVariable))
             continue;
@@ -453,7 +448,6 @@ bool CMethodDecompiler::Spill(Stack& stack, std::vector<SStatement>& out, std::s
         const int id = static_cast<int>(m_variables.size());
         m_variables.push_back(temporary);
         m_storeTypes.emplace_back();
-        m_assumedTypes.emplace_back();
         SStatement declare;
         declare.kind = EStatement::declare;
         declare.variable = id;
@@ -468,10 +462,9 @@ bool CMethodDecompiler::Spill(Stack& stack, std::vector<SStatement>& out, std::s
     return true;
 }
 
-bool CMethodDecompiler::Emit(Stack& stack, std::vector<SStatement>& out, SStatement statement, std::size_t,
-                             int writtenVariable)
+bool CMethodDecompiler::Emit(Stack& stack, std::vector<SStatement>& out, SStatement statement, int writtenVariable)
 {
-    if (!Spill(stack, out, stack.size(), writtenVariable))
+    if (!Spill(stack, out, writtenVariable))
         return false;
     out.push_back(std::move(statement));
     return true;
@@ -511,7 +504,7 @@ bool CMethodDecompiler::StoreLocal(int index, Stack& stack, std::vector<SStateme
         return Fail("a statement inside an expression");
     SStatement statement;
     statement.expr = assign;
-    return Emit(stack, out, std::move(statement), 0, id);
+    return Emit(stack, out, std::move(statement), id);
 }
 
 bool CMethodDecompiler::Duplicate(int index, int words, int skip, Stack& stack, std::vector<SStatement>& out,
@@ -555,7 +548,7 @@ bool CMethodDecompiler::Duplicate(int index, int words, int skip, Stack& stack, 
         }
         if (expressionOnly)
             return Fail("a value used twice inside an expression");
-        if (!Spill(stack, out, stack.size(), -1))
+        if (!Spill(stack, out, -1))
             return false;
         break;
     }
@@ -595,6 +588,17 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
     if (op == 183 && ref.name == "<init>") {
         if (returnType != "V")
             return Fail("a constructor returns a value");
+        // javac before nestmates reached a private constructor through one that takes a null of an
+        // anonymous class besides: the private one is what the source calls.
+        if (!parameters.empty() && !args.empty() && args.back()->type == "N" && parameters.back().size() > 2 &&
+            m_context.names->IsUnnameable(std::string_view(parameters.back()).substr(1, parameters.back().size() - 2))) {
+            args.pop_back();
+            parameters.pop_back();
+            std::string shorter = "(";
+            for (const std::string& p : parameters)
+                shorter += p;
+            ref.descriptor = m_context.pool->Keep(shorter + ")V");
+        }
         if (receiver->kind == EExpression::uninitialized) {
             if (receiver->owner != ref.owner)
                 return Fail("a constructor of another class");
@@ -615,7 +619,7 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
                 return Fail("a statement inside an expression");
             SStatement statement;
             statement.expr = call;
-            return Emit(stack, out, std::move(statement), 0, -1);
+            return Emit(stack, out, std::move(statement), -1);
         }
         if (receiver->kind != EExpression::thisRef || m_name != "<init>")
             return Fail("a constructor called on an object that is not new");
@@ -658,7 +662,7 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
             return Fail("a statement inside an expression");
         SStatement statement;
         statement.expr = call;
-        return Emit(stack, out, std::move(statement), 0, -1);
+        return Emit(stack, out, std::move(statement), -1);
     }
     stack.push_back(call);
     return true;
@@ -704,7 +708,7 @@ bool CMethodDecompiler::Lambda(const SBootstrap& bootstrap, std::string_view des
             continue;
         if (expressionOnly)
             return Fail("a lambda that captures a value inside an expression");
-        if (!Spill(stack, out, stack.size(), -1))
+        if (!Spill(stack, out, -1))
             return false;
         SVariable temporary;
         temporary.type = values[i]->type == "N" ? captured[i] : values[i]->type;
@@ -713,7 +717,6 @@ bool CMethodDecompiler::Lambda(const SBootstrap& bootstrap, std::string_view des
         const int id = static_cast<int>(m_variables.size());
         m_variables.push_back(temporary);
         m_storeTypes.emplace_back();
-        m_assumedTypes.emplace_back();
         SStatement declare;
         declare.kind = EStatement::declare;
         declare.variable = id;
@@ -838,7 +841,7 @@ bool CMethodDecompiler::Step(int index, Stack& stack, std::vector<SStatement>& o
             return Fail("a statement inside an expression");
         SStatement s;
         s.expr = std::move(e);
-        return CheckDepth(s.expr) && Emit(stack, out, std::move(s), 0, written);
+        return CheckDepth(s.expr) && Emit(stack, out, std::move(s), written);
     };
     auto load = [&](int slot, char kind) {
         if (slot == 0 && kind == 'A' && !(m_access & 0x0008))
@@ -1075,7 +1078,7 @@ bool CMethodDecompiler::Step(int index, Stack& stack, std::vector<SStatement>& o
         if (stack.size() < 2)
             return Fail("the operand stack runs empty");
         if (!IsStable(stack[stack.size() - 1]) || !IsStable(stack[stack.size() - 2])) {
-            if (expressionOnly || !Spill(stack, out, stack.size(), -1))
+            if (expressionOnly || !Spill(stack, out, -1))
                 return Fail("a swap inside an expression");
         }
         std::swap(stack[stack.size() - 1], stack[stack.size() - 2]);
@@ -1538,10 +1541,9 @@ bool CMethodDecompiler::Conditional(int index, int end, const std::vector<int>& 
     return true;
 }
 
-bool CMethodDecompiler::LoopBody(int head, int last, int continueAt, const std::vector<int>& follows,
-                                 std::vector<SStatement>& body, SBreakable& breakable)
+bool CMethodDecompiler::LoopBody(int head, int last, int continueAt, std::vector<SStatement>& body,
+                                 SBreakable& breakable)
 {
-    (void)follows;
     m_breakables.push_back(breakable);
     Stack stack;
     const SInsn& back = m_insns[static_cast<std::size_t>(last)];
@@ -1612,8 +1614,7 @@ bool CMethodDecompiler::LoopBody(int head, int last, int continueAt, const std::
     return true;
 }
 
-bool CMethodDecompiler::Loop(int head, int end, const std::vector<int>& follows, Stack& stack,
-                             std::vector<SStatement>& out, int& next)
+bool CMethodDecompiler::Loop(int head, int end, Stack& stack, std::vector<SStatement>& out, int& next)
 {
     int last = -1;
     IsLoopHeadCandidate(head, end, last);
@@ -1631,7 +1632,7 @@ bool CMethodDecompiler::Loop(int head, int end, const std::vector<int>& follows,
     breakable.exit = exit;
     std::vector<SStatement> body;
     const std::size_t steps = m_steps;
-    if (LoopBody(head, last, head, follows, body, breakable)) {
+    if (LoopBody(head, last, head, body, breakable)) {
         out.insert(out.end(), body.begin(), body.end());
         next = exit;
         return true;
@@ -1658,7 +1659,7 @@ bool CMethodDecompiler::Loop(int head, int end, const std::vector<int>& follows,
             forLoop.continues = 0;
             forLoop.label.clear();
             body.clear();
-            if (LoopBody(head, last, u, follows, body, forLoop)) {
+            if (LoopBody(head, last, u, body, forLoop)) {
                 out.insert(out.end(), body.begin(), body.end());
                 next = exit;
                 return true;
@@ -1854,7 +1855,6 @@ bool CMethodDecompiler::Try(int index, int end, const std::vector<int>& follows,
         c.variable = static_cast<int>(m_variables.size());
         m_variables.push_back(parameter);
         m_storeTypes.emplace_back();
-        m_assumedTypes.emplace_back();
         int bodyStart = h + 1;
         if (op == 58 || (op >= 75 && op <= 78)) {
             const int slot = static_cast<int>(op == 58 ? first.in.operand : op - 75);
@@ -1926,7 +1926,7 @@ bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follo
             }
         }
         if (loop) {
-            if (!Loop(i, end, follows, stack, out, next))
+            if (!Loop(i, end, stack, out, next))
                 return false;
             i = next;
             continue;
@@ -1964,7 +1964,7 @@ bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follo
                     return Fail("a return or throw of a value that cannot be");
                 statement.expr = value;
             }
-            if (!Emit(stack, out, std::move(statement), 0, -1))
+            if (!Emit(stack, out, std::move(statement), -1))
                 return false;
             if (!stack.empty())
                 return Fail("values left on the stack at a return");

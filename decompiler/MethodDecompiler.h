@@ -87,9 +87,8 @@ private:
     bool Region(int begin, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
                 bool expressionOnly);
     bool Step(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
-    bool Loop(int head, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out, int& next);
-    bool LoopBody(int head, int last, int continueAt, const std::vector<int>& follows, std::vector<SStatement>& body,
-                  SBreakable& breakable);
+    bool Loop(int head, int end, Stack& stack, std::vector<SStatement>& out, int& next);
+    bool LoopBody(int head, int last, int continueAt, std::vector<SStatement>& body, SBreakable& breakable);
     bool Conditional(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
                      bool expressionOnly, int& next);
     bool Switch(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
@@ -101,9 +100,9 @@ private:
     bool Reduce(std::vector<SNode>& nodes, int count, SNode& merged) const;
     bool ConditionOf(int index, Stack& stack, ExpressionPtr& cond);
     bool IsInside(int begin, int end) const;
-    bool Spill(Stack& stack, std::vector<SStatement>& out, std::size_t keep, int writtenVariable);
-    bool Emit(Stack& stack, std::vector<SStatement>& out, SStatement statement, std::size_t consumed,
-              int writtenVariable);
+    // Puts every value on the stack that a statement could change or reorder into a temporary first.
+    bool Spill(Stack& stack, std::vector<SStatement>& out, int writtenVariable);
+    bool Emit(Stack& stack, std::vector<SStatement>& out, SStatement statement, int writtenVariable);
     bool Pop(Stack& stack, ExpressionPtr& value);
     bool Invoke(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     bool InvokeDynamic(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
@@ -138,9 +137,7 @@ private:
     std::map<std::string, int> m_variableKeys;
     std::vector<std::vector<std::string>> m_storeTypes;  // per variable, the types stored into it
     std::map<int, std::string> m_seededTypes;            // from an earlier attempt
-    std::vector<std::string> m_assumedTypes;             // per variable, the type its loads were given
     int m_parameterCount = 0;
-    int m_temporaries = 0;
     bool m_fillingArray = false;  // an array initializer's store may take one of its array's copies
     std::string m_reason;
 };

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <forward_list>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +58,8 @@ public:
     bool MethodType(long index, std::string_view& descriptor) const;
     // Bootstrap method i of the class's BootstrapMethods attribute; null when absent.
     const SBootstrap* Bootstrap(std::size_t i) const { return i < m_bootstraps.size() ? &m_bootstraps[i] : nullptr; }
+    // A text made while decompiling, kept as long as the reader so that views of it stay valid.
+    std::string_view Keep(std::string text) const { return m_kept.emplace_front(std::move(text)); }
 
 private:
     std::size_t Entry(long index, std::uint8_t tag) const;
@@ -66,4 +70,5 @@ private:
     std::span<const std::uint8_t> m_image;
     const CConstantPool& m_pool;
     std::vector<SBootstrap> m_bootstraps;
+    mutable std::forward_list<std::string> m_kept;
 };
