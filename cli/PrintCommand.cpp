@@ -175,7 +175,8 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
 int CPrintCommand::Run(const std::vector<std::string>& files)
 {
     SMode mode{*this};
-    CSourceWalk<SMode>(mode, {CReaderThreads::kAheadBytes, nullptr}).Run(files);
+    // Only the verbose block writes an entry's time.
+    CSourceWalk<SMode>(mode, {CReaderThreads::kAheadBytes, nullptr, m_options.verbose && !m_options.json}).Run(files);
     m_pOut->Flush();
     return m_bClean && !WriteFailed() ? 0 : 1;
 }

@@ -51,6 +51,8 @@ public:
         std::size_t heldLimit = CReaderThreads::kAheadBytes;
         // Entries the command leaves unread, by name.
         bool (*leaveOut)(std::string_view entry) = nullptr;
+        // Whether each entry's time is asked of its source: a folder's costs a stat a file.
+        bool entryTimes = false;
     };
 
     CSourceWalk(Mode& mode, const SOptions& options) : m_mode(mode), m_options(options) {}
@@ -157,7 +159,8 @@ private:
                 return item;
             }
             const std::uint64_t size = bytes.size();
-            item.modified = from.ModifiedTime(index);
+            if (m_options.entryTimes)
+                item.modified = from.ModifiedTime(index);
             Decode(item, std::move(bytes), size);
             if (ahead && item.Decoded())
                 m_mode.MakeAhead(source.EntryPath(index), item);
