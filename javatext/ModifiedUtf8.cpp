@@ -136,12 +136,22 @@ void AppendModifiedUtf8(std::string& out, std::string_view text)
 
 void AppendDecodedModifiedUtf8(std::string& out, std::string_view text)
 {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     std::size_t i = 0;
     while (i < text.size()) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
+        // ASCII passes unchanged, and almost every text is ASCII: append each run at once,
+        // found eight bytes at a time.
+        std::size_t end = i;
+        for (std::uint64_t word; end + 8 <= text.size(); end += 8) {
+            std::memcpy(&word, text.data() + end, sizeof word);
+            if (word & kHigh)
+                break;
+        }
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+            ++end;
+        if (end > i) {
+            out.append(text.substr(i, end - i));
+            i = end;
             continue;
         }
         std::uint32_t cp = 0;

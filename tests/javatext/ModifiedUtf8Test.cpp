@@ -67,6 +67,10 @@ TEST(ModifiedUtf8Test, DecodesWithoutEscaping)
         {"a\xED\xA0\xB5\xED\xB1\xA5z", "a\xF0\x9D\x91\xA5z"},
         {"\xED\xA0\xB5z", "\xED\xA0\xB5z"},
         {"a\x80\xE5\x90", "a" + kFffd + kFffd + kFffd},
+        // Runs longer than eight bytes, with what is not ASCII before, inside and after a word.
+        {"java/util/Map$Entry\xC3\x9F", "java/util/Map$Entry\xC3\x9F"},
+        {"\xC3\x9Fjava/util/Ma\xC0\x80p$Entry", std::string("\xC3\x9Fjava/util/Ma\0p$Entry", 22)},
+        {"0123456\xED\xA0\xB5\xED\xB1\xA5" "89abcdef\x80", "0123456\xF0\x9D\x91\xA5" "89abcdef" + kFffd},
     };
     for (const auto& [stored, decoded] : rows) {
         std::string out = "<";
