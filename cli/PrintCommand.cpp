@@ -54,7 +54,7 @@ struct CPrintCommand::SItem : SClassRead {
     bool blockReady = false;
     std::string damaged;      // with a block made ahead: why the class stopped early, if it did
     std::string damagedCode;  // the block's first method whose code is damaged
-    std::vector<SProblem> attributeProblems;  // the attributes the block read that are malformed
+    std::vector<SProblem> attributeProblems;  // the malformed attributes and dangling references the block read
 };
 
 // What the walk over the files asks of --print.
@@ -97,7 +97,7 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
         return CClassJson::Append(out, path, javaClass, details, fullNames, spill,
                                   {options.code || options.verbose, options.lines || options.verbose,
                                    options.pool || options.verbose, options.verbose},
-                                  pDamagedCode);
+                                  pDamagedCode, pAttributeProblems);
     }
     AppendLine(out, "Class Name:", ModifiedUtf8ToUtf8(javaClass.m_thisName));
     AppendLine(out, "Super Class:", ModifiedUtf8ToUtf8(javaClass.m_superName));
@@ -154,7 +154,7 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
             AppendModifiedUtf8(out, declarations.MemberDeclaration(member));
             out += ";\n";
             bool clean = true;
-            AppendMemberCode(out, javaClass, index, pool, member, options.lines, &clean);
+            AppendMemberCode(out, javaClass, index, pool, member, options.lines, &clean, pAttributeProblems);
             if (!clean && pDamagedCode && pDamagedCode->empty()) {
                 AppendModifiedUtf8(*pDamagedCode, javaClass.m_members[member].m_name);
                 if (pDamagedCode->empty())
@@ -165,7 +165,7 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
         }
     }
     if (options.pool) {
-        pool.AppendSection(out);
+        pool.AppendSection(out, pAttributeProblems);
         if (!spill())
             return false;
     }

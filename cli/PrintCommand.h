@@ -41,7 +41,7 @@ public:
     // spill(), which may write out what was appended; it stops early (and returns
     // false) when spill() returns false. The name of the first method whose code
     // could not be decoded to its end goes to *pDamagedCode (left as it is when there is none);
-    // the malformed attributes the block read, to *pAttributeProblems.
+    // the malformed attributes and the dangling references the block read, to *pAttributeProblems.
     template <class Spill>
     static bool AppendBlock(std::string& out, const std::string& path, const CJavaClass& javaClass,
                             const SOptions& options, Spill spill, std::string* pDamagedCode = nullptr,

@@ -27,11 +27,41 @@ std::size_t Characters(std::string_view text)
     return count;
 }
 
-void Comment(std::string& out, std::size_t lineStart, std::size_t indent, const CPoolText& pool, long index)
+// Collects what one method's code names that the pool does not hold, a problem for each
+// instruction or row; without a list, nothing is looked for.
+class CDanglingList
+{
+public:
+    CDanglingList(std::vector<SProblem>* pList, std::size_t member, std::size_t codeOffset)
+        : m_pList(pList), m_member(member), m_codeOffset(codeOffset)
+    {
+    }
+    // Where the next text says why it wrote "???", or null.
+    std::string* Reason() { return m_pList ? &m_reason : nullptr; }
+    // Takes the reason, if the last text gave one, as a problem of the part named by
+    // where and number (" at byte " and the pc, ", exception table row " and the row).
+    void Take(std::size_t pc, const char* where, std::size_t number)
+    {
+        if (m_reason.empty())
+            return;
+        m_pList->push_back({m_codeOffset + pc, "the code of method " + std::to_string(m_member) + where +
+                                                   std::to_string(number) + ": " + m_reason});
+        m_reason.clear();
+    }
+
+private:
+    std::vector<SProblem>* m_pList;
+    std::size_t m_member;
+    std::size_t m_codeOffset;
+    std::string m_reason;
+};
+
+void Comment(std::string& out, std::size_t lineStart, std::size_t indent, const CPoolText& pool, long index,
+             std::string* pDangling)
 {
     PadToColumn(out, lineStart, indent + kCommentColumn);
     out += "// ";
-    pool.AppendComment(out, index);
+    pool.AppendComment(out, index, pDangling);
 }
 
 void AppendSwitchLine(std::string& out, std::size_t indent, std::int64_t key, std::int64_t target)
@@ -47,7 +77,7 @@ void AppendSwitchLine(std::string& out, std::size_t indent, std::int64_t key, st
 // without the final newline; a switch's further lines follow after newlines, six
 // blanks further in.
 void AppendInstruction(std::string& out, const SInstruction& insn, const CInstructionReader& reader,
-                       const CPoolText& pool, std::size_t indent)
+                       const CPoolText& pool, std::size_t indent, std::string* pDangling)
 {
     const std::size_t lineStart = out.size();
     out.append(indent, ' ');
@@ -79,7 +109,7 @@ void AppendInstruction(std::string& out, const SInstruction& insn, const CInstru
     case OperandKind::pool2:
         out += '#';
         AppendDecimal(out, insn.operand);
-        Comment(out, lineStart, indent, pool, static_cast<long>(insn.operand));
+        Comment(out, lineStart, indent, pool, static_cast<long>(insn.operand), pDangling);
         break;
     case OperandKind::poolCount:
     case OperandKind::poolZero:
@@ -88,7 +118,7 @@ void AppendInstruction(std::string& out, const SInstruction& insn, const CInstru
         AppendDecimal(out, insn.operand);
         out += ",  ";
         AppendDecimal(out, insn.operand2);
-        Comment(out, lineStart, indent, pool, static_cast<long>(insn.operand));
+        Comment(out, lineStart, indent, pool, static_cast<long>(insn.operand), pDangling);
         break;
     case OperandKind::tableSwitch:
     case OperandKind::lookupSwitch: {
@@ -128,8 +158,32 @@ void AppendCodeFault(std::string& out, const CInstructionReader& reader)
     out += reader.FaultReason();
 }
 
+// The instruction lines of AppendInstructionLines, each operand's dangling reference to dangling.
+bool AppendInstructions(std::string& out, std::span<const std::uint8_t> code, const CPoolText& pool,
+                        std::size_t indent, std::string* pFault, CDanglingList& dangling)
+{
+    CInstructionReader reader(code);
+    SInstruction insn;
+    while (reader.Next(insn)) {
+        AppendInstruction(out, insn, reader, pool, indent, dangling.Reason());
+        dangling.Take(insn.pc, " at byte ", insn.pc);
+        out += '\n';
+    }
+    if (!reader.Faulted())
+        return true;
+    out.append(indent, ' ');
+    out += "error at ";
+    const std::size_t fault = out.size();
+    AppendCodeFault(out, reader);
+    if (pFault)
+        pFault->assign(out, fault);
+    out += '\n';
+    return false;
+}
+
 // The whole text of AppendMemberCode; false when anything could not be decoded.
-bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& pool, bool lines)
+bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& pool, bool lines,
+                CDanglingList& dangling)
 {
     auto line = [&](std::size_t indent, std::string_view text) {
         out.append(indent, ' ');
@@ -138,7 +192,7 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
     };
     line(kCodeIndent, "Code:");
 
-    const bool instructionsClean = AppendInstructionLines(out, code.m_code, pool, kCodeIndent);
+    const bool instructionsClean = AppendInstructions(out, code.m_code, pool, kCodeIndent, nullptr, dangling);
 
     if (!code.m_handlers.empty()) {
         line(kCodeIndent, "Exception table:");
@@ -146,7 +200,8 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
         for (std::size_t row = 0; row < code.m_handlers.size(); ++row) {
             const std::size_t start = out.size();
             out.append(kRowIndent, ' ');
-            AppendHandlerRow(out, code, row, pool);
+            AppendHandlerRow(out, code, row, pool, dangling.Reason());
+            dangling.Take(0, ", exception table row ", row);
             TrimLine(out, start);
             out += '\n';
         }
@@ -174,7 +229,8 @@ bool AppendCode(std::string& out, const CCodeAttribute& code, const CPoolText& p
                 for (std::size_t row = table.first; row < table.first + table.count; ++row) {
                     const std::size_t start = out.size();
                     out.append(kRowIndent, ' ');
-                    AppendLocalVariableRow(out, code.m_localVariables[row], pool);
+                    AppendLocalVariableRow(out, code.m_localVariables[row], pool, dangling.Reason());
+                    dangling.Take(0, ", local variable row ", row);
                     TrimLine(out, start);
                     out += '\n';
                 }
@@ -207,7 +263,8 @@ bool DecodeMemberCode(CCodeAttribute& code, const CJavaClass& javaClass, const C
 
 } // namespace
 
-void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t row, const CPoolText& pool)
+void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t row, const CPoolText& pool,
+                      std::string* pDangling)
 {
     const CCodeAttribute::SHandler& handler = code.m_handlers[row];
     out += ' ';
@@ -221,11 +278,12 @@ void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t 
         out += "any";
     } else {
         out += "Class ";
-        pool.AppendValue(out, handler.catchType);
+        pool.AppendValue(out, handler.catchType, pDangling);
     }
 }
 
-void AppendLocalVariableRow(std::string& out, const CCodeAttribute::SLocalVariable& local, const CPoolText& pool)
+void AppendLocalVariableRow(std::string& out, const CCodeAttribute::SLocalVariable& local, const CPoolText& pool,
+                            std::string* pDangling)
 {
     AppendDecimal(out, local.startPc, 5);
     out += ' ';
@@ -234,47 +292,36 @@ void AppendLocalVariableRow(std::string& out, const CCodeAttribute::SLocalVariab
     AppendDecimal(out, local.slot, 5);
     out += ' ';
     std::string name;
-    pool.AppendValue(name, local.nameIndex);
+    pool.AppendValue(name, local.nameIndex, pDangling);
     const std::size_t characters = Characters(name);
     if (characters < 5)
         out.append(5 - characters, ' ');
     out += name;
     out += "   ";
-    pool.AppendValue(out, local.descriptorIndex);
+    pool.AppendValue(out, local.descriptorIndex, pDangling);
 }
 
 bool AppendInstructionLines(std::string& out, std::span<const std::uint8_t> code, const CPoolText& pool,
                             std::size_t indent, std::string* pFault)
 {
-    CInstructionReader reader(code);
-    SInstruction insn;
-    while (reader.Next(insn)) {
-        AppendInstruction(out, insn, reader, pool, indent);
-        out += '\n';
-    }
-    if (!reader.Faulted())
-        return true;
-    out.append(indent, ' ');
-    out += "error at ";
-    const std::size_t fault = out.size();
-    AppendCodeFault(out, reader);
-    if (pFault)
-        pFault->assign(out, fault);
-    out += '\n';
-    return false;
+    CDanglingList none(nullptr, 0, 0);
+    return AppendInstructions(out, code, pool, indent, pFault, none);
 }
 
 bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index,
-                      const CPoolText& pool, std::size_t member, bool lines, bool* pClean)
+                      const CPoolText& pool, std::size_t member, bool lines, bool* pClean,
+                      std::vector<SProblem>* pDangling)
 {
     CCodeAttribute code;
     if (!DecodeMemberCode(code, javaClass, index, member))
         return false;
-    const bool clean = AppendCode(out, code, pool, lines);
+    CDanglingList dangling(pDangling, member, code.m_codeOffset);
+    const bool clean = AppendCode(out, code, pool, lines, dangling);
     if (pClean)
         *pClean = clean;
     return true;
 }
+
 
 bool MemberCodeParts(SCodeParts& parts, const CJavaClass& javaClass, const CAttributeIndex& index,
                      const CPoolText& pool, std::size_t member, bool lines)
@@ -287,11 +334,13 @@ bool MemberCodeParts(SCodeParts& parts, const CJavaClass& javaClass, const CAttr
     parts.maxStack = code.m_maxStack;
     parts.maxLocals = code.m_maxLocals;
 
+    CDanglingList dangling(&parts.dangling, member, code.m_codeOffset);
     CInstructionReader reader(code.m_code);
     SInstruction insn;
     while (reader.Next(insn)) {
         std::string& line = parts.instructions.emplace_back();
-        AppendInstruction(line, insn, reader, pool, 0);
+        AppendInstruction(line, insn, reader, pool, 0, dangling.Reason());
+        dangling.Take(insn.pc, " at byte ", insn.pc);
         line.erase(0, line.find_first_not_of(' '));
     }
     if (reader.Faulted()) {
@@ -301,7 +350,8 @@ bool MemberCodeParts(SCodeParts& parts, const CJavaClass& javaClass, const CAttr
     }
     for (std::size_t row = 0; row < code.m_handlers.size(); ++row) {
         std::string& text = parts.exceptionTable.emplace_back();
-        AppendHandlerRow(text, code, row, pool);
+        AppendHandlerRow(text, code, row, pool, dangling.Reason());
+        dangling.Take(0, ", exception table row ", row);
         TrimLine(text, 0);
         text.erase(0, text.find_first_not_of(' '));
     }
@@ -310,7 +360,8 @@ bool MemberCodeParts(SCodeParts& parts, const CJavaClass& javaClass, const CAttr
             parts.lineNumbers.emplace_back(number.startPc, number.line);
         for (std::size_t row = 0; row < code.m_localVariables.size(); ++row) {
             std::string& text = parts.localVariables.emplace_back();
-            AppendLocalVariableRow(text, code.m_localVariables[row], pool);
+            AppendLocalVariableRow(text, code.m_localVariables[row], pool, dangling.Reason());
+            dangling.Take(0, ", local variable row ", row);
             TrimLine(text, 0);
             text.erase(0, text.find_first_not_of(' '));
         }

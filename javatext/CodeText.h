@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ClassAttributes.h"
 #include "CodeAttribute.h"
 
 class CAttributeIndex;
@@ -19,9 +20,12 @@ class CPoolText;
 // Code that cannot be decoded to its end is written up to the fault, then one
 // line says where and why. member is an index into m_members of a parsed class;
 // false, and nothing written, when it has no Code attribute. *pClean tells
-// whether the code could be decoded to its end.
+// whether the code could be decoded to its end. Each operand or table row that
+// names what the pool does not hold is written as javap writes it and goes to
+// *pDangling ("the code of method 3 at byte 4: #65535 is no constant pool entry").
 bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index,
-                      const CPoolText& pool, std::size_t member, bool lines, bool* pClean = nullptr);
+                      const CPoolText& pool, std::size_t member, bool lines, bool* pClean = nullptr,
+                      std::vector<SProblem>* pDangling = nullptr);
 
 // A method's code in the pieces --format=json carries, each of them javap's text
 // without the indent before it.
@@ -34,6 +38,8 @@ struct SCodeParts {
     std::vector<std::string> localVariables;  // "0       5     0  this   LFlow;"
     // Where the code could not be decoded (image offsets) and why, naming the method by its index.
     std::vector<std::pair<std::size_t, std::string>> problems;
+    // What the code names that the pool does not hold, as AppendMemberCode tells it.
+    std::vector<SProblem> dangling;
 };
 // The pieces of member's code; false, and parts untouched, when it has no Code attribute.
 bool MemberCodeParts(SCodeParts& parts, const CJavaClass& javaClass, const CAttributeIndex& index,
@@ -45,5 +51,8 @@ bool MemberCodeParts(SCodeParts& parts, const CJavaClass& javaClass, const CAttr
 bool AppendInstructionLines(std::string& out, std::span<const std::uint8_t> code, const CPoolText& pool,
                             std::size_t indent, std::string* pFault = nullptr);
 // Rows of the exception and local-variable tables as javap writes them, without indent or newline.
-void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t row, const CPoolText& pool);
-void AppendLocalVariableRow(std::string& out, const CCodeAttribute::SLocalVariable& local, const CPoolText& pool);
+// What a row names that the pool does not hold goes to *pDangling, when given and still empty.
+void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t row, const CPoolText& pool,
+                      std::string* pDangling = nullptr);
+void AppendLocalVariableRow(std::string& out, const CCodeAttribute::SLocalVariable& local, const CPoolText& pool,
+                            std::string* pDangling = nullptr);

@@ -63,6 +63,18 @@ std::string_view RefKindName(std::uint8_t kind)
     return kind < kNames.size() ? kNames[kind] : kUnknown;
 }
 
+// Writes "???" where index names no entry of the kind wanted, and says why in
+// *pDangling unless it already holds a reason.
+void AppendUnknown(std::string& out, std::string* pDangling, long index, std::string_view wanted)
+{
+    out += kUnknown;
+    if (pDangling && pDangling->empty()) {
+        *pDangling = '#' + std::to_string(index) + " is no ";
+        *pDangling += wanted;
+        *pDangling += " entry";
+    }
+}
+
 } // namespace
 
 CPoolText::CPoolText(std::span<const std::uint8_t> image, const CConstantPool& pool) : m_pool(pool)
@@ -71,53 +83,53 @@ CPoolText::CPoolText(std::span<const std::uint8_t> image, const CConstantPool& p
     m_thisClass = CByteCursor(image, m_pool.EndPos() + 2).ReadU2();
 }
 
-void CPoolText::AppendName(std::string& out, long utf8Index) const
+void CPoolText::AppendName(std::string& out, long utf8Index, std::string* pDangling) const
 {
     std::string_view text;
     if (m_pool.Utf8(utf8Index, text))
         AppendJavapName(out, text);
     else
-        out += kUnknown;
+        AppendUnknown(out, pDangling, utf8Index, "Utf8");
 }
 
-void CPoolText::AppendText(std::string& out, long utf8Index) const
+void CPoolText::AppendText(std::string& out, long utf8Index, std::string* pDangling) const
 {
     std::string_view text;
     if (m_pool.Utf8(utf8Index, text))
         AppendModifiedUtf8(out, text);
     else
-        out += kUnknown;
+        AppendUnknown(out, pDangling, utf8Index, "Utf8");
 }
 
-void CPoolText::AppendClass(std::string& out, long classIndex) const
+void CPoolText::AppendClass(std::string& out, long classIndex, std::string* pDangling) const
 {
     if (m_pool.TagOf(classIndex) == CConstantPool::tagClass)
-        AppendName(out, m_pool.NameIndex(classIndex));
+        AppendName(out, m_pool.NameIndex(classIndex), pDangling);
     else
-        out += kUnknown;
+        AppendUnknown(out, pDangling, classIndex, "Class");
 }
 
-void CPoolText::AppendNameAndType(std::string& out, long natIndex) const
+void CPoolText::AppendNameAndType(std::string& out, long natIndex, std::string* pDangling) const
 {
     if (m_pool.TagOf(natIndex) != CConstantPool::tagNameAndType) {
-        out += kUnknown;
+        AppendUnknown(out, pDangling, natIndex, "NameAndType");
         return;
     }
     const CConstantPool::SNameAndType nameAndType = m_pool.NameAndType(natIndex);
-    AppendName(out, nameAndType.nameIndex);
+    AppendName(out, nameAndType.nameIndex, pDangling);
     out += ':';
-    AppendText(out, nameAndType.descriptorIndex);
+    AppendText(out, nameAndType.descriptorIndex, pDangling);
 }
 
-void CPoolText::AppendRef(std::string& out, long refIndex) const
+void CPoolText::AppendRef(std::string& out, long refIndex, std::string* pDangling) const
 {
     const CConstantPool::SRef ref = m_pool.Ref(refIndex);
-    AppendClass(out, ref.classIndex);
+    AppendClass(out, ref.classIndex, pDangling);
     out += '.';
-    AppendNameAndType(out, ref.nameAndTypeIndex);
+    AppendNameAndType(out, ref.nameAndTypeIndex, pDangling);
 }
 
-void CPoolText::AppendValue(std::string& out, long index) const
+void CPoolText::AppendValue(std::string& out, long index, std::string* pDangling) const
 {
     const std::uint8_t tag = m_pool.TagOf(index);
     switch (tag) {
@@ -126,7 +138,7 @@ void CPoolText::AppendValue(std::string& out, long index) const
         if (m_pool.Utf8(index, text))
             AppendJavapString(out, text);
         else
-            out += kUnknown;
+            AppendUnknown(out, pDangling, index, "well-formed Utf8");
         break;
     }
     case CConstantPool::tagInteger:
@@ -147,36 +159,39 @@ void CPoolText::AppendValue(std::string& out, long index) const
     case CConstantPool::tagClass:
     case CConstantPool::tagModule:
     case CConstantPool::tagPackage:
-        AppendName(out, m_pool.NameIndex(index));
+        AppendName(out, m_pool.NameIndex(index), pDangling);
         break;
     case CConstantPool::tagString: {
         std::string_view text;
         if (m_pool.NamedUtf8(index, text))
             AppendJavapString(out, text);
         else
-            out += kUnknown;
+            AppendUnknown(out, pDangling, m_pool.NameIndex(index), "Utf8");
         break;
     }
     case CConstantPool::tagFieldref:
     case CConstantPool::tagMethodref:
     case CConstantPool::tagInterfaceMethodref:
-        AppendRef(out, index);
+        AppendRef(out, index, pDangling);
         break;
     case CConstantPool::tagNameAndType:
-        AppendNameAndType(out, index);
+        AppendNameAndType(out, index, pDangling);
         break;
     case CConstantPool::tagMethodHandle: {
         const CConstantPool::SMethodHandle handle = m_pool.MethodHandle(index);
         out += RefKindName(handle.kind);
+        if (RefKindName(handle.kind) == kUnknown && pDangling && pDangling->empty())
+            *pDangling = '#' + std::to_string(index) + " is a MethodHandle of kind " + std::to_string(handle.kind) +
+                         ", which is no reference kind";
         out += ' ';
         if (CConstantPool::IsRef(m_pool.TagOf(handle.referenceIndex)))
-            AppendRef(out, handle.referenceIndex);
+            AppendRef(out, handle.referenceIndex, pDangling);
         else
-            out += kUnknown;
+            AppendUnknown(out, pDangling, handle.referenceIndex, "field or method reference");
         break;
     }
     case CConstantPool::tagMethodType:
-        AppendText(out, m_pool.NameIndex(index));
+        AppendText(out, m_pool.NameIndex(index), pDangling);
         break;
     case CConstantPool::tagDynamic:
     case CConstantPool::tagInvokeDynamic: {
@@ -184,19 +199,21 @@ void CPoolText::AppendValue(std::string& out, long index) const
         out += '#';
         AppendDecimal(out, dynamic.bootstrapIndex);
         out += ':';
-        AppendNameAndType(out, dynamic.nameAndTypeIndex);
+        AppendNameAndType(out, dynamic.nameAndTypeIndex, pDangling);
         break;
     }
     default:
-        out += kUnknown;
+        AppendUnknown(out, pDangling, index, "constant pool");
     }
 }
 
-void CPoolText::AppendComment(std::string& out, long index) const
+void CPoolText::AppendComment(std::string& out, long index, std::string* pDangling) const
 {
     if (m_pool.GetEntry(index) == CConstantPool::kNoEntry) {
         out += '#';
         AppendDecimal(out, index);
+        if (pDangling && pDangling->empty())
+            *pDangling = '#' + std::to_string(index) + " is no constant pool entry";
         return;
     }
     const std::uint8_t tag = m_pool.TagOf(index);
@@ -204,21 +221,21 @@ void CPoolText::AppendComment(std::string& out, long index) const
     out += ' ';
     // A member of the class itself is named by its name and type alone.
     if (CConstantPool::IsRef(tag) && m_pool.Ref(index).classIndex == m_thisClass)
-        AppendNameAndType(out, m_pool.Ref(index).nameAndTypeIndex);
+        AppendNameAndType(out, m_pool.Ref(index).nameAndTypeIndex, pDangling);
     else
-        AppendValue(out, index);
+        AppendValue(out, index, pDangling);
 }
 
-void CPoolText::AppendEntryLine(std::string& out, int index) const
+void CPoolText::AppendEntryLine(std::string& out, int index, std::string* pDangling) const
 {
     // The section's line, without the indent and the blanks that align its number.
     const std::size_t start = out.size();
     out += "  ";
-    AppendEntryLine(out, index, NumberWidth());
+    AppendEntryLine(out, index, NumberWidth(), pDangling);
     out.erase(start, out.find('#', start) - start);
 }
 
-void CPoolText::AppendEntryLine(std::string& out, int index, int width) const
+void CPoolText::AppendEntryLine(std::string& out, int index, int width, std::string* pDangling) const
 {
     // Entries stand one indent (two blanks) in; the comments start 40 columns after it.
     constexpr std::size_t kCommentColumn = 2 + 40;
@@ -252,7 +269,7 @@ void CPoolText::AppendEntryLine(std::string& out, int index, int width) const
     case CConstantPool::tagFloat:
     case CConstantPool::tagLong:
     case CConstantPool::tagDouble:
-        AppendValue(out, index);
+        AppendValue(out, index, pDangling);
         TrimLine(out, lineStart);
         return;
     case CConstantPool::tagClass:
@@ -296,7 +313,7 @@ void CPoolText::AppendEntryLine(std::string& out, int index, int width) const
     }
     PadToColumn(out, lineStart, kCommentColumn);
     out += commentStart;
-    AppendValue(out, index);
+    AppendValue(out, index, pDangling);
     TrimLine(out, lineStart);
 }
 
@@ -309,13 +326,18 @@ int CPoolText::NumberWidth() const
     return digits + 1;
 }
 
-void CPoolText::AppendSection(std::string& out) const
+void CPoolText::AppendSection(std::string& out, std::vector<SProblem>* pDangling) const
 {
     out += "Constant pool:\n";
     const int width = NumberWidth();
+    std::string reason;
     ForEachEntry([&](int index) {
         out += "  ";
-        AppendEntryLine(out, index, width);
+        AppendEntryLine(out, index, width, pDangling ? &reason : nullptr);
         out += '\n';
+        if (!reason.empty()) {
+            pDangling->push_back({m_pool.GetEntry(index), "constant pool entry #" + std::to_string(index) + ": " + reason});
+            reason.clear();
+        }
     });
 }

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "ClassAttributes.h"
 #include "ConstantPool.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 // A class's constant pool put into words as the JDK's javap writes it: the
 // "Constant pool:" section of javap -v and the comments javap -c writes beside
 // an operand. An index that names no entry, or an entry of the wrong kind where
-// another is needed, reads "???". Refers to the pool and the image it was given.
+// another is needed, reads "???"; the functions that write such text say why in
+// *pDangling, when it is given and still empty. Refers to the pool and the image it was given.
 class CPoolText
 {
 public:
@@ -20,15 +23,17 @@ public:
 
     // The comment for an instruction's operand, after "// ": "Method java/lang/Object."<init>":()V",
     // "String text", "class "[I"". A member of the class itself is named without its class.
-    void AppendComment(std::string& out, long index) const;
+    void AppendComment(std::string& out, long index, std::string* pDangling = nullptr) const;
     // What javap calls the entry's string value: the comment without the kind word.
-    void AppendValue(std::string& out, long index) const;
+    void AppendValue(std::string& out, long index, std::string* pDangling = nullptr) const;
 
-    // The "Constant pool:" line and one line per entry, each ending in a newline.
-    void AppendSection(std::string& out) const;
+    // The "Constant pool:" line and one line per entry, each ending in a newline;
+    // each entry that names what the pool does not hold goes to *pDangling
+    // ("constant pool entry #4: #9 is no Class entry").
+    void AppendSection(std::string& out, std::vector<SProblem>* pDangling = nullptr) const;
     // One entry's line as the section writes it, without the leading indent and
     // the newline: "#1 = Methodref          #2.#3          // java/lang/Object."<init>":()V".
-    void AppendEntryLine(std::string& out, int index) const;
+    void AppendEntryLine(std::string& out, int index, std::string* pDangling = nullptr) const;
     // The indexes that hold an entry, in order (a Long or Double takes two, and is listed once).
     template <typename F>
     void ForEachEntry(F&& visit) const
@@ -39,14 +44,14 @@ public:
     }
 
 private:
-    void AppendEntryLine(std::string& out, int index, int width) const;
+    void AppendEntryLine(std::string& out, int index, int width, std::string* pDangling) const;
     // How many columns the section's "#N" take: the digits of constant_pool_count, plus one.
     int NumberWidth() const;
-    void AppendName(std::string& out, long utf8Index) const;      // a name, javap-quoted
-    void AppendText(std::string& out, long utf8Index) const;      // a descriptor
-    void AppendClass(std::string& out, long classIndex) const;
-    void AppendNameAndType(std::string& out, long natIndex) const;
-    void AppendRef(std::string& out, long refIndex) const;         // Fieldref, Methodref, InterfaceMethodref
+    void AppendName(std::string& out, long utf8Index, std::string* pDangling) const;  // a name, javap-quoted
+    void AppendText(std::string& out, long utf8Index, std::string* pDangling) const;  // a descriptor
+    void AppendClass(std::string& out, long classIndex, std::string* pDangling) const;
+    void AppendNameAndType(std::string& out, long natIndex, std::string* pDangling) const;
+    void AppendRef(std::string& out, long refIndex, std::string* pDangling) const;  // Fieldref, Methodref, ...
 
     const CConstantPool& m_pool;
     std::uint16_t m_thisClass = 0;

@@ -25,7 +25,8 @@ namespace {
 // texts; the lines' tables only with lines, else null. Where the code could not be
 // decoded goes to problems.
 void AppendCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index, const CPoolText& pool,
-                std::size_t member, bool lines, bool verbose, std::vector<SProblem>& problems)
+                std::size_t member, bool lines, bool verbose, std::vector<SProblem>& problems,
+                std::vector<SProblem>* pDangling)
 {
     SCodeParts parts;
     if (!MemberCodeParts(parts, javaClass, index, pool, member, lines)) {
@@ -55,6 +56,8 @@ void AppendCode(std::string& out, const CJavaClass& javaClass, const CAttributeI
     }
     for (auto& [offset, reason] : parts.problems)
         problems.push_back({offset, std::move(reason)});
+    if (pDangling)
+        pDangling->insert(pDangling->end(), parts.dangling.begin(), parts.dangling.end());
     if (verbose) {
         SCodeExtras extras;
         MemberCodeExtras(extras, javaClass, index, pool, member, "the Code attribute of method " + std::to_string(member),
@@ -85,10 +88,12 @@ class CClassWriter
 {
 public:
     CClassWriter(const CJavaClass& javaClass, const CClassDetails& details, bool fullNames,
-                 const std::function<bool()>& spill, const SJsonExtras& extras, std::string* pDamagedCode)
+                 const std::function<bool()>& spill, const SJsonExtras& extras, std::string* pDamagedCode,
+                 std::vector<SProblem>* pDangling)
         : m_class(javaClass), m_details(details), m_attributes(details.Attributes()),
           m_declared(m_attributes.Class()), m_pool(javaClass.m_image, m_attributes.Index().Pool()), m_spill(spill),
-          m_bFullNames(fullNames), m_extras(extras), m_pDamagedCode(pDamagedCode)
+          m_bFullNames(fullNames), m_extras(extras), m_pDamagedCode(pDamagedCode),
+          m_pDangling(pDangling)
     {
     }
 
@@ -252,7 +257,7 @@ private:
         if (m_extras.code) {
             const std::size_t before = m_codeProblems.size();
             AppendCode(item.Key("code"), m_class, m_attributes.Index(), m_pool, i, m_extras.lines, m_extras.verbose,
-                       m_codeProblems);
+                       m_codeProblems, m_pDangling);
             if (m_codeProblems.size() > before && m_pDamagedCode && m_pDamagedCode->empty()) {
                 *m_pDamagedCode =
                     member.m_name.empty() ? std::string(CMessages::kNoMethodName) : ModifiedUtf8ToUtf8(member.m_name);
@@ -301,10 +306,16 @@ private:
     void AppendPool(CJsonObject& object)
     {
         CJsonArray entries(object.Key("pool"));
+        std::string reason;
         m_pool.ForEachEntry([&](int entry) {
             m_line.clear();
-            m_pool.AppendEntryLine(m_line, entry);
+            m_pool.AppendEntryLine(m_line, entry, m_pDangling ? &reason : nullptr);
             CJsonText::AppendPath(entries.Next(), m_line);
+            if (!reason.empty()) {
+                m_pDangling->push_back({m_attributes.Index().Pool().GetEntry(entry),
+                                        "constant pool entry #" + std::to_string(entry) + ": " + reason});
+                reason.clear();
+            }
         });
     }
 
@@ -332,6 +343,7 @@ private:
     bool m_bFullNames;
     const SJsonExtras& m_extras;
     std::string* m_pDamagedCode;
+    std::vector<SProblem>* m_pDangling;
     std::string m_line;  // one text for every member line and pool entry
     std::vector<SProblem> m_codeProblems;
 };
@@ -340,7 +352,7 @@ private:
 
 bool CClassJson::Append(std::string& out, const std::string& path, const CJavaClass& javaClass,
                         const CClassDetails& details, bool fullNames, const std::function<bool()>& spill,
-                        const SJsonExtras& extras, std::string* pDamagedCode)
+                        const SJsonExtras& extras, std::string* pDamagedCode, std::vector<SProblem>* pDangling)
 {
-    return CClassWriter(javaClass, details, fullNames, spill, extras, pDamagedCode).Append(out, path);
+    return CClassWriter(javaClass, details, fullNames, spill, extras, pDamagedCode, pDangling).Append(out, path);
 }

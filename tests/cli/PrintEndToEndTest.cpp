@@ -303,6 +303,55 @@ TEST_F(PrintEndToEndTest, MalformedAttributesAreDamageWhereTheyAreRead)
     }
 }
 
+// Code and pool entries that name what the pool does not hold are written as
+// javap writes them ("#65535", "???") and told as damage by the modes that read them.
+TEST_F(PrintEndToEndTest, DanglingReferencesAreDamageWhereTheyAreRead)
+{
+    CClassBuilder builder("p/Dangles");
+    const std::uint16_t self = builder.NameAndType(builder.Utf8("run"), builder.Utf8("()V"));
+    const std::uint16_t handle = builder.MethodHandle(255, builder.Methodref(builder.ThisClass(), self));
+    const std::vector<std::uint8_t> code = {
+        0x2a, 0xb4, 0xff, 0xff, 0x57,                                     // aload_0; getfield #65535; pop
+        0x12, 0xc8, 0x57,                                                 // ldc #200 (past the pool); pop
+        0x13, static_cast<std::uint8_t>(handle >> 8), static_cast<std::uint8_t>(handle), 0x57,  // ldc_w #handle
+        0xb1};
+    builder.Method(0x0001, "run", "()V", {builder.Attribute("Code", CClassBuilder::CodeBody(2, 1, code))});
+    const std::vector<std::uint8_t> image = builder.Build();
+    const std::string path = (s_dir / "Dangles.class").string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                static_cast<std::streamsize>(image.size()));
+    const std::string told = "tessarin: " + path + ": ";
+    const std::string getfield = told + "the code of method 0 at byte 1: #65535 is no constant pool entry\n";
+    const std::string ldc = told + "the code of method 0 at byte 5: #200 is no constant pool entry\n";
+    const std::string kind = "#" + std::to_string(handle) + " is a MethodHandle of kind 255, which is no reference kind";
+    const std::string handleCode = told + "the code of method 0 at byte 8: " + kind + "\n";
+    const std::string handlePool = told + "constant pool entry #" + std::to_string(handle) + ": " + kind + "\n";
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    } kCases[] = {
+        {{"--print"}, 0, ""},
+        {{"--print", "--details"}, 0, ""},
+        {{"--print", "--format=json"}, 0, ""},
+        {{"--print", "--code"}, 1, getfield + ldc + handleCode},
+        {{"--print", "--pool"}, 1, handlePool},
+        {{"--print", "--code", "--pool"}, 1, getfield + ldc + handleCode + handlePool},
+        {{"--print", "--format=json", "--code", "--pool"}, 1, getfield + ldc + handleCode + handlePool},
+    };
+    for (const auto& c : kCases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(path);
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back();
+        EXPECT_EQ(run.err, c.err) << c.args.back();
+        EXPECT_NE(run.out.find("Dangles"), std::string::npos) << c.args.back();
+    }
+    // The text is javap's, as it was.
+    const SProgramRun written = RunProgram(TESSARIN_BINARY, {"--print", "--code", path});
+    EXPECT_NE(written.out.find("getfield      #65535              // #65535"), std::string::npos) << written.out;
+}
+
 // --help and --version to a full disk fail as every write does; the find modes
 // and --diff exit 2 there, since their 1 says "nothing matched" or "differences".
 TEST_F(PrintEndToEndTest, WriteErrorsAreToldWithTheModesStatus)
