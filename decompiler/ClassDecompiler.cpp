@@ -289,12 +289,14 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
                 reserved.insert(CSourceNames::Text(name.substr(start, cut - start)));
         }
     }
+    // A static initializer assigns static finals by their simple names, which no local of it may take.
+    std::set<std::string> fieldNames;
     const std::size_t memberCount = javaClass.m_members.size();
     for (std::size_t m = 0; m < memberCount; ++m) {
         const CJavaMember& member = javaClass.m_members[m];
         const SMemberAttributes& memberAttributes = parts.attributes.Member(m);
         if (member.m_kind == kindField) {
-            reserved.insert(CSourceNames::Text(member.m_name));
+            fieldNames.insert(CSourceNames::Text(member.m_name));
             SClassContext::SField field;
             field.isStatic = (member.m_access & kStatic) != 0;
             field.isFinal = (member.m_access & kFinal) != 0;
@@ -555,6 +557,10 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
                         decompiled.variables[p].name = componentNames[p];
                         own.erase(componentNames[p]);
                     }
+                    CJavaPrinter::NameVariables(decompiled.variables, own);
+                } else if (isInitializer) {
+                    std::set<std::string> own = reserved;
+                    own.insert(fieldNames.begin(), fieldNames.end());
                     CJavaPrinter::NameVariables(decompiled.variables, own);
                 } else {
                     CJavaPrinter::NameVariables(decompiled.variables, reserved);
