@@ -38,7 +38,8 @@ public:
     virtual bool Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason) = 0;
 
     // When Entries()[index] was last changed, in seconds since the epoch, as the source
-    // records it (an archive entry's time, a file's); 0 for a source that records none.
+    // records it (an archive entry's time, a file's, a runtime image's own); 0 for a
+    // source that records none.
     virtual std::int64_t ModifiedTime(std::size_t index) const
     {
         (void)index;

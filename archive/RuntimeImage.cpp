@@ -6,6 +6,7 @@
 #include "InflateBudget.h"
 #include "SharedStrings.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -117,6 +118,7 @@ struct CRuntimeImage::SImage {
     CRegularFile file;
     std::vector<std::uint8_t> buffer;
     std::uint64_t size = 0;
+    std::int64_t modified = 0;  // the file's time, which every entry shares; 0 for a buffer
 
     bool bigEndian = false;
     std::vector<std::uint8_t> index;  // the header up to the end of the string table
@@ -339,7 +341,16 @@ bool CRuntimeImage::Open(const CRegularFile& file, std::string* pReason)
     if (!image->file.Reopen(file, pReason))
         return false;
     image->size = image->file.Size();
+    // An image keeps no time per entry: each has the image file's, as the JDK's jrt file system gives it.
+    struct stat info {};
+    if (::fstat(image->file.Descriptor(), &info) == 0)
+        image->modified = static_cast<std::int64_t>(info.st_mtime);
     return Load(std::move(image), pReason);
+}
+
+std::int64_t CRuntimeImage::ModifiedTime(std::size_t index) const
+{
+    return m_pImage && index < m_entries.size() ? m_pImage->modified : 0;
 }
 
 bool CRuntimeImage::OpenBuffer(std::vector<std::uint8_t> bytes, std::string* pReason)

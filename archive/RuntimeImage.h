@@ -42,6 +42,8 @@ public:
     // the image has inflated its budget; every byte a compression stage
     // declares is charged to the budget before it runs, whatever comes of it.
     bool Read(std::size_t index, std::vector<std::uint8_t>& bytes, std::string* pReason = nullptr) override;
+    // The image file's time, for every entry.
+    std::int64_t ModifiedTime(std::size_t index) const override;
     std::size_t Find(std::string_view name) const override;
     bool BudgetSpent() const override;
     // Another reader of the same image, for another thread, sharing this one's index and budget.

@@ -61,8 +61,6 @@ struct STypeAnnotation {
 
     // javap's name for a target type, "FIELD", "LOCAL_VARIABLE"; null for one the format does not define.
     static const char* TargetName(std::uint8_t targetType);
-    // True for the targets that lie in a method's code (and so in a Code attribute's table).
-    static bool InCode(std::uint8_t targetType) { return targetType >= localVariable; }
 };
 
 // Reads one type_annotation at the cursor, bounded by it; false with a reason at a fault.

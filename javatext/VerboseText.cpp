@@ -380,9 +380,7 @@ void CWriter::Attribute(const SAttribute& a, Owner owner, std::size_t member)
             m_text.AppendValue(m_out, nat != CConstantPool::kNoEntry ? CByteCursor(m_image, nat + 1).ReadU2() : 0);
         }
         End();
-    } else if (name == "NestMembers") {
-        ClassList(a, false, false);
-    } else if (name == "PermittedSubclasses") {
+    } else if (name == "NestMembers" || name == "PermittedSubclasses") {
         ClassList(a, false, false);
     } else if (name == "ModulePackages") {
         ClassList(a, true, true);

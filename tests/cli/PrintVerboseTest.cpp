@@ -6,10 +6,12 @@
 #include "JdkTools.h"
 #include "ProgramRun.h"
 #include "Requirement.h"
+#include "VerboseText.h"
 #include "ZipMaker.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -504,6 +506,20 @@ TEST(PrintVerboseTest, EntriesTakeTheirOwnTime)
     const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", "--verbose", folder.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.find("Last modified Jan 1, 1970"), std::string::npos) << run.out.substr(0, 200);
+}
+
+// A runtime image keeps no time per entry: each has the image file's, as javap gives it.
+TEST(PrintVerboseTest, ImageEntriesTakeTheImagesTime)
+{
+    REQUIRE_JDK17(home);
+    const std::string image = home + "/lib/modules";
+    struct stat info {};
+    ASSERT_EQ(::stat(image.c_str(), &info), 0);
+    const SProgramRun run =
+        RunProgram(TESSARIN_BINARY, {"--print", "--verbose", image + "!/java.base/java/lang/Object.class"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\n  Last modified " + CVerboseText::DateText(info.st_mtime) + "; size "), std::string::npos)
+        << run.out.substr(0, 200);
 }
 
 } // namespace
