@@ -32,6 +32,4 @@ struct SClassContext {
         bool usesMethodVariables = false;            // a parameter names the method's own type variables
     };
     std::map<std::string, SMethod> methods;
-    // Field and method names of the class, which no local may take (a static final is assigned by simple name).
-    std::vector<std::string> memberNames;
 };

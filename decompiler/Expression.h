@@ -14,7 +14,6 @@ enum class EExpression : std::uint8_t {
     literal,        // an int-category value (value), or text holding a long, float, double or String literal
     local,          // variable
     thisRef,
-    caught,         // the exception a handler starts with
     field,          // args[0] the object; owner, name
     staticField,    // owner, name
     arrayElement,   // args[0] the array, args[1] the index
@@ -89,7 +88,3 @@ inline bool IsLambdaBody(const std::string& name)
     return name.rfind("lambda$", 0) == 0;
 }
 
-inline bool IsWide(const std::string& type)
-{
-    return type == "J" || type == "D";
-}

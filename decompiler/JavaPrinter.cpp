@@ -392,7 +392,6 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     case EExpression::outerThis:
         return names.ClassName(e->owner) + ".this";
     case EExpression::compareThree:
-    case EExpression::caught:
     case EExpression::uninitialized:
         break;
     }

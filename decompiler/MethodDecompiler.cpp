@@ -437,8 +437,7 @@ bool CMethodDecompiler::Spill(Stack& stack, std::vector<SStatement>& out, int wr
         const ExpressionPtr e = stack[i];
         if (IsStable(e) && !(e->kind == EExpression::local && e->variable == writtenVariable))
             continue;
-        if (e->kind == EExpression::uninitialized || e->kind == EExpression::compareThree ||
-            e->kind == EExpression::caught)
+        if (e->kind == EExpression::uninitialized || e->kind == EExpression::compareThree)
             return Fail(std::string("a statement inside an expression that cannot be split (") +
                         (e->kind == EExpression::uninitialized ? "an object under construction" : "a comparison") + ")");
         SVariable temporary;
