@@ -179,7 +179,8 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
     }
 
     m_problems.insert(m_problems.end(), m_attributes.Problems().begin(), m_attributes.Problems().end());
-    m_problems.insert(m_problems.end(), writer.Problems().begin(), writer.Problems().end());
+    m_declarationProblems = writer.Problems();
+    m_problems.insert(m_problems.end(), m_declarationProblems.begin(), m_declarationProblems.end());
     std::stable_sort(m_problems.begin(), m_problems.end(),
                      [](const SProblem& a, const SProblem& b) { return a.offset < b.offset; });
 }

@@ -51,6 +51,9 @@ public:
     std::vector<std::string> m_moduleDirectives;     // javap's text, a directive on one line
     // Every stop and every malformed attribute or signature, by offset.
     std::vector<SProblem> m_problems;
+    // Of those, what the declarations found damaged, in the order written: the signatures
+    // that did not parse (the descriptor stands for them) and the malformed type annotations.
+    std::vector<SProblem> m_declarationProblems;
 
 private:
     CClassAttributes m_attributes;

@@ -352,6 +352,46 @@ TEST_F(PrintEndToEndTest, DanglingReferencesAreDamageWhereTheyAreRead)
     EXPECT_NE(written.out.find("getfield      #65535              // #65535"), std::string::npos) << written.out;
 }
 
+// A signature that does not parse is written as its descriptor; the modes that
+// write declarations tell it as damage, plain --print and --code do not read it.
+TEST_F(PrintEndToEndTest, SignaturesThatDoNotParseAreDamageWhereTheyAreRead)
+{
+    CClassBuilder builder("p/Unsigned");
+    builder.Method(0x0001, "run", "()V", {builder.Attribute("Signature", [&] {
+                       const std::uint16_t text = builder.Utf8("(Ljava/util/List<;)V");
+                       return std::vector<std::uint8_t>{static_cast<std::uint8_t>(text >> 8),
+                                                        static_cast<std::uint8_t>(text)};
+                   }()),
+                   builder.Code()});
+    const std::vector<std::uint8_t> image = builder.Build();
+    const std::string path = (s_dir / "Unsigned.class").string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                static_cast<std::streamsize>(image.size()));
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+    } kCases[] = {
+        {{"--print"}, 0},
+        {{"--print", "--code"}, 0},
+        {{"--print", "--details"}, 1},
+        {{"--print", "--format=json"}, 1},
+    };
+    for (const auto& c : kCases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(path);
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back();
+        EXPECT_NE(run.out.find("run"), std::string::npos) << c.args.back();
+        if (c.exitCode == 0) {
+            EXPECT_EQ(run.err, "") << c.args.back();
+            continue;
+        }
+        EXPECT_EQ(run.err.rfind("tessarin: " + path + ": the signature of method 0 does not parse at character ", 0), 0u)
+            << c.args.back() << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
 // --help and --version to a full disk fail as every write does; the find modes
 // and --diff exit 2 there, since their 1 says "nothing matched" or "differences".
 TEST_F(PrintEndToEndTest, WriteErrorsAreToldWithTheModesStatus)
