@@ -177,7 +177,7 @@ private slots:
         const qint64 elapsed = timer.elapsed();
         qInfo("47,888 bytes of code shown in %lld ms", elapsed);
         QVERIFY(app.CodePane()->m_pLines->rowCount() > 10000);
-        QVERIFY(elapsed < 1000);
+        TIMED_VERIFY2(elapsed < 1000, "47,888 bytes of code within a second");
     }
 
     // Code and Details show the same member however it became current, and the class while none is.

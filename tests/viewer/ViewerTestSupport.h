@@ -27,6 +27,18 @@
 #include <memory>
 #include <utility>
 
+// A bound on time. A sanitized build runs several times slower, so there the time is only
+// reported and the behaviour around it is still checked.
+#ifdef TESSARIN_SANITIZED
+#define TIMED_VERIFY2(condition, message)                                                   \
+    do {                                                                                    \
+        if (!(condition))                                                                   \
+            qInfo("time bound %s not held in a sanitized build: %s", #condition, message);  \
+    } while (false)
+#else
+#define TIMED_VERIFY2(condition, message) QVERIFY2(condition, message)
+#endif
+
 // Points QSettings at a fresh folder, so no test sees the user's settings or another test's.
 class CTestSettings
 {

@@ -327,7 +327,7 @@ private slots:
         }
         qInfo("command line %lld ms, window %lld ms, %d matches", commandLine, window, pane->m_pModel->rowCount());
         QCOMPARE(pane->m_pModel->rowCount(), lines);
-        QVERIFY2(window <= 2 * commandLine + 200, qPrintable(QStringLiteral("%1 ms").arg(window)));
+        TIMED_VERIFY2(window <= 2 * commandLine + 200, qPrintable(QStringLiteral("%1 ms").arg(window)));
     }
 
     void diagnosticsOnlyWhenAskedAndOnStandardError()
