@@ -8,7 +8,7 @@ namespace {
 
 // The synopsis that begins --help, and follows a usage error that asks for more than one mode.
 constexpr const char* kUsage =
-    "Usage: tessarin [FILE]\n"
+    "Usage: tessarin [--diagnostics] [FILE]\n"
     "       tessarin --print [--short-names] [--diagnostics] [--details] [--code [--lines]]\n"
     "                [--pool] [--format=json] FILE...\n"
     "       tessarin --print --verbose [--format=json] FILE...\n"
@@ -54,7 +54,7 @@ constexpr SOption kOptions[] = {
      Modes({CCommandLine::modePrint, CCommandLine::modeDiff}) | kFindModes,
      "--print, --find, --find-string, --find-refs or --diff"},
     {"--diagnostics", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bDiagnostics,
-     Modes({CCommandLine::modePrint}), "--print"},
+     Modes({CCommandLine::modePrint, CCommandLine::modeWindow}), "--print or the window"},
     {"--ignore-case", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bIgnoreCase, kFindModes,
      "--find, --find-string or --find-refs"},
     {"--details", CCommandLine::modeWindow, nullptr, &CCommandLine::m_bDetails, Modes({CCommandLine::modePrint}),
@@ -292,7 +292,8 @@ std::string CCommandLine::HelpText()
            "  --ignore-case    with the find modes: match TEXT or NAME ignoring case\n"
            "  --short-names    with --print, the find modes and --diff: write java.lang\n"
            "                   names in member lines without the package\n"
-           "  --diagnostics    with --print: write the decoder's diagnostics to standard error\n"
+           "  --diagnostics    with --print or the window: write the decoder's diagnostics to\n"
+           "                   standard error\n"
            "  --details        with --print: add each class's declaration, kind, Java release,\n"
            "                   source file, member declarations as javap -p writes them, and\n"
            "                   its record, sealed, nest, inner-class and module sections\n"

@@ -127,6 +127,8 @@ int RunCommand(const CCommandLine& line, int argc, char** argv)
         return status;
     }
     case CCommandLine::modeWindow:
+        if (const int status = CheckWindowFile(line))
+            return status;
         break;
     }
     return RunWindow(line, argc, argv);

@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
               "the window opens one FILE at a time (use --print for several)"},
         SLine{{"--print", "A.class", "B.class"}, L::modePrint, {"A.class", "B.class"}, false, false, ""},
         SLine{{"A.class", "--short-names", "--print", "--diagnostics"}, L::modePrint, {"A.class"}, true, true, ""},
+        SLine{{"--diagnostics", "A.class"}, L::modeWindow, {"A.class"}, false, true, ""},
+        SLine{{"--diagnostics", "A.class", "B.class"}, L::modeUsageError, {"A.class", "B.class"}, false, true,
+              "the window opens one FILE at a time (use --print for several)"},
         // After "--" and for "-" itself, a leading dash is part of a file name.
         SLine{{"--print", "--", "-A.class", "--help"}, L::modePrint, {"-A.class", "--help"}, false, false, ""},
         SLine{{"--print", "-"}, L::modePrint, {"-"}, false, false, ""},
@@ -88,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         SLine{{"--print", "--ignore-case", "A.jar"}, L::modeUsageError, {"A.jar"}, false, false,
               "--ignore-case goes with --find, --find-string or --find-refs", true},
         SLine{{"--find", "a", "--diagnostics", "A.jar"}, L::modeUsageError, {"A.jar"}, false, true,
-              "--diagnostics goes with --print", false, "a"},
+              "--diagnostics goes with --print or the window", false, "a"},
         SLine{{"--diff", "old.jar", "new.jar"}, L::modeDiff, {"old.jar", "new.jar"}, false, false, ""},
         SLine{{"--api", "old.jar", "--short-names", "--diff", "new.jar"}, L::modeDiff, {"old.jar", "new.jar"}, true,
               false, "", false, {}, true},
@@ -101,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         SLine{{"--print", "--api", "A.class"}, L::modeUsageError, {"A.class"}, false, false, "--api goes with --diff",
               false, {}, true},
         SLine{{"--diff", "--diagnostics", "a.jar", "b.jar"}, L::modeUsageError, {"a.jar", "b.jar"}, false, true,
-              "--diagnostics goes with --print"}),
+              "--diagnostics goes with --print or the window"}),
     [](const testing::TestParamInfo<SLine>& info) { return "row" + std::to_string(info.index); });
 
 // A run without the program's own options is the window's: Qt's switches (with

@@ -215,6 +215,9 @@ const SRun kRuns[] = {
     {"Version", {"--version"}, 0, "tessarin 1.0\n", ""},
     // The window's command line, told apart before any window (or display) is needed.
     {"WindowMissingFile", {"{T}/absent.class"}, 1, "", "tessarin: {T}/absent.class: No such file or directory\n"},
+    // --diagnostics is the window's too: past the parser, to the window's own check of FILE.
+    {"WindowDiagnosticsMissingFile", {"--diagnostics", "{T}/absent.class"}, 1, "",
+     "tessarin: {T}/absent.class: No such file or directory\n"},
     {"WindowUnknownOption", {"--bogus"}, 2, "", "tessarin: unknown option '--bogus'\n" + kTryHelp},
     // A mistyped option beside a file is a usage error before the window is started,
     // not a window without a display.
