@@ -199,6 +199,7 @@ void CMainFrame::CreateMenus()
     view->addAction(FindCommand(ID_VIEW_CODE));
     view->addAction(FindCommand(ID_VIEW_CONSTANT_POOL));
     view->addAction(FindCommand(ID_VIEW_CLASS_FILE));
+    view->addAction(FindCommand(ID_VIEW_SOURCE));
     view->addAction(FindCommand(ID_VIEW_DETAILS));
     view->addAction(FindCommand(ID_VIEW_HIDE_GENERATED));
     view->addAction(FindCommand(ID_VIEW_DIFFERENCES_ONLY));

@@ -6,6 +6,7 @@
 #include "BaseFrame.h"
 #include "ClassFilePane.h"
 #include "CodePane.h"
+#include "SourcePane.h"
 #include "CommandId.h"
 #include "FormClassView.h"
 #include "JavaClass.h"
@@ -68,6 +69,11 @@ bool CTessarinApp::InitInstance(const QString& path)
                 auto* classFile = new CClassFilePane(doc, frame);
                 frame->AddPane(ID_VIEW_CLASS_FILE, classFile, Qt::RightDockWidgetArea, 40);
                 QObject::connect(view, &CFormClassView::currentMemberChanged, classFile, &CClassFilePane::ShowMember);
+                auto* source = new CSourcePane(doc, frame);
+                frame->AddPane(ID_VIEW_SOURCE, source, Qt::RightDockWidgetArea, 40);
+                QObject::connect(view, &CFormClassView::currentMemberChanged, source, &CSourcePane::ShowMember);
+                QObject::connect(source, &CSourcePane::classActivated, source,
+                                 [doc](const QString& name) { doc->FollowClass(name.toStdString()); });
             }
             return view;
         },

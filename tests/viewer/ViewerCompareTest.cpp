@@ -158,7 +158,7 @@ private slots:
                  (QStringList{"&Open...\tCtrl+O", "&Reload\tCtrl+R", "|", "&Print...\tCtrl+P", "Print Pre&view",
                               "P&rint Setup...", "|", "Recent File", "Recent File", "Recent File", "Recent File", "|",
                               "E&xit"}));
-        QCOMPARE(existing(menus.at(2)->menu(), {ID_VIEW_DIFFERENCES_ONLY, ID_VIEW_CLASSES, ID_VIEW_CLASS_FILE}),
+        QCOMPARE(existing(menus.at(2)->menu(), {ID_VIEW_DIFFERENCES_ONLY, ID_VIEW_CLASSES, ID_VIEW_CLASS_FILE, ID_VIEW_SOURCE}),
                  (QStringList{"&Toolbar", "&Status Bar", "|", "&Full names", "Cod&e", "&Constant Pool",
                               "&Details\tCtrl+D", "&Hide Generated Members", "|", "Zoom &In\tCtrl++",
                               "Zoom &Out\tCtrl+-", "&Actual Size\tCtrl+0"}));

@@ -46,6 +46,7 @@ constexpr SRow kCommands[] = {
     {ID_VIEW_CLASSES, QT_TRANSLATE_NOOP("CCommandTable", "C&lasses"), "Ctrl+Shift+L", "",
      QT_TRANSLATE_NOOP("CCommandTable", "Show or hide the classes of the archive, image or folder opened"), QT_TRANSLATE_NOOP("CCommandTable", "Classes"), true},
     {ID_VIEW_CODE, QT_TRANSLATE_NOOP("CCommandTable", "Cod&e"), "", "", QT_TRANSLATE_NOOP("CCommandTable", "Show or hide the code of the current method"), QT_TRANSLATE_NOOP("CCommandTable", "Code"), true},
+    {ID_VIEW_SOURCE, QT_TRANSLATE_NOOP("CCommandTable", "So&urce"), "Ctrl+U", "", QT_TRANSLATE_NOOP("CCommandTable", "Show or hide the class as Java source"), QT_TRANSLATE_NOOP("CCommandTable", "Source"), true},
     {ID_VIEW_CONSTANT_POOL, QT_TRANSLATE_NOOP("CCommandTable", "&Constant Pool"), "", "", QT_TRANSLATE_NOOP("CCommandTable", "Show or hide the constant pool of the class"), QT_TRANSLATE_NOOP("CCommandTable", "Constant Pool"),
      true},
     {ID_VIEW_CLASS_FILE, QT_TRANSLATE_NOOP("CCommandTable", "Class File"), "", "",

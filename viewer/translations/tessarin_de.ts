@@ -426,6 +426,18 @@
         <source>About</source>
         <translation>Info</translation>
     </message>
+    <message>
+        <source>So&amp;urce</source>
+        <translation>&amp;Quelltext</translation>
+    </message>
+    <message>
+        <source>Show or hide the class as Java source</source>
+        <translation>Die Klasse als Java-Quelltext ein- oder ausblenden</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelltext</translation>
+    </message>
 </context>
 <context>
     <name>CDetailsPane</name>
@@ -842,6 +854,52 @@
     <message>
         <source>%1 is not in %2</source>
         <translation>%1 ist nicht in %2</translation>
+    </message>
+</context>
+<context>
+    <name>CPaneFindBar</name>
+    <message>
+        <source>Find in the pane</source>
+        <translation>Im Bereich suchen</translation>
+    </message>
+    <message>
+        <source>Ignore case</source>
+        <translation>Groß-/Kleinschreibung ignorieren</translation>
+    </message>
+    <message>
+        <source>no match</source>
+        <translation>kein Treffer</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>1 match</source>
+        <translation>1 Treffer</translation>
+    </message>
+    <message>
+        <source>%1 matches</source>
+        <translation>%1 Treffer</translation>
+    </message>
+</context>
+<context>
+    <name>CSourcePane</name>
+    <message>
+        <source>Source</source>
+        <translation>Quelltext</translation>
+    </message>
+    <message>
+        <source>Writing the source...</source>
+        <translation>Der Quelltext wird geschrieben...</translation>
+    </message>
+    <message>
+        <source>%1 not decompiled: %2</source>
+        <translation>%1 nicht dekompiliert: %2</translation>
+    </message>
+    <message>
+        <source>Not decompiled: %1</source>
+        <translation>Nicht dekompiliert: %1</translation>
     </message>
 </context>
 </TS>
