@@ -183,7 +183,14 @@ struct CDiffCommand::SSide {
         }
         classes.resize(kept);
         if (api)
-            std::erase_if(classes, [](const SClass& c) { return !CClassComparison::IsLinkable(*c.pClass); });
+            std::erase_if(classes, [this](const SClass& c) {
+                // What the InnerClasses attribute says is read here: its damage is told, and counts as far as read.
+                std::string damage;
+                const bool linkable = CClassComparison::IsLinkable(*c.pClass, &damage);
+                if (!damage.empty())
+                    Tell({SReadProblem::kindDamaged, c.path, damage});
+                return !linkable;
+            });
     }
 };
 

@@ -265,7 +265,7 @@ void CClassComparison::Add(SMember member)
     m_members.push_back(std::move(member));
 }
 
-bool CClassComparison::IsLinkable(const CJavaClass& javaClass)
+bool CClassComparison::IsLinkable(const CJavaClass& javaClass, std::string* pDamage)
 {
     const CAttributeIndex index(javaClass);
     if (const SAttribute* inner = index.FindClassAttribute("InnerClasses")) {
@@ -277,10 +277,20 @@ bool CClassComparison::IsLinkable(const CJavaClass& javaClass)
             cur.Skip(4);  // outer_class_info_index, inner_name_index
             const std::uint16_t flags = cur.ReadU2();
             std::string_view name;
-            if (cur.Ok() && index.Pool().Utf8View(index.Pool().ClassNamePos(innerClass), name) &&
-                SameClassName(name, javaClass.m_thisName))
+            if (!cur.Ok()) {
+                if (pDamage && pDamage->empty())
+                    *pDamage = "the InnerClasses attribute ends inside its entry " + std::to_string(i) + " of " +
+                               std::to_string(count);
+            } else if (!index.Pool().Utf8View(index.Pool().ClassNamePos(innerClass), name)) {
+                if (pDamage && pDamage->empty())
+                    *pDamage = "the InnerClasses attribute's entry " + std::to_string(i) + " names no class at #" +
+                               std::to_string(innerClass);
+            } else if (SameClassName(name, javaClass.m_thisName)) {
                 return flags & (accPublic | accProtected);
+            }
         }
+        if (!cur.Ok() && pDamage && pDamage->empty())
+            *pDamage = "the InnerClasses attribute ends before its entry count";
     }
     return javaClass.m_accessFlags & accPublic;
 }

@@ -72,8 +72,9 @@ public:
 
     // Whether other code can link against the class: a nested class by the
     // access its InnerClasses entry gives it (public or protected), any other by
-    // its own public flag. A damaged InnerClasses attribute counts as absent.
-    static bool IsLinkable(const CJavaClass& javaClass);
+    // its own public flag. A damaged InnerClasses attribute counts as far as it
+    // could be read, and *pDamage (when given) says what was wrong with it.
+    static bool IsLinkable(const CJavaClass& javaClass, std::string* pDamage = nullptr);
 
     std::vector<SHeader> m_headers;
     // Removed, then added, each in byte order of the names; then, with keepSame, the rest.

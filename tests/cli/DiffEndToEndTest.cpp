@@ -535,6 +535,45 @@ TEST_F(DiffEndToEndTest, DamagedEntriesOnOneSide)
     EXPECT_EQ(run.exitCode, 2);
 }
 
+// --api reads the InnerClasses attribute: what is damaged there is told, read as far
+// as it goes, and does not change the status by itself.
+TEST_F(DiffEndToEndTest, DamagedInnerClassesAreToldWithApi)
+{
+    // Two entries declared, the first naming what the pool does not hold; cut bytes short.
+    const auto build = [](bool inner, std::size_t cut) {
+        CClassBuilder builder("p/A");
+        builder.Method(0x0001, "run", "()V");
+        if (!inner)
+            return builder.Build();
+        std::vector<std::uint8_t> body;
+        CClassBuilder::PutU2(body, 2);
+        for (const std::uint16_t value : {std::uint16_t{65535}, std::uint16_t{0}, std::uint16_t{0}, std::uint16_t{0x0001}})
+            CClassBuilder::PutU2(body, value);
+        body.resize(body.size() - cut);
+        builder.ClassAttribute(builder.Attribute("InnerClasses", std::move(body)));
+        return builder.Build();
+    };
+    const std::string whole = Path("inner-whole.class");
+    CZipMaker::WriteFile(whole, build(false, 0));
+    const struct {
+        const char* name;
+        std::size_t cut;
+        std::string reason;
+    } kCases[] = {
+        {"dangling", 0, "the InnerClasses attribute's entry 0 names no class at #65535"},
+        {"cut", 7, "the InnerClasses attribute ends inside its entry 0 of 2"},
+    };
+    for (const auto& c : kCases) {
+        const std::string damaged = Path(std::string("inner-") + c.name + ".class");
+        CZipMaker::WriteFile(damaged, build(true, c.cut));
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--diff", "--api", whole, damaged});
+        EXPECT_EQ(run.err, "tessarin: " + damaged + ": " + c.reason + "\n") << c.name;
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.out;
+        const SProgramRun plain = RunProgram(TESSARIN_BINARY, {"--diff", whole, damaged});
+        EXPECT_EQ(plain.err, "") << c.name;
+    }
+}
+
 struct SRun {
     const char* name;
     std::vector<std::string> args;  // {F} stands for the fixtures folder, {T} for the test's folder
