@@ -232,7 +232,7 @@ void CFindPane::Finish(const QString& how)
                        : tr("; %1 classes could not be searched in full").arg(problems.size());
         QStringList lines;
         for (std::size_t i = 0; i < problems.size() && i < 20; ++i)
-            lines.append(QString::fromUtf8(problems[i]));
+            lines.append(QString::fromUtf8(problems[i].entry + ": " + problems[i].reason));
         m_pSummary->setToolTip(lines.join(u'\n'));
     } else {
         m_pSummary->setToolTip({});

@@ -24,7 +24,7 @@ bool CSourceSearch::Next(const Found& found)
         std::vector<std::uint8_t> bytes;
         std::string reason;
         if (!entries.Read(index, bytes, &reason)) {
-            m_problems.push_back(entry + ": " + reason);
+            m_problems.push_back({entry, reason});
             // Every later read would fail the same way.
             m_bStopped = entries.BudgetSpent();
             return !Finished();
@@ -32,19 +32,19 @@ bool CSourceSearch::Next(const Found& found)
         CJavaClass javaClass;
         javaClass.LoadBuffer(std::move(bytes));
         if (!javaClass.HasMagic()) {
-            m_problems.push_back(entry + ": not a class file");
+            m_problems.push_back({entry, "not a class file"});
             return !Finished();
         }
         javaClass.Parse();
         if (javaClass.StoppedEarly())
-            m_problems.push_back(entry + ": damaged, searched up to byte " + std::to_string(javaClass.m_stopOffset));
+            m_problems.push_back({entry, "damaged, searched up to byte " + std::to_string(javaClass.m_stopOffset)});
         const std::string path = m_source.EntryPath(index);
         if (!m_matcher.ForEachMatch(javaClass, [&](const CClassMatcher::SMatch& match) {
                 return found(entry, path, match);
             }))
             m_bStopped = true;
     } catch (const std::bad_alloc&) {
-        m_problems.push_back(entry + ": not enough memory to search it");
+        m_problems.push_back({entry, "not enough memory to search it"});
     }
     return !Finished();
 }

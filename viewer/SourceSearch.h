@@ -29,8 +29,12 @@ public:
     // Searches the next class. False once there is none left, or found stopped the search.
     bool Next(const Found& found);
 
-    // The classes that could not be searched, or only in part, each "ENTRY: reason".
-    const std::vector<std::string>& Problems() const { return m_problems; }
+    // A class that could not be searched, or only in part: its entry and why.
+    struct SProblem {
+        std::string entry;
+        std::string reason;
+    };
+    const std::vector<SProblem>& Problems() const { return m_problems; }
 
 private:
     CClassSource m_source;
@@ -38,5 +42,5 @@ private:
     std::string m_failure;
     std::size_t m_next = 0;
     bool m_bStopped = false;
-    std::vector<std::string> m_problems;
+    std::vector<SProblem> m_problems;
 };

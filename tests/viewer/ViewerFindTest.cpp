@@ -3,6 +3,7 @@
 #include "Diagnostics.h"
 #include "FindPane.h"
 #include "FindResultModel.h"
+#include "SourceSearch.h"
 #include "ViewerTestSupport.h"
 
 #include <QCheckBox>
@@ -107,6 +108,17 @@ private slots:
         const QString matches = rows.size() == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(rows.size());
         QCOMPARE(pane->m_pSummary->text(), matches + " in 3 classes; 1 class could not be searched in full");
         QVERIFY(pane->m_pSummary->toolTip().startsWith(kBroken + ": damaged"));
+    }
+
+    // The search keeps each class it could not search in full as its entry and the reason.
+    void problemsNameTheEntryAndTheReason()
+    {
+        CSourceSearch search(m_jar.toStdString(), CClassMatcher(CClassMatcher::whatNames, "base", false, false));
+        while (search.Next([](const std::string&, const std::string&, const CClassMatcher::SMatch&) { return true; })) {
+        }
+        QCOMPARE(search.Problems().size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(search.Problems()[0].entry), kBroken);
+        QVERIFY(search.Problems()[0].reason.starts_with("damaged, searched up to byte "));
     }
 
     void enterOnAResultOpensItsClassAtItsMember()
