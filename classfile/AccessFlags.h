@@ -55,3 +55,15 @@ inline constexpr SFlagWord kMethodFlagNames[] = {
     {accBridge, "ACC_BRIDGE"},     {accVarargs, "ACC_VARARGS"},   {accNative, "ACC_NATIVE"},
     {accAbstract, "ACC_ABSTRACT"}, {accStrict, "ACC_STRICT"},     {accSynthetic, "ACC_SYNTHETIC"},
 };
+
+// A module's flags and its directives' flags, in the order javap writes their names.
+inline constexpr SFlagWord kModuleFlagNames[] = {
+    {accOpen, "ACC_OPEN"}, {accMandated, "ACC_MANDATED"}, {accSynthetic, "ACC_SYNTHETIC"},
+};
+inline constexpr SFlagWord kRequiresFlagNames[] = {
+    {accTransitive, "ACC_TRANSITIVE"}, {accStaticPhase, "ACC_STATIC_PHASE"},
+    {accSynthetic, "ACC_SYNTHETIC"},   {accMandated, "ACC_MANDATED"},
+};
+inline constexpr SFlagWord kPackageDirectiveFlagNames[] = {
+    {accMandated, "ACC_MANDATED"}, {accSynthetic, "ACC_SYNTHETIC"},
+};

@@ -1,5 +1,6 @@
 #include "ClassDecompiler.h"
 
+#include "AccessFlags.h"
 #include "AttributeIndex.h"
 #include "ClassAttributes.h"
 #include "ClassContext.h"
@@ -25,23 +26,6 @@
 
 namespace {
 
-constexpr std::uint16_t kPublic = 0x0001;
-constexpr std::uint16_t kPrivate = 0x0002;
-constexpr std::uint16_t kProtected = 0x0004;
-constexpr std::uint16_t kStatic = 0x0008;
-constexpr std::uint16_t kFinal = 0x0010;
-constexpr std::uint16_t kSynchronized = 0x0020;
-constexpr std::uint16_t kVolatile = 0x0040;
-constexpr std::uint16_t kBridge = 0x0040;
-constexpr std::uint16_t kTransient = 0x0080;
-constexpr std::uint16_t kVarargs = 0x0080;
-constexpr std::uint16_t kNative = 0x0100;
-constexpr std::uint16_t kInterface = 0x0200;
-constexpr std::uint16_t kAbstract = 0x0400;
-constexpr std::uint16_t kSynthetic = 0x1000;
-constexpr std::uint16_t kAnnotation = 0x2000;
-constexpr std::uint16_t kEnum = 0x4000;
-
 // Nested classes deeper than this are written as their own names only.
 constexpr int kMaxNesting = 16;
 
@@ -50,10 +34,10 @@ std::string Modifiers(std::uint16_t flags, std::uint16_t allowed)
     static const struct {
         std::uint16_t bit;
         const char* word;
-    } kWords[] = {{kPublic, "public"},       {kPrivate, "private"},   {kProtected, "protected"},
-                  {kAbstract, "abstract"},   {kStatic, "static"},     {kFinal, "final"},
-                  {kTransient, "transient"}, {kVolatile, "volatile"}, {kSynchronized, "synchronized"},
-                  {kNative, "native"}};
+    } kWords[] = {{accPublic, "public"},       {accPrivate, "private"},   {accProtected, "protected"},
+                  {accAbstract, "abstract"},   {accStatic, "static"},     {accFinal, "final"},
+                  {accTransient, "transient"}, {accVolatile, "volatile"}, {accSynchronized, "synchronized"},
+                  {accNative, "native"}};
     std::string out;
     for (const auto& w : kWords)
         if ((flags & allowed & w.bit) != 0)
@@ -253,8 +237,8 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         const std::size_t cut = thisName.find_last_of('/');
         simpleName = CSourceNames::Text(cut == std::string::npos ? thisName : thisName.substr(cut + 1));
     }
-    context.isInterface = (flags & kInterface) != 0;
-    const bool isEnum = (flags & kEnum) != 0 && superName == "java/lang/Enum";
+    context.isInterface = (flags & accInterface) != 0;
+    const bool isEnum = (flags & accEnum) != 0 && superName == "java/lang/Enum";
     const bool isRecord = attributes.isRecord && superName == "java/lang/Record";
     // A record's components: their fields and the canonical constructor's parameters are its header.
     std::vector<std::string> componentNames;
@@ -269,7 +253,7 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         header += (header.empty() ? "" : ", ") + type + " " + componentNames.back();
     }
     canonical += ")V";
-    const bool isInner = nested && depth > 0 && !(flags & kStatic) && !(flags & kInterface) && !isEnum;
+    const bool isInner = nested && depth > 0 && !(flags & accStatic) && !(flags & accInterface) && !isEnum;
     const std::string pad(static_cast<std::size_t>(indent), ' ');
     const std::string pad4(static_cast<std::size_t>(indent) + 4, ' ');
 
@@ -298,8 +282,8 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         if (member.m_kind == kindField) {
             fieldNames.insert(CSourceNames::Text(member.m_name));
             SClassContext::SField field;
-            field.isStatic = (member.m_access & kStatic) != 0;
-            field.isFinal = (member.m_access & kFinal) != 0;
+            field.isStatic = (member.m_access & accStatic) != 0;
+            field.isFinal = (member.m_access & accFinal) != 0;
             field.hasConstant = memberAttributes.constantValue.has_value();
             std::string generic;
             if (!memberAttributes.signature.empty() &&
@@ -307,7 +291,7 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
                 generic != names.TypeName(member.m_descriptor))
                 field.genericType = generic;
             context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)] = field;
-            if (isInner && (member.m_access & kSynthetic) && member.m_name.substr(0, 5) == "this$") {
+            if (isInner && (member.m_access & accSynthetic) && member.m_name.substr(0, 5) == "this$") {
                 context.outerField = std::string(member.m_name);
                 const std::string_view d = member.m_descriptor;
                 if (d.size() > 2 && d[0] == 'L')
@@ -343,22 +327,22 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
 
     // The declaration.
     std::string keyword = "class";
-    std::uint16_t allowed = kPublic | kPrivate | kProtected | kStatic | kFinal | kAbstract;
-    if (flags & kAnnotation) {
+    std::uint16_t allowed = accPublic | accPrivate | accProtected | accStatic | accFinal | accAbstract;
+    if (flags & accAnnotation) {
         keyword = "@interface";
-        allowed = kPublic | kPrivate | kProtected | kStatic;
-    } else if (flags & kInterface) {
+        allowed = accPublic | accPrivate | accProtected | accStatic;
+    } else if (flags & accInterface) {
         keyword = "interface";
-        allowed = kPublic | kPrivate | kProtected | kStatic;
+        allowed = accPublic | accPrivate | accProtected | accStatic;
     } else if (isEnum) {
         keyword = "enum";
-        allowed = kPublic | kPrivate | kProtected;
+        allowed = accPublic | accPrivate | accProtected;
     } else if (isRecord) {
         keyword = "record";
-        allowed = kPublic | kPrivate | kProtected;
+        allowed = accPublic | accPrivate | accProtected;
     }
     if (!nested || depth == 0)
-        allowed &= static_cast<std::uint16_t>(~(kPrivate | kProtected | kStatic));
+        allowed &= static_cast<std::uint16_t>(~(accPrivate | accProtected | accStatic));
     out += pad + Modifiers(flags, allowed) + keyword + " " + simpleName;
     std::string typeParameters;
     std::string superclass;
@@ -383,14 +367,14 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
     out += typeParameters;
     if (isRecord)
         out += "(" + header + ")";
-    if (!(flags & kInterface) && !isEnum && !isRecord && !superclass.empty() && superclass != "java.lang.Object")
+    if (!(flags & accInterface) && !isEnum && !isRecord && !superclass.empty() && superclass != "java.lang.Object")
         out += " extends " + superclass;
-    if (flags & kAnnotation) {
+    if (flags & accAnnotation) {
         interfaces.erase(std::remove(interfaces.begin(), interfaces.end(), "java.lang.annotation.Annotation"),
                          interfaces.end());
     }
     if (!interfaces.empty())
-        out += std::string((flags & kInterface) ? " extends " : " implements ") + ParameterList(interfaces);
+        out += std::string((flags & accInterface) ? " extends " : " implements ") + ParameterList(interfaces);
     out += " {\n";
 
     // Each method, decompiled or fallen back, as text; the enum's constants from its initializer.
@@ -410,13 +394,13 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
             continue;
         const SMemberAttributes& memberAttributes = parts.attributes.Member(m);
         const std::string name = CSourceNames::Text(member.m_name);
-        if (isEnum && (member.m_access & kEnum)) {
+        if (isEnum && (member.m_access & accEnum)) {
             constants.push_back(name);
             continue;
         }
-        if (isEnum && name == "$VALUES" && (member.m_access & kSynthetic))
+        if (isEnum && name == "$VALUES" && (member.m_access & accSynthetic))
             continue;
-        if (isRecord && !(member.m_access & kStatic) &&
+        if (isRecord && !(member.m_access & accStatic) &&
             std::find(componentNames.begin(), componentNames.end(), name) != componentNames.end())
             continue;
         if (!context.outerField.empty() && member.m_name == context.outerField)
@@ -425,10 +409,10 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         const auto& field = context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)];
         if (!field.genericType.empty())
             type = field.genericType;
-        std::string line = pad4 + Modifiers(member.m_access, kPublic | kPrivate | kProtected | kStatic | kFinal |
-                                                                 kTransient | kVolatile) +
+        std::string line = pad4 + Modifiers(member.m_access, accPublic | accPrivate | accProtected | accStatic | accFinal |
+                                                                 accTransient | accVolatile) +
                            type + " " + name;
-        if (memberAttributes.constantValue && (member.m_access & kFinal))
+        if (memberAttributes.constantValue && (member.m_access & accFinal))
             line += " = " + ConstantText(*memberAttributes.constantValue, member.m_descriptor);
         else if (context.isInterface)
             blankInterfaceFields.push_back({name, fieldLines.size()});
@@ -441,13 +425,13 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
             continue;
         const SMemberAttributes& memberAttributes = parts.attributes.Member(m);
         const std::string name = CSourceNames::Text(member.m_name);
-        if ((member.m_access & kBridge) || name == "$deserializeLambda$")
+        if ((member.m_access & accBridge) || name == "$deserializeLambda$")
             continue;
         // A lambda's body stays a method of its own, which the lambda calls, under a name javac never makes.
         const std::string declaredName = IsLambdaBody(name) ? LambdaBodyName(name) : name;
         if (isEnum && ((name == "values" && member.m_descriptor == "()[L" + thisName + ";") ||
                        (name == "valueOf" && member.m_descriptor == "(Ljava/lang/String;)L" + thisName + ";") ||
-                       (name == "$values" && (member.m_access & kSynthetic))))
+                       (name == "$values" && (member.m_access & accSynthetic))))
             continue;
         std::vector<std::string> parameters;
         std::string returnType;
@@ -455,7 +439,7 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
             continue;
         // A lambda's body or a synthetic constructor that takes a local or anonymous class cannot be
         // declared (the method that makes the class falls back; calls of the constructor go to the one it calls).
-        if ((IsLambdaBody(name) || (name == "<init>" && (member.m_access & kSynthetic))) &&
+        if ((IsLambdaBody(name) || (name == "<init>" && (member.m_access & accSynthetic))) &&
             std::any_of(parameters.begin(), parameters.end(), [&](const std::string& t) {
                 return t.size() > 2 && t.back() == ';' &&
                        names.IsUnnameable(std::string_view(t).substr(t.find('L') + 1, t.size() - t.find('L') - 2));
@@ -501,7 +485,7 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         if (throws.empty())
             for (std::string_view e : memberAttributes.exceptions)
                 throws.push_back(names.ClassName(e));
-        if ((member.m_access & kVarargs) && !declared.empty() && declared.back().size() > 2 &&
+        if ((member.m_access & accVarargs) && !declared.empty() && declared.back().size() > 2 &&
             declared.back().substr(declared.back().size() - 2) == "[]")
             declared.back() = declared.back().substr(0, declared.back().size() - 2) + "...";
 
@@ -615,7 +599,7 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
                     printer.AppendBody(body, indent + 8);
                 }
             }
-        } else if (!(member.m_access & (kAbstract | kNative))) {
+        } else if (!(member.m_access & (accAbstract | accNative))) {
             reason = "the method has no code";
         }
         // A record's toString, hashCode and equals that javac made through ObjectMethods are implied.
@@ -734,17 +718,17 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
                 pname = "arg" + std::to_string(p);
             parameterTexts.push_back(declared[p] + " " + pname);
         }
-        std::uint16_t methodAllowed = kPublic | kPrivate | kProtected | kStatic | kFinal | kSynchronized | kNative |
-                                      kAbstract;
+        std::uint16_t methodAllowed = accPublic | accPrivate | accProtected | accStatic | accFinal | accSynchronized | accNative |
+                                      accAbstract;
         std::string modifiers;
         if (context.isInterface) {
-            methodAllowed &= static_cast<std::uint16_t>(~kAbstract);
+            methodAllowed &= static_cast<std::uint16_t>(~accAbstract);
             modifiers = Modifiers(member.m_access, methodAllowed);
-            if (!(member.m_access & (kAbstract | kStatic | kPrivate)))
+            if (!(member.m_access & (accAbstract | accStatic | accPrivate)))
                 modifiers += "default ";
         } else {
             if (isEnum && isConstructor)
-                methodAllowed &= static_cast<std::uint16_t>(~(kPublic | kProtected | kPrivate));
+                methodAllowed &= static_cast<std::uint16_t>(~(accPublic | accProtected | accPrivate));
             modifiers = Modifiers(member.m_access, methodAllowed);
         }
         std::string head = pad4 + modifiers;
@@ -759,7 +743,7 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
             head += " throws " + ParameterList(throws);
         // An enum's abstract method is implemented by its constants' bodies, which are anonymous
         // classes not written here: it throws, as the initializer that would make them does.
-        if (!codeAttribute && isEnum && (member.m_access & kAbstract)) {
+        if (!codeAttribute && isEnum && (member.m_access & accAbstract)) {
             std::string concrete = head;
             const std::size_t at = concrete.find("abstract ");
             if (at != std::string::npos)

@@ -1,5 +1,6 @@
 #include "MethodDecompiler.h"
 
+#include "AccessFlags.h"
 #include "ClassContext.h"
 #include "Conditions.h"
 #include "Descriptors.h"
@@ -296,7 +297,7 @@ bool CMethodDecompiler::Attempt(SMethodBody& out)
     std::string returnType;
     if (!ReadMethodDescriptor(m_descriptor, parameters, returnType))
         return Fail("the method's descriptor is malformed");
-    int slot = (m_access & 0x0008) ? 0 : 1;
+    int slot = (m_access & accStatic) ? 0 : 1;
     for (std::size_t p = 0; p < parameters.size(); ++p) {
         SVariable variable;
         variable.parameter = true;
@@ -481,7 +482,7 @@ bool CMethodDecompiler::StoreLocal(int index, Stack& stack, std::vector<SStateme
         return false;
     if (KindOf(value->type) != kind && !(kind == 'A' && value->type == "N"))
         return Fail("a store of the wrong kind of value");
-    if (slot == 0 && kind == 'A' && !(m_access & 0x0008))
+    if (slot == 0 && kind == 'A' && !(m_access & accStatic))
         return Fail("a store into this");
     const int id = Variable(slot, kind, index, true);
     if (!m_variables[static_cast<std::size_t>(id)].typeFromTable)
@@ -843,7 +844,7 @@ bool CMethodDecompiler::Step(int index, Stack& stack, std::vector<SStatement>& o
         return CheckDepth(s.expr) && Emit(stack, out, std::move(s), written);
     };
     auto load = [&](int slot, char kind) {
-        if (slot == 0 && kind == 'A' && !(m_access & 0x0008))
+        if (slot == 0 && kind == 'A' && !(m_access & accStatic))
             return push(MakeExpression(EExpression::thisRef, ClassDescriptor(m_context.thisName)));
         const int id = Variable(slot, kind, index, false);
         SVariable& variable = m_variables[static_cast<std::size_t>(id)];

@@ -1,5 +1,6 @@
 #include "SourceNames.h"
 
+#include "AccessFlags.h"
 #include "ClassAttributes.h"
 #include "ModifiedUtf8.h"
 
@@ -19,7 +20,7 @@ void CSourceNames::Learn(const SClassAttributes& attributes)
 bool CSourceNames::IsInnerInstanceClass(std::string_view slashed) const
 {
     const auto it = m_nested.find(slashed);
-    return it != m_nested.end() && !(it->second.flags & 0x0008) && !(it->second.flags & 0x0200);
+    return it != m_nested.end() && !(it->second.flags & accStatic) && !(it->second.flags & accInterface);
 }
 
 std::string CSourceNames::OuterOf(std::string_view slashed) const

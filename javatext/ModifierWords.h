@@ -36,6 +36,12 @@ inline constexpr SFlagWord kInnerClassWords[] = {
     {accFinal, "final "},   {accAbstract, "abstract "}, {accSynthetic, "synthetic "},
 };
 
+// An inner class's flags as javap -v writes them in an InnerClasses table.
+inline constexpr SFlagWord kJavapInnerClassWords[] = {
+    {accPublic, "public "}, {accPrivate, "private "},   {accProtected, "protected "},
+    {accStatic, "static "}, {accAbstract, "abstract "}, {accFinal, "final "},
+};
+
 // Appends the word of every bit of flags that words names, in its order.
 inline void AppendFlagWords(std::string& out, std::uint32_t flags, std::span<const SFlagWord> words)
 {

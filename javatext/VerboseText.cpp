@@ -1,5 +1,6 @@
 #include "VerboseText.h"
 
+#include "AccessFlags.h"
 #include "ByteCursor.h"
 #include "CodeAttribute.h"
 #include "CodeExtras.h"
@@ -9,6 +10,7 @@
 #include "JavaClass.h"
 #include "JavaText.h"
 #include "JavapStrings.h"
+#include "ModifierWords.h"
 #include "ModifiedUtf8.h"
 #include "PoolText.h"
 #include "RawAnnotation.h"
@@ -19,6 +21,7 @@
 
 #include <ctime>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 namespace {
@@ -26,26 +29,6 @@ namespace {
 // Comments start 40 columns after the line's indent, as javap's tab does.
 constexpr std::size_t kCommentColumn = 40;
 constexpr std::size_t kHeaderEnd = 10;  // magic, versions, constant_pool_count
-
-struct SFlagName {
-    std::uint16_t bit;
-    const char* name;
-};
-constexpr SFlagName kClassFlags[] = {
-    {0x0001, "ACC_PUBLIC"}, {0x0010, "ACC_FINAL"}, {0x0020, "ACC_SUPER"}, {0x0200, "ACC_INTERFACE"},
-    {0x0400, "ACC_ABSTRACT"}, {0x1000, "ACC_SYNTHETIC"}, {0x2000, "ACC_ANNOTATION"}, {0x4000, "ACC_ENUM"},
-    {0x8000, "ACC_MODULE"},
-};
-constexpr SFlagName kFieldFlags[] = {
-    {0x0001, "ACC_PUBLIC"}, {0x0002, "ACC_PRIVATE"}, {0x0004, "ACC_PROTECTED"}, {0x0008, "ACC_STATIC"},
-    {0x0010, "ACC_FINAL"}, {0x0040, "ACC_VOLATILE"}, {0x0080, "ACC_TRANSIENT"}, {0x1000, "ACC_SYNTHETIC"},
-    {0x4000, "ACC_ENUM"},
-};
-constexpr SFlagName kMethodFlags[] = {
-    {0x0001, "ACC_PUBLIC"}, {0x0002, "ACC_PRIVATE"}, {0x0004, "ACC_PROTECTED"}, {0x0008, "ACC_STATIC"},
-    {0x0010, "ACC_FINAL"}, {0x0020, "ACC_SYNCHRONIZED"}, {0x0040, "ACC_BRIDGE"}, {0x0080, "ACC_VARARGS"},
-    {0x0100, "ACC_NATIVE"}, {0x0400, "ACC_ABSTRACT"}, {0x0800, "ACC_STRICT"}, {0x1000, "ACC_SYNTHETIC"},
-};
 
 void AppendHex(std::string& out, std::uint32_t value, int width)
 {
@@ -63,18 +46,17 @@ void AppendHex(std::string& out, std::uint32_t value, int width)
 }
 
 // "(0x0019) ACC_PUBLIC, ACC_STATIC, ACC_FINAL"; bits without a name as one hex word.
-template <std::size_t N>
-void AppendFlags(std::string& out, std::uint16_t flags, const SFlagName (&names)[N])
+void AppendFlags(std::string& out, std::uint16_t flags, std::span<const SFlagWord> names)
 {
     out += "(0x";
     AppendHex(out, flags, 4);
     out += ')';
     const char* separator = " ";
     std::uint16_t rest = flags;
-    for (const SFlagName& flag : names) {
+    for (const SFlagWord& flag : names) {
         if (flags & flag.bit) {
             out += separator;
-            out += flag.name;
+            out += flag.word;
             separator = ", ";
             rest = static_cast<std::uint16_t>(rest & ~flag.bit);
         }
@@ -1052,14 +1034,10 @@ void CWriter::InnerClasses(const SAttribute& a)
         const std::uint16_t name = cur.ReadU2();
         std::uint16_t flags = cur.ReadU2();
         // An interface is abstract by definition, so javap leaves the word out.
-        if (flags & 0x0200)
-            flags = static_cast<std::uint16_t>(flags & ~0x0400);
+        if (flags & accInterface)
+            flags = static_cast<std::uint16_t>(flags & ~accAbstract);
         Begin();
-        static constexpr SFlagName kWords[] = {{0x0001, "public "}, {0x0002, "private "}, {0x0004, "protected "},
-                                               {0x0008, "static "}, {0x0400, "abstract "}, {0x0010, "final "}};
-        for (const SFlagName& word : kWords)
-            if (flags & word.bit)
-                m_out += word.name;
+        AppendFlagWords(m_out, flags, kJavapInnerClassWords);
         if (name) {
             Index(name);
             m_out += "= ";
@@ -1131,10 +1109,12 @@ void CWriter::BootstrapMethods(const SAttribute& a)
 void CWriter::Module(const SAttribute& a)
 {
     CByteCursor cur(Info(a));
-    auto flagWords = [&](std::uint16_t flags, std::initializer_list<SFlagName> words) {
-        for (const SFlagName& word : words)
-            if (flags & word.bit)
-                m_out += word.name;
+    auto flagWords = [&](std::uint16_t flags, std::span<const SFlagWord> words) {
+        for (const SFlagWord& word : words)
+            if (flags & word.bit) {
+                m_out += ' ';
+                m_out += word.word;
+            }
     };
     auto countLine = [&](std::uint16_t count, const char* what) {
         Begin();
@@ -1176,7 +1156,7 @@ void CWriter::Module(const SAttribute& a)
     Indent(+1);
     Begin();
     indexFlags(name, flags);
-    flagWords(flags, {{0x0020, " ACC_OPEN"}, {0x8000, " ACC_MANDATED"}, {0x1000, " ACC_SYNTHETIC"}});
+    flagWords(flags, kModuleFlagNames);
     End();
     versionLine(version);
 
@@ -1191,8 +1171,7 @@ void CWriter::Module(const SAttribute& a)
         const std::uint16_t requiresVersion = cur.ReadU2();
         Begin();
         indexFlags(index, requiresFlags);
-        flagWords(requiresFlags, {{0x0020, " ACC_TRANSITIVE"}, {0x0040, " ACC_STATIC_PHASE"},
-                                  {0x1000, " ACC_SYNTHETIC"}, {0x8000, " ACC_MANDATED"}});
+        flagWords(requiresFlags, kRequiresFlagNames);
         End();
         versionLine(requiresVersion);
     }
@@ -1214,7 +1193,7 @@ void CWriter::Module(const SAttribute& a)
             }
             Begin();
             indexFlags(index, packageFlags);
-            flagWords(packageFlags, {{0x8000, " ACC_MANDATED"}, {0x1000, " ACC_SYNTHETIC"}});
+            flagWords(packageFlags, kPackageDirectiveFlagNames);
             if (to) {
                 m_out += " to ... ";
                 AppendDecimal(m_out, to);
@@ -1422,7 +1401,7 @@ bool CVerboseText::Append(std::string& out, const SSource& source, const std::fu
     w.Line("major version: " + std::to_string(m_class.m_majorVersion));
     w.Begin();
     out += "flags: ";
-    AppendFlags(out, flags, kClassFlags);
+    AppendFlags(out, flags, kClassFlagNames);
     w.End();
     w.Begin();
     out += "this_class: ";
@@ -1472,9 +1451,9 @@ bool CVerboseText::Append(std::string& out, const SSource& source, const std::fu
         w.Begin();
         out += "flags: ";
         if (field)
-            AppendFlags(out, javaMember.m_access, kFieldFlags);
+            AppendFlags(out, javaMember.m_access, kFieldFlagNames);
         else
-            AppendFlags(out, javaMember.m_access, kMethodFlags);
+            AppendFlags(out, javaMember.m_access, kMethodFlagNames);
         w.End();
         w.Attributes(index.MemberAttributes(member), field ? Owner::field : Owner::method, member);
         w.Indent(-2);
