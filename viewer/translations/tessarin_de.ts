@@ -32,6 +32,41 @@
     </message>
 </context>
 <context>
+    <name>CClassFilePane</name>
+    <message>
+        <source>Class File</source>
+        <translation>Klassendatei</translation>
+    </message>
+    <message>
+        <source>Find in the class file (F3, Shift+F3)</source>
+        <translation>In der Klassendatei suchen (F3, Umschalt+F3)</translation>
+    </message>
+    <message>
+        <source>Ignore case</source>
+        <translation>Groß-/Kleinschreibung ignorieren</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>More than %1 matches</source>
+        <translation>Mehr als %1 Treffer</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>1 match</source>
+        <translation>1 Treffer</translation>
+    </message>
+    <message>
+        <source>%1 matches</source>
+        <translation>%1 Treffer</translation>
+    </message>
+</context>
+<context>
     <name>CClassTreeModel</name>
     <message>
         <source>  (release %1)</source>
@@ -438,6 +473,14 @@
         <source>Source</source>
         <translation>Quelltext</translation>
     </message>
+    <message>
+        <source>Class File</source>
+        <translation>Klassendatei</translation>
+    </message>
+    <message>
+        <source>Show or hide the whole class file as javap -v writes it</source>
+        <translation>Die ganze Klassendatei, wie javap -v sie schreibt, zeigen oder ausblenden</translation>
+    </message>
 </context>
 <context>
     <name>CDetailsPane</name>
@@ -757,6 +800,33 @@
     </message>
 </context>
 <context>
+    <name>CPaneFindBar</name>
+    <message>
+        <source>Find in the pane</source>
+        <translation>Im Bereich suchen</translation>
+    </message>
+    <message>
+        <source>Ignore case</source>
+        <translation>Groß-/Kleinschreibung ignorieren</translation>
+    </message>
+    <message>
+        <source>no match</source>
+        <translation>kein Treffer</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>1 match</source>
+        <translation>1 Treffer</translation>
+    </message>
+    <message>
+        <source>%1 matches</source>
+        <translation>%1 Treffer</translation>
+    </message>
+</context>
+<context>
     <name>CPoolListModel</name>
     <message>
         <source>Index</source>
@@ -780,6 +850,25 @@
     <message>
         <source>Filter entries</source>
         <translation>Einträge filtern</translation>
+    </message>
+</context>
+<context>
+    <name>CSourcePane</name>
+    <message>
+        <source>Source</source>
+        <translation>Quelltext</translation>
+    </message>
+    <message>
+        <source>Writing the source...</source>
+        <translation>Der Quelltext wird geschrieben...</translation>
+    </message>
+    <message>
+        <source>%1 not decompiled: %2</source>
+        <translation>%1 nicht dekompiliert: %2</translation>
+    </message>
+    <message>
+        <source>Not decompiled: %1</source>
+        <translation>Nicht dekompiliert: %1</translation>
     </message>
 </context>
 <context>
@@ -854,52 +943,6 @@
     <message>
         <source>%1 is not in %2</source>
         <translation>%1 ist nicht in %2</translation>
-    </message>
-</context>
-<context>
-    <name>CPaneFindBar</name>
-    <message>
-        <source>Find in the pane</source>
-        <translation>Im Bereich suchen</translation>
-    </message>
-    <message>
-        <source>Ignore case</source>
-        <translation>Groß-/Kleinschreibung ignorieren</translation>
-    </message>
-    <message>
-        <source>no match</source>
-        <translation>kein Treffer</translation>
-    </message>
-    <message>
-        <source>%1 of %2</source>
-        <translation>%1 von %2</translation>
-    </message>
-    <message>
-        <source>1 match</source>
-        <translation>1 Treffer</translation>
-    </message>
-    <message>
-        <source>%1 matches</source>
-        <translation>%1 Treffer</translation>
-    </message>
-</context>
-<context>
-    <name>CSourcePane</name>
-    <message>
-        <source>Source</source>
-        <translation>Quelltext</translation>
-    </message>
-    <message>
-        <source>Writing the source...</source>
-        <translation>Der Quelltext wird geschrieben...</translation>
-    </message>
-    <message>
-        <source>%1 not decompiled: %2</source>
-        <translation>%1 nicht dekompiliert: %2</translation>
-    </message>
-    <message>
-        <source>Not decompiled: %1</source>
-        <translation>Nicht dekompiliert: %1</translation>
     </message>
 </context>
 </TS>
