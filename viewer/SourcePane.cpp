@@ -320,14 +320,8 @@ void CSourcePane::Show(const SResult& result)
 
 int CSourcePane::DeclarationLine(const QStringList& lines, const CJavaClass& record, const CJavaMember& member)
 {
-    // The members of the unit's class are one step in from its declaration.
-    qsizetype indent = -1;
-    for (const QString& line : lines)
-        if (Indent(line) == 0 && line.endsWith(u'{') && !line.startsWith(QStringLiteral("import ")) &&
-            !line.startsWith(u'@')) {
-            indent = 4;
-            break;
-        }
+    // The members of the unit's class are one step (four spaces) in from its declaration.
+    constexpr qsizetype indent = 4;
     const QString name = QString::fromUtf8(member.m_name.data(), static_cast<qsizetype>(member.m_name.size()));
     if (member.m_kind == kindField) {
         const QRegularExpression declared(

@@ -6,7 +6,6 @@
 #include "BaseFrame.h"
 #include "ClassFilePane.h"
 #include "CodePane.h"
-#include "SourcePane.h"
 #include "CommandId.h"
 #include "FormClassView.h"
 #include "JavaClass.h"
@@ -14,6 +13,7 @@
 #include "OneDocumentTemplate.h"
 #include "PoolPane.h"
 #include "SettingKey.h"
+#include "SourcePane.h"
 #include "TessarinDoc.h"
 
 #include <QDir>
