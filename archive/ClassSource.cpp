@@ -2,25 +2,16 @@
 
 #include "ArchivePath.h"
 #include "ClassFolder.h"
+#include "JavaClass.h"
 #include "RegularFile.h"
 #include "RuntimeImage.h"
 #include "ZipOpener.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <system_error>
-#include <limits>
 #include <new>
+#include <system_error>
 
 namespace {
-
-constexpr std::uint32_t kClassMagic = 0xCAFEBABE;
-// A class record counts its size in 31 bits.
-constexpr std::uint64_t kMaxImage = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-constexpr std::size_t kHeadSize = 4;
-// Files up to this size are read whole at once; larger ones show their first bytes first.
-constexpr std::uint64_t kSmallFile = 1 << 20;
 
 CClassSource Failed(std::string reason)
 {
@@ -39,13 +30,6 @@ CClassSource NoneEmpty(CClassSource source)
         source.m_pEntries.reset();
     }
     return source;
-}
-
-std::uint32_t BigEndianU4(const std::vector<std::uint8_t>& bytes)
-{
-    if (bytes.size() < 4)
-        return 0;
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
 // Lists every entry of an opened source.
@@ -70,7 +54,8 @@ CClassSource OpenEntries(const std::string& path, const CRegularFile& file)
         auto archive = CZipOpener::Open(path, file, &reason);
         return archive ? Listed(path, std::move(archive)) : Failed(reason);
     }
-    std::uint8_t head[kHeadSize] = {};
+    // A runtime image's magic is as long as a class file's.
+    std::uint8_t head[CJavaClass::kHeadSize] = {};
     std::size_t read = 0;
     if (!file.ReadAt(0, head, sizeof head, read, &reason))
         return Failed(reason);
@@ -110,29 +95,11 @@ CClassSource OpenFile(const std::string& path)
 
     CClassSource source;
     source.m_fileSize = file.Size();
-    // The first bytes say what the file is; only a class file is read whole. A
-    // small file is read in one go, which costs less than two reads and no more memory.
-    std::size_t read = 0;
-    if (file.Size() <= kSmallFile) {
-        if (!file.ReadAll(source.m_image, kSmallFile, &reason))
-            return Failed(reason);
-    } else {
-        source.m_image.resize(kHeadSize);
-        if (!file.ReadAt(0, source.m_image.data(), kHeadSize, read, &reason))
-            return Failed(reason);
-        source.m_image.resize(read);
-    }
+    // The first bytes say what the file is; only a class file is read whole.
+    if (!CJavaClass::ReadImage(file, source.m_image, &reason))
+        return Failed(reason);
     if (CRuntimeImage::HasMagic(source.m_image.data(), source.m_image.size()))
         return NoneEmpty(OpenEntries(path, file));
-    if (BigEndianU4(source.m_image) != kClassMagic) {
-        // What is shown of a file that is no class file is its size, not its bytes.
-        source.m_image.resize(std::min(source.m_image.size(), kHeadSize));
-    } else if (source.m_image.size() < file.Size()) {
-        if (file.Size() > kMaxImage)
-            return Failed(std::strerror(EFBIG));
-        if (!file.ReadAll(source.m_image, kMaxImage, &reason))
-            return Failed(reason);
-    }
     source.m_kind = CClassSource::kindClass;
     return source;
 }

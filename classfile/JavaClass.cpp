@@ -4,31 +4,20 @@
 #include "ClassNameCache.h"
 #include "ConstantPool.h"
 #include "Diagnostics.h"
+#include "ReadFailure.h"
+#include "RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <limits>
-#include <memory>
-#include <system_error>
 #include <new>
 
 namespace {
 
-constexpr std::uint64_t kMaxImage = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+// Files up to this size are read whole at once; larger ones show their first bytes first.
+constexpr std::uint64_t kSmallFile = 1 << 20;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-bool Fail(std::string* pReason, int error)
-{
-    if (pReason)
-        *pReason = std::strerror(error);
-    return false;
-}
+constexpr const char* kNoMemory = "not enough memory to read it";
 
 // Names a place in the class structure, as cheaply as a pointer until it is put
 // into words, which only a parse that stops has to do.
@@ -50,6 +39,37 @@ struct Place {
 
 } // namespace
 
+bool CJavaClass::ReadImage(const CRegularFile& file, std::vector<std::uint8_t>& image, std::string* pReason)
+{
+    try {
+        // A small file is read in one go, which costs less than two reads and no more memory.
+        if (file.Size() <= kSmallFile) {
+            if (!file.ReadAll(image, kSmallFile, pReason))
+                return false;
+        } else {
+            image.resize(kHeadSize);
+            std::size_t read = 0;
+            if (!file.ReadAt(0, image.data(), kHeadSize, read, pReason))
+                return false;
+            image.resize(read);
+        }
+        if (CByteCursor(image).ReadU4() != kMagic) {
+            // What is shown of a file that is no class file is its size, not its bytes.
+            image.resize(std::min(image.size(), kHeadSize));
+            return true;
+        }
+        if (image.size() < file.Size()) {
+            if (file.Size() > kMaxImage)
+                return FailWithError(pReason, EFBIG);
+            return file.ReadAll(image, kMaxImage, pReason);
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        image.clear();
+        return Fail(pReason, kNoMemory);
+    }
+}
+
 bool CJavaClass::LoadImage(const std::string& path, std::string* pReason)
 {
     ForgetDecoded();
@@ -57,44 +77,15 @@ bool CJavaClass::LoadImage(const std::string& path, std::string* pReason)
     m_image.shrink_to_fit();
     m_fileSize = 0;
 
-    // Only a regular file has a length to read; a directory or a pipe is refused,
-    // and before it is opened, since opening a named pipe waits for a writer.
-    std::error_code ec;
-    const std::uint64_t length = std::filesystem::file_size(path, ec);
-    if (ec == std::errc::not_supported) {
-        if (pReason)
-            *pReason = "Not a regular file";
+    // Only a regular file has a length to read: a directory, a pipe or a device is refused.
+    CRegularFile file;
+    std::vector<std::uint8_t> bytes;
+    if (!file.Open(path, pReason) || !ReadImage(file, bytes, pReason))
         return false;
-    }
-    if (ec)
-        return Fail(pReason, ec.value());
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return Fail(pReason, errno);
-    // The file is read straight into the image: no stream buffer.
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
-
-    try {
-        // The magic first: a large file that is no class file is not read whole.
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(length, 4)));
-        std::size_t read = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file.get());
-        bytes.resize(read);
-        if (read == 4 && CByteCursor(bytes).ReadU4() == kMagic) {
-            if (length > kMaxImage)
-                return Fail(pReason, EFBIG);
-            bytes.resize(static_cast<std::size_t>(length));
-            // The file may have shrunk since it was sized; the image is what could be read.
-            read += std::fread(bytes.data() + read, 1, bytes.size() - read, file.get());
-            bytes.resize(read);
-        }
-        if (std::ferror(file.get()))
-            return Fail(pReason, errno ? errno : EIO);
-        return LoadBuffer(std::move(bytes), std::max<std::uint64_t>(length, read));
-    } catch (const std::bad_alloc&) {
-        if (pReason)
-            *pReason = "not enough memory to read it";
-        return false;
-    }
+    // The file may have shrunk since it was sized; the image is what could be read.
+    if (!LoadBuffer(std::move(bytes), file.Size()))
+        return FailWithError(pReason, EFBIG);
+    return true;
 }
 
 bool CJavaClass::LoadBuffer(std::vector<std::uint8_t> bytes)

@@ -4,9 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CRegularFile;
 
 // The record of one opened class file: what the viewer shows about the class
 // (the decoded state it inherits) and the bytes it was decoded from. Reading
@@ -25,6 +28,10 @@ public:
     };
 
     static constexpr std::uint32_t kMagic = 0xCAFEBABE;
+    // What is kept of a file that is no class file: its magic, which says what it is.
+    static constexpr std::size_t kHeadSize = 4;
+    // The largest image a record holds: m_fileSize counts in 31 bits.
+    static constexpr std::uint64_t kMaxImage = std::numeric_limits<std::int32_t>::max();
 
     CJavaClass() = default;
     CJavaClass(const CJavaClass&) = delete;
@@ -36,6 +43,11 @@ public:
     // than 2 GiB); then the record holds nothing decoded and, when pReason is
     // given, it receives the system's reason, or "not enough memory to read it".
     bool LoadImage(const std::string& path, std::string* pReason = nullptr);
+    // What a record keeps of an open file, into image: all of it for a class file,
+    // its first kHeadSize bytes for any other, so that a large file that is no class
+    // file is not read whole. False on a read error or a class file larger than
+    // kMaxImage; then pReason, when given, receives the reason.
+    static bool ReadImage(const CRegularFile& file, std::vector<std::uint8_t>& image, std::string* pReason = nullptr);
     // Takes the image from memory instead of a file, for archive entries, tests and the fuzzer.
     // fileSize, when given, is the length of the file bytes came from (for a file
     // that is no class file, bytes may be its first bytes only).

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +90,30 @@ TEST_F(LoadImageTest, FileThatIsNoClassIsReadNoFurtherThanItsMagic)
     EXPECT_EQ(c.m_image.size(), 4u);
     EXPECT_EQ(c.m_fileSize, 20);
     EXPECT_FALSE(c.HasMagic());
+}
+
+// Past the size read in one go, a file's magic is read first: a class file is then
+// read whole, any other file no further.
+TEST_F(LoadImageTest, LargeFilesAreReadWholeOnlyWhenTheyAreClassFiles)
+{
+    std::vector<std::uint8_t> bytes = ReadFixture("Simple.class");
+    ASSERT_FALSE(bytes.empty());
+    bytes.resize(3u << 20, 0);  // bytes after the class are the file's too
+    const auto classPath = m_dir / "Large.class";
+    std::ofstream(classPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+    CJavaClass c;
+    ASSERT_TRUE(c.LoadImage(classPath.string()));
+    EXPECT_EQ(c.m_image, bytes);
+    EXPECT_EQ(c.m_fileSize, static_cast<std::int32_t>(bytes.size()));
+
+    bytes[0] = 'P';
+    const auto otherPath = m_dir / "large.bin";
+    std::ofstream(otherPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(c.LoadImage(otherPath.string()));
+    EXPECT_EQ(c.m_image, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4));
+    EXPECT_EQ(c.m_fileSize, static_cast<std::int32_t>(bytes.size()));
 }
 
 // A record used again holds nothing of the class before: not its names, its
