@@ -385,189 +385,207 @@ void ReadInto(T& place, CReader& r, std::vector<SProblem>& problems, Read read)
         place = std::move(value);
 }
 
+std::vector<SParameter> ReadMethodParameters(CReader& r)
+{
+    const std::uint8_t count = r.U1();
+    std::vector<SParameter> parameters;
+    parameters.reserve(r.Room(count, 4));
+    for (std::size_t i = 0; i < count && r.Ok(); ++i) {
+        SParameter& parameter = parameters.emplace_back();
+        parameter.name = r.Utf8("the parameter name", true);
+        parameter.flags = r.U2();
+    }
+    return parameters;
+}
+
+std::vector<SInnerClass> ReadInnerClasses(CReader& r)
+{
+    const std::uint16_t count = r.U2();
+    std::vector<SInnerClass> classes;
+    classes.reserve(r.Room(count, 8));
+    for (std::size_t i = 0; i < count && r.Ok(); ++i) {
+        SInnerClass& inner = classes.emplace_back();
+        inner.inner = r.ClassName("the inner class", true);
+        inner.outer = r.ClassName("the outer class", true);
+        inner.name = r.Utf8("the inner name", true);
+        inner.flags = r.U2();
+    }
+    return classes;
+}
+
+std::optional<SEnclosingMethod> ReadEnclosingMethod(CReader& r)
+{
+    std::optional<SEnclosingMethod> method(std::in_place);
+    method->className = r.ClassName("the enclosing class");
+    // Index 0: the class is not inside a method.
+    r.NameAndType("the enclosing method", method->methodName, method->methodDescriptor, true);
+    return method;
+}
+
+std::vector<SRecordComponent> ReadRecord(CReader& r)
+{
+    const std::uint16_t count = r.U2();
+    std::vector<SRecordComponent> components;
+    components.reserve(r.Room(count, 6));
+    for (std::size_t i = 0; i < count && r.Ok(); ++i)
+        components.push_back(ReadRecordComponent(r));
+    return components;
+}
+
+std::vector<std::string_view> ReadModulePackages(CReader& r)
+{
+    const std::uint16_t count = r.U2();
+    std::vector<std::string_view> packages;
+    packages.reserve(r.Room(count, 2));
+    for (std::size_t i = 0; i < count && r.Ok(); ++i)
+        packages.push_back(r.PackageName("the package"));
+    return packages;
+}
+
+// Reads an attribute that the class and its members both declare; false for any other kind.
+bool ReadDeclared(Known kind, CReader& r, SDeclaredAttributes& out, std::vector<SProblem>& problems)
+{
+    switch (kind) {
+    case knownSignature:
+        ReadInto(out.signature, r, problems, [](CReader& r) { return r.Utf8("the signature"); });
+        return true;
+    case knownDeprecated:
+        out.deprecated = r.Finish(problems);
+        return true;
+    case knownSynthetic:
+        out.synthetic = r.Finish(problems);
+        return true;
+    case knownVisibleAnnotations:
+        ReadInto(out.annotations.visible, r, problems, ReadAnnotations);
+        return true;
+    case knownInvisibleAnnotations:
+        ReadInto(out.annotations.invisible, r, problems, ReadAnnotations);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ReadMemberAttribute(Known kind, CReader& r, const CJavaMember& member, SMemberAttributes& out,
+                         std::vector<SProblem>& problems)
+{
+    switch (kind) {
+    case knownExceptions:
+        ReadInto(out.exceptions, r, problems, [](CReader& r) { return ReadClassList(r, "the exception"); });
+        out.hasExceptions = r.Ok();
+        break;
+    case knownConstantValue: {
+        // The field's descriptor says which kind of constant it must be.
+        const std::string_view descriptor = member.m_descriptor;
+        char constantKind = descriptor == "J" ? 'J' : descriptor == "F" ? 'F' : descriptor == "D" ? 'D' : 'I';
+        if (descriptor == "Ljava/lang/String;")
+            constantKind = 'S';
+        ReadInto(out.constantValue, r, problems, [constantKind](CReader& r) {
+            return std::optional<SConstant>(r.Constant("the constant", constantKind));
+        });
+        break;
+    }
+    case knownMethodParameters:
+        ReadInto(out.parameters, r, problems, ReadMethodParameters);
+        out.hasParameters = r.Ok();
+        break;
+    case knownAnnotationDefault:
+        ReadInto(out.annotationDefault, r, problems, [](CReader& r) {
+            std::optional<SElementValue> value(std::in_place);
+            ReadElementValue(r, *value, 0);
+            return value;
+        });
+        break;
+    case knownVisibleParameterAnnotations:
+    case knownInvisibleParameterAnnotations: {
+        std::vector<std::vector<SAnnotation>> parameters;
+        ReadInto(parameters, r, problems, ReadParameterAnnotations);
+        if (out.parameterAnnotations.size() < parameters.size())
+            out.parameterAnnotations.resize(parameters.size());
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            SAnnotations& annotations = out.parameterAnnotations[i];
+            (kind == knownVisibleParameterAnnotations ? annotations.visible : annotations.invisible) =
+                std::move(parameters[i]);
+        }
+        break;
+    }
+    default:
+        break;  // a class attribute on a member is not read
+    }
+}
+
+void ReadClassAttribute(Known kind, CReader& r, SClassAttributes& out, std::vector<SProblem>& problems)
+{
+    switch (kind) {
+    case knownSourceFile:
+        ReadInto(out.sourceFile, r, problems, [](CReader& r) { return r.Utf8("the source file"); });
+        break;
+    case knownInnerClasses:
+        ReadInto(out.innerClasses, r, problems, ReadInnerClasses);
+        break;
+    case knownEnclosingMethod:
+        ReadInto(out.enclosingMethod, r, problems, ReadEnclosingMethod);
+        break;
+    case knownNestHost:
+        ReadInto(out.nestHost, r, problems, [](CReader& r) { return r.ClassName("the nest host"); });
+        break;
+    case knownNestMembers:
+        ReadInto(out.nestMembers, r, problems, [](CReader& r) { return ReadClassList(r, "the nest member"); });
+        break;
+    case knownPermittedSubclasses:
+        ReadInto(out.permittedSubclasses, r, problems,
+                 [](CReader& r) { return ReadClassList(r, "the permitted subclass"); });
+        break;
+    case knownRecord:
+        ReadInto(out.recordComponents, r, problems, ReadRecord);
+        out.isRecord = r.Ok();
+        break;
+    case knownModule:
+        ReadInto(out.module, r, problems, [](CReader& r) { return std::optional<SModule>(ReadModule(r)); });
+        break;
+    case knownModulePackages:
+        ReadInto(out.modulePackages, r, problems, ReadModulePackages);
+        break;
+    case knownModuleMainClass:
+        ReadInto(out.moduleMainClass, r, problems, [](CReader& r) { return r.ClassName("the main class"); });
+        break;
+    default:
+        break;  // a member attribute on the class is not read
+    }
+}
+
 } // namespace
+
+template <typename Read>
+void CClassAttributes::ReadTable(std::span<const std::uint8_t> image, std::span<const SAttribute> table,
+                                 const SOwner& owner, Read read)
+{
+    bool seen[knownCount] = {};
+    for (const SAttribute& attribute : table) {
+        const Known kind = KnownAttribute(attribute.name);
+        if (kind == knownNone || !First(seen[kind], attribute, owner))
+            continue;
+        CReader r(m_index.Pool(), image, attribute, owner);
+        read(kind, r);
+    }
+}
 
 CClassAttributes::CClassAttributes(const CJavaClass& javaClass)
     : m_index(javaClass), m_members(javaClass.m_members.size())
 {
-    const CConstantPool& pool = m_index.Pool();
-    const std::span<const std::uint8_t> image(javaClass.m_image);
-    auto reader = [&](const SAttribute& attribute, const SOwner& owner) {
-        return CReader(pool, image, attribute, owner);
-    };
-
     for (std::size_t m = 0; m < m_members.size(); ++m) {
-        const SOwner owner{javaClass.m_members[m].m_kind == kindField ? "field" : "method", static_cast<long>(m)};
+        const CJavaMember& member = javaClass.m_members[m];
         SMemberAttributes& out = m_members[m];
-        bool seen[knownCount] = {};
-        for (const SAttribute& attribute : m_index.MemberAttributes(m)) {
-            const Known kind = KnownAttribute(attribute.name);
-            if (kind == knownNone || !First(seen[kind], attribute, owner))
-                continue;
-            CReader r = reader(attribute, owner);
-            switch (kind) {
-            case knownSignature:
-                ReadInto(out.signature, r, m_problems, [](CReader& r) { return r.Utf8("the signature"); });
-                break;
-            case knownExceptions:
-                ReadInto(out.exceptions, r, m_problems, [](CReader& r) { return ReadClassList(r, "the exception"); });
-                out.hasExceptions = r.Ok();
-                break;
-            case knownConstantValue: {
-                // The field's descriptor says which kind of constant it must be.
-                const std::string_view descriptor = javaClass.m_members[m].m_descriptor;
-                char constantKind = descriptor == "J" ? 'J' : descriptor == "F" ? 'F' : descriptor == "D" ? 'D' : 'I';
-                if (descriptor == "Ljava/lang/String;")
-                    constantKind = 'S';
-                ReadInto(out.constantValue, r, m_problems, [constantKind](CReader& r) {
-                    return std::optional<SConstant>(r.Constant("the constant", constantKind));
-                });
-                break;
-            }
-            case knownMethodParameters:
-                ReadInto(out.parameters, r, m_problems, [](CReader& r) {
-                    const std::uint8_t count = r.U1();
-                    std::vector<SParameter> parameters;
-                    parameters.reserve(r.Room(count, 4));
-                    for (std::size_t i = 0; i < count && r.Ok(); ++i) {
-                        SParameter& parameter = parameters.emplace_back();
-                        parameter.name = r.Utf8("the parameter name", true);
-                        parameter.flags = r.U2();
-                    }
-                    return parameters;
-                });
-                out.hasParameters = r.Ok();
-                break;
-            case knownDeprecated:
-                out.deprecated = r.Finish(m_problems);
-                break;
-            case knownSynthetic:
-                out.synthetic = r.Finish(m_problems);
-                break;
-            case knownAnnotationDefault:
-                ReadInto(out.annotationDefault, r, m_problems, [](CReader& r) {
-                    std::optional<SElementValue> value(std::in_place);
-                    ReadElementValue(r, *value, 0);
-                    return value;
-                });
-                break;
-            case knownVisibleAnnotations:
-                ReadInto(out.annotations.visible, r, m_problems, ReadAnnotations);
-                break;
-            case knownInvisibleAnnotations:
-                ReadInto(out.annotations.invisible, r, m_problems, ReadAnnotations);
-                break;
-            case knownVisibleParameterAnnotations:
-            case knownInvisibleParameterAnnotations: {
-                std::vector<std::vector<SAnnotation>> parameters;
-                ReadInto(parameters, r, m_problems, ReadParameterAnnotations);
-                if (out.parameterAnnotations.size() < parameters.size())
-                    out.parameterAnnotations.resize(parameters.size());
-                for (std::size_t i = 0; i < parameters.size(); ++i) {
-                    SAnnotations& annotations = out.parameterAnnotations[i];
-                    (kind == knownVisibleParameterAnnotations ? annotations.visible : annotations.invisible) =
-                        std::move(parameters[i]);
-                }
-                break;
-            }
-            default:
-                break;  // a class attribute on a member is not read
-            }
-        }
+        const SOwner owner{member.m_kind == kindField ? "field" : "method", static_cast<long>(m)};
+        ReadTable(javaClass.m_image, m_index.MemberAttributes(m), owner, [&](Known kind, CReader& r) {
+            if (!ReadDeclared(kind, r, out, m_problems))
+                ReadMemberAttribute(kind, r, member, out, m_problems);
+        });
     }
-
-    const SOwner owner;
-    SClassAttributes& out = m_class;
-    bool seen[knownCount] = {};
-    for (const SAttribute& attribute : m_index.ClassAttributes()) {
-        const Known kind = KnownAttribute(attribute.name);
-        if (kind == knownNone || !First(seen[kind], attribute, owner))
-            continue;
-        CReader r = reader(attribute, owner);
-        switch (kind) {
-        case knownSignature:
-            ReadInto(out.signature, r, m_problems, [](CReader& r) { return r.Utf8("the signature"); });
-            break;
-        case knownSourceFile:
-            ReadInto(out.sourceFile, r, m_problems, [](CReader& r) { return r.Utf8("the source file"); });
-            break;
-        case knownInnerClasses:
-            ReadInto(out.innerClasses, r, m_problems, [](CReader& r) {
-                const std::uint16_t count = r.U2();
-                std::vector<SInnerClass> classes;
-                classes.reserve(r.Room(count, 8));
-                for (std::size_t i = 0; i < count && r.Ok(); ++i) {
-                    SInnerClass& inner = classes.emplace_back();
-                    inner.inner = r.ClassName("the inner class", true);
-                    inner.outer = r.ClassName("the outer class", true);
-                    inner.name = r.Utf8("the inner name", true);
-                    inner.flags = r.U2();
-                }
-                return classes;
-            });
-            break;
-        case knownEnclosingMethod:
-            ReadInto(out.enclosingMethod, r, m_problems, [](CReader& r) {
-                std::optional<SEnclosingMethod> method(std::in_place);
-                method->className = r.ClassName("the enclosing class");
-                // Index 0: the class is not inside a method.
-                r.NameAndType("the enclosing method", method->methodName, method->methodDescriptor, true);
-                return method;
-            });
-            break;
-        case knownNestHost:
-            ReadInto(out.nestHost, r, m_problems, [](CReader& r) { return r.ClassName("the nest host"); });
-            break;
-        case knownNestMembers:
-            ReadInto(out.nestMembers, r, m_problems, [](CReader& r) { return ReadClassList(r, "the nest member"); });
-            break;
-        case knownPermittedSubclasses:
-            ReadInto(out.permittedSubclasses, r, m_problems,
-                     [](CReader& r) { return ReadClassList(r, "the permitted subclass"); });
-            break;
-        case knownRecord:
-            ReadInto(out.recordComponents, r, m_problems, [](CReader& r) {
-                const std::uint16_t count = r.U2();
-                std::vector<SRecordComponent> components;
-                components.reserve(r.Room(count, 6));
-                for (std::size_t i = 0; i < count && r.Ok(); ++i)
-                    components.push_back(ReadRecordComponent(r));
-                return components;
-            });
-            out.isRecord = r.Ok();
-            break;
-        case knownModule:
-            ReadInto(out.module, r, m_problems, [](CReader& r) { return std::optional<SModule>(ReadModule(r)); });
-            break;
-        case knownModulePackages:
-            ReadInto(out.modulePackages, r, m_problems, [](CReader& r) {
-                const std::uint16_t count = r.U2();
-                std::vector<std::string_view> packages;
-                packages.reserve(r.Room(count, 2));
-                for (std::size_t i = 0; i < count && r.Ok(); ++i)
-                    packages.push_back(r.PackageName("the package"));
-                return packages;
-            });
-            break;
-        case knownModuleMainClass:
-            ReadInto(out.moduleMainClass, r, m_problems, [](CReader& r) { return r.ClassName("the main class"); });
-            break;
-        case knownDeprecated:
-            out.deprecated = r.Finish(m_problems);
-            break;
-        case knownSynthetic:
-            out.synthetic = r.Finish(m_problems);
-            break;
-        case knownVisibleAnnotations:
-            ReadInto(out.annotations.visible, r, m_problems, ReadAnnotations);
-            break;
-        case knownInvisibleAnnotations:
-            ReadInto(out.annotations.invisible, r, m_problems, ReadAnnotations);
-            break;
-        default:
-            break;  // a member attribute on the class is not read
-        }
-    }
+    ReadTable(javaClass.m_image, m_index.ClassAttributes(), SOwner(), [&](Known kind, CReader& r) {
+        if (!ReadDeclared(kind, r, m_class, m_problems))
+            ReadClassAttribute(kind, r, m_class, m_problems);
+    });
 }
 
 bool CClassAttributes::First(bool& seen, const SAttribute& attribute, const SOwner& owner)

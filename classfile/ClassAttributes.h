@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,24 +124,27 @@ struct SModule {
     std::vector<SModuleProvides> provides;
 };
 
-// What the attributes of one field or method declare.
-struct SMemberAttributes {
+// What the attributes of the class and of a member both declare.
+struct SDeclaredAttributes {
     std::string_view signature;
+    bool deprecated = false;
+    bool synthetic = false;
+    SAnnotations annotations;
+};
+
+// What the attributes of one field or method declare.
+struct SMemberAttributes : SDeclaredAttributes {
     std::vector<std::string_view> exceptions;  // class names; hasExceptions says whether the attribute is there
     bool hasExceptions = false;
     std::optional<SConstant> constantValue;
     std::vector<SParameter> parameters;
     bool hasParameters = false;
-    bool deprecated = false;
-    bool synthetic = false;
     std::optional<SElementValue> annotationDefault;
-    SAnnotations annotations;
     std::vector<SAnnotations> parameterAnnotations;  // one per parameter the attribute lists
 };
 
 // What the class's attributes declare.
-struct SClassAttributes {
-    std::string_view signature;
+struct SClassAttributes : SDeclaredAttributes {
     std::string_view sourceFile;
     std::vector<SInnerClass> innerClasses;
     std::optional<SEnclosingMethod> enclosingMethod;
@@ -152,9 +156,6 @@ struct SClassAttributes {
     std::optional<SModule> module;
     std::vector<std::string_view> modulePackages;
     std::string_view moduleMainClass;
-    bool deprecated = false;
-    bool synthetic = false;
-    SAnnotations annotations;
 };
 
 // The attributes that say what a class declares, read from a record Parse has
@@ -177,6 +178,10 @@ public:
     static constexpr int kMaxDepth = 64;
 
 private:
+    // Reads the first attribute of each kind this reader knows in table, through read(kind, reader).
+    template <typename Read>
+    void ReadTable(std::span<const std::uint8_t> image, std::span<const SAttribute> table, const SOwner& owner,
+                   Read read);
     // True for the first attribute of its kind in a table (seen says whether one came
     // before, and is set); a later one is recorded as a problem.
     bool First(bool& seen, const SAttribute& attribute, const SOwner& owner);
