@@ -141,7 +141,7 @@ private:
     // The one update: the comparison, the header texts when asked, then both lists; nothing without a record.
     void Refresh(bool headers);
     void ReadHeaderTexts();
-    // The column's own width (the design's rule, or the user's), then as the list's room shows it.
+    // The column's own width (450 at first, the widest line + 28 later, or the user's), then as the list's room shows it.
     void SetColumnWidth(int width);
     void FitColumn();
     // Sizes every interface row to the widest name.

@@ -55,8 +55,8 @@ private slots:
                 if (!item->isSeparator() && !mnemonic(item->text()).isNull())
                     used[mnemonic(item->text())].append(item->text());
             for (auto letter = used.cbegin(); letter != used.cend(); ++letter) {
-                const bool designPair = letter.value() == QStringList{"&Reload\tCtrl+R", "P&rint Setup..."};
-                QVERIFY2(letter.value().size() == 1 || designPair, qPrintable(letter.value().join(" | ")));
+                const bool fileMenuPair = letter.value() == QStringList{"&Reload\tCtrl+R", "P&rint Setup..."};
+                QVERIFY2(letter.value().size() == 1 || fileMenuPair, qPrintable(letter.value().join(" | ")));
             }
         }
         QCOMPARE(titles.removeDuplicates(), 0);
@@ -158,7 +158,7 @@ private slots:
         QTRY_VERIFY(pane->height() < needed.height());
     }
 
-    // At the first size the column keeps the design's width; a wider list shows all of its width.
+    // At the first size the column keeps its first width; a wider list shows all of its width.
     void nameColumnFillsAWiderList()
     {
         CTestApp app;
