@@ -239,7 +239,9 @@ CDirectEntries::EResult CDirectEntries::ReadPlain(CReader& reader, const CRegula
 
     bytes.resize(static_cast<std::size_t>(entry.size));
     if (!entry.deflated) {
-        std::memcpy(bytes.data(), compressed, bytes.size());
+        // An empty entry's vector may have no storage at all, and memcpy takes no null pointer.
+        if (!bytes.empty())
+            std::memcpy(bytes.data(), compressed, bytes.size());
     } else {
         // One inflater for every entry this reader reads, reset in between.
         z_stream& stream = reader.m_pInflater->stream;
