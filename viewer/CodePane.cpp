@@ -5,6 +5,7 @@
 #include "DeclarationWriter.h"
 #include "JavaClass.h"
 #include "ModifiedUtf8.h"
+#include "PaneRefresh.h"
 #include "PoolText.h"
 #include "TessarinDoc.h"
 #include "VerboseText.h"
@@ -37,6 +38,7 @@ CCodePane::CCodePane(CTessarinDoc* document, QWidget* parent)
     m_ctlCode->installEventFilter(this);
     m_ctlCode->viewport()->installEventFilter(this);
     setWidget(m_ctlCode);
+    m_pRefresh = new CPaneRefresh(this, [this] { Refresh(); });
 }
 
 CCodePane::~CCodePane() = default;
@@ -51,21 +53,11 @@ void CCodePane::OnUpdate(CBaseView* sender, int hint)
 void CCodePane::ShowMember(const CJavaMember* member)
 {
     m_pMember = member;
-    m_bStale = true;
-    if (isVisible())
-        Refresh();
-}
-
-void CCodePane::showEvent(QShowEvent* event)
-{
-    QDockWidget::showEvent(event);
-    if (m_bStale)
-        Refresh();
+    m_pRefresh->Invalidate();
 }
 
 void CCodePane::Refresh()
 {
-    m_bStale = false;
     const CJavaClass* record = static_cast<CTessarinDoc*>(GetDocument())->m_pClass.get();
     std::string text;
     if (record && m_pMember) {

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 
 class CJavaMember;
+class CPaneRefresh;
 class CTessarinDoc;
 class QListView;
 class QStringListModel;
@@ -45,7 +46,6 @@ signals:
     void operandClicked(int index);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -54,5 +54,5 @@ private:
     int ColumnAt(int row, int x) const;
 
     const CJavaMember* m_pMember = nullptr;
-    bool m_bStale = true;  // the current member changed while the pane was hidden
+    CPaneRefresh* m_pRefresh = nullptr;
 };

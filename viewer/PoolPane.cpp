@@ -1,6 +1,7 @@
 #include "PoolPane.h"
 
 #include "JavaClass.h"
+#include "PaneRefresh.h"
 #include "PoolListModel.h"
 #include "TessarinDoc.h"
 
@@ -47,6 +48,7 @@ CPoolPane::CPoolPane(CTessarinDoc* document, QWidget* parent)
     m_ctlEntries->installEventFilter(this);
     layout->addWidget(m_ctlEntries);
     setWidget(body);
+    m_pRefresh = new CPaneRefresh(this, [this] { Refresh(); });
 }
 
 CPoolPane::~CPoolPane() = default;
@@ -57,21 +59,11 @@ void CPoolPane::OnUpdate(CBaseView* sender, int hint)
     // Its rows are copies: the record going changes nothing until the next one is shown.
     if (hint == CTessarinDoc::hintRecordGoing)
         return;
-    m_bStale = true;
-    if (isVisible())
-        Refresh();
-}
-
-void CPoolPane::showEvent(QShowEvent* event)
-{
-    QDockWidget::showEvent(event);
-    if (m_bStale)
-        Refresh();
+    m_pRefresh->Invalidate();
 }
 
 void CPoolPane::Refresh()
 {
-    m_bStale = false;
     m_pModel->SetClass(static_cast<CTessarinDoc*>(GetDocument())->m_pClass.get());
     // Rows as tall as their text needs, as in every other list, not the header's taller default.
     if (m_pFiltered->rowCount() > 0) {

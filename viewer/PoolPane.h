@@ -4,6 +4,7 @@
 
 #include <QDockWidget>
 
+class CPaneRefresh;
 class CPoolListModel;
 class CTessarinDoc;
 class QLineEdit;
@@ -38,11 +39,10 @@ public:
     QLineEdit* m_pFilter = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Refresh();
 
-    bool m_bStale = true;  // the document changed while the pane was hidden
+    CPaneRefresh* m_pRefresh = nullptr;
 };

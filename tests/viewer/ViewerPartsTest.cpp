@@ -5,6 +5,7 @@
 #include "JavaMember.h"
 #include "MemberIcons.h"
 #include "OneDocumentTemplate.h"
+#include "PaneRefresh.h"
 #include "RecentFileList.h"
 #include "ResourceId.h"
 #include "TessarinApp.h"
@@ -44,6 +45,38 @@ private slots:
         QFETCH(int, image);
         const CJavaMember member(static_cast<MemberKind>(kind), "m", static_cast<std::uint16_t>(access), "I");
         QCOMPARE(CMemberIcons::ImageIndex(member), image);
+    }
+
+    // A pane is built when shown after a change, once however many changes came while it was hidden.
+    void paneIsBuiltOnlyWhileShown()
+    {
+        QWidget pane;
+        int builds = 0;
+        bool staleWhileBuilding = true;
+        CPaneRefresh* refresh = nullptr;
+        refresh = new CPaneRefresh(&pane, [&] {
+            ++builds;
+            staleWhileBuilding = refresh->IsStale();
+        });
+        refresh->Invalidate();
+        refresh->Invalidate();
+        QCOMPARE(builds, 0);
+        pane.show();
+        QCOMPARE(builds, 1);
+        QVERIFY(!staleWhileBuilding);
+        QVERIFY(!refresh->IsStale());
+        refresh->Invalidate();
+        QCOMPARE(builds, 2);
+        // Shown again with nothing changed: nothing is built.
+        pane.hide();
+        pane.show();
+        QCOMPARE(builds, 2);
+        pane.hide();
+        refresh->Invalidate();
+        QVERIFY(refresh->IsStale());
+        QCOMPARE(builds, 2);
+        pane.show();
+        QCOMPARE(builds, 3);
     }
 
     void iconStripHasEightMaskedImages()
