@@ -181,22 +181,26 @@ std::string CJavaPrinter::Target(const ExpressionPtr& target)
     return Operand(target, kPrimary);
 }
 
+std::string CJavaPrinter::Receiver(const ExpressionPtr& r)
+{
+    if (r->type == "N")
+        return std::string("((java.lang.Object) null)");
+    return Operand(r, kPrimary);
+}
+
+std::string CJavaPrinter::Qualifier(const ExpressionPtr& r, const std::string& owner)
+{
+    // The member is looked up in the class the code names: a receiver of another static type is cast to it.
+    if (owner.empty() || owner[0] == '[' || r->kind == EExpression::thisRef || r->kind == EExpression::outerThis ||
+        r->type == ClassDescriptor(owner))
+        return Receiver(r);
+    return "((" + m_context.names->ClassName(owner) + ") " + Operand(r, kUnary) + ")";
+}
+
 std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
 {
     precedence = kPrimary;
     const CSourceNames& names = *m_context.names;
-    auto receiver = [&](const ExpressionPtr& r) {
-        if (r->type == "N")
-            return std::string("((java.lang.Object) null)");
-        return Operand(r, kPrimary);
-    };
-    // The member is looked up in the class the code names: a receiver of another static type is cast to it.
-    auto qualifier = [&](const ExpressionPtr& r, const std::string& owner) {
-        if (owner.empty() || owner[0] == '[' || r->kind == EExpression::thisRef || r->kind == EExpression::outerThis ||
-            r->type == ClassDescriptor(owner))
-            return receiver(r);
-        return "((" + names.ClassName(owner) + ") " + Operand(r, kUnary) + ")";
-    };
     switch (e->kind) {
     case EExpression::literal: {
         std::string text = Literal(e, e->type);
@@ -209,23 +213,15 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     case EExpression::thisRef:
         return "this";
     case EExpression::field:
-        return qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name);
+        return Qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name);
     case EExpression::staticField:
         return names.ClassName(e->owner) + "." + CSourceNames::Text(e->name);
     case EExpression::arrayElement:
-        return receiver(e->args[0]) + "[" + Coerced(e->args[1], "I") + "]";
+        return Receiver(e->args[0]) + "[" + Coerced(e->args[1], "I") + "]";
     case EExpression::arrayLength:
-        return receiver(e->args[0]) + ".length";
-    case EExpression::invoke: {
-        const std::vector<std::string>* generic = nullptr;
-        if (e->args[0]->kind == EExpression::thisRef && e->owner == m_context.thisName) {
-            const auto it = m_context.methods.find(e->name + e->descriptor);
-            if (it != m_context.methods.end() && !it->second.usesMethodVariables)
-                generic = &it->second.genericParameters;
-        }
-        return qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name) +
-               Arguments(e->args, 1, e->descriptor, generic);
-    }
+        return Receiver(e->args[0]) + ".length";
+    case EExpression::invoke:
+        return Call(e);
     case EExpression::invokeSpecial: {
         std::string qualifier = "super";
         if (e->owner != m_context.superName)
@@ -234,83 +230,16 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     }
     case EExpression::invokeStatic:
         return names.ClassName(e->owner) + "." + CSourceNames::Text(e->name) + Arguments(e->args, 0, e->descriptor);
-    case EExpression::newObject: {
-        std::string simple;
-        if (names.IsInnerInstanceClass(e->owner) && !e->args.empty() && names.SimpleName(e->owner, simple)) {
-            // The outer instance is the first argument: outer.new Inner(...).
-            std::vector<std::string> parameters;
-            std::string returnType;
-            ReadMethodDescriptor(e->descriptor, parameters, returnType);
-            if (!parameters.empty())
-                parameters.erase(parameters.begin());
-            std::string inner = "(";
-            for (std::size_t i = 1; i < e->args.size(); ++i)
-                inner += (i > 1 ? ", " : "") +
-                         Coerced(e->args[i], i - 1 < parameters.size() ? parameters[i - 1] : std::string(), true);
-            return receiver(e->args[0]) + ".new " + simple + inner + ")";
-        }
-        return "new " + names.ClassName(e->owner) + Arguments(e->args, 0, e->descriptor);
-    }
-    case EExpression::newArray: {
-        const std::size_t dims = e->type.find_first_not_of('[');
-        if (e->initializing) {
-            // new T[] {a, b}: the elements not stored keep their default value.
-            const std::string element = e->type.substr(1);
-            std::string text = "new " + names.TypeName(e->type) + " {";
-            for (std::int64_t i = 0; i < e->args[0]->value; ++i) {
-                text += i ? ", " : "";
-                const std::size_t k = static_cast<std::size_t>(i) + 1;
-                if (k < e->args.size())
-                    text += Coerced(e->args[k], element, false, kAssign + 1);
-                else
-                    text += IsPrimitive(element) ? IntLiteralAs(0, element[0]) : std::string("null");
-            }
-            return text + "}";
-        }
-        std::string text = "new " + names.TypeName(e->type.substr(dims));
-        for (const ExpressionPtr& length : e->args)
-            text += "[" + Coerced(length, "I") + "]";
-        for (std::size_t i = e->args.size(); i < dims; ++i)
-            text += "[]";
-        return text;
-    }
-    case EExpression::unary: {
-        precedence = kUnary;
-        std::string operand = e->text == "!" ? Coerced(e->args[0], "Z", false, kUnary) : Operand(e->args[0], kUnary);
-        if (e->text == "-" && e->args[0]->type == "Z")
-            operand = "(" + Operand(e->args[0], kTernary + 1) + " ? 1 : 0)";
-        if (!operand.empty() && (operand[0] == '-' || operand[0] == '+'))
-            operand = "(" + operand + ")";
-        return e->text + operand;
-    }
-    case EExpression::binary: {
-        const int p = BinaryPrecedence(e->text);
-        precedence = p;
-        const ExpressionPtr& a = e->args[0];
-        const ExpressionPtr& b = e->args[1];
-        std::string type;
-        if (IsBoolOp(e->text) || (e->type == "Z" && !IsRelational(e->text)))
-            type = "Z";
-        else if (IsRelational(e->text) && (e->text == "==" || e->text == "!=") && a->type == "Z" && b->type == "Z")
-            type = "Z";
-        else if (IsRelational(e->text) && IsReferenceType(a->type))
-            type = "";
-        else if (a->type == "Z" || b->type == "Z")
-            type = "I";
-        const std::string left = type.empty() ? Operand(a, p) : Coerced(a, type == "I" && a->type != "Z" ? a->type : type, false, p);
-        const std::string right =
-            type.empty() ? Operand(b, p + 1) : Coerced(b, type == "I" && b->type != "Z" ? b->type : type, false, p + 1);
-        return left + " " + e->text + " " + right;
-    }
-    case EExpression::cast: {
-        if (e->type == "Z")
-            return "(" + Coerced(e->args[0], "Z") + ")";
-        precedence = kUnary;
-        std::string operand = Coerced(e->args[0], IsPrimitive(e->type) && e->args[0]->type == "Z" ? "I" : "", false, kUnary);
-        if (IsPrimitive(e->type) && e->args[0]->type == "Z")
-            operand = "(" + Operand(e->args[0], kTernary + 1) + " ? 1 : 0)";
-        return "(" + names.TypeName(e->type) + ") " + operand;
-    }
+    case EExpression::newObject:
+        return NewObject(e);
+    case EExpression::newArray:
+        return NewArray(e);
+    case EExpression::unary:
+        return Unary(e, precedence);
+    case EExpression::binary:
+        return Binary(e, precedence);
+    case EExpression::cast:
+        return Cast(e, precedence);
     case EExpression::instanceOf:
         precedence = 10;
         return Operand(e->args[0], 10) + " instanceof " + names.TypeName(e->text);
@@ -321,74 +250,16 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     case EExpression::assign:
         precedence = kAssign;
         return Target(e->args[0]) + " = " + Coerced(e->args[1], e->args[0]->type, false, kAssign);
-    case EExpression::postIncrement: {
-        const std::string name = Operand(e->args[0], kPrimary);
-        if (e->isStatement) {
-            precedence = kAssign;
-            if (e->value == 1 || e->value == -1)
-                return name + (e->value == 1 ? "++" : "--");
-            return name + (e->value < 0 ? " -= " + std::to_string(-e->value) : " += " + std::to_string(e->value));
-        }
-        precedence = kPostfix;
-        return name + (e->value == 1 ? "++" : "--");
-    }
-    case EExpression::concat: {
+    case EExpression::postIncrement:
+        return Increment(e, precedence);
+    case EExpression::concat:
         precedence = 12;
-        std::string text;
-        for (std::size_t i = 0; i < e->args.size(); ++i) {
-            if (i > 0)
-                text += " + ";
-            text += Operand(e->args[i], i == 0 ? 12 : 13);
-        }
-        return text;
-    }
+        return Concatenation(e);
     case EExpression::classLiteral:
         return names.TypeName(e->text) + ".class";
-    case EExpression::lambda: {
-        // (Interface) (p$0, p$1) -> call(captured..., p$0, p$1): the cast gives the lambda its
-        // type, and each parameter is cast to what the called method takes.
+    case EExpression::lambda:
         precedence = kUnary;
-        std::vector<std::string> samParameters;
-        std::string samReturn;
-        std::vector<std::string> implParameters;
-        std::string implReturn;
-        ReadMethodDescriptor(e->text, samParameters, samReturn);
-        ReadMethodDescriptor(e->descriptor, implParameters, implReturn);
-        std::vector<std::string> values;
-        std::vector<std::string> types;
-        for (const ExpressionPtr& c : e->args) {
-            values.push_back(Operand(c, kPrimary));
-            types.push_back(c->type);
-        }
-        std::string parameters;
-        for (std::size_t i = 0; i < samParameters.size(); ++i) {
-            const std::string p = "p$" + std::to_string(i);
-            parameters += (i ? ", " : "") + p;
-            values.push_back(p);
-            types.push_back(samParameters[i]);
-        }
-        const std::size_t receiver = e->value == 6 || e->value == 8 ? 0 : 1;
-        auto castTo = [&](std::size_t i, const std::string& type) {
-            if (types[i] == type)
-                return values[i];
-            return "((" + names.TypeName(type) + ") " + values[i] + ")";
-        };
-        std::string call;
-        std::string name = CSourceNames::Text(e->name);
-        if (e->owner == m_context.thisName && IsLambdaBody(name))
-            name = LambdaBodyName(name);
-        std::string args = "(";
-        for (std::size_t i = receiver; i < values.size(); ++i)
-            args += (i > receiver ? ", " : "") + castTo(i, implParameters[i - receiver]);
-        args += ")";
-        if (e->value == 6)
-            call = names.ClassName(e->owner) + "." + name + args;
-        else if (e->value == 8)
-            call = "new " + names.ClassName(e->owner) + args;
-        else
-            call = castTo(0, ClassDescriptor(e->owner)) + "." + name + args;
-        return "(" + names.TypeName(e->type) + ") (" + parameters + ") -> " + call;
-    }
+        return Lambda(e);
     case EExpression::outerThis:
         return names.ClassName(e->owner) + ".this";
     case EExpression::compareThree:
@@ -398,20 +269,194 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     return "/* not decompiled */";
 }
 
+std::string CJavaPrinter::Call(const ExpressionPtr& e)
+{
+    const std::vector<std::string>* generic = nullptr;
+    if (e->args[0]->kind == EExpression::thisRef && e->owner == m_context.thisName) {
+        const auto it = m_context.methods.find(e->name + e->descriptor);
+        if (it != m_context.methods.end() && !it->second.usesMethodVariables)
+            generic = &it->second.genericParameters;
+    }
+    return Qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name) +
+           Arguments(e->args, 1, e->descriptor, generic);
+}
+
+std::string CJavaPrinter::NewObject(const ExpressionPtr& e)
+{
+    const CSourceNames& names = *m_context.names;
+    std::string simple;
+    if (names.IsInnerInstanceClass(e->owner) && !e->args.empty() && names.SimpleName(e->owner, simple)) {
+        // The outer instance is the first argument: outer.new Inner(...).
+        std::vector<std::string> parameters;
+        std::string returnType;
+        ReadMethodDescriptor(e->descriptor, parameters, returnType);
+        if (!parameters.empty())
+            parameters.erase(parameters.begin());
+        std::string inner = "(";
+        for (std::size_t i = 1; i < e->args.size(); ++i)
+            inner += (i > 1 ? ", " : "") +
+                     Coerced(e->args[i], i - 1 < parameters.size() ? parameters[i - 1] : std::string(), true);
+        return Receiver(e->args[0]) + ".new " + simple + inner + ")";
+    }
+    return "new " + names.ClassName(e->owner) + Arguments(e->args, 0, e->descriptor);
+}
+
+std::string CJavaPrinter::NewArray(const ExpressionPtr& e)
+{
+    const CSourceNames& names = *m_context.names;
+    const std::size_t dims = e->type.find_first_not_of('[');
+    if (e->initializing) {
+        // new T[] {a, b}: the elements not stored keep their default value.
+        const std::string element = e->type.substr(1);
+        std::string text = "new " + names.TypeName(e->type) + " {";
+        for (std::int64_t i = 0; i < e->args[0]->value; ++i) {
+            text += i ? ", " : "";
+            const std::size_t k = static_cast<std::size_t>(i) + 1;
+            if (k < e->args.size())
+                text += Coerced(e->args[k], element, false, kAssign + 1);
+            else
+                text += IsPrimitive(element) ? IntLiteralAs(0, element[0]) : std::string("null");
+        }
+        return text + "}";
+    }
+    std::string text = "new " + names.TypeName(e->type.substr(dims));
+    for (const ExpressionPtr& length : e->args)
+        text += "[" + Coerced(length, "I") + "]";
+    for (std::size_t i = e->args.size(); i < dims; ++i)
+        text += "[]";
+    return text;
+}
+
+std::string CJavaPrinter::Unary(const ExpressionPtr& e, int& precedence)
+{
+    precedence = kUnary;
+    std::string operand = e->text == "!" ? Coerced(e->args[0], "Z", false, kUnary) : Operand(e->args[0], kUnary);
+    if (e->text == "-" && e->args[0]->type == "Z")
+        operand = "(" + Operand(e->args[0], kTernary + 1) + " ? 1 : 0)";
+    if (!operand.empty() && (operand[0] == '-' || operand[0] == '+'))
+        operand = "(" + operand + ")";
+    return e->text + operand;
+}
+
+std::string CJavaPrinter::Binary(const ExpressionPtr& e, int& precedence)
+{
+    const int p = BinaryPrecedence(e->text);
+    precedence = p;
+    const ExpressionPtr& a = e->args[0];
+    const ExpressionPtr& b = e->args[1];
+    std::string type;
+    if (IsBoolOp(e->text) || (e->type == "Z" && !IsRelational(e->text)))
+        type = "Z";
+    else if (IsRelational(e->text) && (e->text == "==" || e->text == "!=") && a->type == "Z" && b->type == "Z")
+        type = "Z";
+    else if (IsRelational(e->text) && IsReferenceType(a->type))
+        type = "";
+    else if (a->type == "Z" || b->type == "Z")
+        type = "I";
+    const std::string left = type.empty() ? Operand(a, p) : Coerced(a, type == "I" && a->type != "Z" ? a->type : type, false, p);
+    const std::string right =
+        type.empty() ? Operand(b, p + 1) : Coerced(b, type == "I" && b->type != "Z" ? b->type : type, false, p + 1);
+    return left + " " + e->text + " " + right;
+}
+
+std::string CJavaPrinter::Cast(const ExpressionPtr& e, int& precedence)
+{
+    if (e->type == "Z")
+        return "(" + Coerced(e->args[0], "Z") + ")";
+    precedence = kUnary;
+    std::string operand = Coerced(e->args[0], IsPrimitive(e->type) && e->args[0]->type == "Z" ? "I" : "", false, kUnary);
+    if (IsPrimitive(e->type) && e->args[0]->type == "Z")
+        operand = "(" + Operand(e->args[0], kTernary + 1) + " ? 1 : 0)";
+    return "(" + m_context.names->TypeName(e->type) + ") " + operand;
+}
+
+std::string CJavaPrinter::Increment(const ExpressionPtr& e, int& precedence)
+{
+    const std::string name = Operand(e->args[0], kPrimary);
+    if (e->isStatement) {
+        precedence = kAssign;
+        if (e->value == 1 || e->value == -1)
+            return name + (e->value == 1 ? "++" : "--");
+        return name + (e->value < 0 ? " -= " + std::to_string(-e->value) : " += " + std::to_string(e->value));
+    }
+    precedence = kPostfix;
+    return name + (e->value == 1 ? "++" : "--");
+}
+
+std::string CJavaPrinter::Concatenation(const ExpressionPtr& e)
+{
+    std::string text;
+    for (std::size_t i = 0; i < e->args.size(); ++i) {
+        if (i > 0)
+            text += " + ";
+        text += Operand(e->args[i], i == 0 ? 12 : 13);
+    }
+    return text;
+}
+
+std::string CJavaPrinter::Lambda(const ExpressionPtr& e)
+{
+    // (Interface) (p$0, p$1) -> call(captured..., p$0, p$1): the cast gives the lambda its
+    // type, and each parameter is cast to what the called method takes.
+    const CSourceNames& names = *m_context.names;
+    std::vector<std::string> samParameters;
+    std::string samReturn;
+    std::vector<std::string> implParameters;
+    std::string implReturn;
+    ReadMethodDescriptor(e->text, samParameters, samReturn);
+    ReadMethodDescriptor(e->descriptor, implParameters, implReturn);
+    std::vector<std::string> values;
+    std::vector<std::string> types;
+    for (const ExpressionPtr& c : e->args) {
+        values.push_back(Operand(c, kPrimary));
+        types.push_back(c->type);
+    }
+    std::string parameters;
+    for (std::size_t i = 0; i < samParameters.size(); ++i) {
+        const std::string p = "p$" + std::to_string(i);
+        parameters += (i ? ", " : "") + p;
+        values.push_back(p);
+        types.push_back(samParameters[i]);
+    }
+    const std::size_t receiver = e->value == 6 || e->value == 8 ? 0 : 1;
+    auto castTo = [&](std::size_t i, const std::string& type) {
+        if (types[i] == type)
+            return values[i];
+        return "((" + names.TypeName(type) + ") " + values[i] + ")";
+    };
+    std::string call;
+    std::string name = CSourceNames::Text(e->name);
+    if (e->owner == m_context.thisName && IsLambdaBody(name))
+        name = LambdaBodyName(name);
+    std::string args = "(";
+    for (std::size_t i = receiver; i < values.size(); ++i)
+        args += (i > receiver ? ", " : "") + castTo(i, implParameters[i - receiver]);
+    args += ")";
+    if (e->value == 6)
+        call = names.ClassName(e->owner) + "." + name + args;
+    else if (e->value == 8)
+        call = "new " + names.ClassName(e->owner) + args;
+    else
+        call = castTo(0, ClassDescriptor(e->owner)) + "." + name + args;
+    return "(" + names.TypeName(e->type) + ") (" + parameters + ") -> " + call;
+}
+
 void CJavaPrinter::Statements(std::string& out, const std::vector<SStatement>& statements, int indent)
 {
     for (const SStatement& s : statements)
         Statement(out, s, indent);
 }
 
+void CJavaPrinter::Block(std::string& out, const std::vector<SStatement>& body, int indent)
+{
+    out += " {\n";
+    Statements(out, body, indent + 4);
+    out += std::string(static_cast<std::size_t>(indent), ' ') + "}";
+}
+
 void CJavaPrinter::Statement(std::string& out, const SStatement& s, int indent)
 {
     const std::string pad(static_cast<std::size_t>(indent), ' ');
-    auto block = [&](const std::vector<SStatement>& body) {
-        out += " {\n";
-        Statements(out, body, indent + 4);
-        out += pad + "}";
-    };
     switch (s.kind) {
     case EStatement::expression: {
         int precedence = 0;
@@ -436,110 +481,130 @@ void CJavaPrinter::Statement(std::string& out, const SStatement& s, int indent)
     case EStatement::throwValue:
         out += pad + "throw " + Operand(s.expr, kAssign) + ";\n";
         return;
-    case EStatement::ifElse: {
-        out += pad + "if (" + Coerced(s.expr, "Z") + ")";
-        block(s.body);
-        const SStatement* rest = &s;
-        while (!rest->elseBody.empty()) {
-            if (rest->elseBody.size() == 1 && rest->elseBody.front().kind == EStatement::ifElse) {
-                rest = &rest->elseBody.front();
-                out += " else if (" + Coerced(rest->expr, "Z") + ")";
-                out += " {\n";
-                Statements(out, rest->body, indent + 4);
-                out += pad + "}";
-                continue;
-            }
-            out += " else";
-            block(rest->elseBody);
-            break;
-        }
-        out += "\n";
+    case EStatement::ifElse:
+        IfElse(out, s, indent);
         return;
-    }
-    case EStatement::loop: {
-        out += pad;
-        if (!s.label.empty())
-            out += s.label + ": ";
-        if (s.doWhile) {
-            out += "do";
-            block(s.body);
-            out += " while (" + Coerced(s.expr, "Z") + ");\n";
-            return;
-        }
-        if (!s.update.empty()) {
-            out += "for (; " + (s.expr ? Coerced(s.expr, "Z") : std::string()) + "; ";
-            for (std::size_t i = 0; i < s.update.size(); ++i) {
-                int precedence = 0;
-                out += (i ? ", " : "") + Expression(s.update[i], precedence);
-            }
-            out += ")";
-        } else {
-            out += "while (" + (s.expr ? Coerced(s.expr, "Z") : std::string("true")) + ")";
-        }
-        block(s.body);
-        out += "\n";
+    case EStatement::loop:
+        Loop(out, s, indent);
         return;
-    }
     case EStatement::breakLoop:
         out += pad + "break" + (s.label.empty() ? "" : " " + s.label) + ";\n";
         return;
     case EStatement::continueLoop:
         out += pad + "continue" + (s.label.empty() ? "" : " " + s.label) + ";\n";
         return;
-    case EStatement::switchInt: {
-        out += pad;
-        if (!s.label.empty())
-            out += s.label + ": ";
-        out += "switch (" + Coerced(s.expr, s.expr->type == "Z" ? "I" : s.expr->type) + ") {\n";
-        for (const SSwitchCase& c : s.cases) {
-            for (std::int64_t key : c.keys)
-                out += pad + "case " + (s.expr->type == "C" && key >= 0 && key <= 0xFFFF ? CharLiteral(key)
-                                                                                          : std::to_string(key)) +
-                       ":\n";
-            if (c.isDefault)
-                out += pad + "default:\n";
-            Statements(out, c.body, indent + 4);
-        }
-        out += pad + "}\n";
+    case EStatement::switchInt:
+        Switch(out, s, indent);
+        return;
+    case EStatement::tryCatch:
+        TryCatch(out, s, indent);
+        return;
+    case EStatement::constructorCall:
+        ConstructorCall(out, s, indent);
         return;
     }
-    case EStatement::tryCatch: {
-        out += pad + "try";
-        block(s.body);
-        for (const SCatch& c : s.catches) {
-            out += " catch (";
-            for (std::size_t i = 0; i < c.types.size(); ++i)
-                out += (i ? " | " : "") + m_context.names->ClassName(c.types[i]);
-            out += " " + m_body.variables[static_cast<std::size_t>(c.variable)].name + ")";
-            block(c.body);
+}
+
+void CJavaPrinter::IfElse(std::string& out, const SStatement& s, int indent)
+{
+    out += std::string(static_cast<std::size_t>(indent), ' ') + "if (" + Coerced(s.expr, "Z") + ")";
+    Block(out, s.body, indent);
+    const SStatement* rest = &s;
+    while (!rest->elseBody.empty()) {
+        if (rest->elseBody.size() == 1 && rest->elseBody.front().kind == EStatement::ifElse) {
+            rest = &rest->elseBody.front();
+            out += " else if (" + Coerced(rest->expr, "Z") + ")";
+            Block(out, rest->body, indent);
+            continue;
         }
-        out += "\n";
+        out += " else";
+        Block(out, rest->elseBody, indent);
+        break;
+    }
+    out += "\n";
+}
+
+void CJavaPrinter::Loop(std::string& out, const SStatement& s, int indent)
+{
+    out += std::string(static_cast<std::size_t>(indent), ' ');
+    if (!s.label.empty())
+        out += s.label + ": ";
+    if (s.doWhile) {
+        out += "do";
+        Block(out, s.body, indent);
+        out += " while (" + Coerced(s.expr, "Z") + ");\n";
         return;
     }
-    case EStatement::constructorCall: {
-        const bool self = s.expr->owner == m_context.thisName;
-        // An inner superclass takes its outer instance first: outer.super(...), or plain super(...)
-        // where it is the outer instance this class was given.
-        if (!self && m_context.names->IsInnerInstanceClass(s.expr->owner) && !s.expr->args.empty()) {
-            const ExpressionPtr& outer = s.expr->args[0];
-            std::vector<std::string> parameters;
-            std::string returnType;
-            ReadMethodDescriptor(s.expr->descriptor, parameters, returnType);
-            std::string rest = "(";
-            for (std::size_t i = 1; i < s.expr->args.size(); ++i)
-                rest += (i > 1 ? ", " : "") +
-                        Coerced(s.expr->args[i], i < parameters.size() ? parameters[i] : std::string(), true);
-            rest += ")";
-            const bool given = outer->kind == EExpression::local &&
-                               m_body.variables[static_cast<std::size_t>(outer->variable)].parameter &&
-                               outer->variable == 0 && !m_context.outerField.empty();
-            out += pad + (given ? std::string() : Operand(outer, kPrimary) + ".") + "super" + rest + ";\n";
-            return;
+    if (!s.update.empty()) {
+        out += "for (; " + (s.expr ? Coerced(s.expr, "Z") : std::string()) + "; ";
+        for (std::size_t i = 0; i < s.update.size(); ++i) {
+            int precedence = 0;
+            out += (i ? ", " : "") + Expression(s.update[i], precedence);
         }
-        out += pad + (self ? "this" : "super") + Arguments(s.expr->args, 0, s.expr->descriptor) + ";\n";
+        out += ")";
+    } else {
+        out += "while (" + (s.expr ? Coerced(s.expr, "Z") : std::string("true")) + ")";
+    }
+    Block(out, s.body, indent);
+    out += "\n";
+}
+
+void CJavaPrinter::Switch(std::string& out, const SStatement& s, int indent)
+{
+    const std::string pad(static_cast<std::size_t>(indent), ' ');
+    out += pad;
+    if (!s.label.empty())
+        out += s.label + ": ";
+    out += "switch (" + Coerced(s.expr, s.expr->type == "Z" ? "I" : s.expr->type) + ") {\n";
+    for (const SSwitchCase& c : s.cases) {
+        for (std::int64_t key : c.keys)
+            out += pad + "case " + (s.expr->type == "C" && key >= 0 && key <= 0xFFFF ? CharLiteral(key)
+                                                                                      : std::to_string(key)) +
+                   ":\n";
+        if (c.isDefault)
+            out += pad + "default:\n";
+        Statements(out, c.body, indent + 4);
+    }
+    out += pad + "}\n";
+}
+
+void CJavaPrinter::TryCatch(std::string& out, const SStatement& s, int indent)
+{
+    out += std::string(static_cast<std::size_t>(indent), ' ') + "try";
+    Block(out, s.body, indent);
+    for (const SCatch& c : s.catches) {
+        out += " catch (";
+        for (std::size_t i = 0; i < c.types.size(); ++i)
+            out += (i ? " | " : "") + m_context.names->ClassName(c.types[i]);
+        out += " " + m_body.variables[static_cast<std::size_t>(c.variable)].name + ")";
+        Block(out, c.body, indent);
+    }
+    out += "\n";
+}
+
+void CJavaPrinter::ConstructorCall(std::string& out, const SStatement& s, int indent)
+{
+    const std::string pad(static_cast<std::size_t>(indent), ' ');
+    const bool self = s.expr->owner == m_context.thisName;
+    // An inner superclass takes its outer instance first: outer.super(...), or plain super(...)
+    // where it is the outer instance this class was given.
+    if (!self && m_context.names->IsInnerInstanceClass(s.expr->owner) && !s.expr->args.empty()) {
+        const ExpressionPtr& outer = s.expr->args[0];
+        std::vector<std::string> parameters;
+        std::string returnType;
+        ReadMethodDescriptor(s.expr->descriptor, parameters, returnType);
+        std::string rest = "(";
+        for (std::size_t i = 1; i < s.expr->args.size(); ++i)
+            rest += (i > 1 ? ", " : "") +
+                    Coerced(s.expr->args[i], i < parameters.size() ? parameters[i] : std::string(), true);
+        rest += ")";
+        const bool given = outer->kind == EExpression::local &&
+                           m_body.variables[static_cast<std::size_t>(outer->variable)].parameter &&
+                           outer->variable == 0 && !m_context.outerField.empty();
+        out += pad + (given ? std::string() : Operand(outer, kPrimary) + ".") + "super" + rest + ";\n";
         return;
     }
-    }
+    out += pad + (self ? "this" : "super") + Arguments(s.expr->args, 0, s.expr->descriptor) + ";\n";
 }
 
 void CJavaPrinter::AppendBody(std::string& out, int indent)

@@ -33,7 +33,19 @@ public:
     static void NameVariables(std::vector<SVariable>& variables, const std::set<std::string>& reserved);
 
 private:
+    // An expression's text and its precedence, by kind.
     std::string Expression(const ExpressionPtr& e, int& precedence);
+    std::string Receiver(const ExpressionPtr& r);
+    std::string Qualifier(const ExpressionPtr& r, const std::string& owner);
+    std::string Call(const ExpressionPtr& e);
+    std::string NewObject(const ExpressionPtr& e);
+    std::string NewArray(const ExpressionPtr& e);
+    std::string Unary(const ExpressionPtr& e, int& precedence);
+    std::string Binary(const ExpressionPtr& e, int& precedence);
+    std::string Cast(const ExpressionPtr& e, int& precedence);
+    std::string Increment(const ExpressionPtr& e, int& precedence);
+    std::string Concatenation(const ExpressionPtr& e);
+    std::string Lambda(const ExpressionPtr& e);
     std::string Operand(const ExpressionPtr& e, int minimum);
     // The value as the type expected reads it; argument: it is passed to a method.
     std::string Coerced(const ExpressionPtr& e, const std::string& expected, bool argument = false,
@@ -42,6 +54,13 @@ private:
     std::string Literal(const ExpressionPtr& e, const std::string& type);
     void Statements(std::string& out, const std::vector<SStatement>& statements, int indent);
     void Statement(std::string& out, const SStatement& s, int indent);
+    // " { body }", the closing brace at indent.
+    void Block(std::string& out, const std::vector<SStatement>& body, int indent);
+    void IfElse(std::string& out, const SStatement& s, int indent);
+    void Loop(std::string& out, const SStatement& s, int indent);
+    void Switch(std::string& out, const SStatement& s, int indent);
+    void TryCatch(std::string& out, const SStatement& s, int indent);
+    void ConstructorCall(std::string& out, const SStatement& s, int indent);
 
     const SClassContext& m_context;
     SMethodBody& m_body;

@@ -317,9 +317,7 @@ bool CMethodDecompiler::Attempt(SMethodBody& out)
             }
         }
         const char kind = KindOf(parameters[p]);
-        m_variableKeys["S" + std::to_string(slot) + kind] = static_cast<int>(m_variables.size());
-        m_variables.push_back(std::move(variable));
-        m_storeTypes.emplace_back();
+        m_variableKeys["S" + std::to_string(slot) + kind] = AddVariable(std::move(variable));
         slot += Words(parameters[p]);
     }
     m_parameterCount = static_cast<int>(m_variables.size());
@@ -388,10 +386,9 @@ int CMethodDecompiler::Variable(int slot, char kind, int index, bool store)
             variable.name = CSourceNames::IsIdentifier(name) ? std::string(name) : std::string();
             variable.type = std::string(descriptor);
             variable.typeFromTable = true;
-            m_variableKeys[key] = static_cast<int>(m_variables.size());
-            m_variables.push_back(std::move(variable));
-            m_storeTypes.emplace_back();
-                return static_cast<int>(m_variables.size()) - 1;
+            const int id = AddVariable(std::move(variable));
+            m_variableKeys[key] = id;
+            return id;
         }
     }
     const std::string key = "S" + std::to_string(slot) + kind;
@@ -407,10 +404,33 @@ int CMethodDecompiler::Variable(int slot, char kind, int index, bool store)
         variable.type = "I";
     else if (kind != 'A')
         variable.type = std::string(1, kind);
-    m_variableKeys[key] = id;
+    m_variableKeys[key] = AddVariable(std::move(variable));
+    return id;
+}
+
+int CMethodDecompiler::AddVariable(SVariable variable)
+{
+    const int id = static_cast<int>(m_variables.size());
     m_variables.push_back(std::move(variable));
     m_storeTypes.emplace_back();
     return id;
+}
+
+ExpressionPtr CMethodDecompiler::DeclareTemporary(const ExpressionPtr& value, std::string type,
+                                                  std::vector<SStatement>& out)
+{
+    SVariable temporary;
+    temporary.type = std::move(type);
+    temporary.typeFromTable = true;
+    temporary.name = NameFor(temporary.type);
+    auto local = MakeExpression(EExpression::local, temporary.type);
+    local->variable = AddVariable(std::move(temporary));
+    SStatement declare;
+    declare.kind = EStatement::declare;
+    declare.variable = local->variable;
+    declare.expr = value;
+    out.push_back(std::move(declare));
+    return local;
 }
 
 bool CMethodDecompiler::Pop(Stack& stack, ExpressionPtr& value)
@@ -441,20 +461,7 @@ bool CMethodDecompiler::Spill(Stack& stack, std::vector<SStatement>& out, int wr
         if (e->kind == EExpression::uninitialized || e->kind == EExpression::compareThree)
             return Fail(std::string("a statement inside an expression that cannot be split (") +
                         (e->kind == EExpression::uninitialized ? "an object under construction" : "a comparison") + ")");
-        SVariable temporary;
-        temporary.type = e->type == "N" ? "Ljava/lang/Object;" : e->type;
-        temporary.typeFromTable = true;
-        temporary.name = NameFor(temporary.type);
-        const int id = static_cast<int>(m_variables.size());
-        m_variables.push_back(temporary);
-        m_storeTypes.emplace_back();
-        SStatement declare;
-        declare.kind = EStatement::declare;
-        declare.variable = id;
-        declare.expr = e;
-        out.push_back(std::move(declare));
-        auto local = MakeExpression(EExpression::local, temporary.type);
-        local->variable = id;
+        const ExpressionPtr local = DeclareTemporary(e, e->type == "N" ? "Ljava/lang/Object;" : e->type, out);
         for (ExpressionPtr& entry : stack)
             if (entry == e)
                 entry = local;
@@ -710,20 +717,7 @@ bool CMethodDecompiler::Lambda(const SBootstrap& bootstrap, std::string_view des
             return Fail("a lambda that captures a value inside an expression");
         if (!Spill(stack, out, -1))
             return false;
-        SVariable temporary;
-        temporary.type = values[i]->type == "N" ? captured[i] : values[i]->type;
-        temporary.typeFromTable = true;
-        temporary.name = NameFor(temporary.type);
-        const int id = static_cast<int>(m_variables.size());
-        m_variables.push_back(temporary);
-        m_storeTypes.emplace_back();
-        SStatement declare;
-        declare.kind = EStatement::declare;
-        declare.variable = id;
-        declare.expr = values[i];
-        out.push_back(std::move(declare));
-        values[i] = MakeExpression(EExpression::local, temporary.type);
-        values[i]->variable = id;
+        values[i] = DeclareTemporary(values[i], values[i]->type == "N" ? captured[i] : values[i]->type, out);
     }
     auto e = MakeExpression(EExpression::lambda, interfaceType, values);
     e->text = std::string(erased);
@@ -823,6 +817,22 @@ bool CMethodDecompiler::InvokeDynamic(int index, Stack& stack, std::vector<SStat
     return CheckDepth(concat);
 }
 
+bool CMethodDecompiler::Push(Stack& stack, ExpressionPtr e)
+{
+    stack.push_back(e);
+    return CheckDepth(e);
+}
+
+bool CMethodDecompiler::EmitExpression(ExpressionPtr e, int writtenVariable, Stack& stack, std::vector<SStatement>& out,
+                                       bool expressionOnly)
+{
+    if (expressionOnly)
+        return Fail("a statement inside an expression");
+    SStatement s;
+    s.expr = std::move(e);
+    return CheckDepth(s.expr) && Emit(stack, out, std::move(s), writtenVariable);
+}
+
 bool CMethodDecompiler::Step(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
 {
     if (++m_steps > m_limits.steps)
@@ -831,405 +841,429 @@ bool CMethodDecompiler::Step(int index, Stack& stack, std::vector<SStatement>& o
         return Fail("a try block that starts inside an expression");
     const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
     const std::uint8_t op = insn.in.opcode;
-    auto push = [&](ExpressionPtr e) {
-        stack.push_back(e);
-        return CheckDepth(e);
-    };
-    auto pop = [&](ExpressionPtr& e) { return Pop(stack, e); };
-    auto statement = [&](ExpressionPtr e, int written) {
-        if (expressionOnly)
-            return Fail("a statement inside an expression");
-        SStatement s;
-        s.expr = std::move(e);
-        return CheckDepth(s.expr) && Emit(stack, out, std::move(s), written);
-    };
-    auto load = [&](int slot, char kind) {
-        if (slot == 0 && kind == 'A' && !(m_access & accStatic))
-            return push(MakeExpression(EExpression::thisRef, ClassDescriptor(m_context.thisName)));
-        const int id = Variable(slot, kind, index, false);
-        SVariable& variable = m_variables[static_cast<std::size_t>(id)];
-        if (variable.type.empty())
-            return Fail("a local is read before it is given a value");
-        auto e = MakeExpression(EExpression::local, variable.type);
-        e->variable = id;
-        return push(e);
-    };
-    auto binary = [&](const char* text, std::string type) {
-        ExpressionPtr b;
-        ExpressionPtr a;
-        if (!pop(b) || !pop(a))
-            return false;
-        if (a->kind == EExpression::compareThree || b->kind == EExpression::compareThree ||
-            KindOf(a->type) == 'A' || KindOf(b->type) == 'A')
-            return Fail("arithmetic on a value that is no number");
-        if ((std::strcmp(text, "&") == 0 || std::strcmp(text, "|") == 0 || std::strcmp(text, "^") == 0) &&
-            a->type == "Z" && b->type == "Z")
-            type = "Z";
-        auto e = MakeExpression(EExpression::binary, type, {a, b});
-        e->text = text;
-        return push(e);
-    };
-    auto cast = [&](const char* type) {
-        ExpressionPtr a;
-        if (!pop(a))
-            return false;
-        if (KindOf(a->type) == 'A' || a->kind == EExpression::compareThree)
-            return Fail("a conversion of a value that is no number");
-        return push(MakeExpression(EExpression::cast, type, {a}));
-    };
-    auto arrayLoad = [&](const char* type) {
-        ExpressionPtr i;
-        ExpressionPtr a;
-        if (!pop(i) || !pop(a))
-            return false;
-        if (a->type.size() < 2 || a->type[0] != '[')
-            return Fail("an array read from a value whose array type is unknown");
-        std::string element = type ? type : a->type.substr(1);
-        if (op == 51 && a->type == "[Z")
-            element = "Z";
-        return push(MakeExpression(EExpression::arrayElement, element, {a, i}));
-    };
-    auto arrayStore = [&]() {
-        ExpressionPtr v;
-        ExpressionPtr i;
-        ExpressionPtr a;
-        if (!pop(v) || !pop(i))
-            return false;
-        m_fillingArray = true;
-        const bool popped = pop(a);
-        m_fillingArray = false;
-        if (!popped)
-            return false;
-        if (a->initializing && !stack.empty() && stack.back() == a) {
-            if (i->kind != EExpression::literal || i->value != static_cast<std::int64_t>(a->args.size()) - 1 ||
-                i->value >= a->args[0]->value || v->kind == EExpression::uninitialized)
-                return Fail("an array initializer that stores out of order");
-            a->args.push_back(v);
-            a->depth = std::max(a->depth, v->depth + 1);
-            return CheckDepth(a);
-        }
-        if (a->initializing)
-            return Fail("a new array used while it is being filled");
-        if (a->type.size() < 2 || a->type[0] != '[')
-            return Fail("an array written through a value whose array type is unknown");
-        auto target = MakeExpression(EExpression::arrayElement, a->type.substr(1), {a, i});
-        auto assign = MakeExpression(EExpression::assign, target->type, {target, v});
-        if (!stack.empty() && stack.back() == v) {
-            stack.back() = assign;
-            return CheckDepth(assign);
-        }
-        return statement(assign, -1);
-    };
-    auto constant = [&](long poolIndex) {
-        SLoadable loadable;
-        if (!m_context.pool->Loadable(poolIndex, loadable))
-            return Fail("ldc names no constant");
-        float f = 0;
-        double d = 0;
-        std::string quoted;
-        switch (loadable.kind) {
-        case SLoadable::kindInteger:
-            return push(IntLiteral(static_cast<std::int32_t>(static_cast<std::uint32_t>(loadable.bits))));
-        case SLoadable::kindFloat: {
-            const auto bits = static_cast<std::uint32_t>(loadable.bits);
-            std::memcpy(&f, &bits, sizeof f);
-            return push(TextLiteral("F", FloatLiteral(f)));
-        }
-        case SLoadable::kindLong:
-            return push(TextLiteral("J", std::to_string(static_cast<std::int64_t>(loadable.bits)) + "L"));
-        case SLoadable::kindDouble:
-            std::memcpy(&d, &loadable.bits, sizeof d);
-            return push(TextLiteral("D", DoubleLiteral(d)));
-        case SLoadable::kindString:
-            AppendJavaQuoted(quoted, loadable.text, '"');
-            return push(TextLiteral("Ljava/lang/String;", quoted));
-        case SLoadable::kindClass: {
-            auto e = MakeExpression(EExpression::classLiteral, "Ljava/lang/Class;");
-            e->text = ClassDescriptor(loadable.text);
-            if (!IsFieldDescriptor(e->text))
-                return Fail("a class literal of no class");
-            return push(e);
-        }
-        default:
-            return Fail("ldc of a method handle, method type or dynamic constant is not decompiled");
-        }
-    };
-    auto field = [&](bool isStatic, bool isPut) {
-        SMemberRef ref;
-        if (!m_context.pool->Member(insn.in.operand, ref) || !IsFieldDescriptor(ref.descriptor))
-            return Fail("a field access names no field");
-        ExpressionPtr value;
-        if (isPut && !pop(value))
-            return false;
-        ExpressionPtr object;
-        if (!isStatic && !pop(object))
-            return false;
-        if (object && (KindOf(object->type) != 'A' || object->kind == EExpression::uninitialized))
-            return Fail("a field of a value that is no object");
-        if (m_context.names->IsUnnameable(ref.owner))
-            return Fail("a field of an anonymous or local class");
-        const std::string type(ref.descriptor);
-        // Outer.Inner.this.this$0 is Outer.this: an inner class's outer instance, read through its chain.
-        if (!isPut && object && object->kind == EExpression::outerThis && ref.name.rfind("this$", 0) == 0 &&
-            m_context.names->IsInnerInstanceClass(ref.owner) && type.size() > 2 && type[0] == 'L') {
-            auto outer = MakeExpression(EExpression::outerThis, type);
-            outer->owner = type.substr(1, type.size() - 2);
-            return push(outer);
-        }
-        if (object && object->kind == EExpression::thisRef && ref.owner == m_context.thisName &&
-            !m_context.outerField.empty() && ref.name == m_context.outerField) {
-            if (isPut)
-                return m_name == "<init>" ? true : Fail("the outer instance is stored outside a constructor");
-            auto outer = MakeExpression(EExpression::outerThis, type);
-            outer->owner = m_context.outerClass;
-            return push(outer);
-        }
-        if (value && KindOf(value->type) != KindOf(type) && !(value->type == "N" && KindOf(type) == 'A'))
-            return Fail("a field stored with the wrong kind of value");
-        auto target = isStatic ? MakeExpression(EExpression::staticField, type)
-                               : MakeExpression(EExpression::field, type, {object});
-        target->owner = std::string(ref.owner);
-        target->name = std::string(ref.name);
-        if (!isPut)
-            return push(target);
-        auto assign = MakeExpression(EExpression::assign, type, {target, value});
-        if (!stack.empty() && stack.back() == value) {
-            stack.back() = assign;
-            return CheckDepth(assign);
-        }
-        return statement(assign, -1);
-    };
+    if (op <= 20)
+        return PushConstant(insn, stack);
+    if (op <= 25)
+        return LoadLocal(index, static_cast<int>(insn.in.operand), "IJFDA"[op - 21], stack);
+    if (op <= 45)
+        return LoadLocal(index, (op - 26) % 4, "IJFDA"[(op - 26) / 4], stack);
+    if (op <= 53)
+        return LoadElement(op, stack);
+    if (op <= 78)
+        return StoreLocal(index, stack, out, expressionOnly);
+    if (op <= 86)
+        return StoreElement(stack, out, expressionOnly);
+    if (op <= 95)
+        return StackOperation(index, stack, out, expressionOnly);
+    if (op <= 152)
+        return Arithmetic(index, stack, out, expressionOnly);
+    return ObjectOperation(index, stack, out, expressionOnly);
+}
 
+bool CMethodDecompiler::PushConstant(const SInsn& insn, Stack& stack)
+{
+    const std::uint8_t op = insn.in.opcode;
     switch (op) {
     case 0:
         return true;
     case 1:
-        return push(TextLiteral("N", "null"));
+        return Push(stack, TextLiteral("N", "null"));
     case 2: case 3: case 4: case 5: case 6: case 7: case 8:
-        return push(IntLiteral(op - 3));
+        return Push(stack, IntLiteral(op - 3));
     case 9: case 10:
-        return push(TextLiteral("J", op == 9 ? "0L" : "1L"));
+        return Push(stack, TextLiteral("J", op == 9 ? "0L" : "1L"));
     case 11: case 12: case 13:
-        return push(TextLiteral("F", op == 11 ? "0.0f" : op == 12 ? "1.0f" : "2.0f"));
+        return Push(stack, TextLiteral("F", op == 11 ? "0.0f" : op == 12 ? "1.0f" : "2.0f"));
     case 14: case 15:
-        return push(TextLiteral("D", op == 14 ? "0.0" : "1.0"));
+        return Push(stack, TextLiteral("D", op == 14 ? "0.0" : "1.0"));
     case 16: case 17:
-        return push(IntLiteral(insn.in.operand));
-    case 18: case 19: case 20:
-        return constant(static_cast<long>(insn.in.operand));
-    case 21: case 22: case 23: case 24: case 25:
-        return load(static_cast<int>(insn.in.operand), "IJFDA"[op - 21]);
-    case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37:
-    case 38: case 39: case 40: case 41: case 42: case 43: case 44: case 45:
-        return load((op - 26) % 4, "IJFDA"[(op - 26) / 4]);
-    case 46: return arrayLoad("I");
-    case 47: return arrayLoad("J");
-    case 48: return arrayLoad("F");
-    case 49: return arrayLoad("D");
-    case 50: return arrayLoad(nullptr);
-    case 51: return arrayLoad("B");
-    case 52: return arrayLoad("C");
-    case 53: return arrayLoad("S");
-    case 54: case 55: case 56: case 57: case 58:
-    case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 66: case 67: case 68: case 69: case 70:
-    case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 78:
-        return StoreLocal(index, stack, out, expressionOnly);
-    case 79: case 80: case 81: case 82: case 83: case 84: case 85: case 86:
-        return arrayStore();
-    case 87: case 88: {
-        ExpressionPtr v;
-        if (!pop(v))
+        return Push(stack, IntLiteral(insn.in.operand));
+    default:
+        return LoadConstant(static_cast<long>(insn.in.operand), stack);
+    }
+}
+
+bool CMethodDecompiler::LoadConstant(long poolIndex, Stack& stack)
+{
+    SLoadable loadable;
+    if (!m_context.pool->Loadable(poolIndex, loadable))
+        return Fail("ldc names no constant");
+    float f = 0;
+    double d = 0;
+    std::string quoted;
+    switch (loadable.kind) {
+    case SLoadable::kindInteger:
+        return Push(stack, IntLiteral(static_cast<std::int32_t>(static_cast<std::uint32_t>(loadable.bits))));
+    case SLoadable::kindFloat: {
+        const auto bits = static_cast<std::uint32_t>(loadable.bits);
+        std::memcpy(&f, &bits, sizeof f);
+        return Push(stack, TextLiteral("F", FloatLiteral(f)));
+    }
+    case SLoadable::kindLong:
+        return Push(stack, TextLiteral("J", std::to_string(static_cast<std::int64_t>(loadable.bits)) + "L"));
+    case SLoadable::kindDouble:
+        std::memcpy(&d, &loadable.bits, sizeof d);
+        return Push(stack, TextLiteral("D", DoubleLiteral(d)));
+    case SLoadable::kindString:
+        AppendJavaQuoted(quoted, loadable.text, '"');
+        return Push(stack, TextLiteral("Ljava/lang/String;", quoted));
+    case SLoadable::kindClass: {
+        auto e = MakeExpression(EExpression::classLiteral, "Ljava/lang/Class;");
+        e->text = ClassDescriptor(loadable.text);
+        if (!IsFieldDescriptor(e->text))
+            return Fail("a class literal of no class");
+        return Push(stack, e);
+    }
+    default:
+        return Fail("ldc of a method handle, method type or dynamic constant is not decompiled");
+    }
+}
+
+bool CMethodDecompiler::LoadLocal(int index, int slot, char kind, Stack& stack)
+{
+    if (slot == 0 && kind == 'A' && !(m_access & accStatic))
+        return Push(stack, MakeExpression(EExpression::thisRef, ClassDescriptor(m_context.thisName)));
+    const int id = Variable(slot, kind, index, false);
+    SVariable& variable = m_variables[static_cast<std::size_t>(id)];
+    if (variable.type.empty())
+        return Fail("a local is read before it is given a value");
+    auto e = MakeExpression(EExpression::local, variable.type);
+    e->variable = id;
+    return Push(stack, e);
+}
+
+bool CMethodDecompiler::LoadElement(std::uint8_t op, Stack& stack)
+{
+    // iaload ... saload; aaload's element is the array's.
+    static const char* const kElements[] = {"I", "J", "F", "D", nullptr, "B", "C", "S"};
+    const char* type = kElements[op - 46];
+    ExpressionPtr i;
+    ExpressionPtr a;
+    if (!Pop(stack, i) || !Pop(stack, a))
+        return false;
+    if (a->type.size() < 2 || a->type[0] != '[')
+        return Fail("an array read from a value whose array type is unknown");
+    std::string element = type ? type : a->type.substr(1);
+    if (op == 51 && a->type == "[Z")
+        element = "Z";
+    return Push(stack, MakeExpression(EExpression::arrayElement, element, {a, i}));
+}
+
+bool CMethodDecompiler::StoreElement(Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
+{
+    ExpressionPtr v;
+    ExpressionPtr i;
+    ExpressionPtr a;
+    if (!Pop(stack, v) || !Pop(stack, i))
+        return false;
+    m_fillingArray = true;
+    const bool popped = Pop(stack, a);
+    m_fillingArray = false;
+    if (!popped)
+        return false;
+    if (a->initializing && !stack.empty() && stack.back() == a) {
+        if (i->kind != EExpression::literal || i->value != static_cast<std::int64_t>(a->args.size()) - 1 ||
+            i->value >= a->args[0]->value || v->kind == EExpression::uninitialized)
+            return Fail("an array initializer that stores out of order");
+        a->args.push_back(v);
+        a->depth = std::max(a->depth, v->depth + 1);
+        return CheckDepth(a);
+    }
+    if (a->initializing)
+        return Fail("a new array used while it is being filled");
+    if (a->type.size() < 2 || a->type[0] != '[')
+        return Fail("an array written through a value whose array type is unknown");
+    auto target = MakeExpression(EExpression::arrayElement, a->type.substr(1), {a, i});
+    auto assign = MakeExpression(EExpression::assign, target->type, {target, v});
+    if (!stack.empty() && stack.back() == v) {
+        stack.back() = assign;
+        return CheckDepth(assign);
+    }
+    return EmitExpression(assign, -1, stack, out, expressionOnly);
+}
+
+bool CMethodDecompiler::StackOperation(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
+{
+    const std::uint8_t op = m_insns[static_cast<std::size_t>(index)].in.opcode;
+    if (op <= 88)
+        return Drop(op == 88, stack, out, expressionOnly);
+    if (op <= 94)  // dup, dup_x1, dup_x2, dup2, dup2_x1, dup2_x2
+        return Duplicate(index, (op - 89) / 3 + 1, (op - 89) % 3, stack, out, expressionOnly);
+    if (stack.size() < 2)
+        return Fail("the operand stack runs empty");
+    if (!IsStable(stack[stack.size() - 1]) || !IsStable(stack[stack.size() - 2])) {
+        if (expressionOnly || !Spill(stack, out, -1))
+            return Fail("a swap inside an expression");
+    }
+    std::swap(stack[stack.size() - 1], stack[stack.size() - 2]);
+    return true;
+}
+
+bool CMethodDecompiler::Drop(bool twoWords, Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
+{
+    ExpressionPtr v;
+    if (!Pop(stack, v))
+        return false;
+    std::vector<ExpressionPtr> dropped = {v};
+    if (twoWords && Words(v->type) == 1) {
+        if (!Pop(stack, v))
             return false;
-        std::vector<ExpressionPtr> dropped = {v};
-        if (op == 88 && Words(v->type) == 1) {
-            if (!pop(v))
+        dropped.insert(dropped.begin(), v);
+    }
+    for (const ExpressionPtr& e : dropped) {
+        if (IsStable(e))
+            continue;
+        // outer.new Inner() checks outer itself: the check javac writes before it is not written.
+        if (e->kind == EExpression::invokeStatic && e->owner == "java/util/Objects" && e->name == "requireNonNull" &&
+            e->args.size() == 1 && IsStable(e->args[0]) &&
+            std::any_of(stack.begin(), stack.end(), [&](const ExpressionPtr& x) {
+                return x->kind == EExpression::uninitialized && m_context.names->IsInnerInstanceClass(x->owner);
+            }))
+            continue;
+        if (e->kind == EExpression::invoke || e->kind == EExpression::invokeStatic ||
+            e->kind == EExpression::invokeSpecial || e->kind == EExpression::newObject ||
+            e->kind == EExpression::assign || e->kind == EExpression::postIncrement) {
+            e->isStatement = true;
+            if (!EmitExpression(e, -1, stack, out, expressionOnly))
                 return false;
-            dropped.insert(dropped.begin(), v);
+            continue;
         }
-        for (const ExpressionPtr& e : dropped) {
-            if (IsStable(e))
-                continue;
-            // outer.new Inner() checks outer itself: the check javac writes before it is not written.
-            if (e->kind == EExpression::invokeStatic && e->owner == "java/util/Objects" && e->name == "requireNonNull" &&
-                e->args.size() == 1 && IsStable(e->args[0]) &&
-                std::any_of(stack.begin(), stack.end(), [&](const ExpressionPtr& x) {
-                    return x->kind == EExpression::uninitialized && m_context.names->IsInnerInstanceClass(x->owner);
-                }))
-                continue;
-            if (e->kind == EExpression::invoke || e->kind == EExpression::invokeStatic ||
-                e->kind == EExpression::invokeSpecial || e->kind == EExpression::newObject ||
-                e->kind == EExpression::assign || e->kind == EExpression::postIncrement) {
-                e->isStatement = true;
-                if (!statement(e, -1))
-                    return false;
-                continue;
-            }
-            return Fail("a value computed and dropped");
-        }
+        return Fail("a value computed and dropped");
+    }
+    return true;
+}
+
+bool CMethodDecompiler::Arithmetic(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
+{
+    static const char* const kOperators[] = {"+", "-", "*", "/", "%"};            // iadd ... drem
+    static const char* const kBitOperators[] = {"<<", ">>", ">>>", "&", "|", "^"};  // ishl ... lxor
+    static const char* const kConversions[] = {"J", "F", "D", "I", "F", "D", "I", "J",
+                                               "D", "I", "J", "F", "B", "C", "S"};  // i2l ... i2s
+    const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
+    const std::uint8_t op = insn.in.opcode;
+    if (op <= 115)
+        return Binary(kOperators[(op - 96) / 4], std::string(1, "IJFD"[(op - 96) % 4]), stack);
+    if (op <= 119)
+        return Negation(std::string(1, "IJFD"[op - 116]), stack);
+    if (op <= 131)
+        return Binary(kBitOperators[(op - 120) / 2], (op - 120) % 2 ? "J" : "I", stack);
+    if (op == 132)
+        return Increment(index, stack, out, expressionOnly);
+    if (op <= 147)
+        return Convert(kConversions[op - 133], stack);
+    // lcmp, fcmpl, fcmpg, dcmpl, dcmpg
+    ExpressionPtr b;
+    ExpressionPtr a;
+    if (!Pop(stack, b) || !Pop(stack, a))
+        return false;
+    auto e = MakeExpression(EExpression::compareThree, "I", {a, b});
+    e->text = insn.in.name;
+    return Push(stack, e);
+}
+
+bool CMethodDecompiler::Binary(const char* text, std::string type, Stack& stack)
+{
+    ExpressionPtr b;
+    ExpressionPtr a;
+    if (!Pop(stack, b) || !Pop(stack, a))
+        return false;
+    if (a->kind == EExpression::compareThree || b->kind == EExpression::compareThree || KindOf(a->type) == 'A' ||
+        KindOf(b->type) == 'A')
+        return Fail("arithmetic on a value that is no number");
+    if ((std::strcmp(text, "&") == 0 || std::strcmp(text, "|") == 0 || std::strcmp(text, "^") == 0) &&
+        a->type == "Z" && b->type == "Z")
+        type = "Z";
+    auto e = MakeExpression(EExpression::binary, type, {a, b});
+    e->text = text;
+    return Push(stack, e);
+}
+
+bool CMethodDecompiler::Negation(std::string type, Stack& stack)
+{
+    ExpressionPtr a;
+    if (!Pop(stack, a))
+        return false;
+    if (KindOf(a->type) == 'A' || a->kind == EExpression::compareThree)
+        return Fail("a negation of a value that is no number");
+    auto e = MakeExpression(EExpression::unary, std::move(type), {a});
+    e->text = "-";
+    return Push(stack, e);
+}
+
+bool CMethodDecompiler::Convert(const char* type, Stack& stack)
+{
+    ExpressionPtr a;
+    if (!Pop(stack, a))
+        return false;
+    if (KindOf(a->type) == 'A' || a->kind == EExpression::compareThree)
+        return Fail("a conversion of a value that is no number");
+    return Push(stack, MakeExpression(EExpression::cast, type, {a}));
+}
+
+bool CMethodDecompiler::Increment(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
+{
+    const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
+    const int id = Variable(static_cast<int>(insn.in.operand), 'I', index, true);
+    if (!m_variables[static_cast<std::size_t>(id)].typeFromTable)
+        m_storeTypes[static_cast<std::size_t>(id)].push_back("I");
+    auto local = MakeExpression(EExpression::local, m_variables[static_cast<std::size_t>(id)].type);
+    local->variable = id;
+    auto inc = MakeExpression(EExpression::postIncrement, local->type, {local});
+    inc->value = insn.in.operand2;
+    if (!stack.empty() && stack.back()->kind == EExpression::local && stack.back()->variable == id &&
+        (inc->value == 1 || inc->value == -1)) {
+        for (std::size_t i = 0; i + 1 < stack.size(); ++i)
+            if (stack[i]->kind == EExpression::local && stack[i]->variable == id)
+                return Fail("a local is changed while its old value waits on the stack");
+        stack.back() = inc;
         return true;
     }
-    case 89: return Duplicate(index, 1, 0, stack, out, expressionOnly);
-    case 90: return Duplicate(index, 1, 1, stack, out, expressionOnly);
-    case 91: return Duplicate(index, 1, 2, stack, out, expressionOnly);
-    case 92: return Duplicate(index, 2, 0, stack, out, expressionOnly);
-    case 93: return Duplicate(index, 2, 1, stack, out, expressionOnly);
-    case 94: return Duplicate(index, 2, 2, stack, out, expressionOnly);
-    case 95: {
-        if (stack.size() < 2)
-            return Fail("the operand stack runs empty");
-        if (!IsStable(stack[stack.size() - 1]) || !IsStable(stack[stack.size() - 2])) {
-            if (expressionOnly || !Spill(stack, out, -1))
-                return Fail("a swap inside an expression");
-        }
-        std::swap(stack[stack.size() - 1], stack[stack.size() - 2]);
-        return true;
-    }
-    case 96: case 97: case 98: case 99: return binary("+", std::string(1, "IJFD"[op - 96]));
-    case 100: case 101: case 102: case 103: return binary("-", std::string(1, "IJFD"[op - 100]));
-    case 104: case 105: case 106: case 107: return binary("*", std::string(1, "IJFD"[op - 104]));
-    case 108: case 109: case 110: case 111: return binary("/", std::string(1, "IJFD"[op - 108]));
-    case 112: case 113: case 114: case 115: return binary("%", std::string(1, "IJFD"[op - 112]));
-    case 116: case 117: case 118: case 119: {
-        ExpressionPtr a;
-        if (!pop(a))
-            return false;
-        if (KindOf(a->type) == 'A' || a->kind == EExpression::compareThree)
-            return Fail("a negation of a value that is no number");
-        auto e = MakeExpression(EExpression::unary, std::string(1, "IJFD"[op - 116]), {a});
-        e->text = "-";
-        return push(e);
-    }
-    case 120: return binary("<<", "I");
-    case 121: return binary("<<", "J");
-    case 122: return binary(">>", "I");
-    case 123: return binary(">>", "J");
-    case 124: return binary(">>>", "I");
-    case 125: return binary(">>>", "J");
-    case 126: return binary("&", "I");
-    case 127: return binary("&", "J");
-    case 128: return binary("|", "I");
-    case 129: return binary("|", "J");
-    case 130: return binary("^", "I");
-    case 131: return binary("^", "J");
-    case 132: {
-        const int id = Variable(static_cast<int>(insn.in.operand), 'I', index, true);
-        if (!m_variables[static_cast<std::size_t>(id)].typeFromTable)
-            m_storeTypes[static_cast<std::size_t>(id)].push_back("I");
-        auto local = MakeExpression(EExpression::local, m_variables[static_cast<std::size_t>(id)].type);
-        local->variable = id;
-        auto inc = MakeExpression(EExpression::postIncrement, local->type, {local});
-        inc->value = insn.in.operand2;
-        if (!stack.empty() && stack.back()->kind == EExpression::local && stack.back()->variable == id &&
-            (inc->value == 1 || inc->value == -1)) {
-            for (std::size_t i = 0; i + 1 < stack.size(); ++i)
-                if (stack[i]->kind == EExpression::local && stack[i]->variable == id)
-                    return Fail("a local is changed while its old value waits on the stack");
-            stack.back() = inc;
-            return true;
-        }
-        inc->isStatement = true;
-        return statement(inc, id);
-    }
-    case 133: return cast("J");
-    case 134: return cast("F");
-    case 135: return cast("D");
-    case 136: return cast("I");
-    case 137: return cast("F");
-    case 138: return cast("D");
-    case 139: return cast("I");
-    case 140: return cast("J");
-    case 141: return cast("D");
-    case 142: return cast("I");
-    case 143: return cast("J");
-    case 144: return cast("F");
-    case 145: return cast("B");
-    case 146: return cast("C");
-    case 147: return cast("S");
-    case 148: case 149: case 150: case 151: case 152: {
-        ExpressionPtr b;
-        ExpressionPtr a;
-        if (!pop(b) || !pop(a))
-            return false;
-        auto e = MakeExpression(EExpression::compareThree, "I", {a, b});
-        e->text = insn.in.name;
-        return push(e);
-    }
-    case 178: return field(true, false);
-    case 179: return field(true, true);
-    case 180: return field(false, false);
-    case 181: return field(false, true);
+    inc->isStatement = true;
+    return EmitExpression(inc, id, stack, out, expressionOnly);
+}
+
+bool CMethodDecompiler::ObjectOperation(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
+{
+    const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
+    switch (insn.in.opcode) {
+    case 178: return AccessField(index, true, false, stack, out, expressionOnly);
+    case 179: return AccessField(index, true, true, stack, out, expressionOnly);
+    case 180: return AccessField(index, false, false, stack, out, expressionOnly);
+    case 181: return AccessField(index, false, true, stack, out, expressionOnly);
     case 182: case 183: case 184: case 185:
         return Invoke(index, stack, out, expressionOnly);
     case 186:
         return InvokeDynamic(index, stack, out, expressionOnly);
-    case 187: {
-        std::string_view name;
-        if (!m_context.pool->ClassName(insn.in.operand, name) || name[0] == '[')
-            return Fail("new names no class");
-        if (m_context.names->IsUnnameable(name))
-            return Fail("an anonymous or local class is created");
-        auto e = MakeExpression(EExpression::uninitialized, ClassDescriptor(name));
-        e->owner = std::string(name);
-        return push(e);
-    }
-    case 188: case 189: case 197: {
-        std::string type;
-        int dims = 1;
-        if (op == 188) {
-            static const char* kTypes[] = {"Z", "C", "F", "D", "B", "S", "I", "J"};
-            if (insn.in.operand < 4 || insn.in.operand > 11)
-                return Fail("newarray of an unknown type");
-            type = std::string("[") + kTypes[insn.in.operand - 4];
-        } else {
-            std::string_view name;
-            if (!m_context.pool->ClassName(insn.in.operand, name))
-                return Fail("an array of no class");
-            type = op == 189 ? "[" + ClassDescriptor(name) : std::string(name);
-            if (op == 197)
-                dims = insn.in.operand2;
-        }
-        if (!IsFieldDescriptor(type) || dims < 1 || static_cast<std::size_t>(dims) > type.find_first_not_of('['))
-            return Fail("an array type that cannot be");
-        std::vector<ExpressionPtr> lengths(static_cast<std::size_t>(dims));
-        for (int i = dims; i-- > 0;) {
-            if (!pop(lengths[static_cast<std::size_t>(i)]))
-                return false;
-            if (KindOf(lengths[static_cast<std::size_t>(i)]->type) != 'I')
-                return Fail("an array length that is no int");
-        }
-        return push(MakeExpression(EExpression::newArray, type, lengths));
-    }
+    case 187:
+        return NewObject(insn, stack);
+    case 188: case 189: case 197:
+        return NewArray(insn, stack);
     case 190: {
         ExpressionPtr a;
-        if (!pop(a))
+        if (!Pop(stack, a))
             return false;
         if (a->type.empty() || a->type[0] != '[')
             return Fail("the length of a value that is no array");
-        return push(MakeExpression(EExpression::arrayLength, "I", {a}));
+        return Push(stack, MakeExpression(EExpression::arrayLength, "I", {a}));
     }
-    case 192: case 193: {
-        std::string_view name;
-        ExpressionPtr a;
-        if (!m_context.pool->ClassName(insn.in.operand, name) || !pop(a))
-            return Fail("checkcast or instanceof names no class");
-        if (KindOf(a->type) != 'A' || a->kind == EExpression::uninitialized)
-            return Fail("a cast of a value that is no object");
-        const std::string type = ClassDescriptor(name);
-        if (!IsFieldDescriptor(type))
-            return Fail("a cast to no type");
-        if (m_context.names->IsUnnameable(name))
-            return Fail("a cast to an anonymous or local class");
-        if (op == 192)
-            return push(MakeExpression(EExpression::cast, type, {a}));
-        auto e = MakeExpression(EExpression::instanceOf, "Z", {a});
-        e->text = type;
-        return push(e);
-    }
+    case 192: case 193:
+        return CheckType(insn, stack);
     case 194: case 195:
         return Fail("synchronized blocks are not decompiled");
     default:
         return Fail(std::string("the instruction ") + std::string(insn.in.name) + " is not decompiled here");
     }
+}
+
+bool CMethodDecompiler::AccessField(int index, bool isStatic, bool isPut, Stack& stack, std::vector<SStatement>& out,
+                                    bool expressionOnly)
+{
+    SMemberRef ref;
+    if (!m_context.pool->Member(m_insns[static_cast<std::size_t>(index)].in.operand, ref) ||
+        !IsFieldDescriptor(ref.descriptor))
+        return Fail("a field access names no field");
+    ExpressionPtr value;
+    if (isPut && !Pop(stack, value))
+        return false;
+    ExpressionPtr object;
+    if (!isStatic && !Pop(stack, object))
+        return false;
+    if (object && (KindOf(object->type) != 'A' || object->kind == EExpression::uninitialized))
+        return Fail("a field of a value that is no object");
+    if (m_context.names->IsUnnameable(ref.owner))
+        return Fail("a field of an anonymous or local class");
+    const std::string type(ref.descriptor);
+    // Outer.Inner.this.this$0 is Outer.this: an inner class's outer instance, read through its chain.
+    if (!isPut && object && object->kind == EExpression::outerThis && ref.name.rfind("this$", 0) == 0 &&
+        m_context.names->IsInnerInstanceClass(ref.owner) && type.size() > 2 && type[0] == 'L') {
+        auto outer = MakeExpression(EExpression::outerThis, type);
+        outer->owner = type.substr(1, type.size() - 2);
+        return Push(stack, outer);
+    }
+    if (object && object->kind == EExpression::thisRef && ref.owner == m_context.thisName &&
+        !m_context.outerField.empty() && ref.name == m_context.outerField) {
+        if (isPut)
+            return m_name == "<init>" ? true : Fail("the outer instance is stored outside a constructor");
+        auto outer = MakeExpression(EExpression::outerThis, type);
+        outer->owner = m_context.outerClass;
+        return Push(stack, outer);
+    }
+    if (value && KindOf(value->type) != KindOf(type) && !(value->type == "N" && KindOf(type) == 'A'))
+        return Fail("a field stored with the wrong kind of value");
+    auto target =
+        isStatic ? MakeExpression(EExpression::staticField, type) : MakeExpression(EExpression::field, type, {object});
+    target->owner = std::string(ref.owner);
+    target->name = std::string(ref.name);
+    if (!isPut)
+        return Push(stack, target);
+    auto assign = MakeExpression(EExpression::assign, type, {target, value});
+    if (!stack.empty() && stack.back() == value) {
+        stack.back() = assign;
+        return CheckDepth(assign);
+    }
+    return EmitExpression(assign, -1, stack, out, expressionOnly);
+}
+
+bool CMethodDecompiler::NewObject(const SInsn& insn, Stack& stack)
+{
+    std::string_view name;
+    if (!m_context.pool->ClassName(insn.in.operand, name) || name[0] == '[')
+        return Fail("new names no class");
+    if (m_context.names->IsUnnameable(name))
+        return Fail("an anonymous or local class is created");
+    auto e = MakeExpression(EExpression::uninitialized, ClassDescriptor(name));
+    e->owner = std::string(name);
+    return Push(stack, e);
+}
+
+bool CMethodDecompiler::NewArray(const SInsn& insn, Stack& stack)
+{
+    const std::uint8_t op = insn.in.opcode;
+    std::string type;
+    int dims = 1;
+    if (op == 188) {
+        static const char* kTypes[] = {"Z", "C", "F", "D", "B", "S", "I", "J"};
+        if (insn.in.operand < 4 || insn.in.operand > 11)
+            return Fail("newarray of an unknown type");
+        type = std::string("[") + kTypes[insn.in.operand - 4];
+    } else {
+        std::string_view name;
+        if (!m_context.pool->ClassName(insn.in.operand, name))
+            return Fail("an array of no class");
+        type = op == 189 ? "[" + ClassDescriptor(name) : std::string(name);
+        if (op == 197)
+            dims = insn.in.operand2;
+    }
+    if (!IsFieldDescriptor(type) || dims < 1 || static_cast<std::size_t>(dims) > type.find_first_not_of('['))
+        return Fail("an array type that cannot be");
+    std::vector<ExpressionPtr> lengths(static_cast<std::size_t>(dims));
+    for (int i = dims; i-- > 0;) {
+        if (!Pop(stack, lengths[static_cast<std::size_t>(i)]))
+            return false;
+        if (KindOf(lengths[static_cast<std::size_t>(i)]->type) != 'I')
+            return Fail("an array length that is no int");
+    }
+    return Push(stack, MakeExpression(EExpression::newArray, type, lengths));
+}
+
+bool CMethodDecompiler::CheckType(const SInsn& insn, Stack& stack)
+{
+    std::string_view name;
+    ExpressionPtr a;
+    if (!m_context.pool->ClassName(insn.in.operand, name) || !Pop(stack, a))
+        return Fail("checkcast or instanceof names no class");
+    if (KindOf(a->type) != 'A' || a->kind == EExpression::uninitialized)
+        return Fail("a cast of a value that is no object");
+    const std::string type = ClassDescriptor(name);
+    if (!IsFieldDescriptor(type))
+        return Fail("a cast to no type");
+    if (m_context.names->IsUnnameable(name))
+        return Fail("a cast to an anonymous or local class");
+    if (insn.in.opcode == 192)
+        return Push(stack, MakeExpression(EExpression::cast, type, {a}));
+    auto e = MakeExpression(EExpression::instanceOf, "Z", {a});
+    e->text = type;
+    return Push(stack, e);
 }
 
 bool CMethodDecompiler::ConditionOf(int index, Stack& stack, ExpressionPtr& cond)
@@ -1852,9 +1886,7 @@ bool CMethodDecompiler::Try(int index, int end, const std::vector<int>& follows,
         parameter.typeFromTable = true;
         parameter.type = ClassDescriptor(c.types.front());
         parameter.name = "ex";
-        c.variable = static_cast<int>(m_variables.size());
-        m_variables.push_back(parameter);
-        m_storeTypes.emplace_back();
+        c.variable = AddVariable(parameter);
         int bodyStart = h + 1;
         if (op == 58 || (op >= 75 && op <= 78)) {
             const int slot = static_cast<int>(op == 58 ? first.in.operand : op - 75);

@@ -86,7 +86,27 @@ private:
     bool Attempt(SMethodBody& out);
     bool Region(int begin, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
                 bool expressionOnly);
+    // One instruction on the simulated stack, by family: constants, loads and stores of locals
+    // and array elements, the stack's own operations, arithmetic, then fields, calls, new and casts.
     bool Step(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool PushConstant(const SInsn& insn, Stack& stack);
+    bool LoadConstant(long poolIndex, Stack& stack);
+    bool LoadLocal(int index, int slot, char kind, Stack& stack);
+    bool LoadElement(std::uint8_t op, Stack& stack);
+    bool StoreElement(Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool StackOperation(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool Drop(bool twoWords, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool Arithmetic(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool Binary(const char* text, std::string type, Stack& stack);
+    bool Negation(std::string type, Stack& stack);
+    bool Convert(const char* type, Stack& stack);
+    bool Increment(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool ObjectOperation(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool AccessField(int index, bool isStatic, bool isPut, Stack& stack, std::vector<SStatement>& out,
+                     bool expressionOnly);
+    bool NewObject(const SInsn& insn, Stack& stack);
+    bool NewArray(const SInsn& insn, Stack& stack);
+    bool CheckType(const SInsn& insn, Stack& stack);
     bool Loop(int head, int end, Stack& stack, std::vector<SStatement>& out, int& next);
     bool LoopBody(int head, int last, int continueAt, std::vector<SStatement>& body, SBreakable& breakable);
     bool Conditional(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
@@ -103,6 +123,10 @@ private:
     // Puts every value on the stack that a statement could change or reorder into a temporary first.
     bool Spill(Stack& stack, std::vector<SStatement>& out, int writtenVariable);
     bool Emit(Stack& stack, std::vector<SStatement>& out, SStatement statement, int writtenVariable);
+    // An expression's value as a statement of its own, or the failure inside an expression.
+    bool EmitExpression(ExpressionPtr e, int writtenVariable, Stack& stack, std::vector<SStatement>& out,
+                        bool expressionOnly);
+    bool Push(Stack& stack, ExpressionPtr e);
     bool Pop(Stack& stack, ExpressionPtr& value);
     bool Invoke(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     bool InvokeDynamic(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
@@ -111,6 +135,9 @@ private:
     bool StoreLocal(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     bool Duplicate(int index, int words, int skip, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     int Variable(int slot, char kind, int index, bool store);
+    int AddVariable(SVariable variable);
+    // A new local of type declared with value; the local's expression is returned.
+    ExpressionPtr DeclareTemporary(const ExpressionPtr& value, std::string type, std::vector<SStatement>& out);
     bool CheckDepth(const ExpressionPtr& e);
     bool IsLoopHeadCandidate(int index, int end, int& last) const;
     bool StartsTry(int index) const;
