@@ -44,6 +44,56 @@ std::int64_t CInstructionReader::CaseTarget(const SInstruction& insn, std::uint3
     return static_cast<std::int64_t>(insn.pc) + ReadS4(pos);
 }
 
+bool CInstructionReader::ReadWide(CByteCursor& cur, SInstruction& insn)
+{
+    const std::uint32_t pc = insn.pc;
+    const std::uint8_t modified = cur.ReadU1();
+    if (!cur.Ok())
+        return Fault(pc, "the code ends after wide");
+    insn.name = WideName(modified);
+    if (insn.name.empty())
+        return Fault(pc, "wide cannot modify " +
+                             (OpcodeOf(modified).kind == OperandKind::unknown ? "the unknown opcode " + Hex(modified)
+                                                                              : std::string(OpcodeOf(modified).name)));
+    insn.opcode = modified;
+    insn.kind = OpcodeOf(modified).kind;
+    insn.operand = cur.ReadU2();
+    if (insn.kind == OperandKind::localIncrement)
+        insn.operand2 = static_cast<std::int16_t>(cur.ReadU2());
+    return true;
+}
+
+bool CInstructionReader::ReadSwitch(CByteCursor& cur, SInstruction& insn)
+{
+    const std::uint32_t pc = insn.pc;
+    const bool table = insn.kind == OperandKind::tableSwitch;
+    if (!cur.Skip(Aligned(m_pos + 1) - (m_pos + 1)))
+        return Fault(pc, "the code ends inside the padding of " + std::string(insn.name));
+    insn.defaultTarget = static_cast<std::int64_t>(pc) + static_cast<std::int32_t>(cur.ReadU4());
+    std::uint64_t entries = 0;
+    if (table) {
+        insn.low = static_cast<std::int32_t>(cur.ReadU4());
+        insn.high = static_cast<std::int32_t>(cur.ReadU4());
+        if (cur.Ok() && insn.low > insn.high)
+            return Fault(pc, "tableswitch has low " + std::to_string(insn.low) + " above high " +
+                                 std::to_string(insn.high));
+        entries = static_cast<std::uint64_t>(static_cast<std::int64_t>(insn.high) - insn.low + 1);
+    } else {
+        const auto pairs = static_cast<std::int32_t>(cur.ReadU4());
+        if (cur.Ok() && pairs < 0)
+            return Fault(pc, "lookupswitch has the negative pair count " + std::to_string(pairs));
+        entries = static_cast<std::uint64_t>(pairs);
+    }
+    if (!cur.Ok())
+        return Fault(pc, "the code ends inside the header of " + std::string(insn.name));
+    insn.tablePos = cur.Pos();
+    if (!cur.Skip(entries * (table ? 4 : 8)))
+        return Fault(pc, "the " + std::to_string(entries) + (table ? " jump offsets" : " match pairs") + " of " +
+                             std::string(insn.name) + " run past the end of the code");
+    insn.caseCount = static_cast<std::uint32_t>(entries);
+    return true;
+}
+
 bool CInstructionReader::Next(SInstruction& out)
 {
     if (m_pos >= m_code.size())
@@ -63,19 +113,8 @@ bool CInstructionReader::Next(SInstruction& out)
         return Fault(pc, "unknown opcode " + Hex(insn.opcode));
 
     if (insn.kind == OperandKind::wide) {
-        const std::uint8_t modified = cur.ReadU1();
-        if (!cur.Ok())
-            return Fault(pc, "the code ends after wide");
-        insn.name = WideName(modified);
-        if (insn.name.empty())
-            return Fault(pc, "wide cannot modify " +
-                                 (OpcodeOf(modified).kind == OperandKind::unknown ? "the unknown opcode " + Hex(modified)
-                                                                                  : std::string(OpcodeOf(modified).name)));
-        insn.opcode = modified;
-        insn.kind = OpcodeOf(modified).kind;
-        insn.operand = cur.ReadU2();
-        if (insn.kind == OperandKind::localIncrement)
-            insn.operand2 = static_cast<std::int16_t>(cur.ReadU2());
+        if (!ReadWide(cur, insn))
+            return false;
     } else {
         switch (insn.kind) {
         case OperandKind::none:
@@ -119,34 +158,10 @@ bool CInstructionReader::Next(SInstruction& out)
             insn.operand = static_cast<std::int64_t>(pc) + static_cast<std::int32_t>(cur.ReadU4());
             break;
         case OperandKind::tableSwitch:
-        case OperandKind::lookupSwitch: {
-            const bool table = insn.kind == OperandKind::tableSwitch;
-            if (!cur.Skip(Aligned(m_pos + 1) - (m_pos + 1)))
-                return Fault(pc, "the code ends inside the padding of " + std::string(insn.name));
-            insn.defaultTarget = static_cast<std::int64_t>(pc) + static_cast<std::int32_t>(cur.ReadU4());
-            std::uint64_t entries = 0;
-            if (table) {
-                insn.low = static_cast<std::int32_t>(cur.ReadU4());
-                insn.high = static_cast<std::int32_t>(cur.ReadU4());
-                if (cur.Ok() && insn.low > insn.high)
-                    return Fault(pc, "tableswitch has low " + std::to_string(insn.low) + " above high " +
-                                         std::to_string(insn.high));
-                entries = static_cast<std::uint64_t>(static_cast<std::int64_t>(insn.high) - insn.low + 1);
-            } else {
-                const auto pairs = static_cast<std::int32_t>(cur.ReadU4());
-                if (cur.Ok() && pairs < 0)
-                    return Fault(pc, "lookupswitch has the negative pair count " + std::to_string(pairs));
-                entries = static_cast<std::uint64_t>(pairs);
-            }
-            if (!cur.Ok())
-                return Fault(pc, "the code ends inside the header of " + std::string(insn.name));
-            insn.tablePos = cur.Pos();
-            if (!cur.Skip(entries * (table ? 4 : 8)))
-                return Fault(pc, "the " + std::to_string(entries) + (table ? " jump offsets" : " match pairs") +
-                                     " of " + std::string(insn.name) + " run past the end of the code");
-            insn.caseCount = static_cast<std::uint32_t>(entries);
+        case OperandKind::lookupSwitch:
+            if (!ReadSwitch(cur, insn))
+                return false;
             break;
-        }
         case OperandKind::wide:
         case OperandKind::unknown:
             break;

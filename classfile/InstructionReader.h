@@ -50,6 +50,9 @@ public:
 private:
     bool Fault(std::uint32_t pc, std::string reason);
     std::int32_t ReadS4(std::size_t pos) const;
+    // The operands of wide and of the switches, read at cur (insn's opcode read).
+    bool ReadWide(CByteCursor& cur, SInstruction& insn);
+    bool ReadSwitch(CByteCursor& cur, SInstruction& insn);
 
     std::span<const std::uint8_t> m_code;
     std::size_t m_pos = 0;

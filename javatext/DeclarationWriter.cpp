@@ -103,56 +103,72 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
         return {};
     const CJavaMember& member = m_class.m_members[index];
     const SMemberAttributes& attributes = m_attributes.Member(index);
-    const bool isField = member.m_kind == kindField;
-    const SOwner owner{isField ? "field" : "method", static_cast<long>(index)};
-    auto signatureProblem = [&](const CSignatureParser& parser) {
-        SignatureProblem(m_attributes.Index().FindMemberAttribute(index, "Signature"), owner, parser.ErrorPos(),
-                         parser.Error());
-    };
     // Room for the usual declaration at once: modifiers, the name, and types a little longer than their descriptors.
     std::string out;
     out.reserve(48 + member.m_name.size() + 2 * std::max(member.m_descriptor.size(), attributes.signature.size()));
+    if (member.m_kind == kindField)
+        AppendField(index, out);
+    else
+        AppendMethod(index, out);
+    return out;
+}
 
-    if (isField) {
-        AppendFlagWords(out, member.m_access, kFieldModifierWords);
-        std::string type;
-        const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().MemberAttributes(index), owner.Text());
-        if (!attributes.signature.empty()) {
-            CSignatureParser parser(attributes.signature, m_bVerbose);
-            if (!placer.Empty())
-                parser.SetAnnotator(&placer);
-            if (!parser.ParseField(type)) {
-                signatureProblem(parser);
-                type.clear();
-            }
-        } else if (!placer.Empty()) {
-            // The descriptor read as a signature, so that its types carry their annotations.
-            CSignatureParser parser(member.m_descriptor);
+SOwner CDeclarationWriter::MemberOwner(std::size_t index) const
+{
+    return {m_class.m_members[index].m_kind == kindField ? "field" : "method", static_cast<long>(index)};
+}
+
+void CDeclarationWriter::MemberSignatureProblem(std::size_t index, const CSignatureParser& parser)
+{
+    SignatureProblem(m_attributes.Index().FindMemberAttribute(index, "Signature"), MemberOwner(index),
+                     parser.ErrorPos(), parser.Error());
+}
+
+void CDeclarationWriter::AppendField(std::size_t index, std::string& out)
+{
+    const CJavaMember& member = m_class.m_members[index];
+    const SMemberAttributes& attributes = m_attributes.Member(index);
+    AppendFlagWords(out, member.m_access, kFieldModifierWords);
+    std::string type;
+    const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().MemberAttributes(index), MemberOwner(index).Text());
+    if (!attributes.signature.empty()) {
+        CSignatureParser parser(attributes.signature, m_bVerbose);
+        if (!placer.Empty())
             parser.SetAnnotator(&placer);
-            if (!parser.ParseType(type))
-                type.clear();
+        if (!parser.ParseField(type)) {
+            MemberSignatureProblem(index, parser);
+            type.clear();
         }
-        if (type.empty()) {
-            std::size_t pos = 0;
-            AppendDescriptorType(out, member.m_descriptor, pos, true);
-        } else {
-            out += type;
-        }
-        out += ' ';
-        out += member.m_name;
-        return out;
+    } else if (!placer.Empty()) {
+        // The descriptor read as a signature, so that its types carry their annotations.
+        CSignatureParser parser(member.m_descriptor);
+        parser.SetAnnotator(&placer);
+        if (!parser.ParseType(type))
+            type.clear();
     }
+    if (type.empty()) {
+        std::size_t pos = 0;
+        AppendDescriptorType(out, member.m_descriptor, pos, true);
+    } else {
+        out += type;
+    }
+    out += ' ';
+    out += member.m_name;
+}
 
-    SMethodSignature signature;
+bool CDeclarationWriter::ReadMethodSignature(std::size_t index, const CTypeAnnotationPlacer& placer,
+                                             SMethodSignature& signature)
+{
+    const CJavaMember& member = m_class.m_members[index];
+    const SMemberAttributes& attributes = m_attributes.Member(index);
     bool generic = false;
-    const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().MemberAttributes(index), owner.Text());
     if (!attributes.signature.empty()) {
         CSignatureParser parser(attributes.signature, m_bVerbose);
         if (!placer.Empty())
             parser.SetAnnotator(&placer);
         generic = parser.ParseMethod(signature);
         if (!generic) {
-            signatureProblem(parser);
+            MemberSignatureProblem(index, parser);
             signature = {};
         }
     }
@@ -164,6 +180,15 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
         if (!generic)
             signature = {};
     }
+    return generic;
+}
+
+void CDeclarationWriter::AppendMethod(std::size_t index, std::string& out)
+{
+    const CJavaMember& member = m_class.m_members[index];
+    SMethodSignature signature;
+    const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().MemberAttributes(index), MemberOwner(index).Text());
+    const bool generic = ReadMethodSignature(index, placer, signature);
     // Without a signature the types are written straight from the descriptor.
     const std::string_view d = member.m_descriptor;
 
@@ -180,7 +205,7 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
 
     if (isInitializer) {
         out += "{}";
-        return out;
+        return;
     }
     if (member.m_name == "<init>") {
         out += m_class.m_thisName;
@@ -206,25 +231,29 @@ std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
         if (last != std::string::npos && last > open)
             out.replace(last, 2, "...");
     }
+    AppendThrows(m_attributes.Member(index), signature, placer, out);
+}
 
+void CDeclarationWriter::AppendThrows(const SMemberAttributes& attributes, const SMethodSignature& signature,
+                                      const CTypeAnnotationPlacer& placer, std::string& out)
+{
     // javap writes a throws clause when the Exceptions attribute is there, from the signature when it has one.
-    if (attributes.hasExceptions) {
-        out += " throws ";
-        if (!signature.throws.empty()) {
-            out += signature.throws;
-        } else {
-            for (std::size_t i = 0; i < attributes.exceptions.size(); ++i) {
-                if (CutAtMaxText(out))
-                    break;
-                if (i)
-                    out += ", ";
-                if (!placer.Empty())
-                    placer.Append(out, {STypeSite::throwsClause, static_cast<int>(i), 0}, {});
-                AppendDottedName(out, attributes.exceptions[i]);
-            }
-        }
+    if (!attributes.hasExceptions)
+        return;
+    out += " throws ";
+    if (!signature.throws.empty()) {
+        out += signature.throws;
+        return;
     }
-    return out;
+    for (std::size_t i = 0; i < attributes.exceptions.size(); ++i) {
+        if (CutAtMaxText(out))
+            break;
+        if (i)
+            out += ", ";
+        if (!placer.Empty())
+            placer.Append(out, {STypeSite::throwsClause, static_cast<int>(i), 0}, {});
+        AppendDottedName(out, attributes.exceptions[i]);
+    }
 }
 
 CTypeAnnotationPlacer CDeclarationWriter::Placer(std::span<const SAttribute> attributes, const std::string& owner)

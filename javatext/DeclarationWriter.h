@@ -52,6 +52,16 @@ private:
     class CTypeAnnotationPlacer Placer(std::span<const SAttribute> attributes, const std::string& owner);
     void SignatureProblem(const SAttribute* attribute, const SOwner& owner, std::size_t at,
                           const std::string& reason);
+    SOwner MemberOwner(std::size_t member) const;
+    void MemberSignatureProblem(std::size_t member, const class CSignatureParser& parser);
+    void AppendField(std::size_t member, std::string& out);
+    void AppendMethod(std::size_t member, std::string& out);
+    // A method's signature, or its descriptor read as one where type annotations are written;
+    // false when neither gives one (the descriptor's types are written then).
+    bool ReadMethodSignature(std::size_t member, const class CTypeAnnotationPlacer& placer,
+                             struct SMethodSignature& signature);
+    void AppendThrows(const SMemberAttributes& attributes, const SMethodSignature& signature,
+                      const CTypeAnnotationPlacer& placer, std::string& out);
 
     const CJavaClass& m_class;
     const CClassAttributes& m_attributes;

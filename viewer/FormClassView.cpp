@@ -103,6 +103,23 @@ void CFormClassView::BuildForm()
     QWidget* form = m_pForm;
     form->setObjectName(ResourceName(IDD_FORMCLASSVIEW));
 
+    BuildHeader(form);
+    BuildInterfaceList(form);
+    BuildMemberList(form);
+
+    setWidget(form);
+    setFocusProxy(m_ctlMembers);
+    ApplyZoom();
+    SetColumnWidth(Zoomed(kInitialColumnWidth));
+    // A width the user drags to is the column's own from then on.
+    connect(m_ctlMembers->header(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (section == 0 && !m_bSizingColumn)
+            m_columnWidth = size;
+    });
+}
+
+void CFormClassView::BuildHeader(QWidget* form)
+{
     // Group boxes first, so the controls they frame lie above them.
     auto* thisClass = new QGroupBox(tr("This class"), form);
     Place(thisClass, {8, 7, 204, 64});
@@ -141,7 +158,10 @@ void CFormClassView::BuildForm()
     m_ctlAccess = addText(IDC_ACCESS, QT_TR_NOOP("Access"), 46);
     addLabel(QT_TR_NOOP("Version:"), 45, 56, 26, 8);
     m_ctlVersion = addText(IDC_VERSION, QT_TR_NOOP("Version"), 56);
+}
 
+void CFormClassView::BuildInterfaceList(QWidget* form)
+{
     m_pInterfaceModel = new CInterfaceListModel(this);
     m_ctlInterfaces = new QListView(form);
     m_ctlInterfaces->setObjectName(ResourceName(IDC_INTERFACES));
@@ -157,7 +177,10 @@ void CFormClassView::BuildForm()
     m_ctlInterfaces->setUniformItemSizes(true);
     m_ctlInterfaces->setTextElideMode(Qt::ElideNone);
     connect(m_ctlInterfaces, &QAbstractItemView::activated, this, &CFormClassView::OnInterfaceActivated);
+}
 
+void CFormClassView::BuildMemberList(QWidget* form)
+{
     m_imageList.Create();
     m_pMemberModel = new CMemberListModel(m_imageList, this);
     m_ctlMembers = new QTreeView(form);
@@ -193,16 +216,6 @@ void CFormClassView::BuildForm()
         UpdateDetailsPane();
     });
     m_pMemberModel->SetHideGenerated(m_bHideGenerated);
-
-    setWidget(form);
-    setFocusProxy(m_ctlMembers);
-    ApplyZoom();
-    SetColumnWidth(Zoomed(kInitialColumnWidth));
-    // A width the user drags to is the column's own from then on.
-    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-        if (section == 0 && !m_bSizingColumn)
-            m_columnWidth = size;
-    });
 }
 
 void CFormClassView::SetColumnWidth(int width)

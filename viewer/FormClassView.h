@@ -133,6 +133,10 @@ private:
     };
 
     void BuildForm();
+    // The form's parts, in the order they lie on it: the class's header, its interfaces, its members.
+    void BuildHeader(QWidget* form);
+    void BuildInterfaceList(QWidget* form);
+    void BuildMemberList(QWidget* form);
     void Place(QWidget* control, const QRect& units, int grow = growNone);
     // The form's font at the zoom, and the icons and places that follow from it.
     void ApplyZoom();
