@@ -56,6 +56,63 @@ private:
     std::string m_reason;
 };
 
+// The kinds of entry an instruction's pool operand must name, and how its reason puts them;
+// 0 for an instruction that takes none.
+struct SOperandKinds {
+    std::uint32_t tags = 0;
+    std::string_view wanted;
+};
+SOperandKinds OperandKinds(std::uint8_t opcode)
+{
+    using Pool = CConstantPool;
+    switch (opcode) {
+    case 0x12:  // ldc
+    case 0x13:  // ldc_w
+        return {CPoolText::Kinds({Pool::tagInteger, Pool::tagFloat, Pool::tagString, Pool::tagClass,
+                                  Pool::tagMethodType, Pool::tagMethodHandle, Pool::tagDynamic}),
+                "an Integer, Float, String, Class, MethodType, MethodHandle or Dynamic"};
+    case 0x14:  // ldc2_w
+        return {CPoolText::Kinds({Pool::tagLong, Pool::tagDouble, Pool::tagDynamic}), "a Long, Double or Dynamic"};
+    case 0xb2:  // getstatic
+    case 0xb3:  // putstatic
+    case 0xb4:  // getfield
+    case 0xb5:  // putfield
+        return {CPoolText::Kinds({Pool::tagFieldref}), "a Fieldref"};
+    case 0xb6:  // invokevirtual
+        return {CPoolText::Kinds({Pool::tagMethodref}), "a Methodref"};
+    case 0xb7:  // invokespecial
+    case 0xb8:  // invokestatic
+        return {CPoolText::Kinds({Pool::tagMethodref, Pool::tagInterfaceMethodref}), "a Methodref or InterfaceMethodref"};
+    case 0xb9:  // invokeinterface
+        return {CPoolText::Kinds({Pool::tagInterfaceMethodref}), "an InterfaceMethodref"};
+    case 0xba:  // invokedynamic
+        return {CPoolText::Kinds({Pool::tagInvokeDynamic}), "an InvokeDynamic"};
+    case 0xbb:  // new
+    case 0xbd:  // anewarray
+    case 0xc0:  // checkcast
+    case 0xc1:  // instanceof
+    case 0xc5:  // multianewarray
+        return {CPoolText::Kinds({Pool::tagClass}), "a Class"};
+    default:
+        return {};
+    }
+}
+
+// An operand that names an entry of another kind than its instruction takes is
+// written as javap writes it (its comment names what the entry is), and told.
+void CheckOperandKind(const SInstruction& insn, const CPoolText& pool, std::string* pDangling)
+{
+    if (!pDangling)
+        return;
+    const SOperandKinds kinds = OperandKinds(insn.opcode);
+    if (kinds.tags == 0)
+        return;
+    std::string user(insn.name);
+    user += " needs ";
+    user += kinds.wanted;
+    pool.CheckKind(static_cast<long>(insn.operand), kinds.tags, user, pDangling);
+}
+
 void Comment(std::string& out, std::size_t lineStart, std::size_t indent, const CPoolText& pool, long index,
              std::string* pDangling)
 {
@@ -107,6 +164,7 @@ void AppendInstruction(std::string& out, const SInstruction& insn, const CInstru
         break;
     case OperandKind::pool1:
     case OperandKind::pool2:
+        CheckOperandKind(insn, pool, pDangling);
         out += '#';
         AppendDecimal(out, insn.operand);
         Comment(out, lineStart, indent, pool, static_cast<long>(insn.operand), pDangling);
@@ -114,6 +172,7 @@ void AppendInstruction(std::string& out, const SInstruction& insn, const CInstru
     case OperandKind::poolCount:
     case OperandKind::poolZero:
     case OperandKind::poolDims:
+        CheckOperandKind(insn, pool, pDangling);
         out += '#';
         AppendDecimal(out, insn.operand);
         out += ",  ";
@@ -278,6 +337,8 @@ void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t 
         out += "any";
     } else {
         out += "Class ";
+        pool.CheckKind(handler.catchType, CPoolText::Kinds({CConstantPool::tagClass}), "a catch type needs a Class",
+                       pDangling);
         pool.AppendValue(out, handler.catchType, pDangling);
     }
 }
@@ -291,6 +352,9 @@ void AppendLocalVariableRow(std::string& out, const CCodeAttribute::SLocalVariab
     out += ' ';
     AppendDecimal(out, local.slot, 5);
     out += ' ';
+    constexpr std::uint32_t kUtf8 = CPoolText::Kinds({CConstantPool::tagUtf8});
+    pool.CheckKind(local.nameIndex, kUtf8, "a local variable's name needs a Utf8", pDangling);
+    pool.CheckKind(local.descriptorIndex, kUtf8, "a local variable's type needs a Utf8", pDangling);
     std::string name;
     pool.AppendValue(name, local.nameIndex, pDangling);
     const std::size_t characters = Characters(name);

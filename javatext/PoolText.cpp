@@ -207,6 +207,20 @@ void CPoolText::AppendValue(std::string& out, long index, std::string* pDangling
     }
 }
 
+void CPoolText::CheckKind(long index, std::uint32_t tags, std::string_view user, std::string* pDangling) const
+{
+    if (!pDangling || !pDangling->empty() || m_pool.GetEntry(index) == CConstantPool::kNoEntry)
+        return;
+    const std::uint8_t tag = m_pool.TagOf(index);
+    if (tags >> tag & 1)
+        return;
+    const std::string_view name = TagName(tag);
+    *pDangling = '#' + std::to_string(index) + (name.starts_with('I') ? " is an " : " is a ");
+    *pDangling += name;
+    *pDangling += " entry where ";
+    *pDangling += user;
+}
+
 void CPoolText::AppendComment(std::string& out, long index, std::string* pDangling) const
 {
     if (m_pool.GetEntry(index) == CConstantPool::kNoEntry) {

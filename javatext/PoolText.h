@@ -4,8 +4,10 @@
 #include "ConstantPool.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A class's constant pool put into words as the JDK's javap writes it: the
@@ -26,6 +28,18 @@ public:
     void AppendComment(std::string& out, long index, std::string* pDangling = nullptr) const;
     // What javap calls the entry's string value: the comment without the kind word.
     void AppendValue(std::string& out, long index, std::string* pDangling = nullptr) const;
+    // Says in *pDangling (when given and still empty) that the entry at index is not of
+    // the kinds whose bits (1 << tag) are in tags, where user needs one of them: "#5 is a
+    // Utf8 entry where getfield needs a Fieldref". An index that names no entry is left
+    // to the functions that write it.
+    void CheckKind(long index, std::uint32_t tags, std::string_view user, std::string* pDangling) const;
+    static constexpr std::uint32_t Kinds(std::initializer_list<std::uint8_t> tags)
+    {
+        std::uint32_t bits = 0;
+        for (const std::uint8_t tag : tags)
+            bits |= std::uint32_t{1} << tag;
+        return bits;
+    }
 
     // The "Constant pool:" line and one line per entry, each ending in a newline;
     // each entry that names what the pool does not hold goes to *pDangling

@@ -4,6 +4,7 @@
 #include "DeclarationWriter.h"
 #include "Fixtures.h"
 #include "JavaClass.h"
+#include "Javap.h"
 #include "ModifiedUtf8.h"
 #include "ProgramRun.h"
 #include "Requirement.h"
@@ -353,6 +354,94 @@ TEST_F(PrintEndToEndTest, DanglingReferencesAreDamageWhereTheyAreRead)
     // The text is javap's, as it was.
     const SProgramRun written = RunProgram(TESSARIN_BINARY, {"--print", "--code", path});
     EXPECT_NE(written.out.find("getfield      #65535              // #65535"), std::string::npos) << written.out;
+}
+
+// An operand naming an entry of another kind than its instruction takes is written as
+// javap writes it (the comment names what the entry is) and told as a dangling one is.
+TEST_F(PrintEndToEndTest, OperandsOfTheWrongKindAreDamageWhereTheyAreRead)
+{
+    CClassBuilder builder("p/Mistyped");
+    const std::uint16_t text = builder.Utf8("text");
+    const std::uint16_t owner = builder.Class("p/Other");
+    const std::uint16_t wide = builder.Long(7);
+    const std::uint16_t field = builder.Fieldref(owner, builder.NameAndType(builder.Utf8("f"), builder.Utf8("I")));
+    std::vector<std::uint8_t> code = {0x2a};  // aload_0
+    for (const auto& [opcode, index] : {std::pair<std::uint8_t, std::uint16_t>{0xb4, text},  // getfield, byte 1
+                                        {0xb6, owner},                                        // invokevirtual, 4
+                                        {0x13, wide},                                         // ldc_w, 7
+                                        {0xbb, field}})                                       // new, 10
+        code.insert(code.end(), {opcode, static_cast<std::uint8_t>(index >> 8), static_cast<std::uint8_t>(index)});
+    code.push_back(0xb1);  // return
+    const std::vector<std::uint8_t> body = CClassBuilder::CodeBody(2, 1, code, {{0, 1, 1, text}});
+    builder.Method(0x0001, "run", "()V", {builder.Attribute("Code", body)});
+    const std::vector<std::uint8_t> image = builder.Build();
+    const std::string path = (s_dir / "Mistyped.class").string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                static_cast<std::streamsize>(image.size()));
+    const std::string told = "tessarin: " + path + ": the code of method 0";
+    const std::string t = std::to_string(text);
+    const std::string err =
+        told + " at byte 1: #" + t + " is a Utf8 entry where getfield needs a Fieldref\n" +
+        told + " at byte 4: #" + std::to_string(owner) + " is a Class entry where invokevirtual needs a Methodref\n" +
+        told + " at byte 7: #" + std::to_string(wide) +
+        " is a Long entry where ldc_w needs an Integer, Float, String, Class, MethodType, MethodHandle or Dynamic\n" +
+        told + " at byte 10: #" + std::to_string(field) + " is a Fieldref entry where new needs a Class\n" +
+        told + ", exception table row 0: #" + t + " is a Utf8 entry where a catch type needs a Class\n";
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    } kCases[] = {
+        {{"--print"}, 0, ""},
+        {{"--print", "--pool"}, 0, ""},
+        {{"--print", "--code"}, 1, err},
+        {{"--print", "--format=json", "--code"}, 1, err},
+        // The find modes read the pool, whose entries are all of the kinds they name.
+        {{"--find-refs", "p.Other"}, 0, ""},
+    };
+    for (const auto& c : kCases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(path);
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back();
+        EXPECT_EQ(run.err, c.err) << c.args.back();
+    }
+    // The text is javap's, as it was: each comment says what the entry is.
+    if (FindJavap().empty())
+        TESSARIN_REQUIREMENT_MISSING("no javap found");
+    const std::vector<std::string> sections = JavapCodeSections(RunJavap({"-c", "-p", path}));
+    ASSERT_EQ(sections.size(), 1u);
+    const SProgramRun written = RunProgram(TESSARIN_BINARY, {"--print", "--code", path});
+    EXPECT_EQ(SquashBlanks(written.out.substr(written.out.find("    Code:"))), SquashBlanks(sections[0]));
+}
+
+// In what the find modes read, the pool, an entry naming one of another kind is told
+// as one naming nothing is, with the find modes' status.
+TEST_F(PrintEndToEndTest, FindModesTellPoolEntriesOfTheWrongKind)
+{
+    CClassBuilder builder("p/Crossed");
+    const std::uint16_t name = builder.Utf8("p/Other");
+    const std::uint16_t string = builder.String(builder.Class("p/Named"));
+    const std::uint16_t method = builder.Methodref(name, builder.NameAndType(builder.Utf8("m"), builder.Utf8("()V")));
+    const std::vector<std::uint8_t> image = builder.Build();
+    const std::string path = (s_dir / "Crossed.class").string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                static_cast<std::streamsize>(image.size()));
+    const std::string told = "tessarin: " + path + ": constant pool entry #";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } kCases[] = {
+        {{"--find-refs", "p.Other"}, told + std::to_string(method) + " names no class at #" + std::to_string(name) + "\n"},
+        {{"--find-string", "p"}, told + std::to_string(string) + " (String) names no Utf8 entry\n"},
+    };
+    for (const auto& c : kCases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(path);
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+        EXPECT_EQ(run.exitCode, 2) << c.args.front();
+        EXPECT_EQ(run.err, c.err) << c.args.front();
+    }
 }
 
 // A signature that does not parse is written as its descriptor; the modes that
