@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+class CJavaClass;
 class CPoolReader;
 class CSourceNames;
 
@@ -16,6 +19,9 @@ struct SClassContext {
     std::string outerClass;  // slashed
     const CPoolReader* pool = nullptr;
     const CSourceNames* names = nullptr;
+    // Another class of the same file by its slashed name (a nested class, or a sibling such as the
+    // Outer$1 that holds an enum switch's table); null when it is not at hand.
+    std::function<const CJavaClass*(std::string_view)> lookup;
 
     struct SField {
         bool isStatic = false;

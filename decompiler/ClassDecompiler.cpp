@@ -150,6 +150,41 @@ std::string ParameterList(const std::vector<std::string>& types)
     return out;
 }
 
+// The parts of a method's Signature, when it matches the descriptor's parameters.
+struct SMethodSignature {
+    bool ok = false;
+    std::string typeParameters;
+    std::vector<std::string> parameters;
+    std::string returnType;
+    std::vector<std::string> throws;
+};
+
+SMethodSignature ReadMethodSignature(std::string_view signature, const CSourceNames& names)
+{
+    SMethodSignature out;
+    if (!signature.empty())
+        out.ok = CGenericSignature(signature, names).ReadMethod(out.typeParameters, out.parameters, out.returnType,
+                                                               out.throws);
+    return out;
+}
+
+// The bytecode of a method in a comment, headed by why it was not decompiled.
+std::string BytecodeComment(const std::string& pad, const std::string& reason, const std::string& bytecode)
+{
+    std::string out = pad + "/* not decompiled: " + CommentText(ModifiedUtf8ToUtf8(reason)) + "\n";
+    std::size_t start = 0;
+    while (start < bytecode.size()) {
+        std::size_t end = bytecode.find('\n', start);
+        if (end == std::string::npos)
+            end = bytecode.size();
+        out += pad + CommentText(std::string_view(bytecode).substr(start, end - start)) + "\n";
+        start = end + 1;
+    }
+    return out + pad + "*/\n";
+}
+
+const char* const kThrowNotDecompiled = "throw new java.lang.UnsupportedOperationException(\"not decompiled\");\n";
+
 // Everything one class of the unit needs while it is written.
 struct SClassParts {
     CAttributeIndex index;
@@ -164,6 +199,71 @@ struct SClassParts {
 };
 
 }  // namespace
+
+// One class of the unit while it is written: what it is, what its members need, and its text so far.
+struct CClassDecompiler::SWriting {
+    const CJavaClass& javaClass;
+    SClassParts parts;
+    const SClassAttributes& attributes;
+    CSourceNames names;
+    SClassContext context;
+    std::string thisName;
+    std::string superName;
+    std::string simpleName;
+    std::uint16_t flags = 0;
+    bool nested = false;
+    bool isEnum = false;
+    bool isRecord = false;
+    bool isInner = false;
+    int indent = 0;
+    int depth = 0;
+    std::string pad;
+    std::string pad4;
+    // A record's components: their fields and the canonical constructor's parameters are its header.
+    std::vector<std::string> componentNames;
+    std::string canonical;
+    std::string header;
+    // The names of members and of packages that no local may take.
+    std::set<std::string> reserved;
+    // A static initializer assigns static finals by their simple names, which no local of it may take.
+    std::set<std::string> fieldNames;
+
+    // The enum's constants from its initializer.
+    std::vector<std::string> constants;
+    std::size_t constantsFound = 0;
+    std::string enumArguments = "()";  // default arguments of the first constructor, for constants not decompiled
+    std::string enumConstantsText;
+    std::vector<std::string> fieldLines;
+    // An interface's fields without a constant: javac assigns them in the initializer, which an
+    // interface's source cannot hold, so each takes its value in its declaration.
+    std::vector<std::pair<std::string, std::size_t>> blankInterfaceFields;
+    // Each method, decompiled or fallen back, as text.
+    std::string methodsText;
+
+    SWriting(const CJavaClass& c, int indentIn, int depthIn)
+        : javaClass(c), parts(c), attributes(parts.attributes.Class()), indent(indentIn), depth(depthIn),
+          pad(static_cast<std::size_t>(indentIn), ' '), pad4(static_cast<std::size_t>(indentIn) + 4, ' ')
+    {
+    }
+};
+
+// One method as it is declared: its name, its types and the parameters the source does not declare.
+struct CClassDecompiler::SMethodShape {
+    std::size_t member = 0;
+    std::string name;
+    std::string declaredName;
+    std::vector<std::string> parameters;  // descriptors, hidden ones included
+    std::string returnType;
+    bool isConstructor = false;
+    bool isInitializer = false;
+    // Parameters the source does not declare: an enum's name and ordinal, an inner class's outer instance.
+    std::size_t hidden = 0;
+    std::vector<std::string_view> parameterNames;
+    std::vector<std::string> declared;  // source types of the declared parameters
+    std::string genericTypeParameters;
+    std::string genericReturn;
+    std::vector<std::string> throws;
+};
 
 CClassDecompiler::CClassDecompiler(const CJavaClass& topLevel, NestedLookup lookup, SDecompileLimits limits)
     : m_class(topLevel), m_lookup(std::move(lookup)), m_limits(limits)
@@ -209,78 +309,87 @@ SSourceUnit CClassDecompiler::Decompile()
 void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass, int indent, int depth,
                                    SSourceUnit& unit)
 {
-    SClassParts parts(javaClass);
-    const SClassAttributes& attributes = parts.attributes.Class();
+    SWriting w(javaClass, indent, depth);
     m_placed.insert(StoredName(javaClass));
-    CSourceNames names;
-    names.Learn(attributes);
+    w.names.Learn(w.attributes);
+    w.thisName = StoredName(javaClass);
+    w.superName = javaClass.m_superName.empty() ? std::string() : StoredName(javaClass, true);
+    w.context.thisName = w.thisName;
+    w.context.superName = w.superName;
+    w.context.pool = &w.parts.pool;
+    w.context.names = &w.names;
+    w.context.lookup = m_lookup;
 
-    const std::string thisName = StoredName(javaClass);
-    const std::string superName = javaClass.m_superName.empty() ? std::string() : StoredName(javaClass, true);
-
-    SClassContext context;
-    context.thisName = thisName;
-    context.superName = superName;
-    context.pool = &parts.pool;
-    context.names = &names;
-
-    std::uint16_t flags = static_cast<std::uint16_t>(javaClass.m_accessFlags);
-    bool nested = false;
-    std::string simpleName;
-    for (const SInnerClass& inner : attributes.innerClasses)
-        if (inner.inner == std::string_view(thisName) && !inner.outer.empty() && !inner.name.empty()) {
-            flags = inner.flags;
-            nested = true;
-            simpleName = CSourceNames::Text(inner.name);
+    w.flags = static_cast<std::uint16_t>(javaClass.m_accessFlags);
+    for (const SInnerClass& inner : w.attributes.innerClasses)
+        if (inner.inner == std::string_view(w.thisName) && !inner.outer.empty() && !inner.name.empty()) {
+            w.flags = inner.flags;
+            w.nested = true;
+            w.simpleName = CSourceNames::Text(inner.name);
         }
-    if (simpleName.empty()) {
-        const std::size_t cut = thisName.find_last_of('/');
-        simpleName = CSourceNames::Text(cut == std::string::npos ? thisName : thisName.substr(cut + 1));
+    if (w.simpleName.empty()) {
+        const std::size_t cut = w.thisName.find_last_of('/');
+        w.simpleName = CSourceNames::Text(cut == std::string::npos ? w.thisName : w.thisName.substr(cut + 1));
     }
-    context.isInterface = (flags & accInterface) != 0;
-    const bool isEnum = (flags & accEnum) != 0 && superName == "java/lang/Enum";
-    const bool isRecord = attributes.isRecord && superName == "java/lang/Record";
-    // A record's components: their fields and the canonical constructor's parameters are its header.
-    std::vector<std::string> componentNames;
-    std::string canonical = "(";
-    std::string header;
-    for (const SRecordComponent& component : attributes.recordComponents) {
-        componentNames.push_back(CSourceNames::Text(component.name));
-        canonical += std::string(component.descriptor);
+    w.context.isInterface = (w.flags & accInterface) != 0;
+    w.isEnum = (w.flags & accEnum) != 0 && w.superName == "java/lang/Enum";
+    w.isRecord = w.attributes.isRecord && w.superName == "java/lang/Record";
+    w.canonical = "(";
+    for (const SRecordComponent& component : w.attributes.recordComponents) {
+        w.componentNames.push_back(CSourceNames::Text(component.name));
+        w.canonical += std::string(component.descriptor);
         std::string type;
-        if (component.signature.empty() || !CGenericSignature(component.signature, names).ReadField(type))
-            type = names.TypeName(component.descriptor);
-        header += (header.empty() ? "" : ", ") + type + " " + componentNames.back();
+        if (component.signature.empty() || !CGenericSignature(component.signature, w.names).ReadField(type))
+            type = w.names.TypeName(component.descriptor);
+        w.header += (w.header.empty() ? "" : ", ") + type + " " + w.componentNames.back();
     }
-    canonical += ")V";
-    const bool isInner = nested && depth > 0 && !(flags & accStatic) && !(flags & accInterface) && !isEnum;
-    const std::string pad(static_cast<std::size_t>(indent), ' ');
-    const std::string pad4(static_cast<std::size_t>(indent) + 4, ' ');
+    w.canonical += ")V";
+    w.isInner = w.nested && depth > 0 && !(w.flags & accStatic) && !(w.flags & accInterface) && !w.isEnum;
 
-    if (nested && depth == 0)
-        out += "// An inner class of " + names.ClassName(names.OuterOf(thisName)) + ", written on its own.\n";
+    if (w.nested && depth == 0)
+        out += "// An inner class of " + w.names.ClassName(w.names.OuterOf(w.thisName)) + ", written on its own.\n";
+    LearnMembers(w);
+    AppendDeclaration(out, w);
+    CollectFields(w);
+    for (std::size_t m = 0; m < javaClass.m_members.size(); ++m)
+        if (javaClass.m_members[m].m_kind == kindMethod)
+            AppendMethod(w, m, unit);
 
-    // The names of members and of packages that no local may take.
-    std::set<std::string> reserved;
-    for (int i = 1; i < parts.index.Pool().Count(); ++i) {
+    if (w.isEnum) {
+        if (w.constantsFound != w.constants.size() || w.enumConstantsText.empty()) {
+            // The initializer fell back: each constant is made with default arguments.
+            w.enumConstantsText.clear();
+            for (const std::string& c : w.constants)
+                w.enumConstantsText += (w.enumConstantsText.empty() ? "" : ",\n") + w.pad4 + c + w.enumArguments;
+        }
+        out += w.enumConstantsText + ";\n";
+    }
+    for (const std::string& line : w.fieldLines)
+        out += line + ";\n";
+    out += w.methodsText;
+    AppendMemberClasses(out, w, unit);
+    out += w.pad + "}\n";
+}
+
+void CClassDecompiler::LearnMembers(SWriting& w) const
+{
+    const CSourceNames& names = w.names;
+    for (int i = 1; i < w.parts.index.Pool().Count(); ++i) {
         std::string_view name;
-        if (parts.pool.ClassName(i, name)) {
+        if (w.parts.pool.ClassName(i, name)) {
             std::size_t start = name.find_first_not_of('[');
             if (start != std::string_view::npos && name[start] == 'L')
                 ++start;
             const std::size_t cut = name.find('/', start);
             if (start != std::string_view::npos && cut != std::string_view::npos)
-                reserved.insert(CSourceNames::Text(name.substr(start, cut - start)));
+                w.reserved.insert(CSourceNames::Text(name.substr(start, cut - start)));
         }
     }
-    // A static initializer assigns static finals by their simple names, which no local of it may take.
-    std::set<std::string> fieldNames;
-    const std::size_t memberCount = javaClass.m_members.size();
-    for (std::size_t m = 0; m < memberCount; ++m) {
-        const CJavaMember& member = javaClass.m_members[m];
-        const SMemberAttributes& memberAttributes = parts.attributes.Member(m);
+    for (std::size_t m = 0; m < w.javaClass.m_members.size(); ++m) {
+        const CJavaMember& member = w.javaClass.m_members[m];
+        const SMemberAttributes& memberAttributes = w.parts.attributes.Member(m);
         if (member.m_kind == kindField) {
-            fieldNames.insert(CSourceNames::Text(member.m_name));
+            w.fieldNames.insert(CSourceNames::Text(member.m_name));
             SClassContext::SField field;
             field.isStatic = (member.m_access & accStatic) != 0;
             field.isFinal = (member.m_access & accFinal) != 0;
@@ -290,501 +399,486 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
                 CGenericSignature(memberAttributes.signature, names).ReadField(generic) &&
                 generic != names.TypeName(member.m_descriptor))
                 field.genericType = generic;
-            context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)] = field;
-            if (isInner && (member.m_access & accSynthetic) && member.m_name.substr(0, 5) == "this$") {
-                context.outerField = std::string(member.m_name);
+            w.context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)] = field;
+            if (w.isInner && (member.m_access & accSynthetic) && member.m_name.substr(0, 5) == "this$") {
+                w.context.outerField = std::string(member.m_name);
                 const std::string_view d = member.m_descriptor;
                 if (d.size() > 2 && d[0] == 'L')
-                    context.outerClass = std::string(d.substr(1, d.size() - 2));
+                    w.context.outerClass = std::string(d.substr(1, d.size() - 2));
             }
-        } else {
-            SClassContext::SMethod method;
-            if (!memberAttributes.signature.empty()) {
-                CGenericSignature signature(memberAttributes.signature, names);
-                std::string typeParameters;
-                std::vector<std::string> generics;
-                std::string returnType;
-                std::vector<std::string> throws;
-                std::vector<std::string> erased;
-                std::string erasedReturn;
-                if (signature.ReadMethod(typeParameters, generics, returnType, throws) &&
-                    ReadMethodDescriptor(member.m_descriptor, erased, erasedReturn) && generics.size() == erased.size()) {
-                    method.usesMethodVariables = !typeParameters.empty();
-                    for (std::size_t p = 0; p < generics.size(); ++p)
-                        method.genericParameters.push_back(generics[p] == names.TypeName(erased[p]) ? std::string()
-                                                                                                   : generics[p]);
-                    if (returnType != names.TypeName(erasedReturn == "V" ? "V" : erasedReturn))
-                        method.genericReturn = returnType;
-                }
-            }
-            context.methods[std::string(member.m_name) + std::string(member.m_descriptor)] = method;
+            continue;
         }
+        SClassContext::SMethod method;
+        const SMethodSignature signature = ReadMethodSignature(memberAttributes.signature, names);
+        std::vector<std::string> erased;
+        std::string erasedReturn;
+        if (signature.ok && ReadMethodDescriptor(member.m_descriptor, erased, erasedReturn) &&
+            signature.parameters.size() == erased.size()) {
+            method.usesMethodVariables = !signature.typeParameters.empty();
+            for (std::size_t p = 0; p < erased.size(); ++p)
+                method.genericParameters.push_back(
+                    signature.parameters[p] == names.TypeName(erased[p]) ? std::string() : signature.parameters[p]);
+            if (signature.returnType != names.TypeName(erasedReturn == "V" ? "V" : erasedReturn))
+                method.genericReturn = signature.returnType;
+        }
+        w.context.methods[std::string(member.m_name) + std::string(member.m_descriptor)] = method;
     }
-    if (isInner && context.outerField.empty()) {
+    if (w.isInner && w.context.outerField.empty()) {
         // Without the field the outer instance cannot be named; the constructors still take it.
-        context.outerClass = names.OuterOf(thisName);
+        w.context.outerClass = names.OuterOf(w.thisName);
     }
+}
 
-    // The declaration.
+void CClassDecompiler::AppendDeclaration(std::string& out, const SWriting& w) const
+{
+    const CSourceNames& names = w.names;
     std::string keyword = "class";
     std::uint16_t allowed = accPublic | accPrivate | accProtected | accStatic | accFinal | accAbstract;
-    if (flags & accAnnotation) {
+    if (w.flags & accAnnotation) {
         keyword = "@interface";
         allowed = accPublic | accPrivate | accProtected | accStatic;
-    } else if (flags & accInterface) {
+    } else if (w.flags & accInterface) {
         keyword = "interface";
         allowed = accPublic | accPrivate | accProtected | accStatic;
-    } else if (isEnum) {
+    } else if (w.isEnum) {
         keyword = "enum";
         allowed = accPublic | accPrivate | accProtected;
-    } else if (isRecord) {
+    } else if (w.isRecord) {
         keyword = "record";
         allowed = accPublic | accPrivate | accProtected;
     }
-    if (!nested || depth == 0)
+    if (!w.nested || w.depth == 0)
         allowed &= static_cast<std::uint16_t>(~(accPrivate | accProtected | accStatic));
-    out += pad + Modifiers(flags, allowed) + keyword + " " + simpleName;
+    out += w.pad + Modifiers(w.flags, allowed) + keyword + " " + w.simpleName;
     std::string typeParameters;
     std::string superclass;
     std::vector<std::string> interfaces;
     bool generic = false;
-    if (!attributes.signature.empty()) {
-        CGenericSignature signature(attributes.signature, names);
+    if (!w.attributes.signature.empty()) {
+        CGenericSignature signature(w.attributes.signature, names);
         generic = signature.ReadClass(typeParameters, superclass, interfaces);
-        if (generic && interfaces.size() != javaClass.m_interfaces.size())
+        if (generic && interfaces.size() != w.javaClass.m_interfaces.size())
             generic = false;
     }
     if (!generic) {
         typeParameters.clear();
-        superclass = superName.empty() ? std::string() : names.ClassName(superName);
+        superclass = w.superName.empty() ? std::string() : names.ClassName(w.superName);
         interfaces.clear();
-        for (std::string_view i : javaClass.m_interfaces) {
+        for (std::string_view i : w.javaClass.m_interfaces) {
             std::string slashed(i);
             std::replace(slashed.begin(), slashed.end(), '.', '/');
             interfaces.push_back(names.ClassName(slashed));
         }
     }
     out += typeParameters;
-    if (isRecord)
-        out += "(" + header + ")";
-    if (!(flags & accInterface) && !isEnum && !isRecord && !superclass.empty() && superclass != "java.lang.Object")
+    if (w.isRecord)
+        out += "(" + w.header + ")";
+    if (!(w.flags & accInterface) && !w.isEnum && !w.isRecord && !superclass.empty() &&
+        superclass != "java.lang.Object")
         out += " extends " + superclass;
-    if (flags & accAnnotation) {
+    if (w.flags & accAnnotation) {
         interfaces.erase(std::remove(interfaces.begin(), interfaces.end(), "java.lang.annotation.Annotation"),
                          interfaces.end());
     }
     if (!interfaces.empty())
-        out += std::string((flags & accInterface) ? " extends " : " implements ") + ParameterList(interfaces);
+        out += std::string((w.flags & accInterface) ? " extends " : " implements ") + ParameterList(interfaces);
     out += " {\n";
+}
 
-    // Each method, decompiled or fallen back, as text; the enum's constants from its initializer.
-    std::vector<std::string> constants;
-    std::size_t constantsFound = 0;
-    std::string enumArguments = "()";  // default arguments of the first constructor, for constants not decompiled
-    std::vector<std::string> fieldLines;
-    // An interface's fields without a constant: javac assigns them in the initializer, which an
-    // interface's source cannot hold, so each takes its value in its declaration.
-    std::vector<std::pair<std::string, std::size_t>> blankInterfaceFields;
-    std::string methodsText;
-    std::string enumConstantsText;
-
-    for (std::size_t m = 0; m < memberCount; ++m) {
-        const CJavaMember& member = javaClass.m_members[m];
+void CClassDecompiler::CollectFields(SWriting& w) const
+{
+    for (std::size_t m = 0; m < w.javaClass.m_members.size(); ++m) {
+        const CJavaMember& member = w.javaClass.m_members[m];
         if (member.m_kind != kindField)
             continue;
-        const SMemberAttributes& memberAttributes = parts.attributes.Member(m);
+        const SMemberAttributes& memberAttributes = w.parts.attributes.Member(m);
         const std::string name = CSourceNames::Text(member.m_name);
-        if (isEnum && (member.m_access & accEnum)) {
-            constants.push_back(name);
+        if (w.isEnum && (member.m_access & accEnum)) {
+            w.constants.push_back(name);
             continue;
         }
-        if (isEnum && name == "$VALUES" && (member.m_access & accSynthetic))
+        if (w.isEnum && name == "$VALUES" && (member.m_access & accSynthetic))
             continue;
-        if (isRecord && !(member.m_access & accStatic) &&
-            std::find(componentNames.begin(), componentNames.end(), name) != componentNames.end())
+        if (w.isRecord && !(member.m_access & accStatic) &&
+            std::find(w.componentNames.begin(), w.componentNames.end(), name) != w.componentNames.end())
             continue;
-        if (!context.outerField.empty() && member.m_name == context.outerField)
+        if (!w.context.outerField.empty() && member.m_name == w.context.outerField)
             continue;
-        std::string type = names.TypeName(member.m_descriptor);
-        const auto& field = context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)];
+        std::string type = w.names.TypeName(member.m_descriptor);
+        const auto& field = w.context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)];
         if (!field.genericType.empty())
             type = field.genericType;
-        std::string line = pad4 + Modifiers(member.m_access, accPublic | accPrivate | accProtected | accStatic | accFinal |
-                                                                 accTransient | accVolatile) +
+        std::string line = w.pad4 +
+                           Modifiers(member.m_access, accPublic | accPrivate | accProtected | accStatic | accFinal |
+                                                          accTransient | accVolatile) +
                            type + " " + name;
         if (memberAttributes.constantValue && (member.m_access & accFinal))
             line += " = " + ConstantText(*memberAttributes.constantValue, member.m_descriptor);
-        else if (context.isInterface)
-            blankInterfaceFields.push_back({name, fieldLines.size()});
-        fieldLines.push_back(line);
+        else if (w.context.isInterface)
+            w.blankInterfaceFields.push_back({name, w.fieldLines.size()});
+        w.fieldLines.push_back(line);
     }
+}
 
-    for (std::size_t m = 0; m < memberCount; ++m) {
-        const CJavaMember& member = javaClass.m_members[m];
-        if (member.m_kind != kindMethod)
-            continue;
-        const SMemberAttributes& memberAttributes = parts.attributes.Member(m);
-        const std::string name = CSourceNames::Text(member.m_name);
-        if ((member.m_access & accBridge) || name == "$deserializeLambda$")
-            continue;
-        // A lambda's body stays a method of its own, which the lambda calls, under a name javac never makes.
-        const std::string declaredName = IsLambdaBody(name) ? LambdaBodyName(name) : name;
-        if (isEnum && ((name == "values" && member.m_descriptor == "()[L" + thisName + ";") ||
-                       (name == "valueOf" && member.m_descriptor == "(Ljava/lang/String;)L" + thisName + ";") ||
-                       (name == "$values" && (member.m_access & accSynthetic))))
-            continue;
-        std::vector<std::string> parameters;
-        std::string returnType;
-        if (!ReadMethodDescriptor(member.m_descriptor, parameters, returnType))
-            continue;
-        // A lambda's body or a synthetic constructor that takes a local or anonymous class cannot be
-        // declared (the method that makes the class falls back; calls of the constructor go to the one it calls).
-        if ((IsLambdaBody(name) || (name == "<init>" && (member.m_access & accSynthetic))) &&
-            std::any_of(parameters.begin(), parameters.end(), [&](const std::string& t) {
-                return t.size() > 2 && t.back() == ';' &&
-                       names.IsUnnameable(std::string_view(t).substr(t.find('L') + 1, t.size() - t.find('L') - 2));
-            }))
-            continue;
-        const bool isConstructor = name == "<init>";
-        const bool isInitializer = name == "<clinit>";
-        // Parameters the source does not declare: an enum's name and ordinal, an inner class's outer instance.
-        std::size_t hidden = 0;
-        if (isConstructor && isEnum && parameters.size() >= 2 && parameters[0] == "Ljava/lang/String;" &&
-            parameters[1] == "I")
-            hidden = 2;
-        if (isConstructor && isInner && !parameters.empty() && parameters[0][0] == 'L')
-            hidden = 1;
-        if (isConstructor && isEnum && enumArguments == "()" && hidden == 2)
-            enumArguments = DefaultArguments(parameters, 2, names);
+bool CClassDecompiler::ReadShape(const SWriting& w, std::size_t m, SMethodShape& shape) const
+{
+    const CJavaMember& member = w.javaClass.m_members[m];
+    const SMemberAttributes& memberAttributes = w.parts.attributes.Member(m);
+    const CSourceNames& names = w.names;
+    shape.member = m;
+    shape.name = CSourceNames::Text(member.m_name);
+    const std::string& name = shape.name;
+    if ((member.m_access & accBridge) || name == "$deserializeLambda$")
+        return false;
+    // A lambda's body stays a method of its own, which the lambda calls, under a name javac never makes.
+    shape.declaredName = IsLambdaBody(name) ? LambdaBodyName(name) : name;
+    if (w.isEnum && ((name == "values" && member.m_descriptor == "()[L" + w.thisName + ";") ||
+                     (name == "valueOf" && member.m_descriptor == "(Ljava/lang/String;)L" + w.thisName + ";") ||
+                     (name == "$values" && (member.m_access & accSynthetic))))
+        return false;
+    std::vector<std::string>& parameters = shape.parameters;
+    if (!ReadMethodDescriptor(member.m_descriptor, parameters, shape.returnType))
+        return false;
+    // A lambda's body or a synthetic constructor that takes a local or anonymous class cannot be
+    // declared (the method that makes the class falls back; calls of the constructor go to the one it calls).
+    if ((IsLambdaBody(name) || (name == "<init>" && (member.m_access & accSynthetic))) &&
+        std::any_of(parameters.begin(), parameters.end(), [&](const std::string& t) {
+            return t.size() > 2 && t.back() == ';' &&
+                   names.IsUnnameable(std::string_view(t).substr(t.find('L') + 1, t.size() - t.find('L') - 2));
+        }))
+        return false;
+    shape.isConstructor = name == "<init>";
+    shape.isInitializer = name == "<clinit>";
+    if (shape.isConstructor && w.isEnum && parameters.size() >= 2 && parameters[0] == "Ljava/lang/String;" &&
+        parameters[1] == "I")
+        shape.hidden = 2;
+    if (shape.isConstructor && w.isInner && !parameters.empty() && parameters[0][0] == 'L')
+        shape.hidden = 1;
 
-        std::vector<std::string_view> parameterNames;
-        for (const SParameter& p : memberAttributes.parameters)
-            parameterNames.push_back(p.name);
+    for (const SParameter& p : memberAttributes.parameters)
+        shape.parameterNames.push_back(p.name);
+    for (std::size_t p = shape.hidden; p < parameters.size(); ++p)
+        shape.declared.push_back(names.TypeName(parameters[p]));
+    const SMethodSignature signature = ReadMethodSignature(memberAttributes.signature, names);
+    if (signature.ok && signature.parameters.size() == shape.declared.size()) {
+        shape.declared = signature.parameters;
+        shape.genericTypeParameters = signature.typeParameters;
+        shape.genericReturn = signature.returnType;
+        shape.throws = signature.throws;
+    }
+    if (shape.throws.empty())
+        for (std::string_view e : memberAttributes.exceptions)
+            shape.throws.push_back(names.ClassName(e));
+    std::vector<std::string>& declared = shape.declared;
+    if ((member.m_access & accVarargs) && !declared.empty() && declared.back().size() > 2 &&
+        declared.back().substr(declared.back().size() - 2) == "[]")
+        declared.back() = declared.back().substr(0, declared.back().size() - 2) + "...";
+    return true;
+}
 
-        const SClassContext::SMethod& info = context.methods[std::string(member.m_name) + std::string(member.m_descriptor)];
-        std::vector<std::string> declared;
-        for (std::size_t p = hidden; p < parameters.size(); ++p)
-            declared.push_back(names.TypeName(parameters[p]));
-        std::string genericTypeParameters;
-        std::string genericReturn;
-        std::vector<std::string> throws;
-        if (!memberAttributes.signature.empty()) {
-            CGenericSignature signature(memberAttributes.signature, names);
-            std::vector<std::string> generics;
-            std::string typeParameters2;
-            std::string returnText;
-            std::vector<std::string> signatureThrows;
-            if (signature.ReadMethod(typeParameters2, generics, returnText, signatureThrows) &&
-                generics.size() == declared.size()) {
-                declared = generics;
-                genericTypeParameters = typeParameters2;
-                genericReturn = returnText;
-                throws = signatureThrows;
-            }
+void CClassDecompiler::AppendMethod(SWriting& w, std::size_t m, SSourceUnit& unit) const
+{
+    SMethodShape shape;
+    if (!ReadShape(w, m, shape))
+        return;
+    const CJavaMember& member = w.javaClass.m_members[m];
+    if (shape.isConstructor && w.isEnum && w.enumArguments == "()" && shape.hidden == 2)
+        w.enumArguments = DefaultArguments(shape.parameters, 2, w.names);
+
+    CCodeAttribute code;
+    const SAttribute* codeAttribute = w.parts.index.FindMemberAttribute(m, "Code");
+    std::string body;
+    SMethodBody decompiled;
+    bool ok = false;
+    std::string reason;
+    if (codeAttribute) {
+        code.Decode(std::span(w.javaClass.m_image).subspan(codeAttribute->offset, codeAttribute->length),
+                    codeAttribute->offset, w.parts.index.Pool());
+        ok = DecompileBody(w, shape, code, decompiled, body, reason);
+    } else if (!(member.m_access & (accAbstract | accNative))) {
+        reason = "the method has no code";
+    }
+    // A record's toString, hashCode and equals that javac made through ObjectMethods are implied.
+    const std::string& name = shape.name;
+    if (w.isRecord && !ok && reason.find("ObjectMethods") != std::string::npos &&
+        ((name == "toString" && member.m_descriptor == "()Ljava/lang/String;") ||
+         (name == "hashCode" && member.m_descriptor == "()I") ||
+         (name == "equals" && member.m_descriptor == "(Ljava/lang/Object;)Z")))
+        return;
+    const bool fellBack = codeAttribute && !ok;
+    if (fellBack)
+        body = FallbackBody(w, shape, code, reason, unit);
+    if (shape.isInitializer && w.context.isInterface) {
+        AppendInterfaceInitializer(w, shape, ok, decompiled, fellBack, body, reason, unit);
+        return;
+    }
+    if (shape.isInitializer) {
+        if (!body.empty())
+            w.methodsText += "\n" + w.pad4 + "static {\n" + body + w.pad4 + "}\n";
+        return;
+    }
+    AppendMethodDeclaration(w, shape, codeAttribute != nullptr, ok, decompiled, body);
+}
+
+bool CClassDecompiler::DecompileBody(SWriting& w, const SMethodShape& shape, const CCodeAttribute& code,
+                                     SMethodBody& decompiled, std::string& body, std::string& reason) const
+{
+    const CJavaMember& member = w.javaClass.m_members[shape.member];
+    const SClassContext& context = w.context;
+    CMethodDecompiler decompiler(context, member.m_access, member.m_name, member.m_descriptor, code,
+                                 shape.parameterNames, m_limits);
+    bool ok = decompiler.Run(decompiled);
+    reason = decompiler.Reason();
+    if (!ok)
+        return false;
+    std::vector<SStatement>& statements = decompiled.statements;
+    if (shape.isConstructor) {
+        // javac assigns a final field with a constant in each constructor too; its declaration does that here.
+        statements.erase(std::remove_if(statements.begin(), statements.end(),
+                                        [&](const SStatement& st) {
+                                            if (st.kind != EStatement::expression ||
+                                                st.expr->kind != EExpression::assign)
+                                                return false;
+                                            const ExpressionPtr& target = st.expr->args[0];
+                                            if (target->kind != EExpression::field || target->owner != w.thisName ||
+                                                target->args[0]->kind != EExpression::thisRef ||
+                                                st.expr->args[1]->kind != EExpression::literal)
+                                                return false;
+                                            const auto f = context.fields.find(target->name + ":" + target->type);
+                                            return f != context.fields.end() && f->second.isFinal &&
+                                                   f->second.hasConstant && !f->second.isStatic;
+                                        }),
+                         statements.end());
+    }
+    // The hidden parameters may be used only where javac puts them.
+    if (shape.hidden > 0 && !statements.empty() && statements.front().kind == EStatement::constructorCall &&
+        statements.front().expr->owner == "java/lang/Enum")
+        statements.erase(statements.begin());
+    // A generic return type is cast to: the body's values have erased types.
+    const auto info = context.methods.find(std::string(member.m_name) + std::string(member.m_descriptor));
+    std::string castReturn = info == context.methods.end() ? std::string() : info->second.genericReturn;
+    if (!shape.genericTypeParameters.empty())
+        castReturn = shape.genericReturn != w.names.TypeName(shape.returnType) ? shape.genericReturn : std::string();
+    const bool canonical = w.isRecord && shape.isConstructor && member.m_descriptor == w.canonical;
+    if (canonical) {
+        // The canonical constructor's parameters are named as the components, and it calls no super.
+        std::set<std::string> own = w.reserved;
+        for (std::size_t p = 0; p < w.componentNames.size() && p < decompiled.variables.size(); ++p) {
+            decompiled.variables[p].name = w.componentNames[p];
+            own.erase(w.componentNames[p]);
         }
-        if (throws.empty())
-            for (std::string_view e : memberAttributes.exceptions)
-                throws.push_back(names.ClassName(e));
-        if ((member.m_access & accVarargs) && !declared.empty() && declared.back().size() > 2 &&
-            declared.back().substr(declared.back().size() - 2) == "[]")
-            declared.back() = declared.back().substr(0, declared.back().size() - 2) + "...";
+        CJavaPrinter::NameVariables(decompiled.variables, own);
+    } else if (shape.isInitializer) {
+        std::set<std::string> own = w.reserved;
+        own.insert(w.fieldNames.begin(), w.fieldNames.end());
+        CJavaPrinter::NameVariables(decompiled.variables, own);
+    } else {
+        CJavaPrinter::NameVariables(decompiled.variables, w.reserved);
+    }
+    if (w.isRecord && shape.isConstructor && !statements.empty() &&
+        statements.front().kind == EStatement::constructorCall &&
+        statements.front().expr->owner == "java/lang/Record")
+        statements.erase(statements.begin());
+    if (shape.isInitializer && w.isEnum && !TakeEnumConstants(w, decompiled)) {
+        reason = "the enum's constants are not created the way javac creates them";
+        return false;
+    }
+    CJavaPrinter printer(context, decompiled, shape.returnType, castReturn, shape.isInitializer);
+    printer.AppendBody(body, w.indent + 8);
+    return true;
+}
 
-        // The body.
-        CCodeAttribute code;
-        const SAttribute* codeAttribute = parts.index.FindMemberAttribute(m, "Code");
-        std::string body;
-        SMethodBody decompiled;
-        bool ok = false;
-        std::string reason;
-        if (codeAttribute) {
-            code.Decode(std::span(javaClass.m_image).subspan(codeAttribute->offset, codeAttribute->length),
-                        codeAttribute->offset, parts.index.Pool());
-            CMethodDecompiler decompiler(context, member.m_access, member.m_name, member.m_descriptor, code,
-                                         parameterNames, m_limits);
-            ok = decompiler.Run(decompiled);
-            reason = decompiler.Reason();
-            if (ok && isConstructor) {
-                // javac assigns a final field with a constant in each constructor too; its declaration does that here.
-                std::vector<SStatement>& statements = decompiled.statements;
-                statements.erase(
-                    std::remove_if(statements.begin(), statements.end(),
-                                   [&](const SStatement& st) {
-                                       if (st.kind != EStatement::expression || st.expr->kind != EExpression::assign)
-                                           return false;
-                                       const ExpressionPtr& target = st.expr->args[0];
-                                       if (target->kind != EExpression::field || target->owner != thisName ||
-                                           target->args[0]->kind != EExpression::thisRef ||
-                                           st.expr->args[1]->kind != EExpression::literal)
-                                           return false;
-                                       const auto f = context.fields.find(target->name + ":" + target->type);
-                                       return f != context.fields.end() && f->second.isFinal && f->second.hasConstant &&
-                                              !f->second.isStatic;
-                                   }),
-                    statements.end());
-            }
-            if (ok && hidden > 0) {
-                // The hidden parameters may be used only where javac puts them.
-                std::vector<SStatement>& statements = decompiled.statements;
-                if (!statements.empty() && statements.front().kind == EStatement::constructorCall &&
-                    statements.front().expr->owner == "java/lang/Enum")
-                    statements.erase(statements.begin());
-            }
-            if (ok) {
-                // A generic return type is cast to: the body's values have erased types.
-                std::string castReturn = info.genericReturn;
-                if (!genericTypeParameters.empty())
-                    castReturn = genericReturn != names.TypeName(returnType) ? genericReturn : std::string();
-                if (isRecord && isConstructor && member.m_descriptor == canonical) {
-                    // The canonical constructor's parameters are named as the components, and it calls no super.
-                    std::set<std::string> own = reserved;
-                    for (std::size_t p = 0; p < componentNames.size() && p < decompiled.variables.size(); ++p) {
-                        decompiled.variables[p].name = componentNames[p];
-                        own.erase(componentNames[p]);
-                    }
-                    CJavaPrinter::NameVariables(decompiled.variables, own);
-                } else if (isInitializer) {
-                    std::set<std::string> own = reserved;
-                    own.insert(fieldNames.begin(), fieldNames.end());
-                    CJavaPrinter::NameVariables(decompiled.variables, own);
-                } else {
-                    CJavaPrinter::NameVariables(decompiled.variables, reserved);
-                }
-                if (isRecord && isConstructor && !decompiled.statements.empty() &&
-                    decompiled.statements.front().kind == EStatement::constructorCall &&
-                    decompiled.statements.front().expr->owner == "java/lang/Record")
-                    decompiled.statements.erase(decompiled.statements.begin());
-                // Enum constants come out of the initializer's assignments.
-                if (isInitializer && isEnum) {
-                    std::vector<SStatement>& statements = decompiled.statements;
-                    CJavaPrinter printer(context, decompiled, "V", "", true);
-                    for (std::size_t i = 0; i < statements.size();) {
-                        const SStatement& s = statements[i];
-                        const ExpressionPtr& e = s.expr;
-                        if (s.kind == EStatement::expression && e && e->kind == EExpression::assign &&
-                            e->args[0]->kind == EExpression::staticField && e->args[0]->owner == thisName) {
-                            const std::string field = CSourceNames::Text(e->args[0]->name);
-                            const ExpressionPtr& value = e->args[1];
-                            if (std::find(constants.begin(), constants.end(), field) != constants.end() &&
-                                value->kind == EExpression::newObject && value->owner == thisName &&
-                                value->args.size() >= 2) {
-                                std::vector<std::string> ctorParameters;
-                                std::string ctorReturn;
-                                ReadMethodDescriptor(value->descriptor, ctorParameters, ctorReturn);
-                                std::string rest = "(";
-                                for (std::size_t p = 2; p < ctorParameters.size(); ++p)
-                                    rest += ctorParameters[p];
-                                rest += ")V";
-                                std::vector<ExpressionPtr> args(value->args.begin() + 2, value->args.end());
-                                enumConstantsText += (enumConstantsText.empty() ? "" : ",\n") + pad4 + field +
-                                                     (args.empty() ? std::string() : printer.Arguments(args, 0, rest));
-                                ++constantsFound;
-                                statements.erase(statements.begin() + static_cast<std::ptrdiff_t>(i));
-                                continue;
-                            }
-                            if (field == "$VALUES") {
-                                statements.erase(statements.begin() + static_cast<std::ptrdiff_t>(i));
-                                continue;
-                            }
-                        }
-                        ++i;
-                    }
-                    if (constantsFound != constants.size()) {
-                        ok = false;
-                        enumConstantsText.clear();
-                        reason = "the enum's constants are not created the way javac creates them";
-                    }
-                }
-                if (ok) {
-                    CJavaPrinter printer(context, decompiled, returnType, castReturn, isInitializer);
-                    printer.AppendBody(body, indent + 8);
-                }
-            }
-        } else if (!(member.m_access & (accAbstract | accNative))) {
-            reason = "the method has no code";
-        }
-        // A record's toString, hashCode and equals that javac made through ObjectMethods are implied.
-        if (isRecord && !ok && reason.find("ObjectMethods") != std::string::npos &&
-            ((name == "toString" && member.m_descriptor == "()Ljava/lang/String;") ||
-             (name == "hashCode" && member.m_descriptor == "()I") ||
-             (name == "equals" && member.m_descriptor == "(Ljava/lang/Object;)Z")))
-            continue;
-        if (codeAttribute && !ok) {
-            std::string method = names.ClassName(thisName) + "." + (isConstructor ? simpleName : name) + "(";
-            for (std::size_t p = 0; p < parameters.size(); ++p)
-                method += (p ? ", " : "") + names.TypeName(parameters[p]);
-            method += ")";
-            unit.notDecompiled.push_back({method, reason});
-            std::string bytecode;
-            AppendMemberCode(bytecode, javaClass, parts.index, parts.poolText, m, false);
-            body = pad + "        /* not decompiled: " + CommentText(ModifiedUtf8ToUtf8(reason)) + "\n";
-            std::size_t start = 0;
-            while (start < bytecode.size()) {
-                std::size_t end = bytecode.find('\n', start);
-                if (end == std::string::npos)
-                    end = bytecode.size();
-                body += pad + "        " + CommentText(std::string_view(bytecode).substr(start, end - start)) + "\n";
-                start = end + 1;
-            }
-            body += pad + "        */\n";
-            SMemberRef call;
-            if (isConstructor && !isEnum && !(isRecord && member.m_descriptor == canonical) &&
-                FindConstructorCall(code, parts.pool, thisName, superName, call)) {
-                std::vector<std::string> callParameters;
-                std::string callReturn;
-                ReadMethodDescriptor(call.descriptor, callParameters, callReturn);
-                std::size_t skip = 0;
-                if (call.owner == thisName && hidden > 0)
-                    skip = hidden;
-                body += pad + "        " + (call.owner == thisName ? "this" : "super") +
-                        DefaultArguments(callParameters, skip, names) + ";\n";
-            }
-            body += pad + "        " + std::string(isInitializer ? "if (true) " : "") +
-                    "throw new java.lang.UnsupportedOperationException(\"not decompiled\");\n";
-        }
-        if (isInitializer && context.isInterface) {
-            std::vector<std::string> values(blankInterfaceFields.size());
-            bool moved = ok;
-            if (ok) {
-                CJavaPrinter printer(context, decompiled, "V", "", false);
-                for (const SStatement& st : decompiled.statements) {
-                    const bool assigns = st.kind == EStatement::expression && st.expr->kind == EExpression::assign &&
-                                         st.expr->args[0]->kind == EExpression::staticField &&
-                                         st.expr->args[0]->owner == thisName;
-                    const std::string field = assigns ? CSourceNames::Text(st.expr->args[0]->name) : std::string();
-                    const auto it = std::find_if(blankInterfaceFields.begin(), blankInterfaceFields.end(),
-                                                 [&](const auto& f) { return f.first == field; });
-                    if (st.kind == EStatement::returnValue && !st.expr)
-                        continue;
-                    if (it == blankInterfaceFields.end() || !values[it - blankInterfaceFields.begin()].empty()) {
-                        moved = false;
-                        break;
-                    }
-                    values[it - blankInterfaceFields.begin()] = printer.Value(st.expr->args[1], st.expr->args[0]->type);
-                }
-            }
-            if (!moved && ok) {
-                ok = false;
-                reason = "an interface's initializer does more than give its fields their values";
-            }
-            if (moved) {
-                for (std::size_t f = 0; f < values.size(); ++f)
-                    if (!values[f].empty())
-                        fieldLines[blankInterfaceFields[f].second] += " = " + values[f];
+// Enum constants come out of the initializer's assignments.
+bool CClassDecompiler::TakeEnumConstants(SWriting& w, SMethodBody& decompiled) const
+{
+    std::vector<SStatement>& statements = decompiled.statements;
+    CJavaPrinter printer(w.context, decompiled, "V", "", true);
+    for (std::size_t i = 0; i < statements.size();) {
+        const SStatement& s = statements[i];
+        const ExpressionPtr& e = s.expr;
+        if (s.kind == EStatement::expression && e && e->kind == EExpression::assign &&
+            e->args[0]->kind == EExpression::staticField && e->args[0]->owner == w.thisName) {
+            const std::string field = CSourceNames::Text(e->args[0]->name);
+            const ExpressionPtr& value = e->args[1];
+            if (std::find(w.constants.begin(), w.constants.end(), field) != w.constants.end() &&
+                value->kind == EExpression::newObject && value->owner == w.thisName && value->args.size() >= 2) {
+                std::vector<std::string> ctorParameters;
+                std::string ctorReturn;
+                ReadMethodDescriptor(value->descriptor, ctorParameters, ctorReturn);
+                std::string rest = "(";
+                for (std::size_t p = 2; p < ctorParameters.size(); ++p)
+                    rest += ctorParameters[p];
+                rest += ")V";
+                std::vector<ExpressionPtr> args(value->args.begin() + 2, value->args.end());
+                w.enumConstantsText += (w.enumConstantsText.empty() ? "" : ",\n") + w.pad4 + field +
+                                       (args.empty() ? std::string() : printer.Arguments(args, 0, rest));
+                ++w.constantsFound;
+                statements.erase(statements.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
-            // Not decompiled: the fields take their value from a method that throws, which holds the bytecode.
-            for (const auto& f : blankInterfaceFields)
-                fieldLines[f.second] += " = " + names.ClassName(thisName) + ".notDecompiled$()";
-            if (body.empty() || body.find("not decompiled") == std::string::npos) {
-                std::string bytecode;
-                AppendMemberCode(bytecode, javaClass, parts.index, parts.poolText, m, false);
-                std::string method = names.ClassName(thisName) + ".<clinit>()";
-                unit.notDecompiled.push_back({method, reason});
-                body = pad + "        /* not decompiled: " + CommentText(ModifiedUtf8ToUtf8(reason)) + "\n";
-                std::size_t start = 0;
-                while (start < bytecode.size()) {
-                    std::size_t end = bytecode.find('\n', start);
-                    if (end == std::string::npos)
-                        end = bytecode.size();
-                    body += pad + "        " + CommentText(std::string_view(bytecode).substr(start, end - start)) + "\n";
-                    start = end + 1;
-                }
-                body += pad + "        */\n";
-            } else {
-                body.resize(body.rfind(pad + "        if (true)"));
+            if (field == "$VALUES") {
+                statements.erase(statements.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
             }
-            methodsText += "\n" + pad4 + "private static <T> T notDecompiled$() {\n" + body + pad + "        " +
-                           "throw new java.lang.UnsupportedOperationException(\"not decompiled\");\n" + pad4 + "}\n";
-            continue;
         }
-        if (isInitializer && body.empty())
-            continue;
-        if (isInitializer) {
-            methodsText += "\n" + pad4 + "static {\n" + body + pad4 + "}\n";
-            continue;
+        ++i;
+    }
+    if (w.constantsFound == w.constants.size())
+        return true;
+    w.enumConstantsText.clear();
+    return false;
+}
+
+std::string CClassDecompiler::FallbackBody(const SWriting& w, const SMethodShape& shape, const CCodeAttribute& code,
+                                           const std::string& reason, SSourceUnit& unit) const
+{
+    const CJavaMember& member = w.javaClass.m_members[shape.member];
+    const CSourceNames& names = w.names;
+    std::string method =
+        names.ClassName(w.thisName) + "." + (shape.isConstructor ? w.simpleName : shape.name) + "(";
+    for (std::size_t p = 0; p < shape.parameters.size(); ++p)
+        method += (p ? ", " : "") + names.TypeName(shape.parameters[p]);
+    method += ")";
+    unit.notDecompiled.push_back({method, reason});
+    std::string bytecode;
+    AppendMemberCode(bytecode, w.javaClass, w.parts.index, w.parts.poolText, shape.member, false);
+    const std::string pad8 = w.pad + "        ";
+    std::string body = BytecodeComment(pad8, reason, bytecode);
+    SMemberRef call;
+    if (shape.isConstructor && !w.isEnum && !(w.isRecord && member.m_descriptor == w.canonical) &&
+        FindConstructorCall(code, w.parts.pool, w.thisName, w.superName, call)) {
+        std::vector<std::string> callParameters;
+        std::string callReturn;
+        ReadMethodDescriptor(call.descriptor, callParameters, callReturn);
+        const std::size_t skip = call.owner == w.thisName ? shape.hidden : 0;
+        body += pad8 + (call.owner == w.thisName ? "this" : "super") +
+                DefaultArguments(callParameters, skip, names) + ";\n";
+    }
+    return body + pad8 + std::string(shape.isInitializer ? "if (true) " : "") + kThrowNotDecompiled;
+}
+
+void CClassDecompiler::AppendInterfaceInitializer(SWriting& w, const SMethodShape& shape, bool ok,
+                                                  SMethodBody& decompiled, bool fellBack, std::string body,
+                                                  std::string reason, SSourceUnit& unit) const
+{
+    std::vector<std::string> values(w.blankInterfaceFields.size());
+    bool moved = ok;
+    if (ok) {
+        CJavaPrinter printer(w.context, decompiled, "V", "", false);
+        for (const SStatement& st : decompiled.statements) {
+            const bool assigns = st.kind == EStatement::expression && st.expr->kind == EExpression::assign &&
+                                 st.expr->args[0]->kind == EExpression::staticField &&
+                                 st.expr->args[0]->owner == w.thisName;
+            const std::string field = assigns ? CSourceNames::Text(st.expr->args[0]->name) : std::string();
+            const auto it = std::find_if(w.blankInterfaceFields.begin(), w.blankInterfaceFields.end(),
+                                         [&](const auto& f) { return f.first == field; });
+            if (st.kind == EStatement::returnValue && !st.expr)
+                continue;
+            if (it == w.blankInterfaceFields.end() || !values[it - w.blankInterfaceFields.begin()].empty()) {
+                moved = false;
+                break;
+            }
+            values[it - w.blankInterfaceFields.begin()] = printer.Value(st.expr->args[1], st.expr->args[0]->type);
         }
-        // The declaration.
-        std::vector<std::string> parameterTexts;
-        for (std::size_t p = 0; p < declared.size(); ++p) {
-            std::string pname;
-            const std::size_t v = p + hidden;
-            if (isRecord && isConstructor && member.m_descriptor == canonical && p < componentNames.size())
-                pname = componentNames[p];
-            else if (ok && v < decompiled.variables.size())
-                pname = decompiled.variables[v].name;
-            else if (v < parameterNames.size() && CSourceNames::IsIdentifier(parameterNames[v]))
-                pname = std::string(parameterNames[v]);
-            else
-                pname = "arg" + std::to_string(p);
-            parameterTexts.push_back(declared[p] + " " + pname);
-        }
-        std::uint16_t methodAllowed = accPublic | accPrivate | accProtected | accStatic | accFinal | accSynchronized | accNative |
-                                      accAbstract;
-        std::string modifiers;
-        if (context.isInterface) {
-            methodAllowed &= static_cast<std::uint16_t>(~accAbstract);
-            modifiers = Modifiers(member.m_access, methodAllowed);
-            if (!(member.m_access & (accAbstract | accStatic | accPrivate)))
-                modifiers += "default ";
-        } else {
-            if (isEnum && isConstructor)
-                methodAllowed &= static_cast<std::uint16_t>(~(accPublic | accProtected | accPrivate));
-            modifiers = Modifiers(member.m_access, methodAllowed);
-        }
-        std::string head = pad4 + modifiers;
-        if (!genericTypeParameters.empty())
-            head += genericTypeParameters + " ";
-        if (isConstructor)
-            head += simpleName;
+    }
+    if (moved) {
+        for (std::size_t f = 0; f < values.size(); ++f)
+            if (!values[f].empty())
+                w.fieldLines[w.blankInterfaceFields[f].second] += " = " + values[f];
+        return;
+    }
+    if (ok)
+        reason = "an interface's initializer does more than give its fields their values";
+    // Not decompiled: the fields take their value from a method that throws, which holds the bytecode.
+    for (const auto& f : w.blankInterfaceFields)
+        w.fieldLines[f.second] += " = " + w.names.ClassName(w.thisName) + ".notDecompiled$()";
+    const std::string pad8 = w.pad + "        ";
+    if (fellBack) {
+        body.resize(body.rfind(pad8 + "if (true)"));
+    } else {
+        std::string bytecode;
+        AppendMemberCode(bytecode, w.javaClass, w.parts.index, w.parts.poolText, shape.member, false);
+        unit.notDecompiled.push_back({w.names.ClassName(w.thisName) + ".<clinit>()", reason});
+        body = BytecodeComment(pad8, reason, bytecode);
+    }
+    w.methodsText += "\n" + w.pad4 + "private static <T> T notDecompiled$() {\n" + body + pad8 + kThrowNotDecompiled +
+                     w.pad4 + "}\n";
+}
+
+void CClassDecompiler::AppendMethodDeclaration(SWriting& w, const SMethodShape& shape, bool hasCode, bool ok,
+                                               const SMethodBody& decompiled, const std::string& body) const
+{
+    const CJavaMember& member = w.javaClass.m_members[shape.member];
+    const bool canonical = w.isRecord && shape.isConstructor && member.m_descriptor == w.canonical;
+    std::vector<std::string> parameterTexts;
+    for (std::size_t p = 0; p < shape.declared.size(); ++p) {
+        std::string pname;
+        const std::size_t v = p + shape.hidden;
+        if (canonical && p < w.componentNames.size())
+            pname = w.componentNames[p];
+        else if (ok && v < decompiled.variables.size())
+            pname = decompiled.variables[v].name;
+        else if (v < shape.parameterNames.size() && CSourceNames::IsIdentifier(shape.parameterNames[v]))
+            pname = std::string(shape.parameterNames[v]);
         else
-            head += (genericReturn.empty() ? names.TypeName(returnType) : genericReturn) + " " + declaredName;
-        head += "(" + ParameterList(parameterTexts) + ")";
-        if (!throws.empty())
-            head += " throws " + ParameterList(throws);
-        // An enum's abstract method is implemented by its constants' bodies, which are anonymous
-        // classes not written here: it throws, as the initializer that would make them does.
-        if (!codeAttribute && isEnum && (member.m_access & accAbstract)) {
-            std::string concrete = head;
-            const std::size_t at = concrete.find("abstract ");
-            if (at != std::string::npos)
-                concrete.erase(at, 9);
-            methodsText += "\n" + concrete + " {\n" + pad + "        " +
-                           "throw new java.lang.UnsupportedOperationException(\"not decompiled\");\n" + pad4 + "}\n";
-            continue;
-        }
-        if (!codeAttribute) {
-            methodsText += "\n" + head + ";\n";
-            continue;
-        }
-        methodsText += "\n" + head + " {\n" + body + pad4 + "}\n";
+            pname = "arg" + std::to_string(p);
+        parameterTexts.push_back(shape.declared[p] + " " + pname);
     }
+    std::uint16_t allowed =
+        accPublic | accPrivate | accProtected | accStatic | accFinal | accSynchronized | accNative | accAbstract;
+    std::string modifiers;
+    if (w.context.isInterface) {
+        allowed &= static_cast<std::uint16_t>(~accAbstract);
+        modifiers = Modifiers(member.m_access, allowed);
+        if (!(member.m_access & (accAbstract | accStatic | accPrivate)))
+            modifiers += "default ";
+    } else {
+        if (w.isEnum && shape.isConstructor)
+            allowed &= static_cast<std::uint16_t>(~(accPublic | accProtected | accPrivate));
+        modifiers = Modifiers(member.m_access, allowed);
+    }
+    std::string head = w.pad4 + modifiers;
+    if (!shape.genericTypeParameters.empty())
+        head += shape.genericTypeParameters + " ";
+    if (shape.isConstructor)
+        head += w.simpleName;
+    else
+        head += (shape.genericReturn.empty() ? w.names.TypeName(shape.returnType) : shape.genericReturn) + " " +
+                shape.declaredName;
+    head += "(" + ParameterList(parameterTexts) + ")";
+    if (!shape.throws.empty())
+        head += " throws " + ParameterList(shape.throws);
+    // An enum's abstract method is implemented by its constants' bodies, which are anonymous
+    // classes not written here: it throws, as the initializer that would make them does.
+    if (!hasCode && w.isEnum && (member.m_access & accAbstract)) {
+        std::string concrete = head;
+        const std::size_t at = concrete.find("abstract ");
+        if (at != std::string::npos)
+            concrete.erase(at, 9);
+        w.methodsText += "\n" + concrete + " {\n" + w.pad + "        " + kThrowNotDecompiled + w.pad4 + "}\n";
+        return;
+    }
+    if (!hasCode) {
+        w.methodsText += "\n" + head + ";\n";
+        return;
+    }
+    w.methodsText += "\n" + head + " {\n" + body + w.pad4 + "}\n";
+}
 
-    if (isEnum) {
-        if (constantsFound != constants.size() || enumConstantsText.empty()) {
-            // The initializer fell back: each constant is made with default arguments.
-            enumConstantsText.clear();
-            for (const std::string& c : constants)
-                enumConstantsText += (enumConstantsText.empty() ? "" : ",\n") + pad4 + c + enumArguments;
-        }
-        out += enumConstantsText + ";\n";
+// Member classes, inside the class that declares them.
+void CClassDecompiler::AppendMemberClasses(std::string& out, const SWriting& w, SSourceUnit& unit)
+{
+    if (w.depth >= kMaxNesting)
+        return;
+    for (const SInnerClass& inner : w.attributes.innerClasses) {
+        if (inner.outer != std::string_view(w.thisName) || inner.inner.empty() || inner.name.empty() ||
+            m_placed.count(inner.inner))
+            continue;
+        const CJavaClass* nestedClass = m_lookup ? m_lookup(inner.inner) : nullptr;
+        if (!nestedClass || m_placed.count(StoredName(*nestedClass)))
+            continue;
+        m_placed.emplace(inner.inner);
+        out += "\n";
+        AppendClass(out, *nestedClass, w.indent + 4, w.depth + 1, unit);
     }
-    for (const std::string& line : fieldLines)
-        out += line + ";\n";
-    out += methodsText;
-
-    // Member classes, inside the class that declares them.
-    if (depth < kMaxNesting) {
-        for (const SInnerClass& inner : attributes.innerClasses) {
-            if (inner.outer != std::string_view(thisName) || inner.inner.empty() || inner.name.empty() ||
-                m_placed.count(inner.inner))
-                continue;
-            const CJavaClass* nestedClass = m_lookup ? m_lookup(inner.inner) : nullptr;
-            if (!nestedClass || m_placed.count(StoredName(*nestedClass)))
-                continue;
-            m_placed.emplace(inner.inner);
-            out += "\n";
-            AppendClass(out, *nestedClass, indent + 4, depth + 1, unit);
-        }
-    }
-    out += pad + "}\n";
 }

@@ -3,6 +3,7 @@
 #include "MethodDecompiler.h"
 #include "SourceUnit.h"
 
+#include <cstddef>
 #include <functional>
 #include <set>
 #include <string>
@@ -29,7 +30,25 @@ public:
     static std::string StoredName(const CJavaClass& javaClass, bool super = false);
 
 private:
+    struct SWriting;
+    struct SMethodShape;
+
     void AppendClass(std::string& out, const CJavaClass& javaClass, int indent, int depth, SSourceUnit& unit);
+    void LearnMembers(SWriting& w) const;
+    void AppendDeclaration(std::string& out, const SWriting& w) const;
+    void CollectFields(SWriting& w) const;
+    void AppendMethod(SWriting& w, std::size_t member, SSourceUnit& unit) const;
+    bool ReadShape(const SWriting& w, std::size_t member, SMethodShape& shape) const;
+    bool DecompileBody(SWriting& w, const SMethodShape& shape, const CCodeAttribute& code, SMethodBody& decompiled,
+                       std::string& body, std::string& reason) const;
+    bool TakeEnumConstants(SWriting& w, SMethodBody& decompiled) const;
+    std::string FallbackBody(const SWriting& w, const SMethodShape& shape, const CCodeAttribute& code,
+                             const std::string& reason, SSourceUnit& unit) const;
+    void AppendInterfaceInitializer(SWriting& w, const SMethodShape& shape, bool ok, SMethodBody& decompiled,
+                                    bool fellBack, std::string body, std::string reason, SSourceUnit& unit) const;
+    void AppendMethodDeclaration(SWriting& w, const SMethodShape& shape, bool hasCode, bool ok,
+                                 const SMethodBody& decompiled, const std::string& body) const;
+    void AppendMemberClasses(std::string& out, const SWriting& w, SSourceUnit& unit);
 
     const CJavaClass& m_class;
     NestedLookup m_lookup;
