@@ -1,7 +1,5 @@
 #include "SourceCommand.h"
 
-#include "ClassAttributes.h"
-#include "ClassDecompiler.h"
 #include "Complaint.h"
 #include "JavaClass.h"
 #include "JsonObject.h"
@@ -19,17 +17,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <map>
 
 namespace fs = std::filesystem;
-
-struct CSourceCommand::SClass {
-    std::string path;     // as messages show it
-    std::string release;  // "N" for an entry under META-INF/versions/N/
-    std::string name;     // slashed
-    std::string outer;    // slashed, when the class says it is nested
-    std::unique_ptr<CJavaClass> pClass;
-};
 
 struct CSourceCommand::SMode {
     using Item = SClassRead;
@@ -42,7 +31,7 @@ struct CSourceCommand::SMode {
             command.m_bFailed = true;
             command.Complain(path, CMessages::Damaged(*item.pClass));
         }
-        command.Collect(path, std::move(item.pClass));
+        command.m_units.Add(path, std::move(item.pClass));
         return !command.WriteFailed();
     }
     void Tell(SReadProblem problem)
@@ -55,21 +44,6 @@ struct CSourceCommand::SMode {
 };
 
 namespace {
-
-// "N" when the path names an entry under META-INF/versions/N/.
-std::string ReleaseOf(const std::string& path)
-{
-    static constexpr std::string_view kVersions = "!/META-INF/versions/";
-    const std::size_t at = path.find(kVersions);
-    if (at == std::string::npos)
-        return {};
-    const std::size_t start = at + kVersions.size();
-    const std::size_t end = path.find('/', start);
-    if (end == std::string::npos || end == start)
-        return {};
-    const std::string n = path.substr(start, end - start);
-    return std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }) ? n : std::string();
-}
 
 // A part of a path made a Java identifier: other characters become '_', and a keyword or a
 // name that starts with a digit gets a leading '_'.
@@ -101,14 +75,17 @@ int CSourceCommand::Run(const std::vector<std::string>& files)
     SMode mode{*this};
     CSourceWalk<SMode> walk(mode, {CReaderThreads::kAheadBytes, nullptr});
     for (const std::string& file : files) {
-        m_classes.clear();
-        if (walk.RunOne(file) == CClassSource::kindClass && !m_classes.empty())
-            CollectBeside(file);
-        WriteCollected();
+        m_units.Clear();
+        if (walk.RunOne(file) == CClassSource::kindClass && !m_units.Empty())
+            m_units.AddBeside(file);
+        m_units.Decompile([this](const SClass& top, SSourceUnit& unit) {
+            WriteUnit(top, unit);
+            return !WriteFailed();
+        });
         if (WriteFailed())
             break;
     }
-    m_classes.clear();
+    m_units.Clear();
     m_pOut->Flush();
     return WriteFailed() || m_bFailed ? 1 : 0;
 }
@@ -127,76 +104,6 @@ void CSourceCommand::Complain(const std::string& path, const std::string& messag
 {
     m_pOut->Flush();
     CComplaint::Write(m_err, path, message);
-}
-
-void CSourceCommand::Collect(const std::string& path, std::unique_ptr<CJavaClass> javaClass)
-{
-    SClass entry;
-    entry.path = path;
-    entry.release = ReleaseOf(path);
-    entry.name = CClassDecompiler::StoredName(*javaClass);
-    const CClassAttributes attributes(*javaClass);
-    for (const SInnerClass& inner : attributes.Class().innerClasses)
-        if (inner.inner == std::string_view(entry.name) && !inner.outer.empty() && !inner.name.empty())
-            entry.outer = std::string(inner.outer);
-    // An anonymous or local class belongs to the method that makes it: it is no unit of its own.
-    if (entry.outer.empty() && attributes.Class().enclosingMethod)
-        entry.outer = std::string(attributes.Class().enclosingMethod->className);
-    entry.pClass = std::move(javaClass);
-    m_classes.push_back(std::move(entry));
-}
-
-void CSourceCommand::CollectBeside(const std::string& path)
-{
-    const fs::path file(path);
-    const std::string prefix = file.stem().string() + "$";
-    std::error_code ec;
-    std::vector<std::string> beside;
-    for (fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec), end;
-         !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        // Only regular files, never through a link: a FIFO would wait, a link could lead anywhere.
-        if (name.rfind(prefix, 0) == 0 && it->path().extension() == ".class" &&
-            fs::symlink_status(it->path(), ec).type() == fs::file_type::regular)
-            beside.push_back(it->path().string());
-    }
-    std::sort(beside.begin(), beside.end());
-    for (const std::string& nested : beside) {
-        auto javaClass = std::make_unique<CJavaClass>();
-        std::string reason;
-        if (!javaClass->LoadImage(nested, &reason) || !javaClass->HasMagic())
-            continue;
-        javaClass->Parse();
-        Collect(nested, std::move(javaClass));
-    }
-}
-
-void CSourceCommand::WriteCollected()
-{
-    std::map<std::pair<std::string, std::string>, const SClass*> byName;
-    for (const SClass& c : m_classes)
-        byName.emplace(std::pair{c.release, c.name}, &c);
-    auto find = [&](const std::string& release, std::string_view name) -> const SClass* {
-        auto it = byName.find({release, std::string(name)});
-        if (it == byName.end() && !release.empty())
-            it = byName.find({std::string(), std::string(name)});
-        return it == byName.end() ? nullptr : it->second;
-    };
-    for (const SClass& c : m_classes) {
-        // A nested class whose outer class is here is written inside it.
-        if (!c.outer.empty() && find(c.release, c.outer))
-            continue;
-        if (c.name == "module-info" || c.name.ends_with("/package-info") || c.name == "package-info")
-            continue;
-        CClassDecompiler decompiler(*c.pClass, [&](std::string_view name) -> const CJavaClass* {
-            const SClass* nested = find(c.release, name);
-            return nested ? nested->pClass.get() : nullptr;
-        });
-        SSourceUnit unit = decompiler.Decompile();
-        WriteUnit(c, unit);
-        if (WriteFailed())
-            return;
-    }
 }
 
 bool CSourceCommand::SafePath(const SClass& top, std::string& path)

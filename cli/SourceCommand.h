@@ -1,15 +1,15 @@
 #pragma once
 
+#include "SourceUnits.h"
+
 #include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-class CJavaClass;
 class CTextOut;
 struct SReadProblem;
-struct SSourceUnit;
 
 // `tessarin --source`: Java source for the classes of each FILE, one compilation
 // unit per top-level class with its nested classes inside it, to standard output
@@ -34,13 +34,9 @@ public:
     int WriteError() const;
 
 private:
-    struct SClass;
+    using SClass = CSourceUnits::SClass;
     struct SMode;
 
-    void Collect(const std::string& path, std::unique_ptr<CJavaClass> javaClass);
-    // The class files beside a class file given alone whose names say they are nested in it.
-    void CollectBeside(const std::string& path);
-    void WriteCollected();
     void WriteUnit(const SClass& top, SSourceUnit& unit);
     // The unit's path under the output folder with every part a Java identifier; false when it must not be written.
     bool SafePath(const SClass& top, std::string& path);
@@ -51,7 +47,7 @@ private:
     SOptions m_options;
     std::FILE* m_err;
     std::unique_ptr<CTextOut> m_pOut;
-    std::vector<SClass> m_classes;  // of the FILE being read
+    CSourceUnits m_units;  // of the FILE being read
     std::set<std::string> m_written;
     bool m_bFailed = false;
 };

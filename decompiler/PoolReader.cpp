@@ -3,8 +3,7 @@
 #include "AttributeIndex.h"
 #include "ByteCursor.h"
 
-CPoolReader::CPoolReader(std::span<const std::uint8_t> image, const CAttributeIndex& index)
-    : m_image(image), m_pool(index.Pool())
+CPoolReader::CPoolReader(std::span<const std::uint8_t> image, const CAttributeIndex& index) : m_pool(index.Pool())
 {
     const SAttribute* attribute = index.FindClassAttribute("BootstrapMethods");
     if (!attribute)
@@ -22,83 +21,51 @@ CPoolReader::CPoolReader(std::span<const std::uint8_t> image, const CAttributeIn
     }
 }
 
-std::size_t CPoolReader::Entry(long index, std::uint8_t tag) const
-{
-    const std::size_t pos = m_pool.GetEntry(index);
-    if (pos == CConstantPool::kNoEntry || m_pool.GetTag(pos) != tag)
-        return CConstantPool::kNoEntry;
-    const std::size_t size = m_pool.EntrySizeAt(pos);
-    return size != 0 && CByteCursor(m_image).Fits(pos, size) ? pos : CConstantPool::kNoEntry;
-}
-
-std::uint16_t CPoolReader::U2(std::size_t pos) const
-{
-    return CByteCursor(m_image, pos).ReadU2();
-}
-
-std::uint32_t CPoolReader::U4(std::size_t pos) const
-{
-    return CByteCursor(m_image, pos).ReadU4();
-}
-
 bool CPoolReader::Utf8(long index, std::string_view& text) const
 {
-    return m_pool.Utf8View(Entry(index, CConstantPool::tagUtf8), text);
+    return m_pool.Utf8(index, text);
 }
 
 bool CPoolReader::ClassName(long index, std::string_view& name) const
 {
-    const std::size_t pos = Entry(index, CConstantPool::tagClass);
-    return pos != CConstantPool::kNoEntry && Utf8(U2(pos + 1), name) && !name.empty();
+    return m_pool.TagOf(index) == CConstantPool::tagClass && m_pool.NamedUtf8(index, name) && !name.empty();
 }
 
 bool CPoolReader::NameAndType(long index, std::string_view& name, std::string_view& descriptor) const
 {
-    const std::size_t pos = Entry(index, CConstantPool::tagNameAndType);
-    return pos != CConstantPool::kNoEntry && Utf8(U2(pos + 1), name) && Utf8(U2(pos + 3), descriptor) &&
-           !name.empty() && !descriptor.empty();
+    const CConstantPool::SNameAndType nameAndType = m_pool.NameAndType(index);
+    return Utf8(nameAndType.nameIndex, name) && Utf8(nameAndType.descriptorIndex, descriptor) && !name.empty() &&
+           !descriptor.empty();
 }
 
 bool CPoolReader::Member(long index, SMemberRef& out) const
 {
-    const std::size_t pos = m_pool.GetEntry(index);
-    if (pos == CConstantPool::kNoEntry)
+    const std::uint8_t tag = m_pool.TagOf(index);
+    if (!CConstantPool::IsRef(tag))
         return false;
-    const std::uint8_t tag = m_pool.GetTag(pos);
-    if (tag != CConstantPool::tagFieldref && tag != CConstantPool::tagMethodref &&
-        tag != CConstantPool::tagInterfaceMethodref)
-        return false;
-    if (Entry(index, tag) == CConstantPool::kNoEntry)
-        return false;
+    const CConstantPool::SRef ref = m_pool.Ref(index);
     out.isInterface = tag == CConstantPool::tagInterfaceMethodref;
-    return ClassName(U2(pos + 1), out.owner) && NameAndType(U2(pos + 3), out.name, out.descriptor);
+    return ClassName(ref.classIndex, out.owner) && NameAndType(ref.nameAndTypeIndex, out.name, out.descriptor);
 }
 
 bool CPoolReader::Loadable(long index, SLoadable& out) const
 {
-    const std::size_t pos = m_pool.GetEntry(index);
-    if (pos == CConstantPool::kNoEntry)
+    switch (m_pool.TagOf(index)) {
+    case 0:
         return false;
-    const std::uint8_t tag = m_pool.GetTag(pos);
-    if (Entry(index, tag) == CConstantPool::kNoEntry)
-        return false;
-    switch (tag) {
     case CConstantPool::tagInteger:
-        out.kind = SLoadable::kindInteger;
-        out.bits = U4(pos + 1);
-        return true;
     case CConstantPool::tagFloat:
-        out.kind = SLoadable::kindFloat;
-        out.bits = U4(pos + 1);
+        out.kind = m_pool.TagOf(index) == CConstantPool::tagInteger ? SLoadable::kindInteger : SLoadable::kindFloat;
+        out.bits = m_pool.Bits32(index);
         return true;
     case CConstantPool::tagLong:
     case CConstantPool::tagDouble:
-        out.kind = tag == CConstantPool::tagLong ? SLoadable::kindLong : SLoadable::kindDouble;
-        out.bits = (std::uint64_t{U4(pos + 1)} << 32) | U4(pos + 5);
+        out.kind = m_pool.TagOf(index) == CConstantPool::tagLong ? SLoadable::kindLong : SLoadable::kindDouble;
+        out.bits = m_pool.Bits64(index);
         return true;
     case CConstantPool::tagString:
         out.kind = SLoadable::kindString;
-        return Utf8(U2(pos + 1), out.text);
+        return m_pool.NamedUtf8(index, out.text);
     case CConstantPool::tagClass:
         out.kind = SLoadable::kindClass;
         return ClassName(index, out.text);
@@ -111,24 +78,23 @@ bool CPoolReader::Loadable(long index, SLoadable& out) const
 bool CPoolReader::InvokeDynamic(long index, std::uint16_t& bootstrap, std::string_view& name,
                                 std::string_view& descriptor) const
 {
-    const std::size_t pos = Entry(index, CConstantPool::tagInvokeDynamic);
-    if (pos == CConstantPool::kNoEntry)
+    if (m_pool.TagOf(index) != CConstantPool::tagInvokeDynamic)
         return false;
-    bootstrap = U2(pos + 1);
-    return NameAndType(U2(pos + 3), name, descriptor);
+    const CConstantPool::SDynamic dynamic = m_pool.Dynamic(index);
+    bootstrap = dynamic.bootstrapIndex;
+    return NameAndType(dynamic.nameAndTypeIndex, name, descriptor);
 }
 
 bool CPoolReader::MethodHandle(long index, SMethodHandle& out) const
 {
-    const std::size_t pos = Entry(index, CConstantPool::tagMethodHandle);
-    if (pos == CConstantPool::kNoEntry)
+    if (m_pool.TagOf(index) != CConstantPool::tagMethodHandle)
         return false;
-    out.kind = m_image[pos + 1];
-    return Member(U2(pos + 2), out.member);
+    const CConstantPool::SMethodHandle handle = m_pool.MethodHandle(index);
+    out.kind = handle.kind;
+    return Member(handle.referenceIndex, out.member);
 }
 
 bool CPoolReader::MethodType(long index, std::string_view& descriptor) const
 {
-    const std::size_t pos = Entry(index, CConstantPool::tagMethodType);
-    return pos != CConstantPool::kNoEntry && Utf8(U2(pos + 1), descriptor);
+    return m_pool.TagOf(index) == CConstantPool::tagMethodType && m_pool.NamedUtf8(index, descriptor);
 }

@@ -40,11 +40,13 @@ struct SMethodHandle {
     SMemberRef member;
 };
 
-// Typed reads of the pool entries code refers to. Every read checks the entry's
-// tag and bounds; false means the entry is missing or of another kind.
+// The pool entries code refers to, as the decompiler takes them: each built from
+// the pool's own typed reads, which check the entry's tag and bounds; false means
+// the entry is missing or of another kind. The class's bootstrap methods beside them.
 class CPoolReader
 {
 public:
+    // image is the class file's bytes, for the BootstrapMethods attribute index locates.
     CPoolReader(std::span<const std::uint8_t> image, const CAttributeIndex& index);
 
     bool ClassName(long index, std::string_view& name) const;
@@ -62,12 +64,8 @@ public:
     std::string_view Keep(std::string text) const { return m_kept.emplace_front(std::move(text)); }
 
 private:
-    std::size_t Entry(long index, std::uint8_t tag) const;
-    std::uint16_t U2(std::size_t pos) const;
-    std::uint32_t U4(std::size_t pos) const;
     bool NameAndType(long index, std::string_view& name, std::string_view& descriptor) const;
 
-    std::span<const std::uint8_t> m_image;
     const CConstantPool& m_pool;
     std::vector<SBootstrap> m_bootstraps;
     mutable std::forward_list<std::string> m_kept;

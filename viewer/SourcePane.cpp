@@ -1,16 +1,16 @@
 #include "SourcePane.h"
 
-#include "AttributeIndex.h"
 #include "ClassAttributes.h"
 #include "ClassDecompiler.h"
 #include "ConstantPool.h"
 #include "JavaClass.h"
 #include "JavaHighlighter.h"
 #include "PaneFindBar.h"
+#include "SourceUnits.h"
 #include "TessarinDoc.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -26,15 +26,11 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string_view>
 
 namespace {
-
-constexpr std::uint8_t kTagUtf8 = 1;
-constexpr std::uint8_t kTagClass = 7;
 
 // The class names of the pool by their simple names (Map, and Entry for Map$Entry), dotted.
 QHash<QString, QString> PoolTypes(const CJavaClass& record)
@@ -58,13 +54,12 @@ QHash<QString, QString> PoolTypes(const CJavaClass& record)
         }
     };
     for (int i = 1; i < pool.Count(); ++i) {
-        const std::size_t pos = pool.GetEntry(i);
-        const std::uint8_t tag = pos == CConstantPool::kNoEntry ? 0 : pool.GetTag(pos);
+        const std::uint8_t tag = pool.TagOf(i);
         std::string text;
         // A class's name (also in the default package), or the names in a descriptor or signature.
-        if (tag == kTagClass && pool.GetClassName(i, text) && internalName.match(QString::fromStdString(text)).hasMatch())
+        if (tag == CConstantPool::tagClass && pool.GetClassName(i, text) && internalName.match(QString::fromStdString(text)).hasMatch())
             add(QString::fromStdString(text));
-        if (tag != kTagUtf8 || !pool.GetUtf8(i, text))
+        if (tag != CConstantPool::tagUtf8 || !pool.GetUtf8(i, text))
             continue;
         const QString utf8 = QString::fromStdString(text);
         for (auto match = inDescriptor.globalMatch(utf8); match.hasNext();)
@@ -230,40 +225,19 @@ void CSourcePane::showEvent(QShowEvent* event)
         Refresh();
 }
 
-CSourcePane::SResult CSourcePane::Build(std::vector<std::uint8_t> image, std::string folder, SDecompileLimits limits,
+CSourcePane::SResult CSourcePane::Build(std::vector<std::uint8_t> image, std::string path, SDecompileLimits limits,
                                        int generation)
 {
     // The worker reads a copy of the bytes: the document may take another class meanwhile.
     SResult result;
     result.generation = generation;
-    CJavaClass record;
-    if (!record.LoadBuffer(std::move(image)) || !record.HasMagic())
+    auto record = std::make_unique<CJavaClass>();
+    if (!record->LoadBuffer(std::move(image)) || !record->HasMagic())
         return result;
-    record.Parse();
-    // A class file's nested classes are the files beside it (Outer$Inner.class), as javac wrote them.
-    const std::string stored = CClassDecompiler::StoredName(record);
-    const std::string prefix = stored.substr(stored.rfind('/') + 1) + "$";
-    std::map<std::string, std::unique_ptr<CJavaClass>, std::less<>> nested;
-    const auto lookup = [&](std::string_view name) -> const CJavaClass* {
-        const std::string file(name.substr(name.rfind('/') + 1));
-        if (folder.empty() || !file.starts_with(prefix) || file.find('/') != std::string::npos)
-            return nullptr;
-        if (const auto found = nested.find(name); found != nested.end())
-            return found->second.get();
-        const std::filesystem::path path = std::filesystem::path(folder) / (file + ".class");
-        std::error_code ec;
-        // Only a regular file, never through a link.
-        auto javaClass = std::make_unique<CJavaClass>();
-        if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::regular ||
-            !javaClass->LoadImage(path.string()) || !javaClass->HasMagic())
-            javaClass.reset();
-        else
-            javaClass->Parse();
-        return nested.emplace(std::string(name), std::move(javaClass)).first->second.get();
-    };
-    CClassDecompiler decompiler(record, lookup, limits);
-    result.unit = decompiler.Decompile();
-    result.types = PoolTypes(record);
+    record->Parse();
+    result.types = PoolTypes(*record);
+    // Its nested classes are beside it, in its folder, archive or image, as --source finds them.
+    result.unit = CSourceUnits::DecompileAlone(path, std::move(record), limits);
     return result;
 }
 
@@ -284,10 +258,8 @@ void CSourcePane::Refresh()
     }
     m_pending = m_generation;
     m_pText->setPlaceholderText(tr("Writing the source..."));
-    // A class file's folder holds its nested classes; an archive's entries are not looked in.
-    const QFileInfo file(GetDocument()->GetPathName());
-    const std::string folder = file.isFile() ? QFile::encodeName(file.absolutePath()).toStdString() : std::string();
-    m_watcher.setFuture(QtConcurrent::run(&CSourcePane::Build, record->m_image, folder, m_limits, m_generation));
+    const std::string path = QFile::encodeName(GetDocument()->GetPathName()).toStdString();
+    m_watcher.setFuture(QtConcurrent::run(&CSourcePane::Build, record->m_image, path, m_limits, m_generation));
 }
 
 void CSourcePane::Show(const SResult& result)

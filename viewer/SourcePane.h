@@ -72,7 +72,7 @@ private:
         SSourceUnit unit;
         QHash<QString, QString> types;
     };
-    static SResult Build(std::vector<std::uint8_t> image, std::string folder, SDecompileLimits limits, int generation);
+    static SResult Build(std::vector<std::uint8_t> image, std::string path, SDecompileLimits limits, int generation);
     void Refresh();
     void Show(const SResult& result);
     void Mark();

@@ -4,6 +4,7 @@
 #include "Fixtures.h"
 #include "ProgramRun.h"
 #include "ScratchFolder.h"
+#include "ZipMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,15 @@ TEST(SourceEndToEndTest, WritesOneUnitPerTopLevelClassWithItsNestedClassesInside
     EXPECT_NE(run.out.find("public class Outer {"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("    public class Inner {"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("static class Nested {"), std::string::npos) << run.out;
+
+    // An entry given alone brings the entries beside it in its archive.
+    CScratchFolder scratch("source");
+    CZipMaker::Write(scratch / "lib.jar", {{"Outer.class", ReadFixture("Outer.class")},
+                                           {"Outer$Inner.class", ReadFixture("Outer$Inner.class")},
+                                           {"Outer$Nested.class", ReadFixture("Outer$Nested.class")}});
+    const SProgramRun entry = Tessarin({"--source", scratch.File("lib.jar") + "!/Outer.class"});
+    EXPECT_EQ(entry.exitCode, 0) << entry.err;
+    EXPECT_EQ(entry.out, run.out);
 }
 
 TEST(SourceEndToEndTest, OutputFolderHoldsEveryUnitAndNothingOutsideIt)

@@ -11,13 +11,13 @@ declare -A below=(
     [classfile]=""
     [javatext]="classfile"
     [archive]="classfile javatext"
-    [query]="classfile javatext archive"
     [decompiler]="classfile javatext archive"
+    [query]="classfile javatext archive decompiler"
     [cli]="classfile javatext archive query decompiler"
     [viewer/framework]="classfile javatext archive query decompiler"
     [viewer]="classfile javatext archive query decompiler viewer/framework"
 )
-layers="classfile javatext archive query decompiler cli viewer/framework viewer"
+layers="classfile javatext archive decompiler query cli viewer/framework viewer"
 
 # Includes are written as bare names; a header's folder is its layer.
 declare -A home=()
@@ -56,7 +56,7 @@ for layer in $layers; do
     fi
 done
 # The fuzzers reach the program through the libraries, never through the command line.
-check fuzz classfile javatext archive query decompiler tests/support
+check fuzz classfile javatext archive decompiler query tests/support
 for folder in viewer fuzz; do
     if grep -q 'tessarin_cli' "$folder/CMakeLists.txt" 2>/dev/null; then
         echo "FAIL: $folder/CMakeLists.txt links the command line (tessarin_cli)" >&2

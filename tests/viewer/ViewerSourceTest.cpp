@@ -5,6 +5,7 @@
 #include "PaneFindBar.h"
 #include "SourcePane.h"
 #include "ViewerTestSupport.h"
+#include "ZipWriter.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -171,6 +172,25 @@ private slots:
         pane->m_pText->setFocus();
         QTest::keyClick(pane->m_pText, Qt::Key_Return);
         QTRY_VERIFY(app.Doc()->GetPathName().endsWith(QStringLiteral("Outer$Inner.class")));
+    }
+
+    // A class inside an archive gets its nested classes from the entries beside it, as --source does.
+    void anArchiveEntryHasItsNestedClasses()
+    {
+        CScratch scratch;
+        const QString jar = scratch.Path(QStringLiteral("nested.jar"));
+        WriteZip(jar, {{QStringLiteral("lib/Outer.class"), ReadWhole(Fixture("Outer.class"))},
+                       {QStringLiteral("lib/Outer$Inner.class"), ReadWhole(Fixture("Outer$Inner.class"))},
+                       {QStringLiteral("lib/Outer$Nested.class"), ReadWhole(Fixture("Outer$Nested.class"))}});
+        CTestApp app;
+        QVERIFY(app.InitInstance(jar + QStringLiteral("!/lib/Outer.class")));
+        app.Frame()->show();
+        QVERIFY(app.Run(ID_VIEW_SOURCE));
+        CSourcePane* pane = Pane(app);
+        QTRY_VERIFY(!pane->IsBuilding());
+        const QString text = pane->Text();
+        QVERIFY2(text.contains(QStringLiteral("    public class Inner {")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("static class Nested {")), qPrintable(text));
     }
 
     // A method left as bytecode is marked, with its reason under the text and on its line.
