@@ -1,26 +1,11 @@
 #include "GenericSignature.h"
 
+#include "JavaText.h"
 #include "SourceNames.h"
 
 namespace {
 
 constexpr int kMaxDepth = 64;
-
-const char* BaseType(char c)
-{
-    switch (c) {
-    case 'B': return "byte";
-    case 'C': return "char";
-    case 'D': return "double";
-    case 'F': return "float";
-    case 'I': return "int";
-    case 'J': return "long";
-    case 'S': return "short";
-    case 'Z': return "boolean";
-    case 'V': return "void";
-    default: return nullptr;
-    }
-}
 
 }  // namespace
 
@@ -114,7 +99,7 @@ bool CGenericSignature::ReferenceType(std::string& out)
 
 bool CGenericSignature::JavaType(std::string& out)
 {
-    if (const char* base = BaseType(Peek()); base && Peek() != 'V') {
+    if (const char* base = PrimitiveTypeName(Peek()); base && Peek() != 'V') {
         ++m_pos;
         out = base;
         return true;

@@ -29,15 +29,6 @@ void AppendType(std::string& out, std::string_view d, std::size_t& pos, bool ful
     while (pos < d.size()) {
         const char c = d[pos];
         switch (c) {
-        case 'B': base = "byte"; isClass = false; break;
-        case 'C': base = "char"; isClass = false; break;
-        case 'D': base = "double"; isClass = false; break;
-        case 'F': base = "float"; isClass = false; break;
-        case 'I': base = "int"; isClass = false; break;
-        case 'J': base = "long"; isClass = false; break;
-        case 'S': base = "short"; isClass = false; break;
-        case 'V': base = "void"; isClass = false; break;
-        case 'Z': base = "boolean"; isClass = false; break;
         case 'L': {
             const std::size_t end = d.find(';', pos + 1);
             baseStart = pos + 1;
@@ -47,7 +38,12 @@ void AppendType(std::string& out, std::string_view d, std::size_t& pos, bool ful
             break;
         }
         case '[': ++depth; break;
-        default: break;
+        default:
+            if (const char* name = PrimitiveTypeName(c)) {
+                base = name;
+                isClass = false;
+            }
+            break;
         }
         if (pos < d.size())
             ++pos;

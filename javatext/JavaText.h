@@ -16,6 +16,24 @@ std::string AccessFlagsText(std::uint32_t flags);
 // The class file version as the header shows it: "61.0" for major 61, minor 0.
 std::string VersionText(std::uint16_t major, std::uint16_t minor);
 
+// The Java word for a primitive type's descriptor character (B C D F I J S Z) or V
+// ("void"); null for any other.
+constexpr const char* PrimitiveTypeName(char c)
+{
+    switch (c) {
+    case 'B': return "byte";
+    case 'C': return "char";
+    case 'D': return "double";
+    case 'F': return "float";
+    case 'I': return "int";
+    case 'J': return "long";
+    case 'S': return "short";
+    case 'Z': return "boolean";
+    case 'V': return "void";
+    default: return nullptr;
+    }
+}
+
 // Reads one field descriptor at pos and moves pos past it; stops at the end of the
 // text where a ";" is missing. An unknown descriptor character gives an empty type.
 std::string DescriptorToType(std::string_view descriptor, std::size_t& pos, bool fullNames);

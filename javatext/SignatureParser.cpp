@@ -1,21 +1,8 @@
 #include "SignatureParser.h"
 
-namespace {
+#include "JavaText.h"
 
-const char* BaseTypeName(char c)
-{
-    switch (c) {
-    case 'B': return "byte";
-    case 'C': return "char";
-    case 'D': return "double";
-    case 'F': return "float";
-    case 'I': return "int";
-    case 'J': return "long";
-    case 'S': return "short";
-    case 'Z': return "boolean";
-    default: return nullptr;
-    }
-}
+namespace {
 
 // Counts one level of nesting for as long as it lives.
 class CDepth
@@ -243,7 +230,8 @@ bool CSignatureParser::ReferenceType(std::string& out, bool* isObject)
 
 bool CSignatureParser::JavaType(std::string& out)
 {
-    if (const char* name = BaseTypeName(Peek())) {
+    // A base type; void only where a return type stands.
+    if (const char* name = PrimitiveTypeName(Peek()); name && Peek() != 'V') {
         Annotate(out);
         ++m_pos;
         out += name;
