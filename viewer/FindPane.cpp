@@ -24,6 +24,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString Matches(int count)
@@ -227,9 +229,15 @@ void CFindPane::Finish(const QString& how)
                                     : tr("%1, after %2 of %3").arg(how).arg(done).arg(Classes(total));
     const auto& problems = m_pSearch->Problems();
     if (!problems.empty()) {
-        summary += problems.size() == 1
-                       ? tr("; 1 class could not be searched in full")
-                       : tr("; %1 classes could not be searched in full").arg(problems.size());
+        const auto damaged = static_cast<std::size_t>(
+            std::count_if(problems.begin(), problems.end(), [](const auto& problem) { return problem.searched; }));
+        const std::size_t unsearched = problems.size() - damaged;
+        if (unsearched > 0)
+            summary += unsearched == 1 ? tr("; 1 class could not be searched in full")
+                                       : tr("; %1 classes could not be searched in full").arg(unsearched);
+        if (damaged > 0)
+            summary += damaged == 1 ? tr("; 1 class is damaged")
+                                    : tr("; %1 classes are damaged").arg(damaged);
         QStringList lines;
         for (std::size_t i = 0; i < problems.size() && i < 20; ++i)
             lines.append(QString::fromUtf8(problems[i].entry + ": " + problems[i].reason));

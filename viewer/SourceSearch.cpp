@@ -36,13 +36,19 @@ bool CSourceSearch::Next(const Found& found)
             return !Finished();
         }
         javaClass.Parse();
-        if (javaClass.StoppedEarly())
+        const bool stopped = javaClass.StoppedEarly();
+        if (stopped)
             m_problems.push_back({entry, "damaged, searched up to byte " + std::to_string(javaClass.m_stopOffset)});
         const std::string path = m_source.EntryPath(index);
+        // What the search reads of the pool that names what the pool does not hold is damage,
+        // told unless the class already is for stopping early.
+        std::string dangling;
         if (!m_matcher.ForEachMatch(javaClass, [&](const CClassMatcher::SMatch& match) {
                 return found(entry, path, match);
-            }))
+            }, stopped ? nullptr : &dangling))
             m_bStopped = true;
+        if (!dangling.empty())
+            m_problems.push_back({entry, std::move(dangling), true});
     } catch (const std::bad_alloc&) {
         m_problems.push_back({entry, "not enough memory to search it"});
     }

@@ -10,7 +10,8 @@
 
 // One search of every class of a source (an archive, a runtime image, a folder),
 // a class at a time, so that the caller can do other work between classes. It
-// matches as `tessarin --find` does and stops where the source's budget is spent.
+// matches as `tessarin --find` does, tells what the command line tells, and stops
+// where the source's budget is spent.
 class CSourceSearch
 {
 public:
@@ -29,10 +30,12 @@ public:
     // Searches the next class. False once there is none left, or found stopped the search.
     bool Next(const Found& found);
 
-    // A class that could not be searched, or only in part: its entry and why.
+    // A class that could not be searched, or only in part, or was searched whole but
+    // names what its pool does not hold (damaged): its entry and why.
     struct SProblem {
         std::string entry;
         std::string reason;
+        bool searched = false;  // searched in full, and damaged
     };
     const std::vector<SProblem>& Problems() const { return m_problems; }
 

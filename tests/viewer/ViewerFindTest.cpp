@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <memory>
 
@@ -119,6 +120,55 @@ private slots:
         QCOMPARE(search.Problems().size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(search.Problems()[0].entry), kBroken);
         QVERIFY(search.Problems()[0].reason.starts_with("damaged, searched up to byte "));
+    }
+
+    // What the search reads that names what the pool does not hold is told as the command
+    // line's find modes tell it, apart from the classes that could not be searched in full.
+    void danglingReferencesAreToldAsTheCommandLineTellsThem()
+    {
+        CClassBuilder dangles;
+        dangles.This(dangles.Class("org/example/Dangles")).Super(dangles.Class("java/lang/Object"));
+        const std::uint16_t string = dangles.String(999);
+        const std::uint16_t method = dangles.Methodref(dangles.Utf8("org/example/Base"), 998);
+        const QString jar = m_scratch->Path(QStringLiteral("dangles.jar"));
+        WriteZip(jar, {{QStringLiteral("org/example/Dangles.class"), Bytes(dangles.Build())},
+                       {kBase, BuiltClass("org/example/Base", "java/lang/Object")}});
+        const QString entry = QStringLiteral("org/example/Dangles.class: constant pool entry #");
+        const struct {
+            int what;
+            const char* text;
+            QString reason;
+        } kCases[] = {
+            {1, "x", entry + QString::number(string) + " (String) names no Utf8 entry"},
+            {2, "org.example.Base",
+             entry + QString::number(method) + " names no class at #" + QString::number(method - 1)},
+        };
+        CTestApp app;
+        QVERIFY(app.InitInstance(jar + "!/" + kBase));
+        CFindPane* pane = OpenPane(app);
+        for (const auto& c : kCases) {
+            pane->m_pText->setText(QString::fromUtf8(c.text));
+            pane->m_pWhat->setCurrentIndex(c.what);
+            pane->OnFind();
+            QTRY_VERIFY(!pane->IsSearching());
+            QVERIFY2(pane->m_pSummary->text().endsWith(QStringLiteral(" in 2 classes; 1 class is damaged")),
+                     qPrintable(pane->m_pSummary->text()));
+            QCOMPARE(pane->m_pSummary->toolTip(), c.reason);
+            // The command line says the same of the same entry.
+            QProcess program;
+            program.start(QStringLiteral(TESSARIN_PROGRAM),
+                          {c.what == 1 ? "--find-string" : "--find-refs", QString::fromUtf8(c.text), jar});
+            QVERIFY(program.waitForFinished(30000));
+            QCOMPARE(program.exitCode(), 2);
+            QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+                     QStringLiteral("tessarin: ") + QFileInfo(jar).canonicalFilePath() + "!/" + c.reason + "\n");
+        }
+        // A name search reads no pool: nothing to tell.
+        pane->m_pText->setText(QStringLiteral("Dangles"));
+        pane->m_pWhat->setCurrentIndex(0);
+        pane->OnFind();
+        QTRY_VERIFY(!pane->IsSearching());
+        QCOMPARE(pane->m_pSummary->text(), QStringLiteral("1 match in 2 classes"));
     }
 
     void enterOnAResultOpensItsClassAtItsMember()

@@ -667,6 +667,14 @@
         <source>; %1 classes could not be searched in full</source>
         <translation>; %1 Klassen konnten nicht vollständig durchsucht werden</translation>
     </message>
+    <message>
+        <source>; 1 class is damaged</source>
+        <translation>; 1 Klasse ist beschädigt</translation>
+    </message>
+    <message>
+        <source>; %1 classes are damaged</source>
+        <translation>; %1 Klassen sind beschädigt</translation>
+    </message>
 </context>
 <context>
     <name>CFindResultModel</name>
