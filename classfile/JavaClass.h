@@ -65,6 +65,10 @@ public:
     std::uint16_t ReadU2(std::size_t pos) const;
     std::uint32_t ReadU4(std::size_t pos) const;
 
+    // Lets go of the layout (the pool's index, where the attributes lie) for a holder of many
+    // records that reads only the decoded fields: nothing is looked up in the record after.
+    void ForgetLayout() { m_layout = SClassLayout(); }
+
     // True when the image starts with 0xCAFEBABE.
     bool HasMagic() const;
     // True when Parse stopped before the end of the class structure.

@@ -61,6 +61,10 @@ struct CDiffCommand::SSide {
         // For a module-info, its module's name: every module of a runtime image has one,
         // and each is compared with the same module's.
         std::string module;
+        // With --api: whether other code can link against the class, and what is damaged in
+        // the InnerClasses attribute that says so (told once the class is known to be kept).
+        bool linkable = true;
+        std::string innerDamage;
 
         auto Key() const { return std::tie(pClass->m_thisName, module); }
     };
@@ -73,6 +77,7 @@ struct CDiffCommand::SSide {
     // The entries that could not be read, by their paths: the classes they may have held are compared on neither side.
     std::vector<std::pair<std::string, std::string>> unreadEntries;
     std::size_t heldBytes = 0;  // what the kept classes hold: images and members
+    bool api = false;           // only what other code can link against is compared
 
     // Nothing is made ahead: every class is kept until both sides are read.
     void MakeAhead(const std::string&, SClassRead&) const {}
@@ -89,13 +94,20 @@ struct CDiffCommand::SSide {
             return true;
         }
         heldBytes += pClass->m_image.size() + pClass->m_members.size() * sizeof(CJavaMember);
-        std::string module;
+        SClass kept;
+        kept.path = path;
         if (pClass->m_accessFlags & accModule) {
             const CClassAttributes attributes(*pClass);
             if (attributes.Class().module)
-                module = attributes.Class().module->name;
+                kept.module = attributes.Class().module->name;
         }
-        classes.push_back({path, std::move(pClass), std::move(module)});
+        if (api)
+            kept.linkable = CClassComparison::IsLinkable(*pClass, &kept.innerDamage);
+        // What is read through the layout is read now: the comparison needs the record's fields only,
+        // and every class of both sides is held until then.
+        pClass->ForgetLayout();
+        kept.pClass = std::move(pClass);
+        classes.push_back(std::move(kept));
         return heldBytes <= kMaxHeldBytes;
     }
 
@@ -164,7 +176,7 @@ struct CDiffCommand::SSide {
     }
 
     // Sorts by name, keeps the first of each name, and with api only what other code can link against.
-    void Settle(bool api)
+    void Settle()
     {
         std::stable_sort(classes.begin(), classes.end(), [](const SClass& a, const SClass& b) {
             return a.Key() < b.Key();
@@ -184,12 +196,10 @@ struct CDiffCommand::SSide {
         classes.resize(kept);
         if (api)
             std::erase_if(classes, [this](const SClass& c) {
-                // What the InnerClasses attribute says is read here: its damage is told, and counts as far as read.
-                std::string damage;
-                const bool linkable = CClassComparison::IsLinkable(*c.pClass, &damage);
-                if (!damage.empty())
-                    Tell({SReadProblem::kindDamaged, c.path, damage});
-                return !linkable;
+                // What the InnerClasses attribute says is told for the classes kept, and counts as far as read.
+                if (!c.innerDamage.empty())
+                    Tell({SReadProblem::kindDamaged, c.path, c.innerDamage});
+                return !c.linkable;
             });
     }
 };
@@ -209,13 +219,14 @@ int CDiffCommand::WriteError() const
 CDiffCommand::SSide CDiffCommand::Load(const std::string& path) const
 {
     SSide side;
+    side.api = m_bApi;
     try {
         // Every class is kept until both sides are read, so the read-ahead has no bound to keep.
         CSourceWalk<SSide> walk(side, {std::numeric_limits<std::size_t>::max(), IsVersionedEntry});
         // A path that is one class, and no class to compare, could not be read.
         if (walk.RunOne(path) == CClassSource::kindClass && side.classes.empty() && !side.messages.empty())
             side.unread = true;
-        side.Settle(m_bApi);
+        side.Settle();
     } catch (const std::bad_alloc&) {
         side.classes.clear();
         side.unread = true;
