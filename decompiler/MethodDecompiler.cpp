@@ -32,6 +32,17 @@ ExpressionPtr TextLiteral(std::string type, std::string text)
     return e;
 }
 
+// Adds to changed the locals e assigns or increments anywhere in its tree.
+void ChangedLocals(const ExpressionPtr& e, std::vector<int>& changed)
+{
+    if ((e->kind == EExpression::assign || e->kind == EExpression::postIncrement) && !e->args.empty() &&
+        e->args[0]->kind == EExpression::local)
+        changed.push_back(e->args[0]->variable);
+    for (const ExpressionPtr& arg : e->args)
+        if (arg)
+            ChangedLocals(arg, changed);
+}
+
 // Values that may be read twice, or later than they were pushed, with the same result.
 bool IsStable(const ExpressionPtr& e)
 {
@@ -454,9 +465,19 @@ bool CMethodDecompiler::CheckDepth(const ExpressionPtr& e)
 
 bool CMethodDecompiler::Spill(Stack& stack, std::vector<SStatement>& out, int writtenVariable)
 {
+    // A local read that waits below a value which changes the local is read before it: it goes
+    // into a temporary too, ahead of that value, so that it keeps the old value.
+    std::vector<bool> readsChanged(stack.size(), false);
+    std::vector<int> changedAbove;
+    for (std::size_t i = stack.size(); i-- > 0;) {
+        const ExpressionPtr& e = stack[i];
+        readsChanged[i] = e->kind == EExpression::local &&
+                          std::find(changedAbove.begin(), changedAbove.end(), e->variable) != changedAbove.end();
+        ChangedLocals(e, changedAbove);
+    }
     for (std::size_t i = 0; i < stack.size(); ++i) {
         const ExpressionPtr e = stack[i];
-        if (IsStable(e) && !(e->kind == EExpression::local && e->variable == writtenVariable))
+        if (IsStable(e) && !readsChanged[i] && !(e->kind == EExpression::local && e->variable == writtenVariable))
             continue;
         if (e->kind == EExpression::uninitialized || e->kind == EExpression::compareThree)
             return Fail(std::string("a statement inside an expression that cannot be split (") +
@@ -500,10 +521,9 @@ bool CMethodDecompiler::StoreLocal(int index, Stack& stack, std::vector<SStateme
     auto local = MakeExpression(EExpression::local, variable.type);
     local->variable = id;
     auto assign = MakeExpression(EExpression::assign, variable.type, {local, value});
+    // A read of the local waiting below is evaluated before the assignment, as the source
+    // reads it from left to right: f(i, i = 5) passes the old value first.
     if (!stack.empty() && stack.back() == value) {
-        for (std::size_t i = 0; i + 1 < stack.size(); ++i)
-            if (stack[i]->kind == EExpression::local && stack[i]->variable == id)
-                return Fail("a local is stored while its old value waits on the stack");
         stack.back() = assign;
         return CheckDepth(assign);
     }
@@ -1112,9 +1132,7 @@ bool CMethodDecompiler::Increment(int index, Stack& stack, std::vector<SStatemen
     inc->value = insn.in.operand2;
     if (!stack.empty() && stack.back()->kind == EExpression::local && stack.back()->variable == id &&
         (inc->value == 1 || inc->value == -1)) {
-        for (std::size_t i = 0; i + 1 < stack.size(); ++i)
-            if (stack[i]->kind == EExpression::local && stack[i]->variable == id)
-                return Fail("a local is changed while its old value waits on the stack");
+        // As for a store: f(i, i++) reads the waiting i first.
         stack.back() = inc;
         return true;
     }

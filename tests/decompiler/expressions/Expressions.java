@@ -1,0 +1,47 @@
+// Expressions whose source order is their evaluation order: a local read while
+// a later part of the same expression changes it, and values that wait on the
+// stack while a statement runs. Every method must decompile; main prints each
+// result.
+public class Expressions {
+    static String pass(int a, int b) {
+        return a + "," + b;
+    }
+
+    static String pass3(int a, int b, int c) {
+        return a + "," + b + "," + c;
+    }
+
+    static String readThenChange(int i) {
+        String s = pass(i, i++) + " " + i;
+        s += " " + pass(i, ++i) + " " + i;
+        s += " " + pass(i, i = 5) + " " + i;
+        s += " " + pass(i, i += 3) + " " + i;
+        s += " " + pass(i--, i) + " " + i;
+        return s;
+    }
+
+    static String storeIntoIndexed(int[] a, int p, int k) {
+        a[p] = a[p = k];
+        return java.util.Arrays.toString(a) + " " + p;
+    }
+
+    static String waitWhileStoring(int[] a, int p, int k, int q) {
+        // q += 2 is a statement of its own, run while p and p = k wait to be passed.
+        String s = pass3(p, p = k, q += 2);
+        s += " " + pass3(p, a[0] = p = k + 1, a[1] += 3);
+        return s + " " + p + " " + q + " " + java.util.Arrays.toString(a);
+    }
+
+    static String compoundWithIncrement(int[] a, int i) {
+        a[i] += i++;
+        a[i] -= a[i++] * 2;
+        return java.util.Arrays.toString(a) + " " + i;
+    }
+
+    public static void main(String[] args) {
+        System.out.println(readThenChange(1));
+        System.out.println(storeIntoIndexed(new int[] {10, 20, 30}, 0, 2));
+        System.out.println(waitWhileStoring(new int[] {1, 2}, 3, 9, 4));
+        System.out.println(compoundWithIncrement(new int[] {1, 2, 3, 4}, 1));
+    }
+}
