@@ -48,6 +48,20 @@ std::size_t Decode(std::string_view s, std::size_t i, std::uint32_t& cp)
     return 0;
 }
 
+// Decodes the character at i, as Decode does, with a high surrogate and the low one after
+// it taken together as one code point; 0 bytes used when there is none.
+std::size_t DecodePaired(std::string_view s, std::size_t i, std::uint32_t& cp)
+{
+    std::size_t used = Decode(s, i, cp);
+    std::uint32_t low = 0;
+    if (used != 0 && cp >= 0xD800 && cp <= 0xDBFF && i + used < s.size() && Decode(s, i + used, low) == 3 &&
+        low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        used += 3;
+    }
+    return used;
+}
+
 // True when one of the eight bytes is below 0x20 or is 0x7F, or has its top bit set.
 bool NeedsALook(std::uint64_t word)
 {
@@ -110,27 +124,18 @@ void AppendModifiedUtf8(std::string& out, std::string_view text)
             continue;
         }
         std::uint32_t cp = 0;
-        const std::size_t used = Decode(text, i, cp);
+        const std::size_t used = DecodePaired(text, i, cp);
         if (used == 0) {
             out += kReplacement;
             ++i;
             continue;
         }
         i += used;
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-            std::uint32_t low = 0;
-            const std::size_t next = i < text.size() ? Decode(text, i, low) : 0;
-            if (next == 3 && low >= 0xDC00 && low <= 0xDFFF) {
-                i += next;
-                AppendCodePoint(out, 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00));
-            } else {
-                AppendEscapedCodeUnit(out, cp);
-            }
-        } else if ((cp >= 0xDC00 && cp <= 0xDFFF) || IsControl(cp)) {
+        // A surrogate without its other half stays the code unit it is.
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || IsControl(cp))
             AppendEscapedCodeUnit(out, cp);
-        } else {
+        else
             AppendCodePoint(out, cp);
-        }
     }
 }
 
@@ -155,19 +160,13 @@ void AppendDecodedModifiedUtf8(std::string& out, std::string_view text)
             continue;
         }
         std::uint32_t cp = 0;
-        const std::size_t used = Decode(text, i, cp);
+        const std::size_t used = DecodePaired(text, i, cp);
         if (used == 0) {
             out += kReplacement;
             ++i;
             continue;
         }
         i += used;
-        std::uint32_t low = 0;
-        if (cp >= 0xD800 && cp <= 0xDBFF && i < text.size() && Decode(text, i, low) == 3 && low >= 0xDC00 &&
-            low <= 0xDFFF) {
-            i += 3;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-        }
         AppendCodePoint(out, cp);
     }
 }
