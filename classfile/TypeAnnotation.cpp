@@ -29,6 +29,46 @@ const char* STypeAnnotation::TargetName(std::uint8_t targetType)
     }
 }
 
+STypeAnnotation::Info STypeAnnotation::InfoOf(std::uint8_t targetType)
+{
+    switch (targetType) {
+    case classTypeParameter:
+    case methodTypeParameter:
+        return Info::typeParameter;
+    case classExtends:
+        return Info::supertype;
+    case classTypeParameterBound:
+    case methodTypeParameterBound:
+        return Info::typeParameterBound;
+    case field:
+    case methodReturn:
+    case methodReceiver:
+        return Info::empty;
+    case methodFormalParameter:
+        return Info::formalParameter;
+    case throws_:
+        return Info::throws_;
+    case localVariable:
+    case resourceVariable:
+        return Info::localVariable;
+    case exceptionParameter:
+        return Info::catch_;
+    case instanceOf:
+    case newExpression:
+    case constructorReference:
+    case methodReference:
+        return Info::offset;
+    case cast:
+    case constructorInvocationTypeArgument:
+    case methodInvocationTypeArgument:
+    case constructorReferenceTypeArgument:
+    case methodReferenceTypeArgument:
+        return Info::typeArgument;
+    default:
+        return Info::unknown;
+    }
+}
+
 bool CTypeAnnotationReader::Fail(std::string reason)
 {
     if (m_reason.empty())
@@ -43,28 +83,23 @@ bool CTypeAnnotationReader::Read(STypeAnnotation& out)
     out.targetType = m_cur.ReadU1();
     if (!m_cur.Ok())
         return Fail("runs past the end of the attribute");
-    switch (out.targetType) {
-    case T::classTypeParameter:
-    case T::methodTypeParameter:
-    case T::methodFormalParameter:
+    switch (T::InfoOf(out.targetType)) {
+    case T::Info::typeParameter:
+    case T::Info::formalParameter:
         out.parameter = m_cur.ReadU1();
         break;
-    case T::classExtends:
-    case T::throws_:
-    case T::exceptionParameter:
+    case T::Info::supertype:
+    case T::Info::throws_:
+    case T::Info::catch_:
         out.typeIndex = m_cur.ReadU2();
         break;
-    case T::classTypeParameterBound:
-    case T::methodTypeParameterBound:
+    case T::Info::typeParameterBound:
         out.parameter = m_cur.ReadU1();
         out.bound = m_cur.ReadU1();
         break;
-    case T::field:
-    case T::methodReturn:
-    case T::methodReceiver:
+    case T::Info::empty:
         break;
-    case T::localVariable:
-    case T::resourceVariable: {
+    case T::Info::localVariable: {
         const std::uint16_t count = m_cur.ReadU2();
         if (!m_cur.Ok())
             return Fail("runs past the end of the attribute");
@@ -75,21 +110,14 @@ bool CTypeAnnotationReader::Read(STypeAnnotation& out)
             range = {m_cur.ReadU2(), m_cur.ReadU2(), m_cur.ReadU2()};
         break;
     }
-    case T::instanceOf:
-    case T::newExpression:
-    case T::constructorReference:
-    case T::methodReference:
+    case T::Info::offset:
         out.offset = m_cur.ReadU2();
         break;
-    case T::cast:
-    case T::constructorInvocationTypeArgument:
-    case T::methodInvocationTypeArgument:
-    case T::constructorReferenceTypeArgument:
-    case T::methodReferenceTypeArgument:
+    case T::Info::typeArgument:
         out.offset = m_cur.ReadU2();
         out.typeIndex = m_cur.ReadU1();
         break;
-    default:
+    case T::Info::unknown:
         return Fail("has the unknown target_type 0x" + [&] {
             const char* digits = "0123456789abcdef";
             return std::string{digits[out.targetType >> 4], digits[out.targetType & 15]};

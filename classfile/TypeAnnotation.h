@@ -35,6 +35,21 @@ struct STypeAnnotation {
         constructorReferenceTypeArgument = 0x4A,
         methodReferenceTypeArgument = 0x4B,
     };
+    // The kinds of target_info, each filling its fields below; unknown for a target type
+    // the format does not define.
+    enum class Info : std::uint8_t {
+        typeParameter,       // parameter
+        supertype,           // typeIndex: the interface's index, 65535 for the superclass
+        typeParameterBound,  // parameter, bound
+        empty,               // a field's type, the return type, the receiver
+        formalParameter,     // parameter
+        throws_,             // typeIndex: the index into the Exceptions attribute
+        localVariable,       // locals
+        catch_,              // typeIndex: the exception table index
+        offset,              // offset
+        typeArgument,        // offset, typeIndex: the type argument's index
+        unknown,
+    };
     struct SLocalRange {
         std::uint16_t startPc = 0;
         std::uint16_t length = 0;
@@ -61,6 +76,8 @@ struct STypeAnnotation {
 
     // javap's name for a target type, "FIELD", "LOCAL_VARIABLE"; null for one the format does not define.
     static const char* TargetName(std::uint8_t targetType);
+    // Which kind of target_info a target type has.
+    static Info InfoOf(std::uint8_t targetType);
 };
 
 // Reads one type_annotation at the cursor, bounded by it; false with a reason at a fault.

@@ -88,43 +88,34 @@ void Target(STypeAnnotationText& text, const STypeAnnotation& annotation)
 {
     using T = STypeAnnotation;
     auto& info = text.targetInfo;
-    switch (annotation.targetType) {
-    case T::instanceOf:
-    case T::newExpression:
-    case T::constructorReference:
-    case T::methodReference:
+    switch (T::InfoOf(annotation.targetType)) {
+    case T::Info::offset:
         info.emplace_back("offset", annotation.offset);
         break;
-    case T::localVariable:
-    case T::resourceVariable:
+    case T::Info::localVariable:
         text.locals = annotation.locals;
         break;
-    case T::exceptionParameter:
+    case T::Info::catch_:
         info.emplace_back("exception_index", annotation.typeIndex);
         break;
-    case T::classTypeParameter:
-    case T::methodTypeParameter:
-    case T::methodFormalParameter:
+    case T::Info::typeParameter:
+    case T::Info::formalParameter:
         info.emplace_back("param_index", annotation.parameter);
         break;
-    case T::classTypeParameterBound:
-    case T::methodTypeParameterBound:
+    case T::Info::typeParameterBound:
         info.emplace_back("param_index", annotation.parameter);
         info.emplace_back("bound_index", annotation.bound);
         break;
-    case T::classExtends:
-    case T::throws_:
+    case T::Info::supertype:
+    case T::Info::throws_:
         info.emplace_back("type_index", annotation.typeIndex);
         break;
-    case T::cast:
-    case T::constructorInvocationTypeArgument:
-    case T::methodInvocationTypeArgument:
-    case T::constructorReferenceTypeArgument:
-    case T::methodReferenceTypeArgument:
+    case T::Info::typeArgument:
         info.emplace_back("offset", annotation.offset);
         info.emplace_back("type_index", annotation.typeIndex);
         break;
-    default:
+    case T::Info::empty:
+    case T::Info::unknown:
         break;
     }
 }

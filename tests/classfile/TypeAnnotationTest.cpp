@@ -82,3 +82,16 @@ TEST(TypeAnnotationTest, DeepNestingIsRefused)
 }
 
 } // namespace
+
+// The target types the format defines are exactly those with a name and a kind of target_info.
+TEST(TypeAnnotationTest, EveryNamedTargetHasItsInfo)
+{
+    using T = STypeAnnotation;
+    for (int type = 0; type < 256; ++type) {
+        const auto t = static_cast<std::uint8_t>(type);
+        EXPECT_EQ(T::TargetName(t) == nullptr, T::InfoOf(t) == T::Info::unknown) << type;
+    }
+    EXPECT_EQ(T::InfoOf(T::exceptionParameter), T::Info::catch_);
+    EXPECT_EQ(T::InfoOf(T::resourceVariable), T::Info::localVariable);
+    EXPECT_EQ(T::InfoOf(T::methodReferenceTypeArgument), T::Info::typeArgument);
+}
