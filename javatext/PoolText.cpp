@@ -340,6 +340,11 @@ int CPoolText::NumberWidth() const
     return digits + 1;
 }
 
+std::string CPoolText::EntryProblem(int index, const std::string& why)
+{
+    return "constant pool entry #" + std::to_string(index) + ": " + why;
+}
+
 void CPoolText::AppendSection(std::string& out, std::vector<SProblem>* pDangling) const
 {
     out += "Constant pool:\n";
@@ -350,7 +355,7 @@ void CPoolText::AppendSection(std::string& out, std::vector<SProblem>* pDangling
         AppendEntryLine(out, index, width, pDangling ? &reason : nullptr);
         out += '\n';
         if (!reason.empty()) {
-            pDangling->push_back({m_pool.GetEntry(index), "constant pool entry #" + std::to_string(index) + ": " + reason});
+            pDangling->push_back({m_pool.GetEntry(index), EntryProblem(index, reason)});
             reason.clear();
         }
     });

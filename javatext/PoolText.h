@@ -45,6 +45,8 @@ public:
     // each entry that names what the pool does not hold goes to *pDangling
     // ("constant pool entry #4: #9 is no Class entry").
     void AppendSection(std::string& out, std::vector<SProblem>* pDangling = nullptr) const;
+    // How the section tells what entry index names that the pool does not hold (why).
+    static std::string EntryProblem(int index, const std::string& why);
     // One entry's line as the section writes it, without the leading indent and
     // the newline: "#1 = Methodref          #2.#3          // java/lang/Object."<init>":()V".
     void AppendEntryLine(std::string& out, int index, std::string* pDangling = nullptr) const;

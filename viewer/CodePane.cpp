@@ -2,6 +2,7 @@
 
 #include "ClassAttributes.h"
 #include "CodeText.h"
+#include "DamageNotice.h"
 #include "DeclarationWriter.h"
 #include "JavaClass.h"
 #include "ModifiedUtf8.h"
@@ -20,13 +21,20 @@
 #include <QMouseEvent>
 #include <QStringListModel>
 #include <QStyle>
+#include <QVBoxLayout>
 
 CCodePane::CCodePane(CTessarinDoc* document, QWidget* parent)
     : QDockWidget(tr("Code"), parent), CBaseView(document)
 {
     setObjectName(QStringLiteral("IDW_CODE"));
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pDamage = new CDamageNotice(body);
+    layout->addWidget(m_pDamage);
     m_pLines = new QStringListModel(this);
-    m_ctlCode = new QListView(this);
+    m_ctlCode = new QListView(body);
     m_ctlCode->setObjectName(QStringLiteral("IDC_CODE"));
     m_ctlCode->setModel(m_pLines);
     m_ctlCode->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -37,7 +45,8 @@ CCodePane::CCodePane(CTessarinDoc* document, QWidget* parent)
     m_ctlCode->setWordWrap(false);
     m_ctlCode->installEventFilter(this);
     m_ctlCode->viewport()->installEventFilter(this);
-    setWidget(m_ctlCode);
+    layout->addWidget(m_ctlCode, 1);
+    setWidget(body);
     m_pRefresh = new CPaneRefresh(this, [this] { Refresh(); });
 }
 
@@ -58,8 +67,10 @@ void CCodePane::ShowMember(const CJavaMember* member)
 
 void CCodePane::Refresh()
 {
-    const CJavaClass* record = static_cast<CTessarinDoc*>(GetDocument())->m_pClass.get();
+    auto* document = static_cast<CTessarinDoc*>(GetDocument());
+    const CJavaClass* record = document->m_pClass.get();
     std::string text;
+    QStringList damage;
     if (record && m_pMember) {
         const auto member = static_cast<std::size_t>(m_pMember - record->m_members.data());
         // Under the declaration as javap writes it, as javap -c writes the code.
@@ -67,14 +78,24 @@ void CCodePane::Refresh()
         text = "  " + ModifiedUtf8ToUtf8(CDeclarationWriter(*record, attributes).MemberDeclaration(member)) + ";\n";
         const CAttributeIndex& index = attributes.Index();
         const CPoolText pool(record->m_image, index.Pool());
-        if (!AppendMemberCode(text, *record, index, pool, member, true))
+        bool clean = true;
+        std::vector<SProblem> dangling;
+        if (!AppendMemberCode(text, *record, index, pool, member, true, &clean, &dangling))
             text += m_pMember->m_kind == kindMethod ? "    " + tr("(no code)").toStdString() + "\n" : "";
+        for (const SProblem& problem : dangling)
+            damage.append(QString::fromStdString(problem.reason));
+        if (!clean)
+            damage.append(tr("the code of method %1 cannot be decoded to its end; the \"error at\" lines say where")
+                              .arg(member));
         // Under the code, its stack map frames as javap -v writes them.
         CVerboseText::AppendStackMapTable(text, *record, attributes, member, 4);
     }
     if (!text.empty() && text.back() == '\n')
         text.pop_back();
     m_pLines->setStringList(text.empty() ? QStringList() : QString::fromUtf8(text).split(u'\n'));
+    m_pDamage->SetReasons(tr("This method's code is damaged:"), damage);
+    if (!damage.isEmpty())
+        document->NoteDamage(damage);
 }
 
 QString CCodePane::Text() const

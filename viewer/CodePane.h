@@ -4,6 +4,7 @@
 
 #include <QDockWidget>
 
+class CDamageNotice;
 class CJavaMember;
 class CPaneRefresh;
 class CTessarinDoc;
@@ -16,6 +17,8 @@ class QStringListModel;
 // (and only while the pane is shown), never for every method at load; its lines
 // are rows of one height, so a method of 65,535 bytes shows at once. Rows can be
 // selected and copied (Ctrl+A, Ctrl+C); a click on a #n operand asks for that pool entry.
+// Code that names what the pool does not hold, or cannot be decoded to its end, is
+// shown as javap writes it under a notice that says why, and the document hears of it.
 class CCodePane : public QDockWidget, public CBaseView
 {
     Q_OBJECT
@@ -41,6 +44,7 @@ public:
 
     QListView* m_ctlCode = nullptr;
     QStringListModel* m_pLines = nullptr;
+    CDamageNotice* m_pDamage = nullptr;
 
 signals:
     void operandClicked(int index);

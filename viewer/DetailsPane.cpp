@@ -3,6 +3,7 @@
 #include "AccessFlags.h"
 #include "ClassDetails.h"
 #include "ClassText.h"
+#include "DamageNotice.h"
 #include "JavaClass.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <span>
 
@@ -55,7 +57,13 @@ QString FlagNames(std::uint16_t flags, bool isField)
 CDetailsPane::CDetailsPane(QWidget* parent) : QDockWidget(tr("Details"), parent)
 {
     setObjectName(QStringLiteral("IDW_DETAILS"));
-    m_pText = new QPlainTextEdit(this);
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pDamage = new CDamageNotice(body);
+    layout->addWidget(m_pDamage);
+    m_pText = new QPlainTextEdit(body);
     m_pText->setObjectName(QStringLiteral("IDC_DETAILS"));
     m_pText->setReadOnly(true);
     m_pText->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -64,7 +72,8 @@ CDetailsPane::CDetailsPane(QWidget* parent) : QDockWidget(tr("Details"), parent)
     m_pText->installEventFilter(this);
     m_pText->viewport()->installEventFilter(this);
     m_pText->viewport()->setMouseTracking(true);
-    setWidget(m_pText);
+    layout->addWidget(m_pText, 1);
+    setWidget(body);
     m_click.setSingleShot(true);
     m_click.setInterval(QApplication::doubleClickInterval());
     connect(&m_click, &QTimer::timeout, this, [this] { emit classActivated(m_clicked); });
@@ -76,9 +85,25 @@ void CDetailsPane::Show(const CJavaClass* record, const CClassDetails* details, 
 {
     if (!record || !details) {
         SetText({});
+        m_pDamage->SetReasons({}, {});
         return;
     }
     SetText(member < 0 ? ClassText(*details) : MemberText(*record, *details, member));
+    m_pDamage->SetReasons(tr("This class's attributes are damaged:"), DamagedParts(*details));
+}
+
+const QStringList& CDetailsPane::Damage() const
+{
+    return m_pDamage->Reasons();
+}
+
+QStringList CDetailsPane::DamagedParts(const CClassDetails& details)
+{
+    QStringList reasons;
+    for (const auto* problems : {&details.Attributes().Problems(), &details.m_declarationProblems})
+        for (const SProblem& problem : *problems)
+            reasons.append(QString::fromStdString(problem.reason));
+    return reasons;
 }
 
 std::vector<CDetailsPane::SLink> CDetailsPane::ClassNames(const QString& text, std::size_t most)

@@ -2,12 +2,14 @@
 
 #include <QDockWidget>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
 #include <vector>
 
 class CClassDetails;
+class CDamageNotice;
 class CJavaClass;
 class QPlainTextEdit;
 
@@ -15,7 +17,9 @@ class QPlainTextEdit;
 // as text that can be selected and copied. Docked below the form, hidden
 // until asked for; the form is the same whether it shows or not. The class
 // names in it are links, followed as the super class is: by a click that
-// selects nothing, or by Enter with the text cursor in one.
+// selects nothing, or by Enter with the text cursor in one. Attributes that are
+// malformed or name what the pool does not hold, and signatures that do not parse,
+// are told in a notice above the text, as --details tells them.
 class CDetailsPane : public QDockWidget
 {
     Q_OBJECT
@@ -27,6 +31,12 @@ public:
     // Shows member (an index into record's m_members) or, for -1, the class.
     void Show(const CJavaClass* record, const CClassDetails* details, int member);
     QString Text() const;
+    // What the notice says is damaged, in the command line's words; empty when nothing is.
+    const QStringList& Damage() const;
+
+    // The damage of what details read: the malformed attributes, then the declarations'
+    // own problems (a signature that does not parse, a malformed type annotation).
+    static QStringList DamagedParts(const CClassDetails& details);
 
     // The pane's text for the class (member -1) or one member, class-file texts decoded.
     static QString ClassText(const CClassDetails& details);
@@ -58,6 +68,7 @@ private:
     void SetText(const QString& text);
 
     QPlainTextEdit* m_pText;
+    CDamageNotice* m_pDamage;
     std::vector<SLink> m_links;
     // A click waits a double click's time, so a double click still selects a word.
     QTimer m_click;

@@ -686,8 +686,11 @@ void CFormClassView::ShowDetailsPane()
 void CFormClassView::UpdateDetailsPane()
 {
     // Not isVisible(): before the window first shows, the pane is not visible but is to be filled.
-    if (m_pDetailsPane && !m_pDetailsPane->isHidden())
+    if (m_pDetailsPane && !m_pDetailsPane->isHidden()) {
         m_pDetailsPane->Show(m_pMemberModel->Record(), m_pClassDetails.get(), CurrentMemberIndex());
+        if (!m_pDetailsPane->Damage().isEmpty())
+            GetDocument()->NoteDamage(m_pDetailsPane->Damage());
+    }
 }
 
 void CFormClassView::OnViewDetails()

@@ -292,7 +292,7 @@ void CMainFrame::CreateStatusBar()
     }
 }
 
-void CMainFrame::SetMessageText(const QString& text, const QString& elidable)
+void CMainFrame::SetMessageText(const QString& text, const QString& elidable, bool quiet)
 {
     m_strMessage = text;
     m_strElidable = text.contains(elidable) ? elidable : QString();
@@ -300,7 +300,7 @@ void CMainFrame::SetMessageText(const QString& text, const QString& elidable)
         statusBar()->clearMessage();
     m_pMessagePane->setToolTip(text);
     FitMessage();
-    if (text.isEmpty() || !statusBar()->isHidden())
+    if (text.isEmpty() || quiet || !statusBar()->isHidden())
         return;
     if (!m_pMessageBox) {
         m_pMessageBox = new QMessageBox(QMessageBox::Warning, windowTitle(), {}, QMessageBox::Ok, this);

@@ -27,8 +27,9 @@ public:
 
     // The whole message in the pane's tooltip; in the pane, elidable shortened in
     // the middle where the whole does not fit. With the status bar hidden, a message
-    // shows in a message box instead, so that no failure goes unseen.
-    void SetMessageText(const QString& text, const QString& elidable = {}) override;
+    // shows in a message box instead, so that no failure goes unseen; a quiet one (what a
+    // pane shows itself) only waits in the pane for the status bar to be shown again.
+    void SetMessageText(const QString& text, const QString& elidable = {}, bool quiet = false) override;
     QString MessageText() const override;
     void SetView(CBaseView* view) override;
     void OnRecentFilesChanged(const QStringList& paths) override;

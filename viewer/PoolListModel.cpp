@@ -4,6 +4,9 @@
 #include "JavaClass.h"
 #include "PoolText.h"
 
+#include <QApplication>
+#include <QStyle>
+
 namespace {
 
 // The tags whose line holds the value alone, without operands and a comment.
@@ -21,13 +24,16 @@ CPoolListModel::CPoolListModel(QObject* parent) : QAbstractTableModel(parent)
 void CPoolListModel::SetClass(const CJavaClass* record)
 {
     std::vector<SRow> rows;
+    QStringList damage;
     if (record) {
         const CAttributeIndex index(*record);
         const CPoolText pool(record->m_image, index.Pool());
         std::string line;
+        std::string dangling;
         pool.ForEachEntry([&](int entry) {
             line.clear();
-            pool.AppendEntryLine(line, entry);
+            dangling.clear();
+            pool.AppendEntryLine(line, entry, &dangling);
             // "#1 = Methodref          #2.#3          // ...": the index, the tag, then the rest.
             const QString text = QString::fromUtf8(line);
             const qsizetype equals = text.indexOf(QStringLiteral(" = "));
@@ -44,11 +50,16 @@ void CPoolListModel::SetClass(const CJavaClass* record)
                 const qsizetype comment = rest.indexOf(QStringLiteral("//"));
                 row.m_value = comment < 0 ? rest : rest.left(rest.indexOf(u' ')) + QStringLiteral("  ") + rest.mid(comment);
             }
+            if (!dangling.empty()) {
+                row.m_damage = QString::fromStdString(dangling);
+                damage.append(QString::fromStdString(CPoolText::EntryProblem(entry, dangling)));
+            }
             rows.push_back(std::move(row));
         });
     }
     beginResetModel();
     m_rows = std::move(rows);
+    m_damage = std::move(damage);
     endResetModel();
 }
 
@@ -69,9 +80,15 @@ int CPoolListModel::columnCount(const QModelIndex& parent) const
 
 QVariant CPoolListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     const SRow& row = m_rows[static_cast<std::size_t>(index.row())];
+    if (role == Qt::ToolTipRole)
+        return row.m_damage.isEmpty() ? QVariant() : QVariant(row.m_damage);
+    if (role == Qt::DecorationRole && index.column() == columnIndex && !row.m_damage.isEmpty())
+        return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    if (role != Qt::DisplayRole)
+        return {};
     switch (index.column()) {
     case columnIndex: return row.m_index;
     case columnTag: return row.m_tag;

@@ -1,5 +1,6 @@
 #include "PoolPane.h"
 
+#include "DamageNotice.h"
 #include "JavaClass.h"
 #include "PaneRefresh.h"
 #include "PoolListModel.h"
@@ -22,6 +23,9 @@ CPoolPane::CPoolPane(CTessarinDoc* document, QWidget* parent)
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
+
+    m_pDamage = new CDamageNotice(body);
+    layout->addWidget(m_pDamage);
 
     m_pFilter = new QLineEdit(body);
     m_pFilter->setObjectName(QStringLiteral("IDC_POOL_FILTER"));
@@ -64,7 +68,11 @@ void CPoolPane::OnUpdate(CBaseView* sender, int hint)
 
 void CPoolPane::Refresh()
 {
-    m_pModel->SetClass(static_cast<CTessarinDoc*>(GetDocument())->m_pClass.get());
+    auto* document = static_cast<CTessarinDoc*>(GetDocument());
+    m_pModel->SetClass(document->m_pClass.get());
+    m_pDamage->SetReasons(tr("This constant pool is damaged:"), m_pModel->Damage());
+    if (!m_pModel->Damage().isEmpty())
+        document->NoteDamage(m_pModel->Damage());
     // Rows as tall as their text needs, as in every other list, not the header's taller default.
     if (m_pFiltered->rowCount() > 0) {
         m_ctlEntries->verticalHeader()->setMinimumSectionSize(1);

@@ -4,6 +4,7 @@
 
 #include <QDockWidget>
 
+class CDamageNotice;
 class CPaneRefresh;
 class CPoolListModel;
 class CTessarinDoc;
@@ -14,7 +15,8 @@ class QTableView;
 // View > Constant Pool: a pane beside the class view with one row per pool
 // entry (index, tag, value), a filter like the member list's, and Copy of the
 // selected rows as javap writes them. It follows the document as a second view;
-// the rows are built only while the pane is shown.
+// the rows are built only while the pane is shown. Entries that name what the
+// pool does not hold are marked, and a notice above the rows says why.
 class CPoolPane : public QDockWidget, public CBaseView
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ public:
     QSortFilterProxyModel* m_pFiltered = nullptr;
     QTableView* m_ctlEntries = nullptr;
     QLineEdit* m_pFilter = nullptr;
+    CDamageNotice* m_pDamage = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -156,6 +156,8 @@ bool CTessarinDoc::OnOpenDocument(const QString& path, QString* pReason)
         m_strOldPath.clear();
     }
     m_pClass = std::move(fresh);
+    m_damage.clear();
+    m_strFirstDamage.clear();
     if (!m_bStepping)
         m_history.Visit(path);
     return true;
@@ -165,6 +167,8 @@ bool CTessarinDoc::OnNewDocument()
 {
     if (!CBaseDocument::OnNewDocument())
         return false;
+    m_damage.clear();
+    m_strFirstDamage.clear();
     if (m_pOldClass) {
         UpdateAllViews(nullptr, hintOldGoing);
         m_pOldClass.reset();
@@ -190,7 +194,14 @@ QString CTessarinDoc::OpenNotice() const
 {
     if (!m_pClass)
         return {};
-    const QString shown = Notice(*m_pClass, QFileInfo(GetPathName()).fileName());
+    const QString name = QFileInfo(GetPathName()).fileName();
+    QString shown = Notice(*m_pClass, name);
+    // A class that stopped early says so alone, as the command line does.
+    if (shown.isEmpty() && !m_damage.isEmpty()) {
+        shown = m_damage.size() == 1 ? tr("%1 is damaged: %2").arg(name, m_strFirstDamage)
+                                     : tr("%1 is damaged: %2 (and %3 more)")
+                                           .arg(name, m_strFirstDamage, QString::number(m_damage.size() - 1));
+    }
     if (!m_pOldClass)
         return shown;
     QStringList parts{tr("Comparing with %1").arg(QDir::toNativeSeparators(m_strOldPath))};
@@ -200,6 +211,29 @@ QString CTessarinDoc::OpenNotice() const
         if (!notice.isEmpty())
             parts.append(notice);
     return parts.join(QStringLiteral("; "));
+}
+
+void CTessarinDoc::NoteDamage(const QStringList& reasons)
+{
+    const qsizetype before = m_damage.size();
+    for (const QString& reason : reasons) {
+        if (m_damage.isEmpty())
+            m_strFirstDamage = reason;
+        m_damage.insert(reason);
+    }
+    if (m_damage.size() != before)
+        ShowOpenNotice(true);
+}
+
+bool CTessarinDoc::OpenNoticeIsQuiet() const
+{
+    return !m_pOldClass && m_pClass && Notice(*m_pClass, {}).isEmpty();
+}
+
+void CTessarinDoc::ShowOpenNotice(bool quiet) const
+{
+    ShowMessage(OpenNotice(), m_pOldClass ? QDir::toNativeSeparators(m_strOldPath) : GetTitle(),
+                quiet || OpenNoticeIsQuiet());
 }
 
 QString CTessarinDoc::DistinctName(const QString& path, const QString& other)
@@ -263,7 +297,7 @@ void CTessarinDoc::SetOldSide(std::unique_ptr<CJavaClass> fresh, const QString& 
     // The title says whether a comparison is shown; the commands follow it.
     if (COneDocumentTemplate* docTemplate = GetDocTemplate())
         docTemplate->ShowDocument();
-    ShowMessage(OpenNotice(), m_pOldClass ? QDir::toNativeSeparators(m_strOldPath) : GetTitle());
+    ShowOpenNotice();
 }
 
 void CTessarinDoc::OnFileReload()
@@ -289,7 +323,7 @@ void CTessarinDoc::OnFileReload()
         m_pOldClass = std::move(fresh);
     }
     UpdateAllViews(nullptr, hintRecordReplaced);
-    ShowMessage(OpenNotice(), m_pOldClass ? QDir::toNativeSeparators(m_strOldPath) : GetTitle());
+    ShowOpenNotice();
 }
 
 bool CTessarinDoc::FollowClass(std::string name)

@@ -4,6 +4,7 @@
 #include "NavigationHistory.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -51,6 +52,15 @@ public:
     bool OnOpenDocument(const QString& path, QString* pReason) override;
     // The damage of the class shown, or in a comparison "Comparing with OLD" and the damage of either side.
     QString OpenNotice() const override;
+    // Quiet when it tells only what the panes found (they show it themselves), so no message box asks for it.
+    bool OpenNoticeIsQuiet() const override;
+    // What a pane found damaged in the part of the shown class it reads (a malformed
+    // attribute, a reference to what the pool does not hold), in the command line's words.
+    // Kept for the class until another is read; the status bar then says the class is
+    // damaged, without a message box (the pane shows the reasons itself).
+    void NoteDamage(const QStringList& reasons);
+    // How many different reasons the panes found so far.
+    qsizetype DamageCount() const { return m_damage.size(); }
     // "NEW (comparing with OLD)" in a comparison, OLD named by as much of its path as tells it from NEW.
     QString FrameTitle() const override;
     // The end of path that differs from other: its file name, with the folders before it up to the
@@ -97,6 +107,9 @@ private:
     static std::unique_ptr<CJavaClass> ReadClass(CClassSource& source, std::string& reason);
     // What the status bar says of one side: damaged, or not a class file; empty when it is whole.
     static QString Notice(const CJavaClass& javaClass, const QString& path);
+    // OpenNotice in the status bar, the path in it shortened where it does not fit; quiet as
+    // OpenNoticeIsQuiet says, or always (what a pane found, which it shows itself).
+    void ShowOpenNotice(bool quiet = false) const;
     // Puts fresh in place as the old side (null: none) and refreshes the views, title and status bar.
     void SetOldSide(std::unique_ptr<CJavaClass> fresh, const QString& path);
 
@@ -105,4 +118,7 @@ private:
     QString m_strPreloadedPath;
     std::unique_ptr<CClassSource> m_pPreloaded;
     bool m_bStepping = false;  // Back or Forward is opening a class of the history
+    // What the panes found damaged in the shown class, and the first of it, for the status bar.
+    QSet<QString> m_damage;
+    QString m_strFirstDamage;
 };

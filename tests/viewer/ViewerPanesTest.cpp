@@ -1,4 +1,6 @@
+#include "ClassBuilder.h"
 #include "CodePane.h"
+#include "DamageNotice.h"
 #include "CommandId.h"
 #include "DetailsPane.h"
 #include "Diagnostics.h"
@@ -14,10 +16,13 @@
 #include <QItemSelectionModel>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QStatusBar>
 #include <QListView>
 #include <QStringListModel>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <algorithm>
 #include <memory>
 
 // View > Constant Pool and View > Code: the panes' texts, the pool's filter and
@@ -226,6 +231,101 @@ private slots:
         agree("after Back");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         agree("by a click after Back");
+    }
+
+    // A hostile class: what a pane reads of it that is damaged is shown in that pane, in the
+    // command line's words, and the status bar says the class is damaged; no message box.
+    void damagedPartsAreShownWhereTheyAreRead()
+    {
+        CClassBuilder builder("p/Damaged");
+        const std::uint16_t named = builder.Class("p/Other");
+        const std::uint16_t handle =
+            builder.MethodHandle(255, builder.Methodref(named, builder.NameAndType(builder.Utf8("m"), builder.Utf8("()V"))));
+        builder.Field(0x0002, "state", "I", {builder.Attribute("Signature", {0x00, 0x00})});
+        const std::vector<std::uint8_t> code = {0x2a, 0xb4, 0xff, 0xff, 0x57,  // aload_0; getfield #65535; pop
+                                                0x2a, 0xb6, static_cast<std::uint8_t>(named >> 8),
+                                                static_cast<std::uint8_t>(named), 0xb1};  // invokevirtual #Class
+        builder.Method(0x0001, "run", "()V", {builder.Attribute("Code", CClassBuilder::CodeBody(2, 1, code))});
+        builder.Method(0x0001, "clean", "()V", {builder.Code()});
+        builder.Method(0x0001, "broken", "()V", {builder.Attribute("Code", CClassBuilder::CodeBody(1, 1, {0xcb}))});
+        const std::vector<std::uint8_t> image = builder.Build();
+        CScratch scratch;
+        const QString path = scratch.Path(QStringLiteral("Damaged.class"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
+        file.close();
+        const QString getfield = QStringLiteral("the code of method 1 at byte 1: #65535 is no constant pool entry");
+        const QString invoke = QStringLiteral("the code of method 1 at byte 6: #%1 is a Class entry where invokevirtual "
+                                              "needs a Methodref").arg(named);
+        const QString pool = QStringLiteral("constant pool entry #%1: #%1 is a MethodHandle of kind 255, which is no "
+                                            "reference kind").arg(handle);
+        const QString signature = QStringLiteral("attribute Signature of field 0: the signature index 0 names no Utf8 entry");
+
+        CTestApp app;
+        QVERIFY(app.InitInstance(path));
+        app.Frame()->show();
+        // The class view reads nothing damaged: nothing is said.
+        QCOMPARE(app.Frame()->MessageText(), QStringLiteral("Ready"));
+        QVERIFY(app.Run(ID_VIEW_CODE));
+        SelectMember(app, "clean");
+        CCodePane* codePane = app.CodePane();
+        QVERIFY(codePane->m_pDamage->isHidden());
+        QCOMPARE(app.Frame()->MessageText(), QStringLiteral("Ready"));
+
+        // The code as javap writes it, under the notice.
+        SelectMember(app, "run");
+        QVERIFY(codePane->m_pDamage->isVisible());
+        QCOMPARE(codePane->m_pDamage->Reasons(), QStringList({getfield, invoke}));
+        QCOMPARE(codePane->m_pDamage->Text(),
+                 QStringLiteral("This method's code is damaged:\n\u2022 ") + getfield + QStringLiteral("\n\u2022 ") + invoke);
+        QVERIFY(codePane->Text().contains(QStringLiteral("1: getfield      #65535              // #65535")));
+        QCOMPARE(app.Frame()->MessageText(), "Damaged.class is damaged: " + getfield + " (and 1 more)");
+        SelectMember(app, "clean");
+        QVERIFY(codePane->m_pDamage->isHidden());
+        // The class is still damaged.
+        QCOMPARE(app.Frame()->MessageText(), "Damaged.class is damaged: " + getfield + " (and 1 more)");
+        // Code that cannot be decoded to its end says so too.
+        SelectMember(app, "broken");
+        QCOMPARE(codePane->m_pDamage->Reasons(),
+                 QStringList{"the code of method 3 cannot be decoded to its end; the \"error at\" lines say where"});
+        QVERIFY(codePane->Text().contains(QStringLiteral("error at byte 0: ")));
+        QCOMPARE(app.Frame()->MessageText(), "Damaged.class is damaged: " + getfield + " (and 2 more)");
+
+        // The pool: the entry marked, the notice and the status bar counting it.
+        QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
+        CPoolPane* poolPane = app.PoolPane();
+        QCOMPARE(poolPane->m_pDamage->Reasons(), QStringList{pool});
+        QVERIFY(poolPane->m_pDamage->isVisible());
+        const QModelIndex entry = poolPane->m_pModel->index(handle - 1, CPoolListModel::columnIndex);
+        QCOMPARE(entry.data().toString(), QStringLiteral("#%1").arg(handle));
+        QVERIFY(entry.data(Qt::DecorationRole).value<QIcon>().isNull() == false);
+        QCOMPARE(entry.data(Qt::ToolTipRole).toString(), pool.section(QStringLiteral(": "), 1));
+        QVERIFY(poolPane->m_pModel->index(0, 0).data(Qt::DecorationRole).isNull());
+        QCOMPARE(app.Frame()->MessageText(), "Damaged.class is damaged: " + getfield + " (and 3 more)");
+
+        // Details: the malformed attribute, whichever member is shown.
+        QVERIFY(app.Run(ID_VIEW_DETAILS));
+        CDetailsPane* details = app.View()->DetailsPane();
+        QCOMPARE(details->Damage(), QStringList{signature});
+        QCOMPARE(app.Frame()->MessageText(), "Damaged.class is damaged: " + getfield + " (and 4 more)");
+
+        // With the status bar hidden, what the panes find waits there: no message box.
+        QVERIFY(app.Run(ID_VIEW_STATUS_BAR));
+        QVERIFY(app.Frame()->statusBar()->isHidden());
+        QVERIFY(app.Run(ID_FILE_RELOAD));
+        SelectMember(app, "run");
+        QVERIFY(codePane->m_pDamage->isVisible());
+        const auto boxes = app.Frame()->findChildren<QMessageBox*>();
+        QVERIFY(std::none_of(boxes.begin(), boxes.end(), [](const QMessageBox* box) { return box->isVisible(); }));
+        QVERIFY(app.Run(ID_VIEW_STATUS_BAR));
+
+        // A whole class: every notice goes, and the status bar says nothing of damage.
+        QVERIFY(app.Open(Fixture("Simple.class")));
+        QVERIFY(codePane->m_pDamage->isHidden());
+        QVERIFY(poolPane->m_pDamage->isHidden());
+        QVERIFY(details->Damage().isEmpty());
+        QCOMPARE(app.Frame()->MessageText(), QStringLiteral("Ready"));
     }
 
 private:

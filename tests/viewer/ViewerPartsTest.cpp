@@ -1,5 +1,6 @@
 #include "CommandId.h"
 #include "CommandTable.h"
+#include "DamageNotice.h"
 #include "FormClassView.h"
 #include "IconStrip.h"
 #include "JavaMember.h"
@@ -11,6 +12,7 @@
 #include "TessarinApp.h"
 #include "ViewerTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -77,6 +79,33 @@ private slots:
         QCOMPARE(builds, 2);
         pane.show();
         QCOMPARE(builds, 3);
+    }
+
+    // The damage strip: the first few reasons in sight, more in the tooltip, hidden with none;
+    // its ground is tinted from the desktop's palette, light or dark.
+    void damageNoticeShowsTheFirstReasons()
+    {
+        QWidget pane;
+        auto* notice = new CDamageNotice(&pane);
+        pane.show();
+        QVERIFY(notice->isHidden());
+        QStringList reasons;
+        for (int i = 0; i < 60; ++i)
+            reasons.append(QStringLiteral("reason %1").arg(i));
+        notice->SetReasons(QStringLiteral("Damaged:"), reasons);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->Text(), QStringLiteral("Damaged:\n\u2022 reason 0\n\u2022 reason 1\n\u2022 reason 2\n... and 57 more"));
+        const QStringList tip = notice->toolTip().split(u'\n');
+        QCOMPARE(tip.size(), 51);
+        QCOMPARE(tip.last(), QStringLiteral("... and 10 more"));
+        QVERIFY(notice->palette().color(QPalette::Window).lightness() > 128);
+        QApplication::setPalette(DarkPalette());
+        QCoreApplication::processEvents();
+        QVERIFY(notice->palette().color(QPalette::Window).lightness() < 128);
+        QCOMPARE(notice->palette().color(QPalette::WindowText), DarkPalette().color(QPalette::Text));
+        QApplication::setPalette(QPalette());
+        notice->SetReasons(QStringLiteral("Damaged:"), {});
+        QVERIFY(notice->isHidden());
     }
 
     void iconStripHasEightMaskedImages()

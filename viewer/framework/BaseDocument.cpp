@@ -39,8 +39,8 @@ void CBaseDocument::UpdateAllViews(CBaseView* sender, int hint)
     }
 }
 
-void CBaseDocument::ShowMessage(const QString& text, const QString& elidable) const
+void CBaseDocument::ShowMessage(const QString& text, const QString& elidable, bool quiet) const
 {
     if (m_pDocTemplate)
-        m_pDocTemplate->ShowMessage(text, elidable);
+        m_pDocTemplate->ShowMessage(text, elidable, quiet);
 }

@@ -26,6 +26,8 @@ public:
     virtual bool OnOpenDocument(const QString& path, QString* pReason) = 0;
     // A line for the status bar after a successful open, e.g. that the file is damaged; empty when all is well.
     virtual QString OpenNotice() const { return {}; }
+    // True when the notice only repeats what the views show themselves: it goes to the message pane quietly.
+    virtual bool OpenNoticeIsQuiet() const { return false; }
 
     // Also makes the title the file name of path.
     void SetPathName(const QString& path);
@@ -42,8 +44,9 @@ public:
     void SetDocTemplate(COneDocumentTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
     COneDocumentTemplate* GetDocTemplate() const { return m_pDocTemplate; }
     // Puts text in the frame's message pane, where elidable (a path in text) may be
-    // shortened to fit; does nothing before the document has a template.
-    void ShowMessage(const QString& text, const QString& elidable = {}) const;
+    // shortened to fit; does nothing before the document has a template. A quiet
+    // message stays in the pane alone, whatever the frame does with others.
+    void ShowMessage(const QString& text, const QString& elidable = {}, bool quiet = false) const;
 
 private:
     QString m_strPathName;

@@ -170,9 +170,10 @@ void CBaseFrame::UpdateCommandStates()
     }
 }
 
-void CBaseFrame::SetMessageText(const QString& text, const QString& elidable)
+void CBaseFrame::SetMessageText(const QString& text, const QString& elidable, bool quiet)
 {
     (void)elidable;
+    (void)quiet;
     if (text.isEmpty())
         statusBar()->clearMessage();
     else

@@ -47,7 +47,8 @@ public:
 
     // The message pane: text stays until the next command, prompt or message; empty
     // text shows the idle text. elidable is a part of text (a path) that may be shortened to fit.
-    virtual void SetMessageText(const QString& text, const QString& elidable = {});
+    // quiet: the pane alone shows it, even where the frame would make more of a message.
+    virtual void SetMessageText(const QString& text, const QString& elidable = {}, bool quiet = false);
     virtual QString MessageText() const;
     // "Title - Application".
     virtual void UpdateFrameTitle(const QString& documentTitle, const QString& appTitle);

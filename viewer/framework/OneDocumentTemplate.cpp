@@ -80,7 +80,7 @@ bool COneDocumentTemplate::OpenDocumentFile(const QString& path, QString* pReaso
     m_pFrame->OnRecentFilesChanged(m_recentFiles.Paths());
     m_pView->OnInitialUpdate();
     ShowDocument();
-    ShowMessage(m_pDocument->OpenNotice(), m_pDocument->GetTitle());
+    ShowMessage(m_pDocument->OpenNotice(), m_pDocument->GetTitle(), m_pDocument->OpenNoticeIsQuiet());
     return true;
 }
 
@@ -108,10 +108,10 @@ void COneDocumentTemplate::LoadRecentFiles()
         m_pFrame->OnRecentFilesChanged(m_recentFiles.Paths());
 }
 
-void COneDocumentTemplate::ShowMessage(const QString& text, const QString& elidable) const
+void COneDocumentTemplate::ShowMessage(const QString& text, const QString& elidable, bool quiet) const
 {
     if (m_pFrame)
-        m_pFrame->SetMessageText(text, elidable);
+        m_pFrame->SetMessageText(text, elidable, quiet);
 }
 
 void COneDocumentTemplate::ShowDocument()

@@ -65,7 +65,7 @@ public:
     void LoadRecentFiles();
 
     // text in the frame's message pane; elidable is the part of it that may be shortened to fit.
-    void ShowMessage(const QString& text, const QString& elidable = {}) const;
+    void ShowMessage(const QString& text, const QString& elidable = {}, bool quiet = false) const;
     // Shows the window the first time and refreshes its title and commands.
     void ShowDocument();
 

@@ -110,6 +110,14 @@
         <source>(no code)</source>
         <translation>(kein Code)</translation>
     </message>
+    <message>
+        <source>This method&apos;s code is damaged:</source>
+        <translation>Der Code dieser Methode ist beschädigt:</translation>
+    </message>
+    <message>
+        <source>the code of method %1 cannot be decoded to its end; the &quot;error at&quot; lines say where</source>
+        <translation>der Code von Methode %1 lässt sich nicht bis zu seinem Ende dekodieren; die Zeilen „error at“ sagen, wo</translation>
+    </message>
 </context>
 <context>
     <name>CCommandTable</name>
@@ -483,6 +491,13 @@
     </message>
 </context>
 <context>
+    <name>CDamageNotice</name>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+</context>
+<context>
     <name>CDetailsPane</name>
     <message>
         <source>Details</source>
@@ -563,6 +578,10 @@
     <message>
         <source>Parameters:</source>
         <translation>Parameter:</translation>
+    </message>
+    <message>
+        <source>This class&apos;s attributes are damaged:</source>
+        <translation>Attribute dieser Klasse sind beschädigt:</translation>
     </message>
 </context>
 <context>
@@ -859,6 +878,10 @@
         <source>Filter entries</source>
         <translation>Einträge filtern</translation>
     </message>
+    <message>
+        <source>This constant pool is damaged:</source>
+        <translation>Dieser Konstantenpool ist beschädigt:</translation>
+    </message>
 </context>
 <context>
     <name>CSourcePane</name>
@@ -951,6 +974,14 @@
     <message>
         <source>%1 is not in %2</source>
         <translation>%1 ist nicht in %2</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 ist beschädigt: %2</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: %2 (and %3 more)</source>
+        <translation>%1 ist beschädigt: %2 (und %3 weitere)</translation>
     </message>
 </context>
 </TS>
