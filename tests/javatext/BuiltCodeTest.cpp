@@ -32,32 +32,38 @@ struct SBuilt {
     Bytes image;
 };
 
-SBuilt Build(bool localsFirst = false)
+// The pool entries the code names.
+struct SBuiltPool {
+    std::uint16_t self, string, matrix, names, integer, half, text, empty, big, small;
+    std::uint16_t field, ownField, method, ownMethod, interfaceMethod, handle, type, dynamic, indy;
+};
+
+SBuiltPool AddPool(CClassBuilder& b)
 {
-    CClassBuilder b;
-    const std::uint16_t self = b.Class("Built");
-    b.This(self);
-    const std::uint16_t string = b.Class("java/lang/String");
-    const std::uint16_t matrix = b.Class("[[I");
-    const std::uint16_t names = b.Class("[Lcom/example/A;");
-    const std::uint16_t integer = b.Integer(static_cast<std::uint32_t>(-7));
-    const std::uint16_t half = b.Float(0.75f);
-    const std::uint16_t text = b.String(b.Utf8("esc \" ' \\ \n \t \r \b \f \x01 \x7f end"));
-    const std::uint16_t empty = b.String(b.Utf8(""));
-    const std::uint16_t big = b.Long(4294967296ull);
-    const std::uint16_t small = b.Double(0.5);
+    SBuiltPool p{};
+    p.self = b.Class("Built");
+    b.This(p.self);
+    p.string = b.Class("java/lang/String");
+    p.matrix = b.Class("[[I");
+    p.names = b.Class("[Lcom/example/A;");
+    p.integer = b.Integer(static_cast<std::uint32_t>(-7));
+    p.half = b.Float(0.75f);
+    p.text = b.String(b.Utf8("esc \" ' \\ \n \t \r \b \f \x01 \x7f end"));
+    p.empty = b.String(b.Utf8(""));
+    p.big = b.Long(4294967296ull);
+    p.small = b.Double(0.5);
     const std::uint16_t intType = b.NameAndType(b.Utf8("count"), b.Utf8("I"));
     const std::uint16_t init = b.NameAndType(b.Utf8("<init>"), b.Utf8("()V"));
-    const std::uint16_t ownField = b.Fieldref(self, intType);
-    const std::uint16_t field = b.Fieldref(string, intType);
-    const std::uint16_t method = b.Methodref(string, init);
-    const std::uint16_t ownMethod = b.Methodref(self, init);
+    p.ownField = b.Fieldref(p.self, intType);
+    p.field = b.Fieldref(p.string, intType);
+    p.method = b.Methodref(p.string, init);
+    p.ownMethod = b.Methodref(p.self, init);
     const std::uint16_t apply = b.NameAndType(b.Utf8("apply"), b.Utf8("(Ljava/lang/Object;)Ljava/lang/Object;"));
-    const std::uint16_t interfaceMethod = b.InterfaceMethodref(b.Class("java/util/function/Function"), apply);
-    const std::uint16_t handle = b.MethodHandle(6, method);
-    const std::uint16_t type = b.MethodType(b.Utf8("(I)V"));
-    const std::uint16_t dynamic = b.Dynamic(0, intType);
-    const std::uint16_t indy = b.InvokeDynamic(1, apply);
+    p.interfaceMethod = b.InterfaceMethodref(b.Class("java/util/function/Function"), apply);
+    p.handle = b.MethodHandle(6, p.method);
+    p.type = b.MethodType(b.Utf8("(I)V"));
+    p.dynamic = b.Dynamic(0, intType);
+    p.indy = b.InvokeDynamic(1, apply);
     // Only the pool section shows these.
     b.Module(b.Utf8("java.base"));
     b.Package(b.Utf8("org/example"));
@@ -73,7 +79,12 @@ SBuilt Build(bool localsFirst = false)
     b.NameAndType(b.Utf8("a\xe2\x86\x92" "b"), b.Utf8("()V"));
     b.NameAndType(b.Utf8(""), b.Utf8("()V"));
     b.Class("with space/and\ttab");
+    return p;
+}
 
+// Every opcode from nop to jsr_w, each with operands that javap writes in its own way.
+Bytes EveryOpcode(const SBuiltPool& p)
+{
     Bytes code;
     auto op = [&](int opcode) { code.push_back(static_cast<std::uint8_t>(opcode)); };
     auto branchBack = [&](int opcode, bool wide) {
@@ -89,15 +100,16 @@ SBuilt Build(bool localsFirst = false)
         case 0x10: op(opcode); op(0x80); break;               // bipush -128
         case 0x11: op(opcode); CClassBuilder::PutU2(code, 0x8000); break;  // sipush -32768
         case 0x12:                                             // ldc of every loadable kind
-            for (const std::uint16_t index : {integer, half, text, empty, string, names, type, handle, dynamic}) {
+            for (const std::uint16_t index :
+                 {p.integer, p.half, p.text, p.empty, p.string, p.names, p.type, p.handle, p.dynamic}) {
                 op(opcode);
                 op(index);
             }
             break;
-        case 0x13: op(opcode); CClassBuilder::PutU2(code, text); break;
+        case 0x13: op(opcode); CClassBuilder::PutU2(code, p.text); break;
         case 0x14:
-            op(opcode); CClassBuilder::PutU2(code, big);
-            op(opcode); CClassBuilder::PutU2(code, small);
+            op(opcode); CClassBuilder::PutU2(code, p.big);
+            op(opcode); CClassBuilder::PutU2(code, p.small);
             break;
         case 0x15: case 0x16: case 0x17: case 0x18: case 0x19:
         case 0x36: case 0x37: case 0x38: case 0x39: case 0x3a: case 0xa9:
@@ -135,18 +147,18 @@ SBuilt Build(bool localsFirst = false)
             break;
         }
         case 0xb2: case 0xb3: case 0xb4: case 0xb5:
-            op(opcode); CClassBuilder::PutU2(code, field);
-            op(opcode); CClassBuilder::PutU2(code, ownField);
+            op(opcode); CClassBuilder::PutU2(code, p.field);
+            op(opcode); CClassBuilder::PutU2(code, p.ownField);
             break;
         case 0xb6: case 0xb7: case 0xb8:
-            op(opcode); CClassBuilder::PutU2(code, method);
-            op(opcode); CClassBuilder::PutU2(code, ownMethod);
+            op(opcode); CClassBuilder::PutU2(code, p.method);
+            op(opcode); CClassBuilder::PutU2(code, p.ownMethod);
             break;
-        case 0xb9: op(opcode); CClassBuilder::PutU2(code, interfaceMethod); op(2); op(0); break;
-        case 0xba: op(opcode); CClassBuilder::PutU2(code, indy); op(0); op(0); break;
+        case 0xb9: op(opcode); CClassBuilder::PutU2(code, p.interfaceMethod); op(2); op(0); break;
+        case 0xba: op(opcode); CClassBuilder::PutU2(code, p.indy); op(0); op(0); break;
         case 0xbb: case 0xbd: case 0xc0: case 0xc1:
-            op(opcode); CClassBuilder::PutU2(code, string);
-            op(opcode); CClassBuilder::PutU2(code, names);
+            op(opcode); CClassBuilder::PutU2(code, p.string);
+            op(opcode); CClassBuilder::PutU2(code, p.names);
             break;
         case 0xbc:
             for (int atype = 4; atype <= 11; ++atype) {
@@ -165,10 +177,18 @@ SBuilt Build(bool localsFirst = false)
             CClassBuilder::PutU2(code, 9);
             CClassBuilder::PutU2(code, static_cast<std::uint16_t>(-1024));
             break;
-        case 0xc5: op(opcode); CClassBuilder::PutU2(code, matrix); op(2); break;
+        case 0xc5: op(opcode); CClassBuilder::PutU2(code, p.matrix); op(2); break;
         default: op(opcode);
         }
     }
+    return code;
+}
+
+SBuilt Build(bool localsFirst = false)
+{
+    CClassBuilder b;
+    const SBuiltPool p = AddPool(b);
+    const Bytes code = EveryOpcode(p);
 
     Bytes locals;
     CClassBuilder::PutU2(locals, 2);
@@ -181,7 +201,7 @@ SBuilt Build(bool localsFirst = false)
     if (localsFirst)
         std::swap(nested[0], nested[1]);
     // Two handlers: a class and any.
-    const Bytes body = CClassBuilder::CodeBody(4, 400, code, {{0, 5, 7, string}, {1, 9, 11, 0}}, nested);
+    const Bytes body = CClassBuilder::CodeBody(4, 400, code, {{0, 5, 7, p.string}, {1, 9, 11, 0}}, nested);
     b.Method(0x0009, "all", "()V", {b.Attribute("Code", body)});
     return {b.Build()};
 }
