@@ -7,8 +7,13 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
+#include <utility>
 #include <vector>
+
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,5 +126,74 @@ const SCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SourceProblemsTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SCase>& info) { return std::string(info.param.name); });
+
+// Folders of 250-character names, levels deep, under base (made by handles: no path
+// past PATH_MAX is used), with bytes as Simple.class in the last. The first folder whose
+// path is PATH_MAX long or longer, and the class's path.
+std::pair<std::string, std::string> MakeDeep(const std::filesystem::path& base, int levels,
+                                             const std::vector<std::uint8_t>& bytes)
+{
+    const std::string name(250, 'd');
+    std::string path = base.string();
+    std::string tooLong;
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < levels && fd >= 0; ++level) {
+        path += '/' + name;
+        if (tooLong.empty() && path.size() >= PATH_MAX)
+            tooLong = path;
+        const int next = ::mkdirat(fd, name.c_str(), 0700) == 0 ? ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY) : -1;
+        ::close(fd);
+        fd = next;
+    }
+    EXPECT_GE(fd, 0);
+    const int file = ::openat(fd, "Simple.class", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    EXPECT_EQ(::write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(file);
+    ::close(fd);
+    return {tooLong, path + "/Simple.class"};
+}
+
+// A path past PATH_MAX, given or reached by a folder's walk, is told in every mode alike, with
+// the system's reason, and the mode's status for a file that could not be read.
+TEST(PathMaxTest, PathsPastPathMaxAreToldInEveryMode)
+{
+    const CScratchFolder scratch("pathmax");
+    const std::vector<std::uint8_t> simple = ReadFixture("Simple.class");
+    for (const char* folder : {"good", "deep", "beside"})
+        std::filesystem::create_directory(scratch / folder);
+    scratch.Write("good/Simple.class", simple);
+    scratch.Write("beside/Simple.class", simple);
+    // 17 levels of 251 characters pass 4,096 whatever the scratch folder's own path.
+    const auto [deep, deepClass] = MakeDeep(scratch / "deep", 17, simple);
+    const auto [beside, besideClass] = MakeDeep(scratch / "beside", 17, simple);
+    ASSERT_FALSE(deep.empty());
+    const std::string told = ": File name too long\n";
+    const std::string onlyClass =
+        "tessarin: " + deep + told + "tessarin: " + scratch.File("deep") + ": no class files in it\n";
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+        std::string outHas;
+    } kCases[] = {
+        // A folder whose only class lies past PATH_MAX says why it has none.
+        {{"--print", scratch.File("deep")}, 1, onlyClass, ""},
+        {{"--find", "Simple", scratch.File("deep")}, 2, onlyClass, ""},
+        {{"--find-string", "x", scratch.File("deep")}, 2, onlyClass, ""},
+        {{"--source", scratch.File("deep")}, 1, onlyClass, ""},
+        {{"--diff", scratch.File("good"), scratch.File("beside")}, 2, "tessarin: " + beside + told,
+         "0 classes removed, 0 added, 0 changed"},
+        // Such a path given on the command line.
+        {{"--print", deepClass}, 1, "tessarin: " + deepClass + told, ""},
+        {{"--find", "Simple", deepClass}, 2, "tessarin: " + deepClass + told, ""},
+        {{"--print", scratch.File("good"), deepClass}, 1, "tessarin: " + deepClass + told, "Class Name: Simple\n"},
+    };
+    for (const auto& c : kCases) {
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.front() << " " << c.args.back().size();
+        EXPECT_EQ(run.err, c.err) << c.args.front();
+        EXPECT_NE(run.out.find(c.outHas), std::string::npos) << c.args.front() << ": " << run.out;
+    }
+}
 
 } // namespace

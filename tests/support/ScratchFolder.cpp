@@ -1,5 +1,10 @@
 #include "ScratchFolder.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,17 +21,43 @@ CScratchFolder::CScratchFolder(std::string_view label)
     m_path = pattern;
 }
 
+namespace {
+
+// Removes name in the folder open as parent, with everything under it. By handles, one
+// name at a time, so that a tree deeper than PATH_MAX goes too; a folder a test took
+// the read or search bit away from is given them back first. Links are removed, never followed.
+void RemoveTree(int parent, const char* name)
+{
+    struct stat info {};
+    if (::fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (!S_ISDIR(info.st_mode)) {
+        ::unlinkat(parent, name, 0);
+        return;
+    }
+    ::fchmodat(parent, name, (info.st_mode & 07777) | S_IRWXU, 0);
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // The names first: the folder is not changed while it is read.
+    std::vector<std::string> names;
+    if (DIR* dir = ::fdopendir(::dup(fd))) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.emplace_back(entry->d_name);
+        ::closedir(dir);
+    }
+    for (const std::string& child : names)
+        RemoveTree(fd, child.c_str());
+    ::close(fd);
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+} // namespace
+
 CScratchFolder::~CScratchFolder()
 {
-    // A test may have taken the read or search bit away from what it made.
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ec);
-    }
-    std::filesystem::remove_all(m_path, ec);
+    RemoveTree(AT_FDCWD, m_path.c_str());
 }
 
 std::string CScratchFolder::Write(const std::filesystem::path& name, std::string_view text) const
