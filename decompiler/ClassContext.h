@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -9,6 +10,21 @@
 class CJavaClass;
 class CPoolReader;
 class CSourceNames;
+struct SExpression;
+
+// An anonymous class as the code that creates it sees it: what each parameter of its
+// constructor is, and what the new object may be taken as.
+struct SLocalClass {
+    enum class ERole : std::uint8_t { outer, superArgument, captured };
+    std::string constructor;          // the constructor's descriptor
+    std::vector<ERole> roles;         // one per parameter of the constructor
+    std::vector<std::string> fields;  // for each captured parameter, the field it is kept in (val$x)
+    std::string superName;            // slashed: what `new` names in the source
+    std::string superText;            // the same as source writes it, with its type arguments
+    std::string superCall;            // the descriptor of the super constructor it calls
+    int superOuter = -1;              // the parameter passed as an inner superclass's outer instance
+    std::string type;                 // the descriptor the new object is taken as (its super class or interface)
+};
 
 // What the code of one class's methods needs to know of the class itself.
 struct SClassContext {
@@ -22,6 +38,17 @@ struct SClassContext {
     // Another class of the same file by its slashed name (a nested class, or a sibling such as the
     // Outer$1 that holds an enum switch's table); null when it is not at hand.
     std::function<const CJavaClass*(std::string_view)> lookup;
+    // An anonymous class that the code at site (method and offset) creates with the given constructor,
+    // when it can be written inline there; null when it cannot.
+    std::function<const SLocalClass*(std::string_view name, std::string_view constructor, const std::string& site)>
+        localClass;
+    // The body of an anonymous class created by creation, written with its captured locals named as
+    // given (in the order of its captured parameters), its lines indented by indent.
+    std::function<std::string(const SExpression& creation, const std::vector<std::string>& captured, int indent)>
+        writeLocalClass;
+    // The locals that anonymous classes captured, by class and field (val$x): the name the source reads
+    // (this class's own and those of the anonymous classes around it).
+    std::map<std::string, std::map<std::string, std::string>> captured;
 
     struct SField {
         bool isStatic = false;

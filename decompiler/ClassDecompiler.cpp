@@ -215,6 +215,7 @@ struct CClassDecompiler::SWriting {
     bool isEnum = false;
     bool isRecord = false;
     bool isInner = false;
+    bool anonymous = false;  // written inline where its creation is
     int indent = 0;
     int depth = 0;
     std::string pad;
@@ -231,6 +232,8 @@ struct CClassDecompiler::SWriting {
     // The enum's constants from its initializer.
     std::vector<std::string> constants;
     std::size_t constantsFound = 0;
+    bool constantBodies = false;  // a constant has a body, which implements the enum's abstract methods
+    std::vector<std::pair<std::size_t, std::string>> abstractMethods;  // where in methodsText, and their heads
     std::string enumArguments = "()";  // default arguments of the first constructor, for constants not decompiled
     std::string enumConstantsText;
     std::vector<std::string> fieldLines;
@@ -240,11 +243,28 @@ struct CClassDecompiler::SWriting {
     // Each method, decompiled or fallen back, as text.
     std::string methodsText;
 
-    SWriting(const CJavaClass& c, int indentIn, int depthIn)
-        : javaClass(c), parts(c), attributes(parts.attributes.Class()), indent(indentIn), depth(depthIn),
-          pad(static_cast<std::size_t>(indentIn), ' '), pad4(static_cast<std::size_t>(indentIn) + 4, ' ')
+    SWriting(const CJavaClass& c, int indentIn, int depthIn) : javaClass(c), parts(c), attributes(parts.attributes.Class()), depth(depthIn)
     {
+        Indent(indentIn);
     }
+    SWriting(const SWriting&) = delete;
+    SWriting& operator=(const SWriting&) = delete;
+
+    void Indent(int by)
+    {
+        indent = by;
+        pad.assign(static_cast<std::size_t>(by), ' ');
+        pad4.assign(static_cast<std::size_t>(by) + 4, ' ');
+    }
+};
+
+// An anonymous class, read once when the code that makes it is decompiled and written when that code is.
+struct CClassDecompiler::SLocalWriting {
+    std::unique_ptr<SWriting> writing;
+    SLocalClass shape;
+    std::size_t constructor = 0;  // the member
+    SMethodBody initializer;      // what the constructor does after its super call
+    std::string site;             // the one place that makes it
 };
 
 // One method as it is declared: its name, its types and the parameters the source does not declare.
@@ -269,6 +289,8 @@ CClassDecompiler::CClassDecompiler(const CJavaClass& topLevel, NestedLookup look
     : m_class(topLevel), m_lookup(std::move(lookup)), m_limits(limits)
 {
 }
+
+CClassDecompiler::~CClassDecompiler() = default;
 
 std::string CClassDecompiler::StoredName(const CJavaClass& javaClass, bool super)
 {
@@ -300,7 +322,10 @@ SSourceUnit CClassDecompiler::Decompile()
         std::replace(dotted.begin(), dotted.end(), '/', '.');
         out += "package " + dotted + ";\n\n";
     }
+    m_unit = &unit;
     AppendClass(out, m_class, 0, 0, unit);
+    m_unit = nullptr;
+    m_locals.clear();
     unit.text = std::move(out);
     unit.path = name + ".java";
     return unit;
@@ -311,6 +336,50 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
 {
     SWriting w(javaClass, indent, depth);
     m_placed.insert(StoredName(javaClass));
+    Prepare(w);
+    if (w.nested && depth == 0)
+        out += "// An inner class of " + w.names.ClassName(w.names.OuterOf(w.thisName)) + ", written on its own.\n";
+    LearnMembers(w);
+    AppendDeclaration(out, w);
+    CollectFields(w);
+    for (std::size_t m = 0; m < javaClass.m_members.size(); ++m)
+        if (javaClass.m_members[m].m_kind == kindMethod)
+            AppendMethod(w, m, unit);
+
+    if (w.isEnum) {
+        if (w.constantsFound != w.constants.size() || w.enumConstantsText.empty()) {
+            // The initializer fell back: each constant is made with default arguments.
+            w.enumConstantsText.clear();
+            for (const std::string& c : w.constants)
+                w.enumConstantsText += (w.enumConstantsText.empty() ? "" : ",\n") + w.pad4 + c + w.enumArguments;
+        }
+        out += w.enumConstantsText + ";\n";
+        // Without the constants' bodies an abstract method throws, as the initializer that would make them does.
+        for (auto it = w.abstractMethods.rbegin(); it != w.abstractMethods.rend(); ++it) {
+            std::string head = it->second;
+            if (w.constantBodies) {
+                head += ";\n";
+            } else {
+                const std::size_t at = head.find("abstract ");
+                if (at != std::string::npos)
+                    head.erase(at, 9);
+                head += " {\n" + w.pad + "        " + kThrowNotDecompiled + w.pad4 + "}\n";
+            }
+            w.methodsText.insert(it->first, "\n" + head);
+        }
+    }
+    for (const std::string& line : w.fieldLines)
+        out += line + ";\n";
+    out += w.methodsText;
+    AppendMemberClasses(out, w, unit);
+    out += w.pad + "}\n";
+}
+
+// What a class is: its names, kind and flags, and the callbacks its code reaches its anonymous classes through.
+void CClassDecompiler::Prepare(SWriting& w)
+{
+    const CJavaClass& javaClass = w.javaClass;
+    const int depth = w.depth;
     w.names.Learn(w.attributes);
     w.thisName = StoredName(javaClass);
     w.superName = javaClass.m_superName.empty() ? std::string() : StoredName(javaClass, true);
@@ -345,30 +414,11 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
     }
     w.canonical += ")V";
     w.isInner = w.nested && depth > 0 && !(w.flags & accStatic) && !(w.flags & accInterface) && !w.isEnum;
-
-    if (w.nested && depth == 0)
-        out += "// An inner class of " + w.names.ClassName(w.names.OuterOf(w.thisName)) + ", written on its own.\n";
-    LearnMembers(w);
-    AppendDeclaration(out, w);
-    CollectFields(w);
-    for (std::size_t m = 0; m < javaClass.m_members.size(); ++m)
-        if (javaClass.m_members[m].m_kind == kindMethod)
-            AppendMethod(w, m, unit);
-
-    if (w.isEnum) {
-        if (w.constantsFound != w.constants.size() || w.enumConstantsText.empty()) {
-            // The initializer fell back: each constant is made with default arguments.
-            w.enumConstantsText.clear();
-            for (const std::string& c : w.constants)
-                w.enumConstantsText += (w.enumConstantsText.empty() ? "" : ",\n") + w.pad4 + c + w.enumArguments;
-        }
-        out += w.enumConstantsText + ";\n";
-    }
-    for (const std::string& line : w.fieldLines)
-        out += line + ";\n";
-    out += w.methodsText;
-    AppendMemberClasses(out, w, unit);
-    out += w.pad + "}\n";
+    w.context.localClass = [this, &w](std::string_view name, std::string_view constructor, const std::string& site) {
+        return LocalClass(w, name, constructor, site);
+    };
+    w.context.writeLocalClass = [this, &w](const SExpression& creation, const std::vector<std::string>& captured,
+                                           int indent) { return WriteLocalClass(w, creation, captured, indent); };
 }
 
 void CClassDecompiler::LearnMembers(SWriting& w) const
@@ -384,6 +434,10 @@ void CClassDecompiler::LearnMembers(SWriting& w) const
             if (start != std::string_view::npos && cut != std::string_view::npos)
                 w.reserved.insert(CSourceNames::Text(name.substr(start, cut - start)));
         }
+        // An anonymous class reads its static fields by their simple names, which no local may hide.
+        SMemberRef ref;
+        if (w.anonymous && w.parts.pool.Member(i, ref) && ref.owner == w.thisName)
+            w.reserved.insert(CSourceNames::Text(ref.name));
     }
     for (std::size_t m = 0; m < w.javaClass.m_members.size(); ++m) {
         const CJavaMember& member = w.javaClass.m_members[m];
@@ -400,7 +454,7 @@ void CClassDecompiler::LearnMembers(SWriting& w) const
                 generic != names.TypeName(member.m_descriptor))
                 field.genericType = generic;
             w.context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)] = field;
-            if (w.isInner && (member.m_access & accSynthetic) && member.m_name.substr(0, 5) == "this$") {
+            if ((w.isInner || w.anonymous) && (member.m_access & accSynthetic) && member.m_name.substr(0, 5) == "this$") {
                 w.context.outerField = std::string(member.m_name);
                 const std::string_view d = member.m_descriptor;
                 if (d.size() > 2 && d[0] == 'L')
@@ -504,6 +558,9 @@ void CClassDecompiler::CollectFields(SWriting& w) const
             continue;
         if (!w.context.outerField.empty() && member.m_name == w.context.outerField)
             continue;
+        const auto captured = w.context.captured.find(w.thisName);
+        if (captured != w.context.captured.end() && captured->second.count(std::string(member.m_name)))
+            continue;
         std::string type = w.names.TypeName(member.m_descriptor);
         const auto& field = w.context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)];
         if (!field.genericType.empty())
@@ -549,6 +606,9 @@ bool CClassDecompiler::ReadShape(const SWriting& w, std::size_t m, SMethodShape&
         return false;
     shape.isConstructor = name == "<init>";
     shape.isInitializer = name == "<clinit>";
+    // An anonymous class's constructor is its creation's arguments and its initializer.
+    if (w.anonymous && shape.isConstructor)
+        return false;
     if (shape.isConstructor && w.isEnum && parameters.size() >= 2 && parameters[0] == "Ljava/lang/String;" &&
         parameters[1] == "I")
         shape.hidden = 2;
@@ -632,24 +692,8 @@ bool CClassDecompiler::DecompileBody(SWriting& w, const SMethodShape& shape, con
     if (!ok)
         return false;
     std::vector<SStatement>& statements = decompiled.statements;
-    if (shape.isConstructor) {
-        // javac assigns a final field with a constant in each constructor too; its declaration does that here.
-        statements.erase(std::remove_if(statements.begin(), statements.end(),
-                                        [&](const SStatement& st) {
-                                            if (st.kind != EStatement::expression ||
-                                                st.expr->kind != EExpression::assign)
-                                                return false;
-                                            const ExpressionPtr& target = st.expr->args[0];
-                                            if (target->kind != EExpression::field || target->owner != w.thisName ||
-                                                target->args[0]->kind != EExpression::thisRef ||
-                                                st.expr->args[1]->kind != EExpression::literal)
-                                                return false;
-                                            const auto f = context.fields.find(target->name + ":" + target->type);
-                                            return f != context.fields.end() && f->second.isFinal &&
-                                                   f->second.hasConstant && !f->second.isStatic;
-                                        }),
-                         statements.end());
-    }
+    if (shape.isConstructor)
+        RemoveConstantAssignments(w, statements);
     // The hidden parameters may be used only where javac puts them.
     if (shape.hidden > 0 && !statements.empty() && statements.front().kind == EStatement::constructorCall &&
         statements.front().expr->owner == "java/lang/Enum")
@@ -688,6 +732,26 @@ bool CClassDecompiler::DecompileBody(SWriting& w, const SMethodShape& shape, con
     return true;
 }
 
+// javac assigns a final field with a constant in each constructor too; its declaration does that here.
+void CClassDecompiler::RemoveConstantAssignments(const SWriting& w, std::vector<SStatement>& statements) const
+{
+    const SClassContext& context = w.context;
+    statements.erase(std::remove_if(statements.begin(), statements.end(),
+                                    [&](const SStatement& st) {
+                                        if (st.kind != EStatement::expression || st.expr->kind != EExpression::assign)
+                                            return false;
+                                        const ExpressionPtr& target = st.expr->args[0];
+                                        if (target->kind != EExpression::field || target->owner != w.thisName ||
+                                            target->args[0]->kind != EExpression::thisRef ||
+                                            st.expr->args[1]->kind != EExpression::literal)
+                                            return false;
+                                        const auto f = context.fields.find(target->name + ":" + target->type);
+                                        return f != context.fields.end() && f->second.isFinal &&
+                                               f->second.hasConstant && !f->second.isStatic;
+                                    }),
+                     statements.end());
+}
+
 // Enum constants come out of the initializer's assignments.
 bool CClassDecompiler::TakeEnumConstants(SWriting& w, SMethodBody& decompiled) const
 {
@@ -700,18 +764,26 @@ bool CClassDecompiler::TakeEnumConstants(SWriting& w, SMethodBody& decompiled) c
             e->args[0]->kind == EExpression::staticField && e->args[0]->owner == w.thisName) {
             const std::string field = CSourceNames::Text(e->args[0]->name);
             const ExpressionPtr& value = e->args[1];
+            // A constant with a body is an anonymous subclass of the enum.
+            const SLocalClass* body = value->kind == EExpression::newObject && w.names.IsUnnameable(value->owner)
+                                          ? w.context.localClass(value->owner, value->descriptor, value->name)
+                                          : nullptr;
             if (std::find(w.constants.begin(), w.constants.end(), field) != w.constants.end() &&
-                value->kind == EExpression::newObject && value->owner == w.thisName && value->args.size() >= 2) {
+                value->kind == EExpression::newObject &&
+                (value->owner == w.thisName || (body && body->superName == w.thisName && body->fields.empty())) &&
+                value->args.size() >= 2) {
                 std::vector<std::string> ctorParameters;
                 std::string ctorReturn;
-                ReadMethodDescriptor(value->descriptor, ctorParameters, ctorReturn);
+                ReadMethodDescriptor(body ? body->superCall : value->descriptor, ctorParameters, ctorReturn);
                 std::string rest = "(";
                 for (std::size_t p = 2; p < ctorParameters.size(); ++p)
                     rest += ctorParameters[p];
                 rest += ")V";
                 std::vector<ExpressionPtr> args(value->args.begin() + 2, value->args.end());
                 w.enumConstantsText += (w.enumConstantsText.empty() ? "" : ",\n") + w.pad4 + field +
-                                       (args.empty() ? std::string() : printer.Arguments(args, 0, rest));
+                                       (args.empty() ? std::string() : printer.Arguments(args, 0, rest)) +
+                                       (body ? w.context.writeLocalClass(*value, {}, w.indent + 4) : std::string());
+                w.constantBodies = w.constantBodies || body;
                 ++w.constantsFound;
                 statements.erase(statements.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
@@ -726,6 +798,7 @@ bool CClassDecompiler::TakeEnumConstants(SWriting& w, SMethodBody& decompiled) c
     if (w.constantsFound == w.constants.size())
         return true;
     w.enumConstantsText.clear();
+    w.constantBodies = false;
     return false;
 }
 
@@ -848,14 +921,10 @@ void CClassDecompiler::AppendMethodDeclaration(SWriting& w, const SMethodShape& 
     head += "(" + ParameterList(parameterTexts) + ")";
     if (!shape.throws.empty())
         head += " throws " + ParameterList(shape.throws);
-    // An enum's abstract method is implemented by its constants' bodies, which are anonymous
-    // classes not written here: it throws, as the initializer that would make them does.
+    // An enum's abstract method is implemented by its constants' bodies: written once it is known
+    // whether they are.
     if (!hasCode && w.isEnum && (member.m_access & accAbstract)) {
-        std::string concrete = head;
-        const std::size_t at = concrete.find("abstract ");
-        if (at != std::string::npos)
-            concrete.erase(at, 9);
-        w.methodsText += "\n" + concrete + " {\n" + w.pad + "        " + kThrowNotDecompiled + w.pad4 + "}\n";
+        w.abstractMethods.push_back({w.methodsText.size(), head});
         return;
     }
     if (!hasCode) {
@@ -881,4 +950,239 @@ void CClassDecompiler::AppendMemberClasses(std::string& out, const SWriting& w, 
         out += "\n";
         AppendClass(out, *nestedClass, w.indent + 4, w.depth + 1, unit);
     }
+}
+
+namespace {
+
+// The local slot a load instruction reads, for iload..aload and their short forms.
+bool LoadedSlot(const SInstruction& insn, int& slot)
+{
+    if (insn.opcode >= 21 && insn.opcode <= 25) {
+        slot = static_cast<int>(insn.operand);
+        return true;
+    }
+    if (insn.opcode >= 26 && insn.opcode <= 45) {
+        slot = (insn.opcode - 26) % 4;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const SLocalClass* CClassDecompiler::LocalClass(const SWriting& parent, std::string_view name,
+                                                std::string_view constructor, const std::string& at)
+{
+    const std::string site = parent.thisName + "." + at;
+    const auto found = m_locals.find(name);
+    if (found != m_locals.end()) {
+        const SLocalWriting* local = found->second.get();
+        return local && local->site == site && local->shape.constructor == constructor ? &local->shape : nullptr;
+    }
+    // Tried once: a class whose code makes itself is not followed again.
+    std::unique_ptr<SLocalWriting>& slot = m_locals[std::string(name)];
+    const CJavaClass* javaClass = m_lookup && parent.depth < kMaxNesting ? m_lookup(name) : nullptr;
+    if (!javaClass || m_placed.count(StoredName(*javaClass)))
+        return nullptr;
+    auto local = std::make_unique<SLocalWriting>();
+    local->writing = std::make_unique<SWriting>(*javaClass, parent.indent, parent.depth + 1);
+    SWriting& w = *local->writing;
+    w.anonymous = true;
+    Prepare(w);
+    const bool anonymous = std::any_of(w.attributes.innerClasses.begin(), w.attributes.innerClasses.end(),
+                                       [&](const SInnerClass& inner) {
+                                           return inner.inner == std::string_view(w.thisName) && inner.name.empty();
+                                       });
+    if (w.thisName != name || !anonymous || (w.flags & accInterface) || w.isEnum || w.isRecord)
+        return nullptr;
+    w.context.captured = parent.context.captured;
+    LearnMembers(w);
+    if (!ReadAnonymousConstructor(w, constructor, *local))
+        return nullptr;
+    if (!DecompileInitializer(w, *local))
+        return nullptr;
+    local->site = site;
+    slot = std::move(local);
+    return &slot->shape;
+}
+
+// javac's constructor of an anonymous class stores its outer instance and captured locals in its
+// fields, then passes the rest of its parameters, in order, to the super constructor.
+bool CClassDecompiler::ReadAnonymousConstructor(SWriting& w, std::string_view constructor, SLocalWriting& local) const
+{
+    const std::vector<CJavaMember>& members = w.javaClass.m_members;
+    std::size_t found = members.size();
+    for (std::size_t m = 0; m < members.size(); ++m)
+        if (members[m].m_kind == kindMethod && members[m].m_name == "<init>") {
+            if (found != members.size() || members[m].m_descriptor != constructor)
+                return false;
+            found = m;
+        }
+    const SAttribute* codeAttribute = found < members.size() ? w.parts.index.FindMemberAttribute(found, "Code") : nullptr;
+    std::vector<std::string> parameters;
+    std::string returnType;
+    if (!codeAttribute || !ReadMethodDescriptor(constructor, parameters, returnType))
+        return false;
+    CCodeAttribute code;
+    code.Decode(std::span(w.javaClass.m_image).subspan(codeAttribute->offset, codeAttribute->length),
+                codeAttribute->offset, w.parts.index.Pool());
+    std::vector<SInstruction> insns;
+    CInstructionReader reader(code.m_code);
+    for (SInstruction insn; insns.size() < 3 * parameters.size() + 8 && reader.Next(insn);)
+        insns.push_back(insn);
+    std::vector<int> slots;
+    for (int slot = 1; const std::string& p : parameters) {
+        slots.push_back(slot);
+        slot += Words(p);
+    }
+    auto parameterAt = [&](int slot) {
+        const auto it = std::find(slots.begin(), slots.end(), slot);
+        return it == slots.end() ? -1 : static_cast<int>(it - slots.begin());
+    };
+    SLocalClass& shape = local.shape;
+    shape.constructor = std::string(constructor);
+    shape.roles.assign(parameters.size(), SLocalClass::ERole::superArgument);
+    std::vector<std::string> fieldOf(parameters.size());
+    std::vector<bool> used(parameters.size());
+    std::size_t i = 0;
+    int slot = 0;
+    SMemberRef ref;
+    while (i + 2 < insns.size() && insns[i].opcode == 42 && LoadedSlot(insns[i + 1], slot) && insns[i + 2].opcode == 181) {
+        const int p = parameterAt(slot);
+        if (p < 0 || used[static_cast<std::size_t>(p)] || !w.parts.pool.Member(insns[i + 2].operand, ref) ||
+            ref.owner != w.thisName)
+            return false;
+        used[static_cast<std::size_t>(p)] = true;
+        if (ref.name == w.context.outerField && p == 0) {
+            shape.roles[0] = SLocalClass::ERole::outer;
+        } else if (ref.name.rfind("val$", 0) == 0) {
+            shape.roles[static_cast<std::size_t>(p)] = SLocalClass::ERole::captured;
+            fieldOf[static_cast<std::size_t>(p)] = std::string(ref.name);
+        } else {
+            return false;
+        }
+        i += 3;
+    }
+    if (i >= insns.size() || insns[i].opcode != 42)
+        return false;
+    std::vector<int> superArguments;
+    for (++i; i < insns.size() && LoadedSlot(insns[i], slot); ++i)
+        superArguments.push_back(parameterAt(slot));
+    if (i >= insns.size() || insns[i].opcode != 183 || !w.parts.pool.Member(insns[i].operand, ref) ||
+        ref.name != "<init>" || ref.owner != w.superName)
+        return false;
+    shape.superCall = std::string(ref.descriptor);
+    std::size_t first = 0;
+    if (!superArguments.empty() && w.names.IsInnerInstanceClass(w.superName)) {
+        shape.superOuter = superArguments[0];
+        first = 1;
+        if (shape.superOuter < 0)
+            return false;
+        if (shape.roles[static_cast<std::size_t>(shape.superOuter)] != SLocalClass::ERole::outer)
+            used[static_cast<std::size_t>(shape.superOuter)] = true;
+    }
+    for (std::size_t a = first, last = 0; a < superArguments.size(); ++a) {
+        const int p = superArguments[a];
+        if (p < 0 || used[static_cast<std::size_t>(p)] || (a > first && static_cast<std::size_t>(p) <= last))
+            return false;
+        used[static_cast<std::size_t>(p)] = true;
+        last = static_cast<std::size_t>(p);
+    }
+    if (std::find(used.begin(), used.end(), false) != used.end())
+        return false;
+    std::map<std::string, std::string>& captured = w.context.captured[w.thisName];
+    for (std::size_t p = 0; p < parameters.size(); ++p)
+        if (shape.roles[p] == SLocalClass::ERole::captured) {
+            shape.fields.push_back(fieldOf[p]);
+            captured[fieldOf[p]] = fieldOf[p].substr(4);
+        }
+    local.constructor = found;
+
+    // What the source's new names: the super class, or the one interface of a class that extends Object.
+    shape.superName = w.superName;
+    std::string typeParameters;
+    std::string superclass;
+    std::vector<std::string> interfaces;
+    const bool generic = !w.attributes.signature.empty() &&
+                         CGenericSignature(w.attributes.signature, w.names).ReadClass(typeParameters, superclass, interfaces) &&
+                         interfaces.size() == w.javaClass.m_interfaces.size();
+    shape.superText = generic ? superclass : w.names.ClassName(w.superName);
+    if (w.superName == "java/lang/Object" && w.javaClass.m_interfaces.size() == 1) {
+        std::string slashed(w.javaClass.m_interfaces[0]);
+        std::replace(slashed.begin(), slashed.end(), '.', '/');
+        shape.superName = slashed;
+        shape.superText = generic ? interfaces[0] : w.names.ClassName(slashed);
+    } else if (!w.javaClass.m_interfaces.empty()) {
+        return false;
+    }
+    shape.type = ClassDescriptor(shape.superName);
+    return !shape.superName.empty();
+}
+
+// The constructor after its super call is the class's initializer; it may not read the parameters.
+bool CClassDecompiler::DecompileInitializer(SWriting& w, SLocalWriting& local) const
+{
+    const CJavaMember& member = w.javaClass.m_members[local.constructor];
+    const SAttribute* codeAttribute = w.parts.index.FindMemberAttribute(local.constructor, "Code");
+    CCodeAttribute code;
+    code.Decode(std::span(w.javaClass.m_image).subspan(codeAttribute->offset, codeAttribute->length),
+                codeAttribute->offset, w.parts.index.Pool());
+    CMethodDecompiler decompiler(w.context, member.m_access, member.m_name, member.m_descriptor, code, {}, m_limits);
+    SMethodBody& body = local.initializer;
+    if (!decompiler.Run(body))
+        return false;
+    std::vector<SStatement>& statements = body.statements;
+    if (statements.empty() || statements.front().kind != EStatement::constructorCall ||
+        statements.front().expr->owner != w.superName)
+        return false;
+    statements.erase(statements.begin());
+    RemoveConstantAssignments(w, statements);
+    if (!statements.empty() && statements.back().kind == EStatement::returnValue && !statements.back().expr)
+        statements.pop_back();
+    return !AnyExpression(statements, [&](const SExpression& e) {
+        return e.kind == EExpression::local && body.variables[static_cast<std::size_t>(e.variable)].parameter;
+    });
+}
+
+std::string CClassDecompiler::WriteLocalClass(const SWriting& parent, const SExpression& creation,
+                                              const std::vector<std::string>& captured, int indent)
+{
+    const auto found = m_locals.find(creation.owner);
+    if (found == m_locals.end() || !found->second)
+        return " {\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
+    SLocalWriting& local = *found->second;
+    SWriting& w = *local.writing;
+    w.Indent(indent);
+    w.context.captured = parent.context.captured;
+    std::map<std::string, std::string>& own = w.context.captured[w.thisName];
+    own.clear();
+    for (std::size_t i = 0; i < local.shape.fields.size() && i < captured.size(); ++i) {
+        own[local.shape.fields[i]] = captured[i];
+        w.reserved.insert(captured[i]);
+    }
+    w.fieldLines.clear();
+    w.blankInterfaceFields.clear();
+    w.methodsText.clear();
+    m_placed.insert(w.thisName);
+    CollectFields(w);
+    std::string out;
+    for (const std::string& line : w.fieldLines)
+        out += line + ";\n";
+    SMethodBody initializer = local.initializer;
+    if (!initializer.statements.empty()) {
+        CJavaPrinter::NameVariables(initializer.variables, w.reserved);
+        CJavaPrinter printer(w.context, initializer, "V", "", false);
+        std::string text;
+        printer.AppendBody(text, indent + 8);
+        out += "\n" + w.pad4 + "{\n" + text + w.pad4 + "}\n";
+    }
+    for (std::size_t m = 0; m < w.javaClass.m_members.size(); ++m)
+        if (w.javaClass.m_members[m].m_kind == kindMethod)
+            AppendMethod(w, m, *m_unit);
+    out += w.methodsText;
+    AppendMemberClasses(out, w, *m_unit);
+    // The first member follows the brace without a blank line.
+    if (out.starts_with("\n"))
+        out.erase(0, 1);
+    return " {\n" + out + w.pad + "}";
 }

@@ -5,11 +5,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 
 class CJavaClass;
+struct SLocalClass;
 
 // Writes one compilation unit: a top-level class (or an inner class given alone)
 // with its package, its declaration, fields, methods and the member classes
@@ -22,6 +25,7 @@ public:
     using NestedLookup = std::function<const CJavaClass*(std::string_view)>;
 
     CClassDecompiler(const CJavaClass& topLevel, NestedLookup lookup, SDecompileLimits limits = {});
+    ~CClassDecompiler();
 
     SSourceUnit Decompile();
 
@@ -32,7 +36,9 @@ public:
 private:
     struct SWriting;
     struct SMethodShape;
+    struct SLocalWriting;
 
+    void Prepare(SWriting& w);
     void AppendClass(std::string& out, const CJavaClass& javaClass, int indent, int depth, SSourceUnit& unit);
     void LearnMembers(SWriting& w) const;
     void AppendDeclaration(std::string& out, const SWriting& w) const;
@@ -49,9 +55,21 @@ private:
     void AppendMethodDeclaration(SWriting& w, const SMethodShape& shape, bool hasCode, bool ok,
                                  const SMethodBody& decompiled, const std::string& body) const;
     void AppendMemberClasses(std::string& out, const SWriting& w, SSourceUnit& unit);
+    void RemoveConstantAssignments(const SWriting& w, std::vector<SStatement>& statements) const;
+
+    // Anonymous classes, written where the code makes them.
+    const SLocalClass* LocalClass(const SWriting& parent, std::string_view name, std::string_view constructor,
+                                  const std::string& site);
+    bool ReadAnonymousConstructor(SWriting& w, std::string_view constructor, SLocalWriting& local) const;
+    bool DecompileInitializer(SWriting& w, SLocalWriting& local) const;
+    std::string WriteLocalClass(const SWriting& parent, const SExpression& creation,
+                                const std::vector<std::string>& captured, int indent);
 
     const CJavaClass& m_class;
     NestedLookup m_lookup;
     std::set<std::string, std::less<>> m_placed;  // each class is written once in its unit, however often it is named
+    // Anonymous classes by name, each claimed by the one place that makes it; null for one that cannot be written.
+    std::map<std::string, std::unique_ptr<SLocalWriting>, std::less<>> m_locals;
+    SSourceUnit* m_unit = nullptr;
     SDecompileLimits m_limits;
 };

@@ -215,6 +215,9 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     case EExpression::field:
         return Qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name);
     case EExpression::staticField:
+        // An anonymous class's own static members (or those it inherits) are read by their simple names.
+        if (names.IsUnnameable(e->owner))
+            return CSourceNames::Text(e->name);
         return names.ClassName(e->owner) + "." + CSourceNames::Text(e->name);
     case EExpression::arrayElement:
         return Receiver(e->args[0]) + "[" + Coerced(e->args[1], "I") + "]";
@@ -229,7 +232,8 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
         return qualifier + "." + CSourceNames::Text(e->name) + Arguments(e->args, 1, e->descriptor);
     }
     case EExpression::invokeStatic:
-        return names.ClassName(e->owner) + "." + CSourceNames::Text(e->name) + Arguments(e->args, 0, e->descriptor);
+        return (names.IsUnnameable(e->owner) ? std::string() : names.ClassName(e->owner) + ".") +
+               CSourceNames::Text(e->name) + Arguments(e->args, 0, e->descriptor);
     case EExpression::newObject:
         return NewObject(e);
     case EExpression::newArray:
@@ -262,6 +266,8 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
         return Lambda(e);
     case EExpression::outerThis:
         return names.ClassName(e->owner) + ".this";
+    case EExpression::captured:
+        return CapturedName(*e);
     case EExpression::compareThree:
     case EExpression::uninitialized:
         break;
@@ -281,9 +287,59 @@ std::string CJavaPrinter::Call(const ExpressionPtr& e)
            Arguments(e->args, 1, e->descriptor, generic);
 }
 
+std::string CJavaPrinter::CapturedName(const SExpression& e) const
+{
+    const auto owner = m_context.captured.find(e.owner);
+    if (owner != m_context.captured.end()) {
+        const auto field = owner->second.find(e.name);
+        if (field != owner->second.end())
+            return field->second;
+    }
+    return e.name.rfind("val$", 0) == 0 ? e.name.substr(4) : e.name;
+}
+
+// new Super(arguments) { body }, outer.new Inner(arguments) { body } where the super class is an inner class.
+std::string CJavaPrinter::NewLocalClass(const ExpressionPtr& e, const SLocalClass& local)
+{
+    std::vector<std::string> superParameters;
+    std::string returnType;
+    ReadMethodDescriptor(local.superCall, superParameters, returnType);
+    std::size_t next = local.superOuter >= 0 ? 1 : 0;
+    std::string qualifier;
+    std::string arguments = "(";
+    std::vector<std::string> captured;
+    for (std::size_t i = 0; i < e->args.size() && i < local.roles.size(); ++i) {
+        const ExpressionPtr& arg = e->args[i];
+        if (static_cast<int>(i) == local.superOuter) {
+            if (arg->kind != EExpression::thisRef)
+                qualifier = Receiver(arg) + ".";
+            continue;
+        }
+        if (local.roles[i] == SLocalClass::ERole::captured) {
+            captured.push_back(arg->kind == EExpression::local ? m_body.variables[static_cast<std::size_t>(arg->variable)].name
+                                                                : CapturedName(*arg));
+        } else if (local.roles[i] == SLocalClass::ERole::superArgument) {
+            arguments += (arguments.size() > 1 ? ", " : "") +
+                         Coerced(arg, next < superParameters.size() ? superParameters[next] : std::string(), true);
+            ++next;
+        }
+    }
+    std::string type = local.superText;
+    std::string simple;
+    if (!qualifier.empty() && !m_context.names->SimpleName(local.superName, simple))
+        qualifier.clear();
+    if (!qualifier.empty())
+        type = simple;
+    return qualifier + "new " + type + arguments + ")" + m_context.writeLocalClass(*e, captured, m_indent);
+}
+
 std::string CJavaPrinter::NewObject(const ExpressionPtr& e)
 {
     const CSourceNames& names = *m_context.names;
+    if (names.IsUnnameable(e->owner) && m_context.localClass && m_context.writeLocalClass) {
+        if (const SLocalClass* local = m_context.localClass(e->owner, e->descriptor, e->name))
+            return NewLocalClass(e, *local);
+    }
     std::string simple;
     if (names.IsInnerInstanceClass(e->owner) && !e->args.empty() && names.SimpleName(e->owner, simple)) {
         // The outer instance is the first argument: outer.new Inner(...).
@@ -451,11 +507,13 @@ void CJavaPrinter::Block(std::string& out, const std::vector<SStatement>& body, 
 {
     out += " {\n";
     Statements(out, body, indent + 4);
+    m_indent = indent;
     out += std::string(static_cast<std::size_t>(indent), ' ') + "}";
 }
 
 void CJavaPrinter::Statement(std::string& out, const SStatement& s, int indent)
 {
+    m_indent = indent;
     const std::string pad(static_cast<std::size_t>(indent), ' ');
     switch (s.kind) {
     case EStatement::expression: {

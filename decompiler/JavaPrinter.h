@@ -39,6 +39,8 @@ private:
     std::string Qualifier(const ExpressionPtr& r, const std::string& owner);
     std::string Call(const ExpressionPtr& e);
     std::string NewObject(const ExpressionPtr& e);
+    std::string NewLocalClass(const ExpressionPtr& e, const struct SLocalClass& local);
+    std::string CapturedName(const SExpression& e) const;
     std::string NewArray(const ExpressionPtr& e);
     std::string Unary(const ExpressionPtr& e, int& precedence);
     std::string Binary(const ExpressionPtr& e, int& precedence);
@@ -67,4 +69,5 @@ private:
     std::string m_returnType;
     std::string m_genericReturn;
     bool m_staticInitializer;
+    int m_indent = 0;  // of the statement being written, for the bodies of anonymous classes inside it
 };

@@ -145,6 +145,29 @@ void CatchOwnVariables(std::vector<SStatement>& statements, std::vector<SStateme
     }
 }
 
+// The statement list and index of the one statement `variable = value;` that writes variable, if there is one.
+bool FindAssignment(std::vector<SStatement>& statements, int variable, std::vector<SStatement>*& list, std::size_t& at)
+{
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        SStatement& s = statements[i];
+        if (s.kind == EStatement::expression && s.expr->kind == EExpression::assign &&
+            s.expr->args[0]->kind == EExpression::local && s.expr->args[0]->variable == variable) {
+            list = &statements;
+            at = i;
+            return true;
+        }
+        if (FindAssignment(s.body, variable, list, at) || FindAssignment(s.elseBody, variable, list, at))
+            return true;
+        for (SSwitchCase& c : s.cases)
+            if (FindAssignment(c.body, variable, list, at))
+                return true;
+        for (SCatch& c : s.catches)
+            if (FindAssignment(c.body, variable, list, at))
+                return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 CMethodDecompiler::CMethodDecompiler(const SClassContext& context, std::uint16_t access, std::string_view name,
@@ -153,6 +176,54 @@ CMethodDecompiler::CMethodDecompiler(const SClassContext& context, std::uint16_t
     : m_context(context), m_access(access), m_name(name), m_descriptor(descriptor), m_code(code),
       m_parameterNames(parameterNames), m_limits(limits)
 {
+}
+
+// A local an anonymous class captures must be effectively final: a parameter never written, or a
+// local written once and declared there, all its reads after it in the same block. Without a name
+// from the local table, it takes the one its field keeps (val$x: x).
+bool CMethodDecompiler::CapturedFinal(std::vector<SStatement>& statements)
+{
+    std::vector<int> reads(m_variables.size());
+    std::vector<int> writes(m_variables.size());
+    CountUses(statements, reads, writes);
+    for (const auto& [variable, field] : m_captured) {
+        const std::size_t v = static_cast<std::size_t>(variable);
+        SVariable& local = m_variables[v];
+        if (local.name.empty() && field.rfind("val$", 0) == 0 && CSourceNames::IsIdentifier(field.substr(4)))
+            local.name = field.substr(4);
+        if (local.parameter) {
+            if (writes[v] != 0)
+                return Fail("a captured parameter is written");
+            continue;
+        }
+        std::vector<SStatement>* list = nullptr;
+        std::size_t at = 0;
+        if (writes[v] != 1 || local.catchParameter || !FindAssignment(statements, variable, list, at))
+            return Fail("a captured local is not effectively final here");
+        std::vector<int> laterReads(m_variables.size());
+        std::vector<int> laterWrites(m_variables.size());
+        CountUses(std::vector<SStatement>(list->begin() + static_cast<std::ptrdiff_t>(at), list->end()), laterReads,
+                  laterWrites);
+        if (laterReads[v] != reads[v])
+            return Fail("a captured local is read before it is given its value");
+        SStatement& s = (*list)[at];
+        const ExpressionPtr value = s.expr->args[1];
+        s.kind = EStatement::declare;
+        s.variable = variable;
+        s.expr = value;
+    }
+    return true;
+}
+
+// Outer.this of an anonymous class cannot be written: it may only lead to the fields it is read through.
+bool CMethodDecompiler::Nameable(const std::vector<SStatement>& statements)
+{
+    const CSourceNames& names = *m_context.names;
+    if (AnyExpression(statements, [&](const SExpression& e) {
+            return e.kind == EExpression::outerThis && names.IsUnnameable(e.owner);
+        }))
+        return Fail("an anonymous class's outer instance is used as a value");
+    return true;
 }
 
 bool CMethodDecompiler::Fail(std::string reason)
@@ -257,6 +328,7 @@ bool CMethodDecompiler::Run(SMethodBody& out)
         m_variableKeys.clear();
         m_storeTypes.clear();
         m_breakables.clear();
+        m_captured.clear();
         m_depth = 0;
         for (SHandler& handler : m_handlers)
             handler.consumed = false;
@@ -269,6 +341,8 @@ bool CMethodDecompiler::Run(SMethodBody& out)
             return false;
         if (!retry) {
             CatchOwnVariables(out.statements, out.statements, m_variables);
+            if (!CapturedFinal(out.statements) || !Nameable(out.statements))
+                return false;
             out.variables = m_variables;
             return true;
         }
@@ -595,7 +669,7 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
     std::string returnType;
     if (!ReadMethodDescriptor(ref.descriptor, parameters, returnType))
         return Fail("a call's descriptor is malformed");
-    if (m_context.names->IsUnnameable(ref.owner))
+    if (m_context.names->IsUnnameable(ref.owner) && ref.owner != m_context.thisName && ref.name != "<init>")
         return Fail("a call into an anonymous or local class");
     std::vector<ExpressionPtr> args(parameters.size());
     for (std::size_t i = parameters.size(); i-- > 0;) {
@@ -632,6 +706,8 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
             call = MakeExpression(EExpression::newObject, receiver->type, args);
             call->owner = std::string(ref.owner);
             call->descriptor = std::string(ref.descriptor);
+            if (m_context.names->IsUnnameable(ref.owner) && !LocalClassCreated(*receiver, *call))
+                return false;
             if (!CheckDepth(call))
                 return false;
             bool replaced = false;
@@ -652,6 +728,8 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
             return Fail("a constructor called on an object that is not new");
         if (ref.owner != m_context.thisName && ref.owner != m_context.superName)
             return Fail("a constructor of another class called on this");
+        if (m_context.names->IsUnnameable(ref.owner) && ref.owner != m_context.thisName)
+            return Fail("a constructor of an anonymous or local class called on this");
         if (expressionOnly || !out.empty() || !stack.empty())
             return Fail("code before the call of the super constructor");
         call = MakeExpression(EExpression::invokeSpecial, "V", args);
@@ -692,6 +770,31 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
         return Emit(stack, out, std::move(statement), -1);
     }
     stack.push_back(call);
+    return true;
+}
+
+bool CMethodDecompiler::LocalClassCreated(const SExpression& creation, SExpression& call)
+{
+    const std::string site = std::string(m_name) + std::string(m_descriptor) + "@" + std::to_string(creation.value);
+    const SLocalClass* local = m_context.localClass(call.owner, call.descriptor, site);
+    if (!local || local->roles.size() != call.args.size())
+        return Fail("an anonymous or local class is created");
+    std::size_t field = 0;
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        const ExpressionPtr& arg = call.args[i];
+        if (local->roles[i] == SLocalClass::ERole::outer && arg->kind != EExpression::thisRef)
+            return Fail("an anonymous class made for another outer instance than this");
+        if (local->roles[i] != SLocalClass::ERole::captured)
+            continue;
+        // What it captures is a local, or a local that the class around this one captured.
+        if (arg->kind == EExpression::local)
+            m_captured[arg->variable] = local->fields[field];
+        else if (arg->kind != EExpression::captured)
+            return Fail("an anonymous class captures a value that is no local");
+        ++field;
+    }
+    call.type = local->type;
+    call.name = site;
     return true;
 }
 
@@ -1188,12 +1291,30 @@ bool CMethodDecompiler::AccessField(int index, bool isStatic, bool isPut, Stack&
         return false;
     if (object && (KindOf(object->type) != 'A' || object->kind == EExpression::uninitialized))
         return Fail("a field of a value that is no object");
-    if (m_context.names->IsUnnameable(ref.owner))
-        return Fail("a field of an anonymous or local class");
     const std::string type(ref.descriptor);
+    // A local an anonymous class captured, read through the field it keeps it in (its own or an outer one's).
+    if (object && ((object->kind == EExpression::thisRef && ref.owner == m_context.thisName) ||
+                   (object->kind == EExpression::outerThis && object->owner == ref.owner))) {
+        const auto owner = m_context.captured.find(std::string(ref.owner));
+        if (owner != m_context.captured.end() && owner->second.count(std::string(ref.name))) {
+            if (isPut)
+                return m_name == "<init>" && object->kind == EExpression::thisRef
+                           ? true
+                           : Fail("a captured local is stored outside the constructor");
+            auto captured = MakeExpression(EExpression::captured, type);
+            captured->owner = std::string(ref.owner);
+            captured->name = std::string(ref.name);
+            return Push(stack, captured);
+        }
+    }
+    const bool unnameable = m_context.names->IsUnnameable(ref.owner);
+    if (unnameable && ref.owner != m_context.thisName &&
+        !(object && object->kind == EExpression::outerThis && object->owner == ref.owner &&
+          ref.name.rfind("this$", 0) == 0))
+        return Fail("a field of an anonymous or local class");
     // Outer.Inner.this.this$0 is Outer.this: an inner class's outer instance, read through its chain.
     if (!isPut && object && object->kind == EExpression::outerThis && ref.name.rfind("this$", 0) == 0 &&
-        m_context.names->IsInnerInstanceClass(ref.owner) && type.size() > 2 && type[0] == 'L') {
+        (m_context.names->IsInnerInstanceClass(ref.owner) || unnameable) && type.size() > 2 && type[0] == 'L') {
         auto outer = MakeExpression(EExpression::outerThis, type);
         outer->owner = type.substr(1, type.size() - 2);
         return Push(stack, outer);
@@ -1227,10 +1348,11 @@ bool CMethodDecompiler::NewObject(const SInsn& insn, Stack& stack)
     std::string_view name;
     if (!m_context.pool->ClassName(insn.in.operand, name) || name[0] == '[')
         return Fail("new names no class");
-    if (m_context.names->IsUnnameable(name))
+    if (m_context.names->IsUnnameable(name) && !m_context.localClass)
         return Fail("an anonymous or local class is created");
     auto e = MakeExpression(EExpression::uninitialized, ClassDescriptor(name));
     e->owner = std::string(name);
+    e->value = insn.in.pc;  // an anonymous class is written where the code makes it
     return Push(stack, e);
 }
 

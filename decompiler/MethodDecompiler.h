@@ -130,6 +130,9 @@ private:
     bool Pop(Stack& stack, ExpressionPtr& value);
     bool Invoke(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     bool InvokeDynamic(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool LocalClassCreated(const SExpression& creation, SExpression& call);
+    bool CapturedFinal(std::vector<SStatement>& statements);
+    bool Nameable(const std::vector<SStatement>& statements);
     bool Lambda(const struct SBootstrap& bootstrap, std::string_view descriptor, Stack& stack,
                 std::vector<SStatement>& out, bool expressionOnly);
     bool StoreLocal(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
@@ -157,6 +160,7 @@ private:
     std::vector<std::vector<int>> m_sources;
     std::vector<SHandler> m_handlers;
     std::vector<SBreakable> m_breakables;
+    std::map<int, std::string> m_captured;  // locals anonymous classes capture, and the field each is kept in
     int m_depth = 0;
     std::size_t m_steps = 0;
 

@@ -2,6 +2,7 @@
 
 #include "Expression.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,3 +48,34 @@ struct SStatement {
     std::vector<SSwitchCase> cases;
     std::vector<SCatch> catches;
 };
+
+// True when pred holds for an expression anywhere in the statements.
+template <typename Pred>
+bool AnyExpression(const ExpressionPtr& e, const Pred& pred)
+{
+    if (!e)
+        return false;
+    if (pred(*e))
+        return true;
+    return std::any_of(e->args.begin(), e->args.end(), [&](const ExpressionPtr& a) { return AnyExpression(a, pred); });
+}
+
+template <typename Pred>
+bool AnyExpression(const std::vector<SStatement>& statements, const Pred& pred)
+{
+    for (const SStatement& s : statements) {
+        if (AnyExpression(s.expr, pred) || AnyExpression(s.body, pred) || AnyExpression(s.elseBody, pred))
+            return true;
+        for (const ExpressionPtr& u : s.update)
+            if (AnyExpression(u, pred))
+                return true;
+        for (const SSwitchCase& c : s.cases)
+            if (AnyExpression(c.body, pred))
+                return true;
+        for (const SCatch& c : s.catches)
+            if (AnyExpression(c.body, pred))
+                return true;
+    }
+    return false;
+}
+

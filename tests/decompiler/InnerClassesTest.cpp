@@ -1,0 +1,101 @@
+// Classes inside methods: anonymous classes written where the code makes them (captured locals,
+// Outer.this, super arguments, initializers), enum constants with bodies. Each small program is
+// compiled with and without -g, decompiled with no method falling back, compiled again and run
+// beside the original; the source must read as the shapes below.
+#include "ClassTree.h"
+#include "ProgramRun.h"
+#include "JdkForTests.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kPrograms = fs::path(TESSARIN_DECOMPILER_TESTS) / "inner";
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What each unit must hold, with and without the local tables.
+const struct {
+    const char* unit;
+    const char* text;
+} kShapes[] = {
+    {"Anonymous", "return new Anonymous.Named(\"\" + "},
+    {"Anonymous", "            {\n                this.cached = times * offset;\n            }\n"},
+    {"Anonymous", "return this.cached + Anonymous.this.base + this.name.length();"},
+    {"Anonymous", "sink.add(\"\" + prefix + Anonymous.this.base);"},
+    {"Anonymous", "return new Anonymous.Inner(extra) {"},
+    {"Anonymous", "new java.util.Comparator<java.lang.String>() {\n"},
+    {"Anonymous", "return reversed ? -"},
+    {"EnumBody", "    PLUS(\"+\") {\n        int apply("},
+    {"EnumBody", "    abstract int apply(int "},
+};
+
+void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions)
+{
+    const SJdk& jdk = *Jdk17();
+    CScratchFolder scratch("inner-" + variant);
+    const fs::path classes = SubFolder(scratch, "classes");
+    const fs::path source = SubFolder(scratch, "source");
+    const fs::path again = SubFolder(scratch, "again");
+    const fs::path runner = SubFolder(scratch, "runner");
+    std::vector<std::string> args = {"-encoding", "UTF-8", "-nowarn", "-d", classes.string()};
+    args.insert(args.end(), javacOptions.begin(), javacOptions.end());
+    const std::vector<std::string> programs = JavaSources(kPrograms);
+    args.insert(args.end(), programs.begin(), programs.end());
+    SProgramRun run = RunProgram(jdk.Tool("javac"), args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = RunProgram(jdk.Tool("javac"),
+                     {"-d", runner.string(), (fs::path(TESSARIN_DECOMPILER_TESTS) / "CorpusRunner.java").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    std::vector<SNotDecompiled> notDecompiled;
+    std::string error;
+    ASSERT_TRUE(DecompileClassTree(classes.string(), source.string(), notDecompiled, error)) << error;
+    for (const SNotDecompiled& n : notDecompiled)
+        ADD_FAILURE() << variant << ": " << n.method << " not decompiled: " << n.reason;
+    for (const auto& shape : kShapes) {
+        const std::string unit = ReadText(source / (std::string(shape.unit) + ".java"));
+        EXPECT_NE(unit.find(shape.text), std::string::npos) << variant << ": " << shape.text << "\n" << unit;
+    }
+
+    args = {"-encoding", "UTF-8", "-nowarn", "-d", again.string()};
+    const std::vector<std::string> units = JavaSources(source);
+    args.insert(args.end(), units.begin(), units.end());
+    run = RunProgram(jdk.Tool("javac"), args);
+    ASSERT_EQ(run.exitCode, 0) << "the decompiled units do not compile:\n" << run.err;
+    std::vector<std::string> names = {"-cp", runner.string() + ":" + classes.string(), "CorpusRunner"};
+    for (const std::string& file : programs)
+        names.push_back(fs::path(file).stem().string());
+    const SProgramRun original = RunProgram(jdk.Tool("java"), names);
+    names[1] = runner.string() + ":" + again.string();
+    const SProgramRun decompiled = RunProgram(jdk.Tool("java"), names);
+    ASSERT_EQ(original.exitCode, 0) << original.err;
+    EXPECT_EQ(decompiled.out, original.out) << variant;
+}
+
+}  // namespace
+
+TEST(DecompilerInnerClassesTest, WithoutDebugInformation)
+{
+    if (!RequireJdk17())
+        GTEST_SKIP() << "no javac 17";
+    RoundTrip("plain", {});
+}
+
+TEST(DecompilerInnerClassesTest, WithDebugInformation)
+{
+    if (!RequireJdk17())
+        GTEST_SKIP() << "no javac 17";
+    RoundTrip("debug", {"-g"});
+}
