@@ -7,27 +7,21 @@
 # Usage: bench/details_jdk.sh [build-dir] [runs]   (defaults: build-c-bench, 7)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/lib.sh
 build=$(realpath "${1:-build-c-bench}")
 runs=${2:-7}
 jmod_file=${JMOD:-/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod}
-jdk_bin=$(dirname "$(dirname "$jmod_file")")/bin
 
 tessarin=$build/bin/tessarin
 [ -x "$tessarin" ] || { echo "details_jdk.sh: $tessarin missing" >&2; exit 1; }
 
-module=$build/jdk/java.base
-if [ ! -d "$module/classes" ]; then
-  rm -rf "$module"
-  mkdir -p "$module"
-  "$jdk_bin/jmod" extract --dir "$module" "$jmod_file"
-fi
-cd "$module/classes"
+classes=$(java_base_classes "$build" "$jmod_file")
+cd "$classes"
 mapfile -t files < <(find . -name '*.class' | sort)
 echo "java.base: ${#files[@]} class files; nproc $(nproc); runs $runs"
 
 modes=(print details json)
 declare -A args=([print]="" [details]="--details" [json]="--format=json")
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 
 for source in files jmod; do
   declare -A times=()

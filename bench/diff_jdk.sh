@@ -11,6 +11,7 @@
 #   NEW_JDK   the newer JDK (default /usr/lib/jvm/temurin-25-jdk-amd64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/lib.sh
 build=$(realpath "${1:-build}")
 runs=${2:-7}
 old=${OLD_JMOD:-/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod}
@@ -45,17 +46,8 @@ run_self() { "$tessarin" --diff "$new" "$new" >/dev/null || true; }
 run_print() { "$tessarin" --print "$new" >/dev/null || true; }
 
 declare -A times
-for name in "${names[@]}"; do "run_$name"; done  # warm the page cache
-for ((i = 0; i < runs; i++)); do
-  for name in "${names[@]}"; do
-    start=$EPOCHREALTIME
-    "run_$name"
-    end=$EPOCHREALTIME
-    times[$name]+="$(( (${end/./} - ${start/./}) / 1000 )) "
-  done
-done
+time_interleaved "$runs" "${names[@]}"
 
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 for name in "${names[@]}"; do
   printf '%-10s median %6s ms   (runs: %s)\n' "$name" "$(echo "${times[$name]}" | median)" "${times[$name]}"
 done

@@ -5,12 +5,12 @@
 # Usage: bench/find_jdk.sh [build-dir] [runs]   (defaults: build-c-bench, 7)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/lib.sh
 build=$(realpath "${1:-build-c-bench}")
 runs=${2:-7}
 tessarin=$build/bin/tessarin
 jmod_file=${JMOD:-/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod}
 mapfile -t jars < <(ls /usr/share/java/*.jar 2>/dev/null || true)
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 
 # time_of NAME ARGS...: the median in ms, and the number of lines found.
 time_of() {

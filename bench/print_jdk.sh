@@ -8,6 +8,7 @@
 # VERBOSE=1 times `tessarin --print --verbose` against `javap -v -p` (target: javap / tessarin >= 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/lib.sh
 build=$(realpath "${1:-build-c-bench}")
 runs=${2:-7}
 jmod_file=${JMOD:-/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod}
@@ -29,13 +30,8 @@ for tool in "$tessarin" "$floor"; do
   [ -x "$tool" ] || { echo "print_jdk.sh: $tool missing; build with -DTESSARIN_BUILD_BENCH=ON" >&2; exit 1; }
 done
 
-module=$build/jdk/java.base
-if [ ! -d "$module/classes" ]; then
-  rm -rf "$module"
-  mkdir -p "$module"
-  "$jdk_bin/jmod" extract --dir "$module" "$jmod_file"
-fi
-cd "$module/classes"
+classes=$(java_base_classes "$build" "$jmod_file")
+cd "$classes"
 mapfile -t files < <(find . -name '*.class' | sort)
 bytes=$(cat "${files[@]}" | wc -c)
 echo "java.base: ${#files[@]} class files, $bytes bytes; nproc $(nproc); runs $runs; tessarin ${tessarin_args[*]}, javap ${javap_args[*]}"
@@ -51,17 +47,8 @@ run_tessarin() { "$tessarin" "${tessarin_args[@]}" "${files[@]}" >/dev/null || t
 run_javap() { "$jdk_bin/javap" "${javap_args[@]}" "${files[@]}" >/dev/null 2>&1 || true; }
 
 declare -A times
-for name in "${names[@]}"; do "run_$name"; done  # warm the page cache
-for ((i = 0; i < runs; i++)); do
-  for name in "${names[@]}"; do
-    start=$EPOCHREALTIME
-    "run_$name"
-    end=$EPOCHREALTIME
-    times[$name]+="$(( (${end/./} - ${start/./}) / 1000 )) "
-  done
-done
+time_interleaved "$runs" "${names[@]}"
 
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 declare -A med
 for name in "${names[@]}"; do
   med[$name]=$(echo "${times[$name]}" | median)
