@@ -5,6 +5,7 @@
 #include "ClassDetails.h"
 #include "CodeText.h"
 #include "Diagnostics.h"
+#include "FuzzSink.h"
 #include "JavaClass.h"
 #include "JavaText.h"
 #include "ModifiedUtf8.h"
@@ -17,19 +18,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace {
-
-// Consumes a text so that the sanitizers see every byte of it read.
-std::size_t g_sink = 0;
-
-void Use(const std::string& text)
-{
-    for (const char c : text)
-        g_sink += static_cast<unsigned char>(c);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

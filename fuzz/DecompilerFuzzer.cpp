@@ -4,24 +4,13 @@
 // crash or read outside the bytes.
 #include "ClassDecompiler.h"
 #include "Diagnostics.h"
+#include "FuzzSink.h"
 #include "JavaClass.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::size_t g_sink = 0;
-
-void Use(const std::string& text)
-{
-    for (const char c : text)
-        g_sink += static_cast<unsigned char>(c);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
