@@ -109,6 +109,8 @@ ExpressionPtr Ternary(ExpressionPtr c, ExpressionPtr a, ExpressionPtr b)
         type = a->type;
     else if (IsIntCategory(a->type[0]) && IsIntCategory(b->type[0]))
         type = "I";
+    else if (IsReferenceType(a->type) && IsReferenceType(b->type))
+        type = "Ljava/lang/Object;";  // two classes meet in one the code does not name: Object holds either
     else
         type = a->type;
     return MakeExpression(EExpression::ternary, type, {std::move(c), std::move(a), std::move(b)});

@@ -318,9 +318,43 @@ bool CMethodDecompiler::Decode()
     return true;
 }
 
+bool CMethodDecompiler::FindWebs()
+{
+    const int count = static_cast<int>(m_insns.size());
+    m_webs = CLocalWebs(count);
+    for (int i = 0; i < count; ++i) {
+        const SInsn& insn = m_insns[static_cast<std::size_t>(i)];
+        const std::uint8_t op = insn.in.opcode;
+        const int operand = static_cast<int>(insn.in.operand);
+        if (op >= 21 && op <= 25)
+            m_webs.Access(i, operand, true, false);
+        else if (op >= 26 && op <= 45)
+            m_webs.Access(i, (op - 26) % 4, true, false);
+        else if (op >= 54 && op <= 58)
+            m_webs.Access(i, operand, false, true);
+        else if (op >= 59 && op <= 78)
+            m_webs.Access(i, (op - 59) % 4, false, true);
+        else if (op == 132)
+            m_webs.Access(i, operand, true, true);
+        // goto, the switches, the returns and athrow end their way; every other instruction goes on.
+        const bool ends = IsGoto(op) || op == 170 || op == 171 || (op >= 172 && op <= 177) || op == 191;
+        if (!ends)
+            m_webs.Edge(i, i + 1);
+        if (insn.target >= 0)
+            m_webs.Edge(i, insn.target);
+        if (insn.defaultTarget >= 0)
+            m_webs.Edge(i, insn.defaultTarget);
+        for (const int target : insn.targets)
+            m_webs.Edge(i, target);
+    }
+    for (const SHandler& handler : m_handlers)
+        m_webs.Handler(handler.start, handler.end, handler.handler);
+    return m_webs.Build(m_steps, m_limits.steps) || Fail("the method takes too long to decompile");
+}
+
 bool CMethodDecompiler::Run(SMethodBody& out)
 {
-    if (!Decode())
+    if (!Decode() || !FindWebs())
         return false;
     for (int attempt = 0; attempt < 4; ++attempt) {
         out = SMethodBody();
@@ -386,6 +420,7 @@ bool CMethodDecompiler::Attempt(SMethodBody& out)
     for (std::size_t p = 0; p < parameters.size(); ++p) {
         SVariable variable;
         variable.parameter = true;
+        variable.slot = slot;
         variable.type = parameters[p];
         variable.typeFromTable = true;
         if (p < m_parameterNames.size() && CSourceNames::IsIdentifier(m_parameterNames[p]))
@@ -436,7 +471,7 @@ void CMethodDecompiler::FinishTypes(bool& retry)
             joined = isInt ? "I" : (variable.type.empty() ? "Ljava/lang/Object;" : variable.type);
         if (several) {
             if (!isInt || std::find(stores.begin(), stores.end(), "Z") != stores.end()) {
-                m_reason = "local " + variable.name + " holds values of different types";
+                m_reason = "local " + std::to_string(variable.slot) + " holds values of different types";
                 return;
             }
             joined = "I";
@@ -471,16 +506,23 @@ int CMethodDecompiler::Variable(int slot, char kind, int index, bool store)
             variable.name = CSourceNames::IsIdentifier(name) ? std::string(name) : std::string();
             variable.type = std::string(descriptor);
             variable.typeFromTable = true;
+            variable.slot = slot;
             const int id = AddVariable(std::move(variable));
             m_variableKeys[key] = id;
             return id;
         }
     }
-    const std::string key = "S" + std::to_string(slot) + kind;
+    // Without a table, a slot holds one variable per web: javac reuses slots in scopes one
+    // after the other. The parameters' values on entry are their own variables.
+    std::string key = "S" + std::to_string(slot) + kind;
+    const int web = m_webs.Web(index);
+    if (web >= 0 && web != m_webs.EntryWeb(slot))
+        key += "w" + std::to_string(web);
     const auto it = m_variableKeys.find(key);
     if (it != m_variableKeys.end())
         return it->second;
     SVariable variable;
+    variable.slot = slot;
     const int id = static_cast<int>(m_variables.size());
     const auto seeded = m_seededTypes.find(id);
     if (seeded != m_seededTypes.end())

@@ -2,6 +2,7 @@
 
 #include "CodeAttribute.h"
 #include "InstructionReader.h"
+#include "LocalWebs.h"
 #include "Statement.h"
 
 #include <cstddef>
@@ -21,6 +22,7 @@ struct SVariable {
     bool parameter = false;
     bool catchParameter = false;  // declared by its catch clause, not at the top
     bool typeFromTable = false;   // the LocalVariableTable gave the type
+    int slot = -1;                // for a local of the code (no temporary)
 };
 
 struct SMethodBody {
@@ -83,6 +85,8 @@ private:
 
     bool Fail(std::string reason);
     bool Decode();
+    // The webs of the locals, for the slots no LocalVariableTable entry names.
+    bool FindWebs();
     bool Attempt(SMethodBody& out);
     bool Region(int begin, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
                 bool expressionOnly);
@@ -158,6 +162,7 @@ private:
     std::vector<SInsn> m_insns;
     std::vector<int> m_indexOfPc;
     std::vector<std::vector<int>> m_sources;
+    CLocalWebs m_webs;
     std::vector<SHandler> m_handlers;
     std::vector<SBreakable> m_breakables;
     std::map<int, std::string> m_captured;  // locals anonymous classes capture, and the field each is kept in

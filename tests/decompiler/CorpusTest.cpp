@@ -44,11 +44,8 @@ std::map<std::string, std::string> ByProgram(const std::string& text)
 // and when one of these no longer does, so that the list says what is left.
 const std::map<std::string, std::set<std::string>> kFallingBack = {
     {"plain",
-     {"Exceptions.many(java.lang.Object, int)", "Exceptions.main(java.lang.String[])", "Flow.loops(int)",
-      "Flow.test(int, int, boolean)", "Flow.main(java.lang.String[])", "Objects.main(java.lang.String[])",
-      "Switches.ofEnum(Switches.Color)", "Switches.main(java.lang.String[])"}},
-    {"debug",
-     {"Flow.test(int, int, boolean)", "Switches.ofEnum(Switches.Color)", "Switches.main(java.lang.String[])"}},
+     {"Exceptions.many(java.lang.Object, int)", "Flow.test(int, int, boolean)", "Switches.ofEnum(Switches.Color)"}},
+    {"debug", {"Flow.test(int, int, boolean)", "Switches.ofEnum(Switches.Color)"}},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions)

@@ -38,10 +38,36 @@ public class Expressions {
         return java.util.Arrays.toString(a) + " " + i;
     }
 
+    static String reusedSlots(boolean flag) {
+        // Without -g javac's slots are all there is: each block's local takes the same slot.
+        String s = "";
+        {
+            String a = "x";
+            s += a.length();
+        }
+        {
+            Integer b = 7;
+            s += b + 1;
+        }
+        {
+            boolean c = s.length() > 1;
+            s += c;
+        }
+        for (int[] row : new int[][] {{1, 2}, {3}})
+            for (int v : row)
+                s += v;
+        for (String t : new String[] {"p", "q"})
+            s += t;
+        // Two classes meet: the local holds either.
+        Object o = flag ? Integer.valueOf(1) : "one";
+        return s + " " + o;
+    }
+
     public static void main(String[] args) {
         System.out.println(readThenChange(1));
         System.out.println(storeIntoIndexed(new int[] {10, 20, 30}, 0, 2));
         System.out.println(waitWhileStoring(new int[] {1, 2}, 3, 9, 4));
         System.out.println(compoundWithIncrement(new int[] {1, 2, 3, 4}, 1));
+        System.out.println(reusedSlots(true) + " " + reusedSlots(false));
     }
 }
