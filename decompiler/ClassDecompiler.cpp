@@ -7,6 +7,7 @@
 #include "CodeAttribute.h"
 #include "ByteCursor.h"
 #include "CodeText.h"
+#include "Conditions.h"
 #include "ConstantPool.h"
 #include "Descriptors.h"
 #include "GenericSignature.h"
@@ -183,6 +184,105 @@ std::string BytecodeComment(const std::string& pad, const std::string& reason, c
     return out + pad + "*/\n";
 }
 
+constexpr std::string_view kAssertionsDisabled = "$assertionsDisabled";
+
+bool IsAssertionsDisabled(const ExpressionPtr& e, const std::string& thisName)
+{
+    return e->kind == EExpression::staticField && e->owner == thisName && e->name == kAssertionsDisabled;
+}
+
+// The terms of a && b && c, however they nest.
+void Conjunction(const ExpressionPtr& e, std::vector<ExpressionPtr>& terms)
+{
+    if (e->kind == EExpression::binary && e->text == "&&") {
+        Conjunction(e->args[0], terms);
+        Conjunction(e->args[1], terms);
+    } else {
+        terms.push_back(e);
+    }
+}
+
+// javac's assert: if (!$assertionsDisabled && !cond) throw new AssertionError(message);
+bool AsAssertion(SStatement& s, const std::string& thisName)
+{
+    if (s.kind != EStatement::ifElse || !s.elseBody.empty() || s.body.size() != 1 ||
+        s.body[0].kind != EStatement::throwValue)
+        return false;
+    const ExpressionPtr& error = s.body[0].expr;
+    if (error->kind != EExpression::newObject || error->owner != "java/lang/AssertionError" || error->args.size() > 1)
+        return false;
+    std::vector<ExpressionPtr> terms;
+    Conjunction(s.expr, terms);
+    const ExpressionPtr& first = terms[0];
+    const bool enabled =
+        (first->kind == EExpression::unary && first->text == "!" && IsAssertionsDisabled(first->args[0], thisName)) ||
+        (first->kind == EExpression::binary && first->text == "==" && IsAssertionsDisabled(first->args[0], thisName) &&
+         first->args[1]->kind == EExpression::literal && first->args[1]->value == 0);
+    if (!enabled)
+        return false;
+    // Without a condition it is assert false, which fails whenever it is enabled.
+    ExpressionPtr holds = MakeExpression(EExpression::literal, "Z");
+    if (terms.size() > 1) {
+        ExpressionPtr failing = terms[1];
+        for (std::size_t i = 2; i < terms.size(); ++i)
+            failing = Logical("&&", failing, terms[i]);
+        holds = Negate(failing);
+    }
+    std::vector<std::string> parameters;
+    std::string returnType;
+    ReadMethodDescriptor(error->descriptor, parameters, returnType);
+    SStatement assertion;
+    assertion.kind = EStatement::assertion;
+    assertion.expr = holds;
+    if (!error->args.empty()) {
+        assertion.update.push_back(error->args[0]);
+        assertion.label = parameters.empty() ? std::string() : parameters[0];
+    }
+    s = std::move(assertion);
+    return true;
+}
+
+void Assertions(std::vector<SStatement>& statements, const std::string& thisName)
+{
+    for (SStatement& s : statements) {
+        if (AsAssertion(s, thisName))
+            continue;
+        Assertions(s.body, thisName);
+        Assertions(s.elseBody, thisName);
+        for (SSwitchCase& c : s.cases)
+            Assertions(c.body, thisName);
+        for (SCatch& c : s.catches)
+            Assertions(c.body, thisName);
+    }
+}
+
+// Every read of a local in the expression replaced by with.
+void ReplaceLocal(ExpressionPtr& e, int variable, const ExpressionPtr& with)
+{
+    if (e->kind == EExpression::local && e->variable == variable) {
+        e = with;
+        return;
+    }
+    for (ExpressionPtr& arg : e->args)
+        ReplaceLocal(arg, variable, with);
+}
+
+void ReplaceLocal(std::vector<SStatement>& statements, int variable, const ExpressionPtr& with)
+{
+    for (SStatement& s : statements) {
+        if (s.expr)
+            ReplaceLocal(s.expr, variable, with);
+        for (ExpressionPtr& u : s.update)
+            ReplaceLocal(u, variable, with);
+        ReplaceLocal(s.body, variable, with);
+        ReplaceLocal(s.elseBody, variable, with);
+        for (SSwitchCase& c : s.cases)
+            ReplaceLocal(c.body, variable, with);
+        for (SCatch& c : s.catches)
+            ReplaceLocal(c.body, variable, with);
+    }
+}
+
 const char* const kThrowNotDecompiled = "throw new java.lang.UnsupportedOperationException(\"not decompiled\");\n";
 
 // Everything one class of the unit needs while it is written.
@@ -216,6 +316,7 @@ struct CClassDecompiler::SWriting {
     bool isRecord = false;
     bool isInner = false;
     bool anonymous = false;  // written inline where its creation is
+    bool assertions = false;  // javac's $assertionsDisabled is there: its asserts are written as such
     int indent = 0;
     int depth = 0;
     std::string pad;
@@ -444,6 +545,9 @@ void CClassDecompiler::LearnMembers(SWriting& w) const
         const SMemberAttributes& memberAttributes = w.parts.attributes.Member(m);
         if (member.m_kind == kindField) {
             w.fieldNames.insert(CSourceNames::Text(member.m_name));
+            if (member.m_name == kAssertionsDisabled && member.m_descriptor == "Z" &&
+                (member.m_access & (accStatic | accFinal | accSynthetic)) == (accStatic | accFinal | accSynthetic))
+                w.assertions = true;
             SClassContext::SField field;
             field.isStatic = (member.m_access & accStatic) != 0;
             field.isFinal = (member.m_access & accFinal) != 0;
@@ -552,6 +656,8 @@ void CClassDecompiler::CollectFields(SWriting& w) const
             continue;
         }
         if (w.isEnum && name == "$VALUES" && (member.m_access & accSynthetic))
+            continue;
+        if (w.assertions && member.m_name == kAssertionsDisabled)
             continue;
         if (w.isRecord && !(member.m_access & accStatic) &&
             std::find(w.componentNames.begin(), w.componentNames.end(), name) != w.componentNames.end())
@@ -694,10 +800,36 @@ bool CClassDecompiler::DecompileBody(SWriting& w, const SMethodShape& shape, con
     std::vector<SStatement>& statements = decompiled.statements;
     if (shape.isConstructor)
         RemoveConstantAssignments(w, statements);
+    if (w.assertions) {
+        // The initializer's $assertionsDisabled = !Top.class.desiredAssertionStatus() is implied.
+        if (shape.isInitializer && !statements.empty() && statements.front().kind == EStatement::expression &&
+            statements.front().expr->kind == EExpression::assign &&
+            IsAssertionsDisabled(statements.front().expr->args[0], w.thisName))
+            statements.erase(statements.begin());
+        Assertions(statements, w.thisName);
+        if (AnyExpression(statements, [&](const SExpression& e) {
+                return e.kind == EExpression::staticField && e.owner == w.thisName && e.name == kAssertionsDisabled;
+            })) {
+            reason = "$assertionsDisabled is read where javac writes no assert";
+            return false;
+        }
+    }
     // The hidden parameters may be used only where javac puts them.
     if (shape.hidden > 0 && !statements.empty() && statements.front().kind == EStatement::constructorCall &&
         statements.front().expr->owner == "java/lang/Enum")
         statements.erase(statements.begin());
+    // After the super call, an inner class's constructor may read its outer instance from the
+    // parameter rather than the field: both are Outer.this.
+    if (shape.hidden == 1 && w.isInner && !w.context.outerClass.empty() && !statements.empty() &&
+        statements.front().kind == EStatement::constructorCall) {
+        auto outer = MakeExpression(EExpression::outerThis, ClassDescriptor(w.context.outerClass));
+        outer->owner = w.context.outerClass;
+        std::vector<SStatement> rest(std::make_move_iterator(statements.begin() + 1),
+                                     std::make_move_iterator(statements.end()));
+        ReplaceLocal(rest, 0, outer);
+        statements.resize(1);
+        statements.insert(statements.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    }
     // A generic return type is cast to: the body's values have erased types.
     const auto info = context.methods.find(std::string(member.m_name) + std::string(member.m_descriptor));
     std::string castReturn = info == context.methods.end() ? std::string() : info->second.genericReturn;

@@ -560,6 +560,12 @@ void CJavaPrinter::Statement(std::string& out, const SStatement& s, int indent)
     case EStatement::constructorCall:
         ConstructorCall(out, s, indent);
         return;
+    case EStatement::assertion:
+        out += pad + "assert " + Coerced(s.expr, "Z");
+        if (!s.update.empty())
+            out += " : " + Coerced(s.update[0], s.label, true, kTernary + 1);
+        out += ";\n";
+        return;
     }
 }
 

@@ -34,6 +34,7 @@ enum class EStatement : std::uint8_t {
     switchInt,    // expr; cases
     tryCatch,     // body; catches
     constructorCall,  // expr an invokeSpecial of <init> on this: super(...) or this(...)
+    assertion,        // assert expr : update[0] (the message, when there is one, passed as type label)
 };
 
 struct SStatement {
@@ -42,7 +43,7 @@ struct SStatement {
     int variable = -1;
     std::vector<SStatement> body;
     std::vector<SStatement> elseBody;
-    std::vector<ExpressionPtr> update;  // a for loop's update expressions
+    std::vector<ExpressionPtr> update;  // a for loop's update expressions; an assert's message
     bool doWhile = false;
     std::string label;
     std::vector<SSwitchCase> cases;

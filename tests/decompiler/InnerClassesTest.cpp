@@ -1,5 +1,5 @@
 // Classes inside methods: anonymous classes written where the code makes them (captured locals,
-// Outer.this, super arguments, initializers), enum constants with bodies. Each small program is
+// Outer.this, super arguments, initializers), enum constants with bodies; javac's asserts. Each small program is
 // compiled with and without -g, decompiled with no method falling back, compiled again and run
 // beside the original; the source must read as the shapes below.
 #include "ClassTree.h"
@@ -37,6 +37,10 @@ const struct {
     {"Anonymous", "return new Anonymous.Inner(extra) {"},
     {"Anonymous", "new java.util.Comparator<java.lang.String>() {\n"},
     {"Anonymous", "return reversed ? -"},
+    {"Assertions", "            assert "},
+    {"Assertions", " % 2 == 0 : "},
+    {"Assertions", ".hashCode() != 7;\n"},
+    {"Assertions", "assert false : \"not positive\";"},
     {"EnumBody", "    PLUS(\"+\") {\n        int apply("},
     {"EnumBody", "    abstract int apply(int "},
 };
