@@ -479,32 +479,31 @@ void CWriter::Attribute(const SAttribute& a, Owner owner, std::size_t member)
 
 void CWriter::Unknown(const SAttribute& a)
 {
+    // javap sets the name two blanks in and the bytes three, sixteen to a line, in capitals.
+    auto upperHex = [&](std::uint32_t value, int width) {
+        const std::size_t start = m_out.size();
+        AppendHex(m_out, value, width);
+        for (std::size_t i = start; i < m_out.size(); ++i)
+            if (m_out[i] >= 'a')
+                m_out[i] = static_cast<char>(m_out[i] - 'a' + 'A');
+    };
     Begin();
+    m_out += "  ";
     AppendModifiedUtf8(m_out, a.name);
     m_out += ": length = 0x";
-    std::string hex;
-    AppendHex(hex, a.length, 0);
-    for (char& c : hex)
-        if (c >= 'a')
-            c = static_cast<char>(c - 'a' + 'A');
-    m_out += hex;
+    upperHex(a.length, 0);
     m_out += " (unknown attribute)";
     End();
     const auto bytes = Info(a);
     Begin();
-    m_out += ' ';
+    m_out += "  ";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         m_out += ' ';
-        std::string digits;
-        AppendHex(digits, bytes[i], 2);
-        for (char& c : digits)
-            if (c >= 'a')
-                c = static_cast<char>(c - 'a' + 'A');
-        m_out += digits;
+        upperHex(bytes[i], 2);
         if (i % 16 == 15 && i + 1 < bytes.size()) {
             End();
             Begin();
-            m_out += ' ';
+            m_out += "  ";
         }
     }
     End();

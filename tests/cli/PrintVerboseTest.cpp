@@ -110,7 +110,8 @@ std::map<std::string, std::vector<std::string>> Blocks(const std::string& text)
 }
 
 // Lines equal but for the digits of a float or double (JDK 17 writes more than
-// the shortest that give the value): each word that is a number compares by value.
+// the shortest that give the value): each word that is a number compares by value,
+// every blank around the words as it is.
 bool SameLine(const std::string& a, const std::string& b)
 {
     if (a == b)
@@ -118,11 +119,9 @@ bool SameLine(const std::string& a, const std::string& b)
     auto words = [](const std::string& line) {
         std::vector<std::string> out;
         std::size_t pos = 0;
-        while ((pos = line.find_first_not_of(' ', pos)) != std::string::npos) {
-            const std::size_t end = line.find(' ', pos);
+        for (std::size_t end; (end = line.find(' ', pos)) != std::string::npos; pos = end + 1)
             out.push_back(line.substr(pos, end - pos));
-            pos = end;
-        }
+        out.push_back(line.substr(pos));
         return out;
     };
     const auto wa = words(a);
@@ -132,6 +131,8 @@ bool SameLine(const std::string& a, const std::string& b)
     for (std::size_t i = 0; i < wa.size(); ++i) {
         if (wa[i] == wb[i])
             continue;
+        if (wa[i].empty() || wb[i].empty())
+            return false;
         const char suffix = wa[i].back();
         if ((suffix != 'f' && suffix != 'd') || wb[i].back() != suffix)
             return false;
@@ -221,13 +222,58 @@ private:
     fs::path m_path;
 };
 
-// Every committed fixture: plain classes, code, declarations and the whole-file set.
+// Every committed javac fixture: plain classes, code, declarations and the whole-file set.
 TEST(PrintVerboseTest, FixturesEqualJavap)
 {
     REQUIRE_JDK17(home);
     const fs::path fixtures = fs::path(FixturePath("Simple.class")).parent_path();
-    EXPECT_GE(ExpectEqualToJavap(home, ClassFiles(fixtures, true)), 50u);
+    std::vector<std::string> files = ClassFiles(fixtures, true);
+    std::erase_if(files, [](const std::string& file) { return file.find("/langs/") != std::string::npos; });
+    EXPECT_GE(ExpectEqualToJavap(home, files), 50u);
 }
+
+// Classes of other JVM languages, whose attribute orders and shapes are not javac's,
+// each with what marks its compiler's output.
+struct SLanguage {
+    const char* folder;
+    std::size_t classes;
+    std::vector<std::string> marks;
+};
+
+void PrintTo(const SLanguage& row, std::ostream* out)
+{
+    *out << row.folder;
+}
+
+class VerboseLanguageTest : public testing::TestWithParam<SLanguage>
+{
+};
+
+TEST_P(VerboseLanguageTest, EqualsJavap)
+{
+    REQUIRE_JDK17(home);
+    const SLanguage& row = GetParam();
+    const std::vector<std::string> files = ClassFiles(FixturePath(std::string("langs/") + row.folder), true);
+    EXPECT_EQ(ExpectEqualToJavap(home, files), row.classes);
+    std::vector<std::string> args = {"--print", "--verbose"};
+    args.insert(args.end(), files.begin(), files.end());
+    const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+    for (const std::string& mark : row.marks)
+        EXPECT_NE(run.out.find(mark), std::string::npos) << mark;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Langs, VerboseLanguageTest,
+    testing::Values(SLanguage{"kotlin", 10,
+                              {"    kotlin.Metadata(\n", "  public static final java.lang.Object twice(int, kotlin.coroutines.Continuation<? super java.lang.Integer>);",
+                               "    RuntimeInvisibleParameterAnnotations:\n"}},
+                    SLanguage{"scala", 21,
+                              {"    scala.reflect.ScalaSignature(\n", "\n  ScalaSig: length = 0x3 (unknown attribute)\n   05 00 00\n",
+                               "\n  ScalaInlineInfo: length = 0x"}},
+                    SLanguage{"groovy", 10,
+                              {"\n  public java.lang.Object doCall(java.lang.Object);\n",
+                               "extends groovy.lang.Closure implements org.codehaus.groovy.runtime.GeneratedClosure\n",
+                               "org/codehaus/groovy/runtime/callsite/CallSite.call:", "    groovy.transform.Trait\n"}}));
 
 // The test sources as javac writes them for each release from 8: the older
 // releases keep other attribute orders, no nest attributes and string concatenation by builder.

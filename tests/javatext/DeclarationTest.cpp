@@ -136,6 +136,35 @@ TEST(Declarations, FixturesMatchInstalledJavap)
     }
 }
 
+// Classes of Kotlin, Scala and Groovy against every installed javap -p: their
+// compilers' flags, signatures and member orders are not javac's.
+TEST(Declarations, OtherLanguagesMatchInstalledJavap)
+{
+    const std::vector<SJdk> jdks = InstalledJdks();
+    if (jdks.empty())
+        TESSARIN_REQUIREMENT_MISSING("no JDK with javap is installed");
+    std::vector<std::string> args = {"-p"};
+    std::string expected;
+    for (const char* language : {"kotlin", "scala", "groovy"}) {
+        std::vector<fs::path> classes;
+        for (const auto& entry : fs::recursive_directory_iterator(FixturePath(std::string("langs/") + language)))
+            if (entry.path().extension() == ".class")
+                classes.push_back(entry.path());
+        std::sort(classes.begin(), classes.end());
+        for (const fs::path& path : classes) {
+            args.push_back(path.string());
+            expected += JavapText(*Quietly(ReadBytes(path)));
+        }
+    }
+    ASSERT_GE(args.size(), 40u);
+    for (const SJdk& jdk : jdks) {
+        SCOPED_TRACE(jdk.home);
+        const SProgramRun run = RunProgram(jdk.Tool("javap"), args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(expected, jdk.feature < 25 ? WithDottedThrows(run.out) : run.out);
+    }
+}
+
 // A whole JDK module: every class of java.base, its declarations against that JDK's javap.
 TEST(Declarations, JavaBaseMatchesJavap)
 {
