@@ -3,52 +3,25 @@
 #include "ClassAttributes.h"
 #include "CodePane.h"
 #include "JavaClass.h"
+#include "PaneFindBar.h"
+#include "PaneRefresh.h"
 #include "TessarinDoc.h"
 #include "VerboseText.h"
 
-#include <QCheckBox>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-namespace {
-
-// Matches past this are not counted one by one: "more than 99,999".
-constexpr int kMaxCounted = 99999;
-
-} // namespace
-
 CClassFilePane::CClassFilePane(CTessarinDoc* document, QWidget* parent)
     : QDockWidget(tr("Class File"), parent), CBaseView(document)
 {
     setObjectName(QStringLiteral("IDW_CLASS_FILE"));
     auto* body = new QWidget(this);
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(2, 2, 2, 2);
-
-    auto* findRow = new QHBoxLayout;
-    m_pFind = new QLineEdit(body);
-    m_pFind->setObjectName(QStringLiteral("IDC_CLASS_FILE_FIND"));
-    m_pFind->setPlaceholderText(tr("Find in the class file (F3, Shift+F3)"));
-    m_pFind->setClearButtonEnabled(true);
-    findRow->addWidget(m_pFind, 1);
-    m_pIgnoreCase = new QCheckBox(tr("Ignore case"), body);
-    m_pIgnoreCase->setObjectName(QStringLiteral("IDC_CLASS_FILE_IGNORE_CASE"));
-    findRow->addWidget(m_pIgnoreCase);
-    m_pCount = new QLabel(body);
-    m_pCount->setObjectName(QStringLiteral("IDC_CLASS_FILE_COUNT"));
-    findRow->addWidget(m_pCount);
-    layout->addLayout(findRow);
-
     m_ctlText = new QPlainTextEdit(body);
     m_ctlText->setObjectName(QStringLiteral("IDC_CLASS_FILE_TEXT"));
     m_ctlText->setReadOnly(true);
@@ -57,23 +30,18 @@ CClassFilePane::CClassFilePane(CTessarinDoc* document, QWidget* parent)
     m_ctlText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_ctlText->viewport()->installEventFilter(this);
     m_ctlText->viewport()->setMouseTracking(true);
+    // F3 and Shift+F3 anywhere in the pane; Ctrl+F stays the member filter's.
+    m_pFind = new CPaneFindBar(m_ctlText, this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_pFind);
     layout->addWidget(m_ctlText, 1);
     setWidget(body);
-
-    connect(m_pFind, &QLineEdit::textChanged, this, [this] {
-        UpdateCount();
-        // Typing finds from where the view is, as a browser's find does.
-        QTextCursor cursor = m_ctlText->textCursor();
-        cursor.setPosition(cursor.selectionStart());
-        m_ctlText->setTextCursor(cursor);
-        FindNext();
+    m_pRefresh = new CPaneRefresh(this, [this] {
+        Refresh();
+        ShowMember(m_pMember);
     });
-    connect(m_pFind, &QLineEdit::returnPressed, this, [this] { FindNext(); });
-    connect(m_pIgnoreCase, &QCheckBox::toggled, this, [this] { UpdateCount(); });
-    // F3 and Shift+F3 anywhere in the pane; Ctrl+F stays the member filter's.
-    for (QWidget* part : {static_cast<QWidget*>(m_pFind), static_cast<QWidget*>(m_pIgnoreCase),
-                          static_cast<QWidget*>(m_ctlText)})
-        part->installEventFilter(this);
 }
 
 CClassFilePane::~CClassFilePane() = default;
@@ -85,29 +53,17 @@ void CClassFilePane::OnUpdate(CBaseView* sender, int hint)
     if (hint == CTessarinDoc::hintRecordGoing)
         return;
     m_pMember = nullptr;
-    m_bStale = true;
-    if (isVisible())
-        Refresh();
-}
-
-void CClassFilePane::showEvent(QShowEvent* event)
-{
-    QDockWidget::showEvent(event);
-    if (m_bStale) {
-        Refresh();
-        ShowMember(m_pMember);
-    }
+    m_pRefresh->Invalidate();
 }
 
 void CClassFilePane::Refresh()
 {
-    m_bStale = false;
     m_memberLines.clear();
     const auto* document = static_cast<CTessarinDoc*>(GetDocument());
     const CJavaClass* record = document->m_pClass.get();
     if (!record) {
         m_ctlText->clear();
-        UpdateCount();
+        m_pFind->Recount();
         return;
     }
     const QString path = document->GetPathName();
@@ -130,13 +86,13 @@ void CClassFilePane::Refresh()
     if (!text.empty() && text.back() == '\n')
         text.pop_back();
     m_ctlText->setPlainText(QString::fromUtf8(text));
-    UpdateCount();
+    m_pFind->Recount();
 }
 
 void CClassFilePane::ShowMember(const CJavaMember* member)
 {
     m_pMember = member;
-    if (m_bStale || !isVisible() || !member)
+    if (m_pRefresh->IsStale() || !isVisible() || !member)
         return;
     const CJavaClass* record = static_cast<CTessarinDoc*>(GetDocument())->m_pClass.get();
     if (!record || member < record->m_members.data() || member >= record->m_members.data() + record->m_members.size())
@@ -175,63 +131,6 @@ void CClassFilePane::GoToLine(int line)
     m_ctlText->ensureCursorVisible();
 }
 
-bool CClassFilePane::FindNext(bool backwards)
-{
-    const QString wanted = m_pFind->text();
-    if (wanted.isEmpty())
-        return false;
-    QTextDocument::FindFlags flags;
-    if (!m_pIgnoreCase->isChecked())
-        flags |= QTextDocument::FindCaseSensitively;
-    if (backwards)
-        flags |= QTextDocument::FindBackward;
-    QTextDocument* text = m_ctlText->document();
-    QTextCursor found = text->find(wanted, m_ctlText->textCursor(), flags);
-    if (found.isNull()) {
-        // Around the end, as a find does.
-        QTextCursor from(text);
-        if (backwards)
-            from.movePosition(QTextCursor::End);
-        found = text->find(wanted, from, flags);
-    }
-    if (found.isNull())
-        return false;
-    m_ctlText->setTextCursor(found);
-    m_ctlText->ensureCursorVisible();
-    UpdateCount();
-    return true;
-}
-
-void CClassFilePane::UpdateCount()
-{
-    m_pCount->setText(CountText());
-}
-
-QString CClassFilePane::CountText() const
-{
-    const QString wanted = m_pFind->text();
-    if (wanted.isEmpty())
-        return {};
-    const Qt::CaseSensitivity sensitivity = m_pIgnoreCase->isChecked() ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const QString text = m_ctlText->toPlainText();
-    const QTextCursor cursor = m_ctlText->textCursor();
-    int count = 0;
-    int current = 0;
-    for (qsizetype at = text.indexOf(wanted, 0, sensitivity); at >= 0 && count <= kMaxCounted;
-         at = text.indexOf(wanted, at + 1, sensitivity)) {
-        ++count;
-        if (cursor.hasSelection() && at == cursor.selectionStart())
-            current = count;
-    }
-    if (count == 0)
-        return tr("No matches");
-    if (count > kMaxCounted)
-        return tr("More than %1 matches").arg(kMaxCounted);
-    if (current)
-        return tr("%1 of %2").arg(current).arg(count);
-    return count == 1 ? tr("1 match") : tr("%1 matches").arg(count);
-}
-
 QString CClassFilePane::Text() const
 {
     return m_ctlText->toPlainText();
@@ -253,10 +152,6 @@ int CClassFilePane::OperandAt(const QPoint& point) const
 
 bool CClassFilePane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
-        FindNext(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier);
-        return true;
-    }
     if (watched == m_ctlText->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const auto* mouse = static_cast<QMouseEvent*>(event);

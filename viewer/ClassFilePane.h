@@ -7,14 +7,13 @@
 #include <vector>
 
 class CJavaMember;
+class CPaneFindBar;
+class CPaneRefresh;
 class CTessarinDoc;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 
 // View > Class File: the whole class file as tessarin --print --verbose writes it
-// (javap -v -p's text), in a fixed-width font. A find field in the pane (F3 and
+// (javap -v -p's text), in a fixed-width font, with the panes' find bar (F3 and
 // Shift+F3 for the next and previous match, a match count, ignoring case as an
 // option); the member the list makes current is scrolled to; a click on a "#n"
 // operand or pool index goes to that entry of the constant pool. The text is
@@ -33,28 +32,20 @@ public:
     void ShowMember(const CJavaMember* member);
     // Moves to the constant pool's entry index; false when there is none.
     bool ShowEntry(int index);
-    // Finds the find field's text after (or before) the cursor, around the end; false when it is nowhere.
-    bool FindNext(bool backwards = false);
 
     // The text shown.
     QString Text() const;
-    // "2 of 17", "No matches", or empty for an empty find field.
-    QString CountText() const;
     // The line the cursor is on, from 0.
     int CurrentLine() const;
 
     QPlainTextEdit* m_ctlText = nullptr;
-    QLineEdit* m_pFind = nullptr;
-    QCheckBox* m_pIgnoreCase = nullptr;
-    QLabel* m_pCount = nullptr;
+    CPaneFindBar* m_pFind = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Refresh();
-    void UpdateCount();
     // Puts the start of line at the top of the view and the cursor on it.
     void GoToLine(int line);
     // The pool index of the "#n" under the point in the text's viewport; 0 for none.
@@ -62,5 +53,5 @@ private:
 
     std::vector<int> m_memberLines;  // where each member's entry starts, by line
     const CJavaMember* m_pMember = nullptr;
-    bool m_bStale = true;  // the document changed while the pane was hidden
+    CPaneRefresh* m_pRefresh = nullptr;
 };

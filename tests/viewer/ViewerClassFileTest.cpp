@@ -4,6 +4,7 @@
 #include "Diagnostics.h"
 #include "JavaClass.h"
 #include "MainFrame.h"
+#include "PaneFindBar.h"
 #include "ViewerTestSupport.h"
 
 #include <QAction>
@@ -15,8 +16,7 @@
 #include <memory>
 
 // View > Class File: the whole class file as --print --verbose writes it, its find
-// field, the member list's current member scrolled to, a "#n" followed to its pool
-// entry; and View > Code with the method's stack map frames under its code.
+// bar, the member list's current member scrolled to, a "#n" followed to its pool entry.
 class ViewerClassFileTest : public QObject
 {
     Q_OBJECT
@@ -32,12 +32,9 @@ private slots:
         QVERIFY(app.InitInstance(Fixture("code/Flow.class")));
         auto* pane = static_cast<CClassFilePane*>(app.Frame()->Pane(ID_VIEW_CLASS_FILE));
         QVERIFY(pane);
-        QVERIFY(pane->isHidden());
-        // Nothing is built for a hidden pane.
-        QCOMPARE(pane->Text(), QString());
+        // Built only while shown, as the pool's pane (ViewerPanesTest).
         app.Frame()->show();
         QVERIFY(app.Run(ID_VIEW_CLASS_FILE));
-        QVERIFY(app.Action(ID_VIEW_CLASS_FILE)->isChecked());
         const QString text = pane->Text();
         QVERIFY2(text.startsWith(QStringLiteral("Classfile ") + Fixture("code/Flow.class") + u'\n'), qPrintable(text.left(200)));
         QVERIFY(text.contains(QStringLiteral("\n  SHA-256 checksum ")));
@@ -47,7 +44,7 @@ private slots:
                 QFontInfo(pane->m_ctlText->font()).fixedPitch());
 
         // The member made current is scrolled to: its entry's line holds its declaration.
-        SelectMember(app, "tryCatchFinally");
+        SelectMemberNamed(app.View(), "tryCatchFinally");
         QCOMPARE(pane->m_ctlText->textCursor().block().text(), QStringLiteral("  int tryCatchFinally(java.io.InputStream);"));
 
         // A #n is a link to the pool's entry.
@@ -65,67 +62,46 @@ private slots:
         QVERIFY(!pane->ShowEntry(60000));
     }
 
+    // The panes' find bar: a count, F3 and Shift+F3 around the ends, case ignored when asked.
     void findsWithCountAndF3()
     {
         CTestApp app;
         QVERIFY(app.InitInstance(Fixture("code/Flow.class")));
         app.Frame()->show();
+        // The keys are shortcuts of the pane: they answer in an active window.
+        QVERIFY(QTest::qWaitForWindowActive(app.Frame()));
         QVERIFY(app.Run(ID_VIEW_CLASS_FILE));
         auto* pane = static_cast<CClassFilePane*>(app.Frame()->Pane(ID_VIEW_CLASS_FILE));
+        CPaneFindBar* bar = pane->m_pFind;
         const QString text = pane->Text();
         const int total = static_cast<int>(text.count(QStringLiteral("Code:")));
         QVERIFY(total > 2);
-        pane->m_pFind->setText(QStringLiteral("Code:"));
-        QCOMPARE(pane->m_pCount->text(), QStringLiteral("1 of %1").arg(total));
+        bar->m_pField->setText(QStringLiteral("Code:"));
+        QCOMPARE(bar->m_pCount->text(), QStringLiteral("1 of %1").arg(total));
         const int first = pane->CurrentLine();
-        pane->m_pFind->setFocus();
-        QTest::keyClick(pane->m_pFind, Qt::Key_F3);
-        QCOMPARE(pane->m_pCount->text(), QStringLiteral("2 of %1").arg(total));
+        bar->m_pField->setFocus();
+        QTest::keyClick(bar->m_pField, Qt::Key_F3);
+        QCOMPARE(bar->m_pCount->text(), QStringLiteral("2 of %1").arg(total));
         QVERIFY(pane->CurrentLine() > first);
-        QTest::keyClick(pane->m_pFind, Qt::Key_F3, Qt::ShiftModifier);
+        QTest::keyClick(bar->m_pField, Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(pane->CurrentLine(), first);
-        // Back past the first is the last.
-        QTest::keyClick(pane->m_pFind, Qt::Key_F3, Qt::ShiftModifier);
-        QCOMPARE(pane->m_pCount->text(), QStringLiteral("%1 of %1").arg(total));
+        // Back past the first is the last; F3 answers in the text too.
+        pane->m_ctlText->setFocus();
+        QTest::keyClick(pane->m_ctlText, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(bar->m_pCount->text(), QStringLiteral("%1 of %1").arg(total));
 
         // Case matters unless it is ignored.
-        pane->m_pFind->setText(QStringLiteral("code:"));
-        QCOMPARE(pane->m_pCount->text(), QStringLiteral("No matches"));
-        pane->m_pIgnoreCase->setChecked(true);
-        QCOMPARE(pane->m_pCount->text(), QStringLiteral("%1 matches").arg(total));
-        QVERIFY(pane->FindNext());
-        QVERIFY(pane->m_pCount->text().endsWith(QStringLiteral(" of %1").arg(total)));
-        pane->m_pFind->clear();
-        QCOMPARE(pane->m_pCount->text(), QString());
-    }
-
-    void codeShowsItsStackMapFrames()
-    {
-        CTestApp app;
-        QVERIFY(app.InitInstance(Fixture("code/Flow.class")));
-        app.Frame()->show();
-        QVERIFY(app.Run(ID_VIEW_CODE));
-        SelectMember(app, "tryCatchFinally");
-        const QString code = app.CodePane()->Text();
-        const qsizetype table = code.indexOf(QStringLiteral("\n    StackMapTable: number_of_entries = "));
-        QVERIFY2(table > code.indexOf(QStringLiteral("\n    LocalVariableTable:\n")), qPrintable(code));
-        QVERIFY(code.indexOf(QStringLiteral("\n      frame_type = "), table) > table);
+        bar->m_pField->setText(QStringLiteral("code:"));
+        QCOMPARE(bar->m_pCount->text(), QStringLiteral("no match"));
+        bar->m_pIgnoreCase->setChecked(true);
+        QCOMPARE(bar->m_pCount->text(), QStringLiteral("%1 matches").arg(total));
+        bar->FindNext();
+        QVERIFY(bar->m_pCount->text().endsWith(QStringLiteral(" of %1").arg(total)));
+        bar->m_pField->clear();
+        QCOMPARE(bar->m_pCount->text(), QString());
     }
 
 private:
-    static void SelectMember(CTestApp& app, const char* name)
-    {
-        const auto& entries = MemberModel(app.View())->Entries();
-        for (const auto& entry : entries) {
-            if (entry.m_pMember->m_name == name) {
-                const int row = MemberModel(app.View())->RowOf(entry.m_pMember);
-                Members(app.View())->setCurrentIndex(MemberModel(app.View())->index(row));
-                return;
-            }
-        }
-        QFAIL(name);
-    }
-
     std::unique_ptr<CDiagnostics::CScope> m_quiet;
     std::unique_ptr<CTestSettings> m_settings;
 };

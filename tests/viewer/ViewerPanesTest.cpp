@@ -1,4 +1,5 @@
 #include "ClassBuilder.h"
+#include "ClassFilePane.h"
 #include "CodePane.h"
 #include "DamageNotice.h"
 #include "CommandId.h"
@@ -37,21 +38,59 @@ private slots:
     void init() { m_settings = std::make_unique<CTestSettings>(); }
     void cleanup() { m_settings.reset(); }
 
+    // The Constant Pool and Class File panes are built only while shown, and follow the
+    // document: opened while hidden, a class is shown when the pane is shown again.
+    void buildsOnlyWhileShown_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("Constant Pool") << int{ID_VIEW_CONSTANT_POOL};
+        QTest::newRow("Class File") << int{ID_VIEW_CLASS_FILE};
+    }
+
+    void buildsOnlyWhileShown()
+    {
+        QFETCH(int, command);
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("Lambdas.class")));
+        QWidget* pane = app.Frame()->Pane(command);
+        QVERIFY(pane);
+        // What the pane shows, in a word: the pool's rows, or the class file's first line.
+        const auto shown = [&] {
+            if (command == ID_VIEW_CONSTANT_POOL)
+                return QString::number(app.PoolPane()->m_pModel->Rows().size());
+            return static_cast<CClassFilePane*>(pane)->Text().section(u'\n', 0, 0).section(u'/', -1);
+        };
+        const QString lambdas = command == ID_VIEW_CONSTANT_POOL ? QStringLiteral("84") : QStringLiteral("Lambdas.class");
+        const QString simple = command == ID_VIEW_CONSTANT_POOL ? QStringLiteral("23") : QStringLiteral("Simple.class");
+        const QString none = command == ID_VIEW_CONSTANT_POOL ? QStringLiteral("0") : QString();
+        QVERIFY(pane->isHidden());
+        QVERIFY(!app.Action(command)->isChecked());
+        // Nothing is built for a hidden pane.
+        QCOMPARE(shown(), none);
+
+        app.Frame()->show();
+        QVERIFY(app.Run(command));
+        QVERIFY(pane->isVisible());
+        QVERIFY(app.Action(command)->isChecked());
+        QCOMPARE(shown(), lambdas);
+        QVERIFY(app.Open(Fixture("Simple.class")));
+        QCOMPARE(shown(), simple);
+        // Opened while hidden, the pane is built when it is shown again.
+        QVERIFY(app.Run(command));
+        QVERIFY(pane->isHidden());
+        QVERIFY(app.Open(Fixture("Lambdas.class")));
+        QCOMPARE(shown(), simple);
+        QVERIFY(app.Run(command));
+        QCOMPARE(shown(), lambdas);
+    }
+
     void showsOneRowPerEntry()
     {
         CTestApp app;
         QVERIFY(app.InitInstance(Fixture("Lambdas.class")));
-        CPoolPane* pane = app.PoolPane();
-        QVERIFY(pane);
-        QVERIFY(pane->isHidden());
-        QVERIFY(!app.Action(ID_VIEW_CONSTANT_POOL)->isChecked());
-        // Nothing is built for a hidden pane.
-        QCOMPARE(pane->m_pModel->rowCount(), 0);
-
         app.Frame()->show();
         QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
-        QVERIFY(pane->isVisible());
-        QVERIFY(app.Action(ID_VIEW_CONSTANT_POOL)->isChecked());
+        CPoolPane* pane = app.PoolPane();
         const auto& rows = pane->m_pModel->Rows();
         QCOMPARE(rows.size(), std::size_t{84});
         QCOMPARE(rows[0].m_index, QStringLiteral("#1"));
@@ -60,9 +99,6 @@ private slots:
         QCOMPARE(rows[4].m_tag, QStringLiteral("Utf8"));
         QCOMPARE(rows[4].m_value, QStringLiteral("<init>"));
         QCOMPARE(rows[6].m_value, QStringLiteral("#0:#8  // #0:makeConcatWithConstants:(Ljava/lang/String;I)Ljava/lang/String;"));
-
-        QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
-        QVERIFY(pane->isHidden());
     }
 
     void filtersAndCopies()
@@ -87,23 +123,6 @@ private slots:
         QCOMPARE(pane->m_pFiltered->rowCount(), 84);
     }
 
-    void followsTheDocument()
-    {
-        CTestApp app;
-        QVERIFY(app.InitInstance(Fixture("Lambdas.class")));
-        app.Frame()->show();
-        QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
-        CPoolPane* pane = app.PoolPane();
-        QVERIFY(app.Open(Fixture("Simple.class")));
-        QCOMPARE(pane->m_pModel->Rows().size(), std::size_t{23});
-        // Opened while hidden, the pane is built when it is shown again.
-        QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
-        QVERIFY(app.Open(Fixture("Lambdas.class")));
-        QCOMPARE(pane->m_pModel->Rows().size(), std::size_t{23});
-        QVERIFY(app.Run(ID_VIEW_CONSTANT_POOL));
-        QCOMPARE(pane->m_pModel->Rows().size(), std::size_t{84});
-    }
-
     void codeFollowsTheCurrentMethod()
     {
         CTestApp app;
@@ -115,7 +134,7 @@ private slots:
         QVERIFY(app.Action(ID_VIEW_CODE)->isChecked());
         QCOMPARE(pane->Text(), QString());
 
-        SelectMember(app, "tryCatchFinally");
+        SelectMemberNamed(app.View(), "tryCatchFinally");
         const QString code = pane->Text();
         QVERIFY2(code.startsWith(QStringLiteral("  int tryCatchFinally(java.io.InputStream);\n"
                                                 "    Code:\n"
@@ -124,12 +143,16 @@ private slots:
                  qPrintable(code));
         QVERIFY(code.contains(QStringLiteral("\n           0     5    17   Class java/io/IOException\n")));
         QVERIFY(code.contains(QStringLiteral("\n    LocalVariableTable:\n")));
+        // The method's stack map frames under its code.
+        const qsizetype table = code.indexOf(QStringLiteral("\n    StackMapTable: number_of_entries = "));
+        QVERIFY2(table > code.indexOf(QStringLiteral("\n    LocalVariableTable:\n")), qPrintable(code));
+        QVERIFY(code.indexOf(QStringLiteral("\n      frame_type = "), table) > table);
 
         // A field has no code; while the pane is hidden nothing is built.
-        SelectMember(app, "state");
+        SelectMemberNamed(app.View(), "state");
         QCOMPARE(pane->Text(), QStringLiteral("  private int state;"));
         QVERIFY(app.Run(ID_VIEW_CODE));
-        SelectMember(app, "locked");
+        SelectMemberNamed(app.View(), "locked");
         QCOMPARE(pane->Text(), QStringLiteral("  private int state;"));
         QVERIFY(app.Run(ID_VIEW_CODE));
         QVERIFY(pane->Text().startsWith(QStringLiteral("  synchronized void locked();\n")));
@@ -156,7 +179,7 @@ private slots:
         QVERIFY(app.InitInstance(Fixture("code/Flow.class")));
         app.Frame()->show();
         QVERIFY(app.Run(ID_VIEW_CODE));
-        SelectMember(app, "tryCatchFinally");
+        SelectMemberNamed(app.View(), "tryCatchFinally");
         CCodePane* code = app.CodePane();
         // Row 3 is "       1: invokevirtual #7 ..."; the click lands on the 7.
         const QString line = code->m_pLines->index(3).data().toString();
@@ -178,7 +201,7 @@ private slots:
         QVERIFY(app.Run(ID_VIEW_CODE));
         QElapsedTimer timer;
         timer.start();
-        SelectMember(app, "loop");
+        SelectMemberNamed(app.View(), "loop");
         const qint64 elapsed = timer.elapsed();
         qInfo("47,888 bytes of code shown in %lld ms", elapsed);
         QVERIFY(app.CodePane()->m_pLines->rowCount() > 10000);
@@ -268,25 +291,25 @@ private slots:
         // The class view reads nothing damaged: nothing is said.
         QCOMPARE(app.Frame()->MessageText(), QStringLiteral("Ready"));
         QVERIFY(app.Run(ID_VIEW_CODE));
-        SelectMember(app, "clean");
+        SelectMemberNamed(app.View(), "clean");
         CCodePane* codePane = app.CodePane();
         QVERIFY(codePane->m_pDamage->isHidden());
         QCOMPARE(app.Frame()->MessageText(), QStringLiteral("Ready"));
 
         // The code as javap writes it, under the notice.
-        SelectMember(app, "run");
+        SelectMemberNamed(app.View(), "run");
         QVERIFY(codePane->m_pDamage->isVisible());
         QCOMPARE(codePane->m_pDamage->Reasons(), QStringList({getfield, invoke}));
         QCOMPARE(codePane->m_pDamage->Text(),
                  QStringLiteral("This method's code is damaged:\n\u2022 ") + getfield + QStringLiteral("\n\u2022 ") + invoke);
         QVERIFY(codePane->Text().contains(QStringLiteral("1: getfield      #65535              // #65535")));
         QCOMPARE(app.Frame()->MessageText(), "Damaged.class is damaged: " + getfield + " (and 1 more)");
-        SelectMember(app, "clean");
+        SelectMemberNamed(app.View(), "clean");
         QVERIFY(codePane->m_pDamage->isHidden());
         // The class is still damaged.
         QCOMPARE(app.Frame()->MessageText(), "Damaged.class is damaged: " + getfield + " (and 1 more)");
         // Code that cannot be decoded to its end says so too.
-        SelectMember(app, "broken");
+        SelectMemberNamed(app.View(), "broken");
         QCOMPARE(codePane->m_pDamage->Reasons(),
                  QStringList{"the code of method 3 cannot be decoded to its end; the \"error at\" lines say where"});
         QVERIFY(codePane->Text().contains(QStringLiteral("error at byte 0: ")));
@@ -314,7 +337,7 @@ private slots:
         QVERIFY(app.Run(ID_VIEW_STATUS_BAR));
         QVERIFY(app.Frame()->statusBar()->isHidden());
         QVERIFY(app.Run(ID_FILE_RELOAD));
-        SelectMember(app, "run");
+        SelectMemberNamed(app.View(), "run");
         QVERIFY(codePane->m_pDamage->isVisible());
         const auto boxes = app.Frame()->findChildren<QMessageBox*>();
         QVERIFY(std::none_of(boxes.begin(), boxes.end(), [](const QMessageBox* box) { return box->isVisible(); }));
@@ -329,19 +352,6 @@ private slots:
     }
 
 private:
-    static void SelectMember(CTestApp& app, const char* name)
-    {
-        const auto& entries = MemberModel(app.View())->Entries();
-        for (const auto& entry : entries) {
-            if (entry.m_pMember->m_name == name) {
-                const int row = MemberModel(app.View())->RowOf(entry.m_pMember);
-                Members(app.View())->setCurrentIndex(MemberModel(app.View())->index(row));
-                return;
-            }
-        }
-        QFAIL(name);
-    }
-
     std::unique_ptr<CDiagnostics::CScope> m_quiet;
     std::unique_ptr<CTestSettings> m_settings;
 };

@@ -113,6 +113,19 @@ inline QMenu* MemberMenu(const CFormClassView* view)
     return view->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// Makes the member list's entry of the member named so current, as a click does; the
+// first of that name, or the one of that descriptor.
+inline void SelectMemberNamed(const CFormClassView* view, const char* name, const char* descriptor = nullptr)
+{
+    for (const auto& entry : MemberModel(view)->Entries()) {
+        if (entry.m_pMember->m_name == name && (!descriptor || entry.m_pMember->m_descriptor == descriptor)) {
+            Members(view)->setCurrentIndex(MemberModel(view)->index(MemberModel(view)->RowOf(entry.m_pMember)));
+            return;
+        }
+    }
+    QFAIL(name);
+}
+
 // The application with its dialogs and its start-up complaint replaced by records of what was asked.
 class CTestApp : public CTessarinApp
 {

@@ -37,34 +37,6 @@
         <source>Class File</source>
         <translation>Klassendatei</translation>
     </message>
-    <message>
-        <source>Find in the class file (F3, Shift+F3)</source>
-        <translation>In der Klassendatei suchen (F3, Umschalt+F3)</translation>
-    </message>
-    <message>
-        <source>Ignore case</source>
-        <translation>Groß-/Kleinschreibung ignorieren</translation>
-    </message>
-    <message>
-        <source>No matches</source>
-        <translation>Keine Treffer</translation>
-    </message>
-    <message>
-        <source>More than %1 matches</source>
-        <translation>Mehr als %1 Treffer</translation>
-    </message>
-    <message>
-        <source>%1 of %2</source>
-        <translation>%1 von %2</translation>
-    </message>
-    <message>
-        <source>1 match</source>
-        <translation>1 Treffer</translation>
-    </message>
-    <message>
-        <source>%1 matches</source>
-        <translation>%1 Treffer</translation>
-    </message>
 </context>
 <context>
     <name>CClassTreeModel</name>
