@@ -97,6 +97,11 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
         const bool done = verbose.Append(out, {path, modified >= 0 ? modified : ModifiedTime(path)}, [&] { return spill(); });
         if (pDamagedCode && pDamagedCode->empty() && !verbose.Problems().empty())
             *pDamagedCode = verbose.Problems().front().reason;
+        // What the text read that names what the pool does not hold, as the other modes tell it.
+        if (pAttributeProblems) {
+            *pAttributeProblems = attributes.Problems();
+            pAttributeProblems->insert(pAttributeProblems->end(), verbose.Dangling().begin(), verbose.Dangling().end());
+        }
         return done;
     }
     if (options.json) {

@@ -44,8 +44,7 @@ public:
     {
         if (m_reason.empty())
             return;
-        m_pList->push_back({m_codeOffset + pc, "the code of method " + std::to_string(m_member) + where +
-                                                   std::to_string(number) + ": " + m_reason});
+        m_pList->push_back({m_codeOffset + pc, CodeProblem(m_member, where + std::to_string(number), m_reason)});
         m_reason.clear();
     }
 
@@ -366,10 +365,16 @@ void AppendLocalVariableRow(std::string& out, const CCodeAttribute::SLocalVariab
 }
 
 bool AppendInstructionLines(std::string& out, std::span<const std::uint8_t> code, const CPoolText& pool,
-                            std::size_t indent, std::string* pFault)
+                            std::size_t indent, std::string* pFault, std::vector<SProblem>* pDangling,
+                            std::size_t member, std::size_t codeOffset)
 {
-    CDanglingList none(nullptr, 0, 0);
-    return AppendInstructions(out, code, pool, indent, pFault, none);
+    CDanglingList dangling(pDangling, member, codeOffset);
+    return AppendInstructions(out, code, pool, indent, pFault, dangling);
+}
+
+std::string CodeProblem(std::size_t member, const std::string& where, const std::string& why)
+{
+    return "the code of method " + std::to_string(member) + where + ": " + why;
 }
 
 bool AppendMemberCode(std::string& out, const CJavaClass& javaClass, const CAttributeIndex& index,

@@ -47,9 +47,16 @@ bool MemberCodeParts(SCodeParts& parts, const CJavaClass& javaClass, const CAttr
 
 // The instruction lines of a code array, each indent blanks in, as AppendMemberCode writes
 // them; code that cannot be decoded to its end is followed by "error at byte N: REASON",
-// false then, and the words after "error at " go to *pFault.
+// false then, and the words after "error at " go to *pFault. Each operand that names what
+// the pool does not hold goes to *pDangling as AppendMemberCode tells it, for member's
+// code at image offset codeOffset.
 bool AppendInstructionLines(std::string& out, std::span<const std::uint8_t> code, const CPoolText& pool,
-                            std::size_t indent, std::string* pFault = nullptr);
+                            std::size_t indent, std::string* pFault = nullptr,
+                            std::vector<SProblem>* pDangling = nullptr, std::size_t member = 0,
+                            std::size_t codeOffset = 0);
+// How AppendMemberCode tells what a part of member's code names that the pool does not
+// hold: "the code of method 3" and where (" at byte 4", ", exception table row 0"), then why.
+std::string CodeProblem(std::size_t member, const std::string& where, const std::string& why);
 // Rows of the exception and local-variable tables as javap writes them, without indent or newline.
 // What a row names that the pool does not hold goes to *pDangling, when given and still empty.
 void AppendHandlerRow(std::string& out, const CCodeAttribute& code, std::size_t row, const CPoolText& pool,

@@ -130,6 +130,9 @@ public:
 
     // Where the owner of the attribute being written is named in a problem.
     std::string m_ownerText = "the class";
+    // What the pool and the code name that the pool does not hold, as the code and pool
+    // texts tell it; null when it is not looked for.
+    std::vector<SProblem>* m_pDangling = nullptr;
 
 private:
     std::span<const std::uint8_t> Info(const SAttribute& a) const { return std::span(m_image).subspan(a.offset, a.length); }
@@ -170,6 +173,13 @@ private:
         std::string_view text;
         m_pool.Utf8View(m_pool.GetEntry(index), text);
         return text;
+    }
+
+    // Takes why a row of the code's tables named what the pool does not hold, if it did.
+    void Dangling(const char* where, std::size_t row, const std::string& why)
+    {
+        if (!why.empty())
+            m_pDangling->push_back({m_codeOffset, CodeProblem(m_codeMember, where + std::to_string(row), why)});
     }
 
     void Code(const SAttribute& attribute, std::size_t member);
@@ -214,6 +224,9 @@ private:
     std::vector<SProblem>& m_problems;
     std::size_t m_lineStart = 0;
     int m_indent = 0;
+    // The method whose Code attribute is being written, and where its code starts.
+    std::size_t m_codeMember = 0;
+    std::size_t m_codeOffset = 0;
 };
 
 void CWriter::Attribute(const SAttribute& a, Owner owner, std::size_t member)
@@ -479,7 +492,7 @@ void CWriter::Attribute(const SAttribute& a, Owner owner, std::size_t member)
 
 void CWriter::Unknown(const SAttribute& a)
 {
-    // javap sets the name two blanks in and the bytes three, sixteen to a line, in capitals.
+    // javap sets the name two blanks in and the bytes three, in capitals.
     auto upperHex = [&](std::uint32_t value, int width) {
         const std::size_t start = m_out.size();
         AppendHex(m_out, value, width);
@@ -500,7 +513,8 @@ void CWriter::Unknown(const SAttribute& a)
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         m_out += ' ';
         upperHex(bytes[i], 2);
-        if (i % 16 == 15 && i + 1 < bytes.size()) {
+        // javap breaks the line after every sixteenth byte, the last too.
+        if (i % 16 == 15) {
             End();
             Begin();
             m_out += "  ";
@@ -571,8 +585,11 @@ void CWriter::Code(const SAttribute& a, std::size_t member)
     m_out += ", args_size=";
     AppendDecimal(m_out, args);
     End();
+    m_codeMember = member;
+    m_codeOffset = code.m_codeOffset;
     std::string fault;
-    if (!AppendInstructionLines(m_out, code.m_code, m_text, 2 * static_cast<std::size_t>(m_indent), &fault))
+    if (!AppendInstructionLines(m_out, code.m_code, m_text, 2 * static_cast<std::size_t>(m_indent), &fault,
+                                m_pDangling, member, code.m_codeOffset))
         m_problems.push_back({code.m_codeOffset, m_ownerText + ": the code at " + fault});
     if (!code.m_handlers.empty()) {
         Line("Exception table:");
@@ -580,7 +597,9 @@ void CWriter::Code(const SAttribute& a, std::size_t member)
         Line(" from    to  target type");
         for (std::size_t row = 0; row < code.m_handlers.size(); ++row) {
             Begin();
-            AppendHandlerRow(m_out, code, row, m_text);
+            std::string dangling;
+            AppendHandlerRow(m_out, code, row, m_text, m_pDangling ? &dangling : nullptr);
+            Dangling(", exception table row ", row, dangling);
             End();
         }
         Indent(-1);
@@ -623,7 +642,9 @@ void CWriter::LocalTable(const SAttribute& a, bool types)
         local.descriptorIndex = cur.ReadU2();
         local.slot = cur.ReadU2();
         Begin();
-        AppendLocalVariableRow(m_out, local, m_text);
+        std::string dangling;
+        AppendLocalVariableRow(m_out, local, m_text, m_pDangling ? &dangling : nullptr);
+        Dangling(", local variable row ", i, dangling);
         End();
     }
     Indent(-1);
@@ -1424,7 +1445,8 @@ bool CVerboseText::Append(std::string& out, const SSource& source, const std::fu
     AppendDecimal(out, classAttributes);
     w.End();
     w.Indent(-1);
-    text.AppendSection(out);
+    w.m_pDangling = &m_dangling;
+    text.AppendSection(out, &m_dangling);
     if (!spill())
         return false;
 

@@ -34,6 +34,10 @@ public:
 
     // Every malformed attribute met while writing, by image offset, naming its owner.
     const std::vector<SProblem>& Problems() const { return m_problems; }
+    // What the pool and the code name that the pool does not hold, in the text's order,
+    // told as the pool and code texts tell it ("the code of method 3 at byte 4: #65535 is
+    // no constant pool entry").
+    const std::vector<SProblem>& Dangling() const { return m_dangling; }
     // Where each member's entry starts in out (as CJavaClass::m_members), for a spill()
     // that writes nothing out.
     const std::vector<std::size_t>& MemberOffsets() const { return m_memberOffsets; }
@@ -51,5 +55,6 @@ private:
     const CJavaClass& m_class;
     const CClassAttributes& m_attributes;
     std::vector<SProblem> m_problems;
+    std::vector<SProblem> m_dangling;
     std::vector<std::size_t> m_memberOffsets;
 };

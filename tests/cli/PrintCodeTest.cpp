@@ -15,11 +15,13 @@
 
 namespace {
 
+// The options that add sections to --print, and --verbose, which holds them all.
 struct SOptions {
     std::vector<std::string> args;  // without argv[0]
     bool code;
     bool pool;
     bool lines;
+    bool verbose;
     std::string error;
 };
 
@@ -42,17 +44,34 @@ TEST_P(CodeOptionsTest, Parses)
     EXPECT_EQ(line.m_bCode, row.code);
     EXPECT_EQ(line.m_bPool, row.pool);
     EXPECT_EQ(line.m_bLines, row.lines);
+    EXPECT_EQ(line.m_bVerbose, row.verbose);
     EXPECT_EQ(line.m_error, row.error);
+    if (row.error.empty()) {
+        EXPECT_EQ(line.m_mode, CCommandLine::modePrint);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CodeOptionsTest,
-    testing::Values(SOptions{{"--print", "--code", "A.class"}, true, false, false, ""},
-                    SOptions{{"--pool", "A.class", "--print"}, false, true, false, ""},
-                    SOptions{{"--print", "--lines", "--code", "--pool", "A.class"}, true, true, true, ""},
-                    SOptions{{"--print", "--lines", "A.class"}, false, false, true, "--lines goes with --print --code"},
-                    SOptions{{"--code", "A.class"}, true, false, false, "--code goes with --print"},
-                    SOptions{{"--pool", "A.class"}, false, true, false, "--pool goes with --print"}));
+    testing::Values(SOptions{{"--print", "--code", "A.class"}, true, false, false, false, ""},
+                    SOptions{{"--pool", "A.class", "--print"}, false, true, false, false, ""},
+                    SOptions{{"--print", "--lines", "--code", "--pool", "A.class"}, true, true, true, false, ""},
+                    SOptions{{"--print", "--lines", "A.class"}, false, false, true, false, "--lines goes with --print --code"},
+                    SOptions{{"--code", "A.class"}, true, false, false, false, "--code goes with --print"},
+                    SOptions{{"--pool", "A.class"}, false, true, false, false, "--pool goes with --print"},
+                    SOptions{{"--print", "--verbose", "A.class"}, false, false, false, true, ""},
+                    SOptions{{"--verbose", "--format=json", "--print", "A.class"}, false, false, false, true, ""},
+                    SOptions{{"--verbose", "A.class"}, false, false, false, true, "--verbose goes with --print"},
+                    SOptions{{"--print", "--verbose", "--short-names", "A.class"}, false, false, false, true,
+                             "--short-names cannot be used with --verbose"},
+                    SOptions{{"--print", "--verbose", "--details", "A.class"}, false, false, false, true,
+                             "--details cannot be used with --verbose"},
+                    SOptions{{"--print", "--verbose", "--code", "A.class"}, true, false, false, true,
+                             "--code cannot be used with --verbose"},
+                    SOptions{{"--print", "--verbose", "--code", "--lines", "A.class"}, true, false, true, true,
+                             "--code cannot be used with --verbose"},
+                    SOptions{{"--print", "--verbose", "--pool", "A.class"}, false, true, false, true,
+                             "--pool cannot be used with --verbose"}));
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -298,7 +298,7 @@ TEST_F(PrintEndToEndTest, MalformedAttributesAreDamageWhereTheyAreRead)
     const SProgramRun plain = RunProgram(TESSARIN_BINARY, {"--print", path});
     EXPECT_EQ(plain.exitCode, 0);
     EXPECT_EQ(plain.err, "");
-    for (const char* mode : {"--details", "--format=json", "--code", "--pool"}) {
+    for (const char* mode : {"--details", "--format=json", "--code", "--pool", "--verbose"}) {
         const SProgramRun run = RunProgram(TESSARIN_BINARY, {"--print", mode, path});
         EXPECT_EQ(run.exitCode, 1) << mode;
         EXPECT_NE(run.out.find("Signed"), std::string::npos) << mode;
@@ -342,6 +342,8 @@ TEST_F(PrintEndToEndTest, DanglingReferencesAreDamageWhereTheyAreRead)
         {{"--print", "--pool"}, 1, handlePool},
         {{"--print", "--code", "--pool"}, 1, getfield + ldc + handleCode + handlePool},
         {{"--print", "--format=json", "--code", "--pool"}, 1, getfield + ldc + handleCode + handlePool},
+        // The verbose text reads both, the pool first.
+        {{"--print", "--verbose"}, 1, handlePool + getfield + ldc + handleCode},
     };
     for (const auto& c : kCases) {
         std::vector<std::string> args = c.args;
@@ -396,6 +398,7 @@ TEST_F(PrintEndToEndTest, OperandsOfTheWrongKindAreDamageWhereTheyAreRead)
         {{"--print", "--pool"}, 0, ""},
         {{"--print", "--code"}, 1, err},
         {{"--print", "--format=json", "--code"}, 1, err},
+        {{"--print", "--verbose"}, 1, err},
         // The find modes read the pool, whose entries are all of the kinds they name.
         {{"--find-refs", "p.Other"}, 0, ""},
     };

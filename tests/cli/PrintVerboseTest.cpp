@@ -1,4 +1,5 @@
 #include "AttributeIndex.h"
+#include "ClassBuilder.h"
 #include "CommandLine.h"
 #include "Diagnostics.h"
 #include "Fixtures.h"
@@ -28,47 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct SVerboseOptions {
-    std::vector<std::string> args;  // without argv[0]
-    std::string error;
-};
-
-void PrintTo(const SVerboseOptions& row, std::ostream* out)
-{
-    for (const auto& arg : row.args)
-        *out << arg << ' ';
-}
-
-class VerboseOptionsTest : public testing::TestWithParam<SVerboseOptions>
-{
-};
-
-TEST_P(VerboseOptionsTest, Parses)
-{
-    const SVerboseOptions& row = GetParam();
-    std::vector<std::string> args{"tessarin"};
-    args.insert(args.end(), row.args.begin(), row.args.end());
-    const CCommandLine line = CCommandLine::Parse(args);
-    EXPECT_EQ(line.m_error, row.error);
-    if (row.error.empty()) {
-        EXPECT_TRUE(line.m_bVerbose);
-        EXPECT_EQ(line.m_mode, CCommandLine::modePrint);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Options, VerboseOptionsTest,
-    testing::Values(SVerboseOptions{{"--print", "--verbose", "A.class"}, ""},
-                    SVerboseOptions{{"--verbose", "--format=json", "--print", "A.class"}, ""},
-                    SVerboseOptions{{"--verbose", "A.class"}, "--verbose goes with --print"},
-                    SVerboseOptions{{"--print", "--verbose", "--short-names", "A.class"},
-                                    "--short-names cannot be used with --verbose"},
-                    SVerboseOptions{{"--print", "--verbose", "--details", "A.class"},
-                                    "--details cannot be used with --verbose"},
-                    SVerboseOptions{{"--print", "--verbose", "--code", "A.class"}, "--code cannot be used with --verbose"},
-                    SVerboseOptions{{"--print", "--verbose", "--code", "--lines", "A.class"},
-                                    "--code cannot be used with --verbose"},
-                    SVerboseOptions{{"--print", "--verbose", "--pool", "A.class"}, "--pool cannot be used with --verbose"}));
+// The options --verbose takes and refuses are in PrintCodeTest's table, beside --code's.
 
 // The JDK the comparison needs.
 std::string NeedJdk17()
@@ -274,6 +235,29 @@ INSTANTIATE_TEST_SUITE_P(
                               {"\n  public java.lang.Object doCall(java.lang.Object);\n",
                                "extends groovy.lang.Closure implements org.codehaus.groovy.runtime.GeneratedClosure\n",
                                "org/codehaus/groovy/runtime/callsite/CallSite.call:", "    groovy.transform.Trait\n"}}));
+
+// Attributes javap does not know, as it dumps them: sixteen bytes a line, a full last
+// line followed by an empty one, an empty attribute as an empty line; on a member and in code too.
+TEST(PrintVerboseTest, UnknownAttributesEqualJavap)
+{
+    REQUIRE_JDK17(home);
+    CClassBuilder builder("p/Unknowns");
+    std::vector<std::uint8_t> sixteen(16), seventeen(17);
+    for (std::size_t i = 0; i < seventeen.size(); ++i)
+        seventeen[i] = static_cast<std::uint8_t>(0xa0 + i);
+    std::copy_n(seventeen.begin(), 16, sixteen.begin());
+    builder.ClassAttribute(builder.Attribute("Sixteen", sixteen));
+    builder.ClassAttribute(builder.Attribute("Empty", {}));
+    builder.ClassAttribute(builder.Attribute("Seventeen", seventeen));
+    builder.Field(0x0002, "state", "I", {builder.Attribute("OnField", {0x01, 0x02})});
+    builder.Method(0x0001, "run", "()V", {builder.Code(), builder.Attribute("OnMethod", sixteen)});
+    const std::vector<std::uint8_t> image = builder.Build();
+    const CTempFolder work("verbose-unknown");
+    const fs::path path = work.Path() / "Unknowns.class";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                static_cast<std::streamsize>(image.size()));
+    EXPECT_EQ(ExpectEqualToJavap(home, {path.string()}), 1u);
+}
 
 // The test sources as javac writes them for each release from 8: the older
 // releases keep other attribute orders, no nest attributes and string concatenation by builder.
