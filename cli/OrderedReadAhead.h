@@ -16,7 +16,8 @@
 // total for the whole run (the pool's): the item next in turn is always made, the
 // others wait while the readers hold more than the limit. The calling thread makes
 // the item it needs itself when no reader has taken it yet, so it never waits for
-// a reader that is busy elsewhere. Each item a reader made is let go by that reader
+// a reader that is busy elsewhere, and while a reader is still making it, makes the
+// next ones not taken yet (within the same limit). Each item a reader made is let go by that reader
 // once it is written (memory goes back to the cache of the thread that allocated
 // it); what is left when the run ends is let go by the calling thread.
 //
@@ -37,6 +38,11 @@ concept ReadAheadItem = std::derived_from<Item, SReadAhead> && std::default_init
 // reader could not make for want of memory, or that prepare left with bInTurn set, is
 // made by prepareInTurn(index) on the calling thread: a thread must not throw, and
 // memory too short for many readers may still be enough for one.
+//
+// Run starts the readers and hands the items over at once. Start lets the readers
+// begin before the calling thread comes to them (the entries of a source opened
+// ahead, while the writer is still in the sources before it), and Drain hands them
+// over when it does; what Start was given is kept until then.
 template <ReadAheadItem Item>
 class COrderedReadAhead
 {
@@ -44,40 +50,74 @@ public:
     // Readers make items ahead while the run's readers hold at most heldLimit in all (and
     // within the pool's own limit): a run whose items open sources gives itself a part, so
     // that the entries of the source in turn, read ahead under the whole limit, have room.
-    COrderedReadAhead(CReaderPool& pool, std::size_t count, std::size_t heldLimit = static_cast<std::size_t>(-1))
-        : m_pool(pool), m_count(count), m_heldLimit(heldLimit)
+    // Before Drain, items started ahead are made within aheadLimit.
+    COrderedReadAhead(CReaderPool& pool, std::size_t count, std::size_t heldLimit = kNoLimit,
+                      std::size_t aheadLimit = kNoLimit)
+        : m_pool(pool), m_count(count), m_heldLimit(heldLimit), m_aheadLimit(aheadLimit)
     {
     }
+    ~COrderedReadAhead() { End(); }
+    COrderedReadAhead(const COrderedReadAhead&) = delete;
+    COrderedReadAhead& operator=(const COrderedReadAhead&) = delete;
 
     // False when the pool has no reader for it: nothing was run, and the caller runs the items itself.
     template <class MakeReader, class Prepare, class PrepareInTurn, class Emit>
     bool Run(MakeReader makeReader, Prepare prepare, PrepareInTurn prepareInTurn, Emit emit)
     {
-        CJob<MakeReader, Prepare, PrepareInTurn> job(*this, makeReader, prepare, prepareInTurn);
-        if (!m_pool.Push(job))
+        return Start(std::move(makeReader), std::move(prepare), std::move(prepareInTurn)) && Drain(emit);
+    }
+
+    // Gives the items to the readers, at place among the run's jobs (without one, as the
+    // run nearest the writer's turn; with one, ahead of it until Drain). False, and
+    // nothing started, when the pool has no reader for them.
+    template <class MakeReader, class Prepare, class PrepareInTurn>
+    bool Start(MakeReader makeReader, Prepare prepare, PrepareInTurn prepareInTurn,
+               std::optional<CReaderPool::SPlace> place = std::nullopt)
+    {
+        // In place before the readers may see it: what they make may ask for Within.
+        m_pJob = std::make_unique<CJob<MakeReader, Prepare, PrepareInTurn>>(
+            *this, std::move(makeReader), std::move(prepare), std::move(prepareInTurn), !place);
+        if (m_pool.Push(*m_pJob, place))
+            return true;
+        m_pJob.reset();
+        return false;
+    }
+
+    // Where the jobs made within these items stand, at order among them (once started).
+    CReaderPool::SPlace Within(std::size_t order) const { return CReaderPool::Within(*m_pJob, order); }
+
+    // Hands the items over in order on the calling thread, then ends the run; false when
+    // it was not started.
+    template <class Emit>
+    bool Drain(Emit emit)
+    {
+        if (!m_pJob)
             return false;
+        m_pJob->TakeOver();
         try {
             for (std::size_t i = 0; i < m_count; ++i) {
-                SSlot& slot = job.Take(i);
-                const bool more = emit(i, slot.item);
-                job.Written(i);
+                Item& item = m_pJob->Take(i);
+                const bool more = emit(i, item);
+                m_pJob->Written(i);
                 if (!more)
                     break;
             }
         } catch (...) {
-            job.End();
+            End();
             throw;
         }
-        job.End();
+        End();
         return true;
     }
 
 private:
+    static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+
     struct SSlot {
         std::atomic<bool> ready = false;
         std::atomic<bool> gone = false;  // let go, by its reader or at the end
         bool bAhead = false;             // made by a reader
-        std::size_t held = 0;            // what it holds in the pool's total, as made
+        std::size_t held = 0;            // what it holds in the pool's total, made before its turn
         Item item;
     };
     template <class Reader>
@@ -87,35 +127,42 @@ private:
         std::size_t kept = 0;           // made[kept] on may not be written yet
     };
 
+    // The calling thread's side of a job.
+    class CTaken : public CReaderPool::CJob
+    {
+    public:
+        virtual void TakeOver() = 0;
+        virtual Item& Take(std::size_t i) = 0;
+        virtual void Written(std::size_t i) = 0;
+        virtual void End() = 0;
+    };
+
     // One run's items on the pool: what the readers make, and how the writer takes them.
     template <class MakeReader, class Prepare, class PrepareInTurn>
-    class CJob final : public CReaderPool::CJob
+    class CJob final : public CTaken
     {
         using SState = SReaderState<decltype(std::declval<MakeReader&>()())>;
 
     public:
-        CJob(COrderedReadAhead& ahead, MakeReader& makeReader, Prepare& prepare, PrepareInTurn& prepareInTurn)
-            : m_ahead(ahead), m_makeReader(makeReader), m_prepare(prepare), m_prepareInTurn(prepareInTurn),
-              m_slots(std::make_unique<SSlot[]>(ahead.m_count)), m_states(ahead.m_pool.Readers())
+        CJob(COrderedReadAhead& ahead, MakeReader makeReader, Prepare prepare, PrepareInTurn prepareInTurn,
+             bool inTurn)
+            : m_ahead(ahead), m_makeReader(std::move(makeReader)), m_prepare(std::move(prepare)),
+              m_prepareInTurn(std::move(prepareInTurn)), m_slots(std::make_unique<SSlot[]>(ahead.m_count)),
+              m_states(ahead.m_pool.Readers()), m_bInTurn(inTurn)
         {
         }
 
         std::size_t Items() const override { return m_ahead.m_count; }
 
-        bool HasWork() const override
-        {
-            const std::size_t i = m_next.load();
-            return i < m_ahead.m_count && (i <= m_written.load() || m_ahead.m_pool.HasRoom(m_ahead.m_heldLimit));
-        }
+        bool HasWork() const override { return MayMake(m_next.load()); }
 
         void Visit(unsigned readerIndex) override
         {
             SState& state = m_states[readerIndex];
             CReaderPool& pool = m_ahead.m_pool;
-            for (bool once = false; !(once && pool.Behind(*this)); once = true) {
+            for (bool once = false; !(once && pool.Behind(readerIndex)); once = true) {
                 LetGoWritten(state);
-                const std::size_t look = m_next.load();
-                if (look >= m_ahead.m_count || (look > m_written.load() && !pool.HasRoom(m_ahead.m_heldLimit)))
+                if (!MayMake(m_next.load()))
                     return;
                 const std::size_t i = m_next.fetch_add(1);
                 if (i >= m_ahead.m_count)
@@ -142,27 +189,49 @@ private:
             }
         }
 
+        // The calling thread comes to the items: from now on they may take the whole limit.
+        void TakeOver() override
+        {
+            if (m_bInTurn.exchange(true))
+                return;
+            // Readers that found no room under the limit ahead may find it now.
+            if (!m_ahead.m_pool.HasRoom(m_ahead.m_aheadLimit))
+                m_ahead.m_pool.Wake();
+        }
+
         // The item next in turn: made by a reader, or here when none has taken it yet.
-        SSlot& Take(std::size_t i)
+        Item& Take(std::size_t i) override
         {
             SSlot& slot = m_slots[i];
             std::size_t expected = i;
             if (m_next.compare_exchange_strong(expected, i + 1)) {
                 slot.item = m_prepareInTurn(i);
                 slot.ready.store(true);
-                return slot;
+                return slot.item;
+            }
+            // While a reader is still making it, later items are made here rather than
+            // waited for idle: with one reader, the two would otherwise take turns.
+            while (!slot.ready.load() && MayMake(m_next.load())) {
+                const std::size_t k = m_next.fetch_add(1);
+                if (k >= m_ahead.m_count)
+                    break;
+                SSlot& later = m_slots[k];
+                later.item = m_prepareInTurn(k);
+                later.held = later.item.heldBytes;
+                m_ahead.m_pool.Hold(later.held);
+                later.ready.store(true);
             }
             m_ahead.m_pool.WaitFor(&slot, [&] { return slot.ready.load(); });
             if (slot.item.bInTurn)
                 slot.item = m_prepareInTurn(i);
-            return slot;
+            return slot.item;
         }
 
         // Item i is written: a reader may let it go now.
-        void Written(std::size_t i)
+        void Written(std::size_t i) override
         {
             SSlot& slot = m_slots[i];
-            if (slot.bAhead)
+            if (slot.held != 0)
                 m_ahead.m_pool.Release(slot.held);
             // No reader comes back for what it made once nothing is left to make: the tail is let go here.
             if (!slot.bAhead || m_next.load() >= m_ahead.m_count)
@@ -170,18 +239,35 @@ private:
             m_written.store(i + 1);
         }
 
-        // Nothing more is made; once no reader is inside, what is left is let go.
-        void End()
+        // Nothing more is made; once no reader is inside, what is left is let go, with
+        // what each reader kept for the run (its handles).
+        void End() override
         {
             m_next.store(m_ahead.m_count);
             m_ahead.m_pool.Pop(*this);
-            for (std::size_t i = 0; i < m_ahead.m_count; ++i)
-                if (m_slots[i].ready.load())
-                    LetGoOnce(m_slots[i]);
+            for (std::size_t i = 0; i < m_ahead.m_count; ++i) {
+                SSlot& slot = m_slots[i];
+                if (slot.ready.load()) {
+                    // What was made and never written still counts in the pool's total.
+                    if (slot.held != 0 && i >= m_written.load())
+                        m_ahead.m_pool.Release(slot.held);
+                    LetGoOnce(slot);
+                }
+            }
             m_states.clear();
         }
 
     private:
+        // Whether a reader may make item i now: the one the writer needs next always, the
+        // others while there is room.
+        bool MayMake(std::size_t i) const
+        {
+            if (i >= m_ahead.m_count)
+                return false;
+            if (!m_bInTurn.load())
+                return m_ahead.m_pool.HasRoom(m_ahead.m_aheadLimit);
+            return i <= m_written.load() || m_ahead.m_pool.HasRoom(m_ahead.m_heldLimit);
+        }
         void LetGoWritten(SState& state)
         {
             const std::size_t done = m_written.load();
@@ -199,14 +285,24 @@ private:
         }
 
         COrderedReadAhead& m_ahead;
-        MakeReader& m_makeReader;
-        Prepare& m_prepare;
-        PrepareInTurn& m_prepareInTurn;
+        MakeReader m_makeReader;
+        Prepare m_prepare;
+        PrepareInTurn m_prepareInTurn;
         std::unique_ptr<SSlot[]> m_slots;
         std::vector<SState> m_states;
         std::atomic<std::size_t> m_next = 0;
         std::atomic<std::size_t> m_written = 0;
+        std::atomic<bool> m_bInTurn;
     };
+
+    // Ends the run once: no reader comes back to it.
+    void End()
+    {
+        if (!m_pJob)
+            return;
+        m_pJob->End();
+        m_pJob.reset();
+    }
 
     // Frees what the item holds. Assigning an empty item would not: a string keeps its
     // buffer when an empty one is moved into it, and every block would stay until the end.
@@ -219,4 +315,6 @@ private:
     CReaderPool& m_pool;
     std::size_t m_count;
     std::size_t m_heldLimit;
+    std::size_t m_aheadLimit;
+    std::unique_ptr<CTaken> m_pJob;  // started and not ended
 };

@@ -5,24 +5,26 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 // The reader threads of a whole run, shared by every read-ahead in it: the files
-// named on the command line and the entries of each source as the writer reaches
-// it. A reader works on the job nearest the writer's turn (the one pushed last)
-// while it has items to make, and on the jobs behind it when it has none: while
-// the writer is on one archive, the next ones are opened. What all jobs' readers
-// hold ahead is counted in one total, so the run as a whole stays within its limit.
+// named on the command line and the entries of each source, from when it is opened.
+// A reader works on the job nearest the writer's turn while it has items to make, and
+// on the jobs behind it when it has none: while the writer is in one archive, the
+// entries of the next ones are read, and beyond them more are opened. What all jobs'
+// readers hold ahead is counted in one total, so the run as a whole stays within its limit.
 // Waiting never spins or yields: a reader with nothing to do sleeps until a job is
 // pushed or room is made, and the writer sleeps until the item it needs is made
-// (it makes the item itself when no reader has taken it yet).
+// (it makes the item itself when no reader has taken it yet, and later ones while a
+// reader makes it).
 class CReaderPool
 {
 public:
     // Work for the readers; Visit makes items until the job has none to make now
-    // (or no room for them), and only one more once a job nearer the writer's turn
-    // is pushed: the reader then takes the job with work nearest the writer.
+    // (or no room for them), and only one more once another job is pushed (Behind):
+    // the reader then takes the job with work nearest the writer.
     class CJob
     {
     public:
@@ -35,6 +37,14 @@ public:
         friend class CReaderPool;
         unsigned m_inside = 0;  // readers in Visit, under the pool's lock
         std::size_t m_depth = 0;
+        std::size_t m_order = 0;
+    };
+
+    // Where a job stands among the others: the deeper the nearer the writer's turn, and
+    // among jobs as deep, the lower order first (the entries of sources in their order).
+    struct SPlace {
+        std::size_t depth = 0;
+        std::size_t order = 0;
     };
 
     // No reader threads at all when threads is 0: every job is then run in turn by its caller.
@@ -46,13 +56,16 @@ public:
     // The readers a job may have: its per-reader state is indexed 0 to Readers() - 1.
     unsigned Readers() const { return m_wanted; }
 
-    // Makes job the one nearest the writer's turn, starting readers as the run's items
-    // call for them. False when no reader can run it (none wanted yet, or none could be started).
-    bool Push(CJob& job);
-    // Takes job (the one pushed last) away, once no reader is inside it.
+    // Gives job to the readers at place (without one, nearest the writer's turn), starting
+    // readers as the run's items call for them. False when no reader can run it (none
+    // wanted yet, or none could be started).
+    bool Push(CJob& job, std::optional<SPlace> place = std::nullopt);
+    // The place of jobs within the items of job (pushed), at order among them.
+    static SPlace Within(const CJob& job, std::size_t order) { return {job.m_depth + 1, order}; }
+    // Takes job away, once no reader is inside it.
     void Pop(CJob& job);
-    // True while a job nearer the writer's turn than job is pushed.
-    bool Behind(const CJob& job) const { return m_depth.load() > job.m_depth; }
+    // For the reader in Visit: true once a job has been pushed since it went in.
+    bool Behind(unsigned reader) const { return m_pushes.load(std::memory_order_relaxed) != m_seen[reader]; }
 
     // What readers hold ahead, for every job of the run, within limit (at most the pool's).
     bool HasRoom(std::size_t limit) const { return m_held.load() <= std::min(limit, m_heldLimit); }
@@ -61,6 +74,8 @@ public:
     void Hold(std::size_t bytes) { m_held.fetch_add(bytes); }
     // Gives back what a written item held; wakes the readers waiting for room.
     void Release(std::size_t bytes);
+    // Wakes the readers that wait for work: a job has more to make than it had.
+    void Wake();
 
     // The writer's side: waits until ready() is true, woken by Made(key) of the same key.
     template <class Ready>
@@ -87,17 +102,18 @@ public:
 private:
     static constexpr std::size_t kItemsPerReader = 8;
     void Read(unsigned reader);
-    void WakeReaders();
+    bool Enter(CJob& job);
 
     const unsigned m_wanted;
     const std::size_t m_heldLimit;
     std::atomic<std::size_t> m_held = 0;
-    std::atomic<std::size_t> m_depth = 0;
+    std::atomic<std::size_t> m_pushes = 0;
+    std::vector<std::size_t> m_seen;  // m_pushes as each reader went into Visit, its own
 
     std::mutex m_lock;  // the jobs, m_inside, m_stop
     std::condition_variable m_readersWake;
     std::condition_variable m_popWake;
-    std::vector<CJob*> m_jobs;
+    std::vector<CJob*> m_jobs;  // nearest the writer's turn first
     bool m_stop = false;
     bool m_bCannotStart = false;
     std::size_t m_items = 0;  // pushed in all

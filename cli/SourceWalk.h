@@ -3,9 +3,9 @@
 #include "ClassRead.h"
 #include "ClassSource.h"
 #include "Diagnostics.h"
+#include "EntriesInOrder.h"
 #include "Messages.h"
 #include "OrderedReadAhead.h"
-#include "ReadEntriesInOrder.h"
 #include "ReadProblem.h"
 #include "ReaderPool.h"
 #include "ReaderThreads.h"
@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,7 +58,8 @@ public:
 
     CSourceWalk(Mode& mode, const SOptions& options) : m_mode(mode), m_options(options) {}
 
-    // Every path in order, read ahead on the run's readers where the decoder is quiet.
+    // Every path in order, read ahead on the run's readers where the decoder is quiet:
+    // the next paths are opened ahead, and each source's entries read from when it is opened.
     void Run(const std::vector<std::string>& paths)
     {
         CReaderPool pool(CDiagnostics::Enabled() ? 0 : CReaderThreads::ForRun(), m_options.heldLimit);
@@ -69,12 +71,14 @@ public:
         bool ran = false;
         if (paths.size() >= 2) {
             // Half the room for what is opened ahead, the rest for the entries of the source in turn.
-            COrderedReadAhead<SOpened> ahead(pool, paths.size(), pool.HeldLimit() / 2);
-            ran = ahead.Run([] { return 0; }, [&](int, std::size_t i) { return Open(paths[i], true); },
-                            [&](std::size_t i) { return Open(paths[i], false); }, emit);
+            COrderedReadAhead<SOpened> ahead(pool, paths.size(), AheadLimit());
+            m_pOpening = &ahead;
+            ran = ahead.Run([] { return 0; }, [&](int, std::size_t i) { return Open(paths[i], true, i); },
+                            [&](std::size_t i) { return Open(paths[i], false, i); }, emit);
+            m_pOpening = nullptr;
         }
         for (std::size_t i = 0; !ran && i < paths.size(); ++i) {
-            SOpened opened = Open(paths[i], false);
+            SOpened opened = Open(paths[i], false, i);
             if (!emit(i, opened))
                 break;
         }
@@ -86,17 +90,33 @@ public:
     {
         CReaderPool pool(CDiagnostics::Enabled() ? 0 : CReaderThreads::ForRun(), m_options.heldLimit);
         m_pPool = &pool;
-        SOpened opened = Open(path, false);
+        SOpened opened = Open(path, false, 0);
         Emit(path, opened);
         m_pPool = nullptr;
-        return opened.source.m_kind;
+        return opened.pEntries ? CClassSource::kindEntries : opened.source.m_kind;
     }
 
 private:
-    // What a path named, opened; for a class file, the class read.
+    // Reads entry k of a source, for its read-ahead.
+    struct SReadEntry {
+        const CSourceWalk* walk;
+        const CClassSource* source;
+        Item operator()(CEntrySource& from, std::size_t k, bool ahead) const
+        {
+            return walk->ReadEntry(from, *source, k, ahead);
+        }
+    };
+    // A source of entries and their reading, where neither moves: the readers refer to both.
+    struct SEntries {
+        CClassSource source;
+        std::optional<CEntriesInOrder<Item, SReadEntry>> reading;
+    };
+    // What a path named, opened; for a class file, the class read; a source of entries
+    // is in pEntries, its entries read ahead from now on.
     struct SOpened : SReadAhead {
         CClassSource source;
         Item item;
+        std::unique_ptr<SEntries> pEntries;
     };
 
     // What an open source of entries holds, so that only so many are open ahead.
@@ -117,7 +137,12 @@ private:
         item.pClass = std::move(pClass);
     }
 
-    SOpened Open(const std::string& path, bool ahead) const
+    // What the readers may hold ahead of the writer's turn: what is opened ahead, and the
+    // entries of the sources opened ahead.
+    std::size_t AheadLimit() const { return m_pPool->HeldLimit() / 2; }
+
+    // Path number index of the run, opened ahead on a reader or in its turn.
+    SOpened Open(const std::string& path, bool ahead, std::size_t index) const
     {
         SOpened opened;
         try {
@@ -130,9 +155,18 @@ private:
                     m_mode.MakeAhead(path, opened.item);
                 opened.heldBytes = opened.item.heldBytes;
                 break;
-            case CClassSource::kindEntries:
+            case CClassSource::kindEntries: {
                 opened.heldBytes = kOpenSourceBytes + kBytesPerEntry * opened.source.m_pEntries->Entries().size();
+                opened.pEntries = std::make_unique<SEntries>();
+                SEntries& entries = *opened.pEntries;
+                entries.source = std::move(opened.source);
+                std::optional<CReaderPool::SPlace> place;
+                if (m_pOpening)
+                    place = m_pOpening->Within(index);
+                entries.reading.emplace(*entries.source.m_pEntries, entries.source.m_listed.size(), m_pPool,
+                                        SReadEntry{this, &entries.source}, place, AheadLimit());
                 break;
+            }
             case CClassSource::kindNone:
                 break;
             }
@@ -173,6 +207,10 @@ private:
 
     void Emit(const std::string& path, SOpened& opened)
     {
+        if (opened.pEntries) {
+            EmitEntries(*opened.pEntries);
+            return;
+        }
         switch (opened.source.m_kind) {
         case CClassSource::kindNone:
             if (!opened.source.m_bEmpty) {
@@ -183,8 +221,7 @@ private:
             TellPassedOver(opened.source, path);
             m_mode.Tell({SReadProblem::kindEmpty, path, std::move(opened.source.m_reason)});
             return;
-        case CClassSource::kindEntries:
-            EmitEntries(opened.source);
+        case CClassSource::kindEntries:  // in pEntries
             return;
         case CClassSource::kindClass:
             EmitClass(path, opened.item, {});
@@ -225,8 +262,9 @@ private:
         }
     }
 
-    void EmitEntries(CClassSource& source)
+    void EmitEntries(SEntries& entries)
     {
+        CClassSource& source = entries.source;
         TellPassedOver(source, source.m_sourcePath);
         const std::size_t count = source.m_listed.size();
         // One damaged entry does not hide the others; a spent budget ends the source.
@@ -246,12 +284,11 @@ private:
             }
             return !m_mode.Stopped();
         };
-        ReadEntriesInOrder<Item>(
-            *source.m_pEntries, count, m_pPool,
-            [&](CEntrySource& from, std::size_t k, bool ahead) { return ReadEntry(from, source, k, ahead); }, emit);
+        entries.reading->Emit(emit);
     }
 
     Mode& m_mode;
     SOptions m_options;
     CReaderPool* m_pPool = nullptr;  // the run's readers, while it runs
+    const COrderedReadAhead<SOpened>* m_pOpening = nullptr;  // what opens the run's paths ahead
 };

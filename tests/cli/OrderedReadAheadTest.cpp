@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
-#include <algorithm>
+
 
 namespace {
 
@@ -108,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OrderedReadAheadTest,
 
 // A run within a run, as an archive's entries within the files of a command line:
 // both on the same readers, every item in order, and what they hold ahead together
-// stays within the one limit (each reader may pass its look at the room with one item more).
+// stays within the one limit (each reader, and the writer making later items while it waits,
+// may pass its look at the room with one item more).
 TEST(OrderedReadAheadPoolTest, NestedRunsShareTheReadersAndTheLimit)
 {
     CWatchdog watchdog;
@@ -152,8 +155,108 @@ TEST(OrderedReadAheadPoolTest, NestedRunsShareTheReadersAndTheLimit)
             expected.push_back(std::to_string(i) + "/" + std::to_string(k));
     }
     EXPECT_EQ(written, expected);
-    EXPECT_LE(mostHeld, kLimit + kThreads);
+    EXPECT_LE(mostHeld, kLimit + kThreads + 1);
     EXPECT_EQ(pool.Held(), 0u);
 }
 
 } // namespace
+
+// What a source opened ahead holds: its entries' read-ahead, begun where it was opened.
+struct SSource : SReadAhead {
+    std::size_t index = 0;
+    std::unique_ptr<COrderedReadAhead<SItem>> pEntries;
+};
+
+// The entries of the sources opened ahead are read before the writer comes to them,
+// within the limit for what is ahead; every item still comes out in order, what was
+// made and never written (a source stopped early) is given back, and nothing is held at the end.
+TEST(OrderedReadAheadPoolTest, SourcesOpenedAheadReadTheirEntriesAhead)
+{
+    CWatchdog watchdog;
+    constexpr unsigned kThreads = 3;
+    constexpr std::size_t kLimit = 100;
+    constexpr std::size_t kSources = 12;
+    constexpr std::size_t kEntries = 20;
+    CReaderPool pool(kThreads, kLimit);
+    std::atomic<std::size_t> madeAhead[kSources] = {};
+    COrderedReadAhead<SSource> outer(pool, kSources, kLimit / 2);
+    auto open = [&](std::size_t i) {
+        SSource source;
+        source.index = i;
+        source.heldBytes = 1;
+        source.pEntries = std::make_unique<COrderedReadAhead<SItem>>(pool, kEntries, static_cast<std::size_t>(-1), kLimit / 2);
+        const bool started = source.pEntries->Start(
+            [] { return 0; },
+            [&madeAhead, i](int, std::size_t k) {
+                SItem item;
+                item.heldBytes = 1;
+                item.text = std::to_string(i) + "/" + std::to_string(k);
+                ++madeAhead[i];
+                return item;
+            },
+            [i](std::size_t k) { return SItem{0, false, std::to_string(i) + "/" + std::to_string(k)}; },
+            outer.Within(i));
+        EXPECT_TRUE(started);
+        return source;
+    };
+    std::vector<std::string> written;
+    std::size_t mostHeld = 0;
+    std::size_t readBeforeTurn = 0;
+    const bool ran = outer.Run([] { return 0; }, [&](int, std::size_t i) { return open(i); }, open,
+                               [&](std::size_t i, SSource& source) {
+                                   EXPECT_EQ(source.index, i);
+                                   // The next source's entries are read while the writer is still in this one.
+                                   if (i == 0)
+                                       while (madeAhead[1].load() == 0)
+                                           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                   readBeforeTurn += madeAhead[i].load() > 0;
+                                   source.pEntries->Drain([&](std::size_t k, SItem& entry) {
+                                       mostHeld = std::max(mostHeld, pool.Held());
+                                       written.push_back(entry.text);
+                                       // Source 5 stops early: what was made of it beyond is given back.
+                                       return i != 5 || k < 3;
+                                   });
+                                   return true;
+                               });
+    ASSERT_TRUE(ran);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < kSources; ++i)
+        for (std::size_t k = 0; k < (i == 5 ? 4 : kEntries); ++k)
+            expected.push_back(std::to_string(i) + "/" + std::to_string(k));
+    EXPECT_EQ(written, expected);
+    EXPECT_GE(readBeforeTurn, 2u);
+    EXPECT_LE(mostHeld, kLimit + kThreads + 1);
+    EXPECT_EQ(pool.Held(), 0u);
+}
+
+// With one reader, the writer does not sit idle while the reader makes the item it
+// needs: it makes later ones itself. The reader here cannot finish any item until
+// the writer has made one, so a writer that only waited would never go on.
+TEST(OrderedReadAheadPoolTest, WriterMakesLaterItemsWhileItsOwnIsMade)
+{
+    CWatchdog watchdog;
+    CReaderPool pool(1, 1 << 20);
+    COrderedReadAhead<SItem> ahead(pool, 16);
+    std::atomic<std::size_t> madeByWriter = 0;
+    std::vector<std::string> written;
+    const bool ran = ahead.Run([] { return 0; },
+                               [&](int, std::size_t i) {
+                                   while (madeByWriter.load() == 0)
+                                       std::this_thread::sleep_for(std::chrono::microseconds(100));
+                                   return SItem{1, false, std::to_string(i)};
+                               },
+                               [&](std::size_t i) {
+                                   ++madeByWriter;
+                                   return SItem{1, false, std::to_string(i)};
+                               },
+                               [&](std::size_t, SItem& item) {
+                                   written.push_back(item.text);
+                                   return true;
+                               });
+    ASSERT_TRUE(ran);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < 16; ++i)
+        expected.push_back(std::to_string(i));
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(pool.Held(), 0u);
+}
