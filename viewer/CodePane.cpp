@@ -10,6 +10,7 @@
 #include "PoolText.h"
 #include "TessarinDoc.h"
 #include "VerboseText.h"
+#include "WidestText.h"
 
 #include <algorithm>
 
@@ -22,6 +23,12 @@
 #include <QStringListModel>
 #include <QStyle>
 #include <QVBoxLayout>
+
+// The text of a row starts after the style's margin.
+static int TextMargin(const QWidget* widget)
+{
+    return widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+}
 
 CCodePane::CCodePane(CTessarinDoc* document, QWidget* parent)
     : QDockWidget(tr("Code"), parent), CBaseView(document)
@@ -43,6 +50,7 @@ CCodePane::CCodePane(CTessarinDoc* document, QWidget* parent)
     m_ctlCode->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_ctlCode->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_ctlCode->setWordWrap(false);
+    m_ctlCode->setTextElideMode(Qt::ElideNone);
     m_ctlCode->installEventFilter(this);
     m_ctlCode->viewport()->installEventFilter(this);
     layout->addWidget(m_ctlCode, 1);
@@ -92,7 +100,17 @@ void CCodePane::Refresh()
     }
     if (!text.empty() && text.back() == '\n')
         text.pop_back();
-    m_pLines->setStringList(text.empty() ? QStringList() : QString::fromUtf8(text).split(u'\n'));
+    const QStringList lines = text.empty() ? QStringList() : QString::fromUtf8(text).split(u'\n');
+    // Rows of one size are laid out at once, but take the first row's size: they are
+    // made as wide as the widest, so that a long line scrolls into sight instead of being cut.
+    m_ctlCode->setGridSize({});
+    m_pLines->setStringList(lines);
+    if (!lines.isEmpty()) {
+        CWidestText widest(m_ctlCode->font());
+        for (const QString& line : lines)
+            widest.Add(line);
+        m_ctlCode->setGridSize({widest.Width() + 2 * TextMargin(m_ctlCode) + 2, m_ctlCode->sizeHintForRow(0)});
+    }
     m_pDamage->SetReasons(tr("This method's code is damaged:"), damage);
     if (!damage.isEmpty())
         document->NoteDamage(damage);
@@ -113,12 +131,6 @@ QString CCodePane::CopyText() const
     for (const QModelIndex& index : selected)
         lines.append(index.data().toString());
     return lines.join(u'\n');
-}
-
-// The text of a row starts after the style's margin.
-static int TextMargin(const QWidget* widget)
-{
-    return widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
 }
 
 QPoint CCodePane::CharacterPosition(int row, int column) const

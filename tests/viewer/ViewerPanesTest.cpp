@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QListView>
 #include <QStringListModel>
@@ -166,6 +167,34 @@ private slots:
         // A new record: nothing is current.
         QVERIFY(app.Open(Fixture("Simple.class")));
         QCOMPARE(pane->Text(), QString());
+    }
+
+    // A line longer than the pane is wide scrolls into sight, whole, rather than being cut.
+    void longLinesScrollIntoSight()
+    {
+        CTestApp app;
+        QVERIFY(app.InitInstance(Fixture("code/Flow.class")));
+        app.Frame()->show();
+        QVERIFY(app.Run(ID_VIEW_CODE));
+        SelectMemberNamed(app.View(), "tryCatchFinally");
+        CCodePane* pane = app.CodePane();
+        pane->m_ctlCode->setFixedWidth(200);
+        int longest = 0;
+        int widestRow = 0;
+        const QFontMetrics metrics(pane->m_ctlCode->font());
+        for (int row = 0; row < pane->m_pLines->rowCount(); ++row) {
+            const int width = metrics.horizontalAdvance(pane->m_pLines->index(row).data().toString());
+            if (width > longest) {
+                longest = width;
+                widestRow = row;
+            }
+        }
+        QVERIFY(longest > 200);
+        QTRY_VERIFY(pane->m_ctlCode->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(pane->m_ctlCode->visualRect(pane->m_pLines->index(widestRow)).width() >= longest);
+        // The first row is a short declaration: every row is as wide as the widest, not as it.
+        QCOMPARE(pane->m_ctlCode->visualRect(pane->m_pLines->index(0)).width(),
+                 pane->m_ctlCode->visualRect(pane->m_pLines->index(widestRow)).width());
     }
 
     void clickOnOperandShowsItsEntry()
