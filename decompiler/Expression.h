@@ -74,6 +74,17 @@ inline bool IsIntCategory(char t)
 {
     return t == 'I' || t == 'Z' || t == 'B' || t == 'C' || t == 'S';
 }
+// The kind of value a type's locals and stack entries hold: I, J, F, D or A ('?' for none).
+inline char KindOf(const std::string& type)
+{
+    if (type.empty())
+        return '?';
+    if (IsIntCategory(type[0]))
+        return 'I';
+    if (type[0] == 'J' || type[0] == 'F' || type[0] == 'D')
+        return type[0];
+    return 'A';
+}
 inline bool IsReferenceType(const std::string& type)
 {
     return !type.empty() && (type[0] == 'L' || type[0] == '[' || type[0] == 'N');

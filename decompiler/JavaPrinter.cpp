@@ -557,6 +557,11 @@ void CJavaPrinter::Statement(std::string& out, const SStatement& s, int indent)
     case EStatement::tryCatch:
         TryCatch(out, s, indent);
         return;
+    case EStatement::synchronizedBlock:
+        out += pad + "synchronized (" + Operand(s.expr, kAssign) + ")";
+        Block(out, s.body, indent);
+        out += "\n";
+        return;
     case EStatement::constructorCall:
         ConstructorCall(out, s, indent);
         return;
@@ -635,6 +640,14 @@ void CJavaPrinter::Switch(std::string& out, const SStatement& s, int indent)
 void CJavaPrinter::TryCatch(std::string& out, const SStatement& s, int indent)
 {
     out += std::string(static_cast<std::size_t>(indent), ' ') + "try";
+    for (std::size_t i = 0; i < s.resources.size(); ++i) {
+        const SStatement& r = s.resources[i];
+        const SVariable& v = m_body.variables[static_cast<std::size_t>(r.variable)];
+        out += (i ? "; " : " (") + m_context.names->TypeName(v.type) + " " + v.name + " = " +
+               Coerced(r.expr, v.type, false, kAssign);
+    }
+    if (!s.resources.empty())
+        out += ")";
     Block(out, s.body, indent);
     for (const SCatch& c : s.catches) {
         out += " catch (";
@@ -642,6 +655,10 @@ void CJavaPrinter::TryCatch(std::string& out, const SStatement& s, int indent)
             out += (i ? " | " : "") + m_context.names->ClassName(c.types[i]);
         out += " " + m_body.variables[static_cast<std::size_t>(c.variable)].name + ")";
         Block(out, c.body, indent);
+    }
+    if (s.hasFinally) {
+        out += " finally";
+        Block(out, s.finallyBody, indent);
     }
     out += "\n";
 }
@@ -696,6 +713,8 @@ void CJavaPrinter::AppendBody(std::string& out, int indent)
                 pending.push_back(&c.body);
             for (const SCatch& c : s.catches)
                 pending.push_back(&c.body);
+            pending.push_back(&s.resources);
+            pending.push_back(&s.finallyBody);
         }
     }
     const std::string pad(static_cast<std::size_t>(indent), ' ');

@@ -113,6 +113,13 @@ bool CLocalWebs::Build(std::size_t& steps, std::size_t limit)
     return true;
 }
 
+void CLocalWebs::Same(int a, int b)
+{
+    if (a >= 0 && a < m_count && b >= 0 && b < m_count && !m_parent.empty() &&
+        m_access[static_cast<std::size_t>(a)].slot >= 0 && m_access[static_cast<std::size_t>(b)].slot >= 0)
+        Join(a, b);
+}
+
 int CLocalWebs::Web(int index) const
 {
     if (index < 0 || index >= m_count || m_access[static_cast<std::size_t>(index)].slot < 0 || m_parent.empty())

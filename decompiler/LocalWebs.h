@@ -25,6 +25,10 @@ public:
     // Finds the webs; false when that would take more than the steps left (steps counts up to limit).
     bool Build(std::size_t& steps, std::size_t limit);
 
+    // After Build: the accesses at a and b are one access of the source (copies of one block),
+    // so their webs are one.
+    void Same(int a, int b);
+
     // The web of the access at index; -1 when the instruction accesses no local.
     int Web(int index) const;
     // The web of slot's value on entry (a parameter, or this).

@@ -5,6 +5,7 @@
 #include "Conditions.h"
 #include "Descriptors.h"
 #include "JavaLiterals.h"
+#include "Opcodes.h"
 #include "ModifiedUtf8.h"
 #include "PoolReader.h"
 #include "SourceNames.h"
@@ -50,27 +51,6 @@ bool IsStable(const ExpressionPtr& e)
            e->kind == EExpression::classLiteral;
 }
 
-bool IsConditionalJump(std::uint8_t op)
-{
-    return (op >= 153 && op <= 166) || op == 198 || op == 199;
-}
-
-bool IsGoto(std::uint8_t op)
-{
-    return op == 167 || op == 200;
-}
-
-char KindOf(const std::string& type)
-{
-    if (type.empty())
-        return '?';
-    if (IsIntCategory(type[0]))
-        return 'I';
-    if (type[0] == 'J' || type[0] == 'F' || type[0] == 'D')
-        return type[0];
-    return 'A';
-}
-
 std::string Simple(std::string_view slashed)
 {
     const std::size_t slash = slashed.find_last_of("/$");
@@ -107,6 +87,8 @@ void CountUses(const std::vector<SStatement>& statements, std::vector<int>& read
             CountUses(c.body, reads, writes);
         for (const SCatch& c : s.catches)
             CountUses(c.body, reads, writes);
+        CountUses(s.resources, reads, writes);
+        CountUses(s.finallyBody, reads, writes);
     }
 }
 
@@ -120,6 +102,7 @@ void CatchOwnVariables(std::vector<SStatement>& statements, std::vector<SStateme
         CatchOwnVariables(s.elseBody, all, variables);
         for (SSwitchCase& c : s.cases)
             CatchOwnVariables(c.body, all, variables);
+        CatchOwnVariables(s.finallyBody, all, variables);
         for (SCatch& c : s.catches) {
             CatchOwnVariables(c.body, all, variables);
             if (c.body.empty() || c.body.front().kind != EStatement::expression ||
@@ -273,7 +256,6 @@ bool CMethodDecompiler::Decode()
         out = m_indexOfPc[static_cast<std::size_t>(pc)];
         return true;
     };
-    m_sources.assign(m_insns.size() + 1, {});
     for (int i = 0; i < count; ++i) {
         SInsn& insn = m_insns[static_cast<std::size_t>(i)];
         const std::uint8_t op = insn.in.opcode;
@@ -282,18 +264,15 @@ bool CMethodDecompiler::Decode()
         if (insn.in.kind == OperandKind::branch2 || insn.in.kind == OperandKind::branch4) {
             if (!indexOf(insn.in.operand, insn.target))
                 return false;
-            m_sources[static_cast<std::size_t>(insn.target)].push_back(i);
         } else if (!insn.targets.empty() || insn.in.kind == OperandKind::tableSwitch ||
                    insn.in.kind == OperandKind::lookupSwitch) {
             if (!indexOf(insn.in.defaultTarget, insn.defaultTarget))
                 return false;
-            m_sources[static_cast<std::size_t>(insn.defaultTarget)].push_back(i);
             for (int& target : insn.targets) {
                 int index = 0;
                 if (!indexOf(target, index))
                     return false;
                 target = index;
-                m_sources[static_cast<std::size_t>(index)].push_back(i);
             }
         }
     }
@@ -312,9 +291,15 @@ bool CMethodDecompiler::Decode()
                 return Fail("an exception handler's type is no class");
             handler.type = std::string(type);
         }
-        m_sources[static_cast<std::size_t>(handler.handler)].push_back(handler.start);
         m_handlers.push_back(std::move(handler));
     }
+    m_erased.assign(m_insns.size(), false);
+    IndexSources();
+    // The webs of the locals come from the code as it is, copies and all (a copy's accesses are its
+    // finally block's); the regions take the copies out.
+    if (!FindWebs() || !FindRegions())
+        return false;
+    IndexSources();
     return true;
 }
 
@@ -352,9 +337,25 @@ bool CMethodDecompiler::FindWebs()
     return m_webs.Build(m_steps, m_limits.steps) || Fail("the method takes too long to decompile");
 }
 
+void CMethodDecompiler::IndexSources()
+{
+    m_sources.assign(m_insns.size() + 1, {});
+    for (std::size_t i = 0; i < m_insns.size(); ++i) {
+        const SInsn& insn = m_insns[i];
+        if (insn.target >= 0)
+            m_sources[static_cast<std::size_t>(insn.target)].push_back(static_cast<int>(i));
+        if (insn.defaultTarget >= 0)
+            m_sources[static_cast<std::size_t>(insn.defaultTarget)].push_back(static_cast<int>(i));
+        for (int target : insn.targets)
+            m_sources[static_cast<std::size_t>(target)].push_back(static_cast<int>(i));
+    }
+    for (const SHandler& handler : m_handlers)
+        m_sources[static_cast<std::size_t>(handler.handler)].push_back(handler.start);
+}
+
 bool CMethodDecompiler::Run(SMethodBody& out)
 {
-    if (!Decode() || !FindWebs())
+    if (!Decode())
         return false;
     for (int attempt = 0; attempt < 4; ++attempt) {
         out = SMethodBody();
@@ -1979,133 +1980,6 @@ bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follo
     return true;
 }
 
-bool CMethodDecompiler::Try(int index, int end, const std::vector<int>& follows, Stack& stack,
-                            std::vector<SStatement>& out, int& next)
-{
-    if (!stack.empty())
-        return Fail("a try block inside an expression");
-    int tryEnd = -1;
-    for (const SHandler& h : m_handlers)
-        if (!h.consumed && h.start == index)
-            tryEnd = std::max(tryEnd, h.end);
-    std::vector<SHandler*> group;
-    for (SHandler& h : m_handlers)
-        if (!h.consumed && h.start == index && h.end == tryEnd)
-            group.push_back(&h);
-    for (SHandler* h : group)
-        if (h->type.empty())
-            return Fail("try/finally is not decompiled");
-    for (const SHandler& h : m_handlers)
-        for (SHandler* g : group)
-            if (&h != g && h.handler == g->handler && (h.start != g->start || h.end != g->end))
-                return Fail("a try block in several ranges");
-    if (tryEnd > end)
-        return Fail("a try block that reaches past its block");
-    std::vector<int> handlerStarts;
-    for (SHandler* h : group)
-        handlerStarts.push_back(h->handler);
-    std::sort(handlerStarts.begin(), handlerStarts.end());
-    handlerStarts.erase(std::unique(handlerStarts.begin(), handlerStarts.end()), handlerStarts.end());
-    // javac ends the range before a return that ends the block: a return throws nothing a handler could catch.
-    int bodyEnd = tryEnd;
-    if (bodyEnd < end && m_insns[static_cast<std::size_t>(bodyEnd)].in.opcode >= 172 &&
-        m_insns[static_cast<std::size_t>(bodyEnd)].in.opcode <= 177 &&
-        std::find(handlerStarts.begin(), handlerStarts.end(), bodyEnd) == handlerStarts.end())
-        ++bodyEnd;
-    tryEnd = bodyEnd;
-    int tryExit = -1;
-    int firstHandler = tryEnd;
-    if (tryEnd < end && IsGoto(m_insns[static_cast<std::size_t>(tryEnd)].in.opcode) &&
-        m_insns[static_cast<std::size_t>(tryEnd)].target > tryEnd) {
-        tryExit = m_insns[static_cast<std::size_t>(tryEnd)].target;
-        firstHandler = tryEnd + 1;
-    }
-    if (handlerStarts.front() != firstHandler)
-        return Fail("an exception handler that is not right after its try block");
-    int catchEnd = tryExit;
-    if (catchEnd < 0) {
-        for (std::size_t k = 1; k <= handlerStarts.size() && catchEnd < 0; ++k) {
-            const int hEnd = k < handlerStarts.size() ? handlerStarts[k] : end;
-            const SInsn& g = m_insns[static_cast<std::size_t>(hEnd) - 1];
-            if (IsGoto(g.in.opcode) && g.target >= hEnd && g.target <= end)
-                catchEnd = g.target;
-        }
-        if (catchEnd < 0)
-            catchEnd = end;
-    }
-    if (catchEnd > end || catchEnd <= handlerStarts.back()) {
-        if (std::find(follows.begin(), follows.end(), catchEnd) == follows.end())
-            return Fail("a try statement whose end cannot be found");
-        catchEnd = end;
-    }
-    if (!IsInside(index, tryEnd))
-        return Fail("a jump into the middle of a try block");
-    for (SHandler* h : group)
-        h->consumed = true;
-    std::vector<int> exitFollows = {catchEnd};
-    if (catchEnd == end)
-        exitFollows.insert(exitFollows.end(), follows.begin(), follows.end());
-    SStatement statement;
-    statement.kind = EStatement::tryCatch;
-    Stack inner;
-    if (!Region(index, tryEnd, exitFollows, inner, statement.body, false))
-        return false;
-    if (!inner.empty())
-        return Fail("a value left on the stack in a try block");
-    for (std::size_t k = 0; k < handlerStarts.size(); ++k) {
-        const int h = handlerStarts[k];
-        const int hEnd = k + 1 < handlerStarts.size() ? handlerStarts[k + 1] : catchEnd;
-        if (!IsInside(h, hEnd))
-            return Fail("a jump into the middle of an exception handler");
-        SCatch c;
-        for (SHandler* g : group)
-            if (g->handler == h)
-                c.types.push_back(g->type);
-        const SInsn& first = m_insns[static_cast<std::size_t>(h)];
-        const std::uint8_t op = first.in.opcode;
-        SVariable parameter;
-        parameter.catchParameter = true;
-        parameter.typeFromTable = true;
-        parameter.type = ClassDescriptor(c.types.front());
-        parameter.name = "ex";
-        c.variable = AddVariable(parameter);
-        int bodyStart = h + 1;
-        if (op == 58 || (op >= 75 && op <= 78)) {
-            const int slot = static_cast<int>(op == 58 ? first.in.operand : op - 75);
-            const int id = Variable(slot, 'A', h, true);
-            SVariable& variable = m_variables[static_cast<std::size_t>(id)];
-            if (!variable.typeFromTable) {
-                if (c.types.size() > 1)
-                    return Fail("a multi-catch without its variable's type");
-                m_storeTypes[static_cast<std::size_t>(id)].push_back(parameter.type);
-                if (variable.type.empty())
-                    variable.type = parameter.type;
-            } else if (c.types.size() > 1) {
-                m_variables[static_cast<std::size_t>(c.variable)].type = variable.type;
-            }
-            auto local = MakeExpression(EExpression::local, variable.type);
-            local->variable = id;
-            auto caught = MakeExpression(EExpression::local, m_variables[static_cast<std::size_t>(c.variable)].type);
-            caught->variable = c.variable;
-            SStatement assign;
-            assign.expr = MakeExpression(EExpression::assign, variable.type, {local, caught});
-            c.body.push_back(std::move(assign));
-        } else if (op != 87) {
-            bodyStart = h;
-            return Fail("an exception handler that does not store its exception");
-        }
-        Stack handlerStack;
-        if (!Region(bodyStart, hEnd, exitFollows, handlerStack, c.body, false))
-            return false;
-        if (!handlerStack.empty())
-            return Fail("a value left on the stack in an exception handler");
-        statement.catches.push_back(std::move(c));
-    }
-    out.push_back(std::move(statement));
-    next = catchEnd;
-    return true;
-}
-
 bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follows, Stack& stack,
                                std::vector<SStatement>& out, bool expressionOnly)
 {
@@ -2159,6 +2033,9 @@ bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follo
             if (!Jump(i, insn.target, end, follows, out))
                 return false;
             ended = insn.target != i + 1;
+        } else if (op == 194 && !expressionOnly) {
+            if (!Synchronized(i, end, follows, stack, out, next))
+                return false;
         } else if (op == 170 || op == 171) {
             if (expressionOnly)
                 return Fail("a switch inside an expression");

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct SClassContext;
@@ -67,6 +69,20 @@ private:
         int handler = 0;
         std::string type;  // slashed; empty for any
         bool consumed = false;
+        int region = -1;  // the try-with-resources or try/finally whose ranges this entry joins
+    };
+    // A try statement whose exits each run a copy of the same code: a finally block, the release
+    // of a synchronized block's monitor, the close of a try-with-resources' resource. The copies
+    // are erased; what is left reads as the source did.
+    enum class ERegion : std::uint8_t { tryFinally, monitor, resource };
+    struct SRegion {
+        ERegion kind = ERegion::tryFinally;
+        int start = 0;    // the first instruction protected
+        int handler = 0;  // the catch-any (or Throwable) handler, after the protected code
+        int finallyEnd = 0;  // a finally block: its handler's copy is [handler + 1, finallyEnd)
+        int exit = 0;     // the instruction after the handler
+        int slot = -1;    // the monitor's or the resource's local
+        std::string type;  // the class a resource's close is called on
     };
     struct SBreakable {
         bool isLoop = false;
@@ -119,6 +135,39 @@ private:
                 int& next);
     bool Try(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
              int& next);
+    bool TryBounds(int index, int end, const std::vector<int>& follows, std::vector<SHandler*>& group,
+                   std::vector<int>& handlerStarts, int& tryEnd, int& catchEnd);
+    bool Catch(int handler, int handlerEnd, const std::vector<SHandler*>& group, const std::vector<int>& follows,
+               SCatch& out);
+    void StoreCaught(int handler, int slot, SCatch& out);
+    bool TryRegion(int index, SHandler& entry, int end, const std::vector<int>& follows, std::vector<SStatement>& out,
+                   int& next);
+    bool Synchronized(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
+                      int& next);
+    // Finds the finally blocks, monitors and resources before any structuring, erases their copies.
+    bool FindRegions();
+    bool FinallyRegion(int handler, std::vector<SHandler>& entries);
+    bool MonitorRegion(int handler, std::vector<SHandler>& entries);
+    bool ResourceRegion(int handler, std::vector<SHandler>& entries, bool& matched);
+    bool Gaps(std::vector<SHandler>& entries, int handler, std::vector<std::pair<int, int>>& gaps);
+    static void TrimOwnCover(std::vector<SHandler>& entries, int handler, int length);
+    struct SCopy {
+        int start = 0;
+        int end = 0;
+        int jumpsTo = -1;  // where a copy that ends in a jump of its own goes on
+    };
+    bool Copies(int gapStart, int gapEnd, std::vector<SCopy>& copies,
+                const std::function<bool(int, int&, int&)>& matches) const;
+    bool IsHandlerStore(int index) const;
+    void EraseCopies(const std::vector<SCopy>& copies);
+    bool SameCode(int copy, int from, int to, int caughtSlot, int& copyEnd, int& jumpsTo) const;
+    bool SameEntries(int copy, int copyEnd, int from) const;
+    bool IsCall(int index, std::string_view name, std::string_view descriptor) const;
+    void Erase(int begin, int end);
+    void EraseReturnTemporaries();
+    bool CheckRegionExits(const std::vector<SHandler>& entries, const SRegion& region);
+    void JoinRanges();
+    void IndexSources();
     bool Jump(int index, int target, int end, const std::vector<int>& follows, std::vector<SStatement>& out);
     bool JumpStatement(int target, SStatement& out);
     bool Reduce(std::vector<SNode>& nodes, int count, SNode& merged) const;
@@ -164,6 +213,9 @@ private:
     std::vector<std::vector<int>> m_sources;
     CLocalWebs m_webs;
     std::vector<SHandler> m_handlers;
+    std::vector<SRegion> m_regions;
+    std::vector<std::vector<SHandler>> m_regionRanges;  // each region's entries as the table had them
+    std::vector<bool> m_erased;  // instructions of copies taken out
     std::vector<SBreakable> m_breakables;
     std::map<int, std::string> m_captured;  // locals anonymous classes capture, and the field each is kept in
     int m_depth = 0;

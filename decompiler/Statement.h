@@ -32,7 +32,8 @@ enum class EStatement : std::uint8_t {
     breakLoop,    // label may be empty
     continueLoop,
     switchInt,    // expr; cases
-    tryCatch,     // body; catches
+    tryCatch,     // resources (declarations); body; catches; finallyBody when hasFinally
+    synchronizedBlock,  // expr: the monitor; body
     constructorCall,  // expr an invokeSpecial of <init> on this: super(...) or this(...)
     assertion,        // assert expr : update[0] (the message, when there is one, passed as type label)
 };
@@ -48,6 +49,9 @@ struct SStatement {
     std::string label;
     std::vector<SSwitchCase> cases;
     std::vector<SCatch> catches;
+    std::vector<SStatement> resources;
+    std::vector<SStatement> finallyBody;
+    bool hasFinally = false;
 };
 
 // True when pred holds for an expression anywhere in the statements.

@@ -44,7 +44,7 @@ std::map<std::string, std::string> ByProgram(const std::string& text)
 // and when one of these no longer does, so that the list says what is left.
 const std::map<std::string, std::set<std::string>> kFallingBack = {
     {"plain",
-     {"Exceptions.many(java.lang.Object, int)", "Flow.test(int, int, boolean)", "Switches.ofEnum(Switches.Color)"}},
+     {"Flow.test(int, int, boolean)", "Switches.ofEnum(Switches.Color)"}},
     {"debug", {"Flow.test(int, int, boolean)", "Switches.ofEnum(Switches.Color)"}},
 };
 
