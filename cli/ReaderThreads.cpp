@@ -17,3 +17,8 @@ unsigned CReaderThreads::ForRun()
 {
     return std::min(Available() - 1, 8u);
 }
+
+std::size_t CReaderThreads::HeldAhead(unsigned readers, std::size_t limit)
+{
+    return std::min(limit, std::max(1u, readers) * kAheadBytesPerReader);
+}

@@ -62,7 +62,8 @@ public:
     // the next paths are opened ahead, and each source's entries read from when it is opened.
     void Run(const std::vector<std::string>& paths)
     {
-        CReaderPool pool(CDiagnostics::Enabled() ? 0 : CReaderThreads::ForRun(), m_options.heldLimit);
+        const unsigned readers = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForRun();
+        CReaderPool pool(readers, CReaderThreads::HeldAhead(readers, m_options.heldLimit));
         m_pPool = &pool;
         auto emit = [&](std::size_t i, SOpened& opened) {
             Emit(paths[i], opened);
@@ -88,7 +89,8 @@ public:
     // One path, in turn; what it named (kindNone when it could not be read).
     CClassSource::Kind RunOne(const std::string& path)
     {
-        CReaderPool pool(CDiagnostics::Enabled() ? 0 : CReaderThreads::ForRun(), m_options.heldLimit);
+        const unsigned readers = CDiagnostics::Enabled() ? 0 : CReaderThreads::ForRun();
+        CReaderPool pool(readers, CReaderThreads::HeldAhead(readers, m_options.heldLimit));
         m_pPool = &pool;
         SOpened opened = Open(path, false, 0);
         Emit(path, opened);
