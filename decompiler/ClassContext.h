@@ -24,6 +24,7 @@ struct SLocalClass {
     std::string superCall;            // the descriptor of the super constructor it calls
     int superOuter = -1;              // the parameter passed as an inner superclass's outer instance
     std::string type;                 // the descriptor the new object is taken as (its super class or interface)
+    bool local = false;               // a local class: declared in its method, created by its own name
 };
 
 // What the code of one class's methods needs to know of the class itself.

@@ -316,6 +316,8 @@ struct CClassDecompiler::SWriting {
     bool isRecord = false;
     bool isInner = false;
     bool anonymous = false;  // written inline where its creation is
+    bool local = false;      // a local class, declared at the top of its method
+    std::map<std::string, std::size_t> capturedTail;  // a local class's constructors: how many captured parameters end them
     bool assertions = false;  // javac's $assertionsDisabled is there: its asserts are written as such
     int indent = 0;
     int depth = 0;
@@ -365,7 +367,8 @@ struct CClassDecompiler::SLocalWriting {
     SLocalClass shape;
     std::size_t constructor = 0;  // the member
     SMethodBody initializer;      // what the constructor does after its super call
-    std::string site;             // the one place that makes it
+    std::string site;             // the one place that makes it; a local class's method
+    std::map<std::string, SLocalClass, std::less<>> constructors;  // a local class's, by descriptor
 };
 
 // One method as it is declared: its name, its types and the parameters the source does not declare.
@@ -379,6 +382,7 @@ struct CClassDecompiler::SMethodShape {
     bool isInitializer = false;
     // Parameters the source does not declare: an enum's name and ordinal, an inner class's outer instance.
     std::size_t hidden = 0;
+    std::size_t hiddenTail = 0;  // a local class's captured locals
     std::vector<std::string_view> parameterNames;
     std::vector<std::string> declared;  // source types of the declared parameters
     std::string genericTypeParameters;
@@ -441,10 +445,16 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
     if (w.nested && depth == 0)
         out += "// An inner class of " + w.names.ClassName(w.names.OuterOf(w.thisName)) + ", written on its own.\n";
     LearnMembers(w);
+    WriteClass(out, w, unit);
+}
+
+// The declaration, the members and the member classes of a class prepared.
+void CClassDecompiler::WriteClass(std::string& out, SWriting& w, SSourceUnit& unit)
+{
     AppendDeclaration(out, w);
     CollectFields(w);
-    for (std::size_t m = 0; m < javaClass.m_members.size(); ++m)
-        if (javaClass.m_members[m].m_kind == kindMethod)
+    for (std::size_t m = 0; m < w.javaClass.m_members.size(); ++m)
+        if (w.javaClass.m_members[m].m_kind == kindMethod)
             AppendMethod(w, m, unit);
 
     if (w.isEnum) {
@@ -495,6 +505,11 @@ void CClassDecompiler::Prepare(SWriting& w)
         if (inner.inner == std::string_view(w.thisName) && !inner.outer.empty() && !inner.name.empty()) {
             w.flags = inner.flags;
             w.nested = true;
+            w.simpleName = CSourceNames::Text(inner.name);
+        }
+    for (const SInnerClass& inner : w.attributes.innerClasses)
+        if (inner.inner == std::string_view(w.thisName) && inner.outer.empty() && !inner.name.empty() && w.local) {
+            w.flags = inner.flags;
             w.simpleName = CSourceNames::Text(inner.name);
         }
     if (w.simpleName.empty()) {
@@ -558,7 +573,8 @@ void CClassDecompiler::LearnMembers(SWriting& w) const
                 generic != names.TypeName(member.m_descriptor))
                 field.genericType = generic;
             w.context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)] = field;
-            if ((w.isInner || w.anonymous) && (member.m_access & accSynthetic) && member.m_name.substr(0, 5) == "this$") {
+            if ((w.isInner || w.anonymous || w.local) && (member.m_access & accSynthetic) &&
+                member.m_name.substr(0, 5) == "this$") {
                 w.context.outerField = std::string(member.m_name);
                 const std::string_view d = member.m_descriptor;
                 if (d.size() > 2 && d[0] == 'L')
@@ -718,12 +734,17 @@ bool CClassDecompiler::ReadShape(const SWriting& w, std::size_t m, SMethodShape&
     if (shape.isConstructor && w.isEnum && parameters.size() >= 2 && parameters[0] == "Ljava/lang/String;" &&
         parameters[1] == "I")
         shape.hidden = 2;
-    if (shape.isConstructor && w.isInner && !parameters.empty() && parameters[0][0] == 'L')
+    if (shape.isConstructor && (w.isInner || (w.local && !w.context.outerField.empty())) && !parameters.empty() &&
+        parameters[0][0] == 'L')
         shape.hidden = 1;
+    // A local class's constructors take the locals it captures last.
+    const auto tail = w.capturedTail.find(std::string(member.m_descriptor));
+    if (shape.isConstructor && tail != w.capturedTail.end() && tail->second + shape.hidden <= parameters.size())
+        shape.hiddenTail = tail->second;
 
     for (const SParameter& p : memberAttributes.parameters)
         shape.parameterNames.push_back(p.name);
-    for (std::size_t p = shape.hidden; p < parameters.size(); ++p)
+    for (std::size_t p = shape.hidden; p + shape.hiddenTail < parameters.size(); ++p)
         shape.declared.push_back(names.TypeName(parameters[p]));
     const SMethodSignature signature = ReadMethodSignature(memberAttributes.signature, names);
     if (signature.ok && signature.parameters.size() == shape.declared.size()) {
@@ -742,7 +763,7 @@ bool CClassDecompiler::ReadShape(const SWriting& w, std::size_t m, SMethodShape&
     return true;
 }
 
-void CClassDecompiler::AppendMethod(SWriting& w, std::size_t m, SSourceUnit& unit) const
+void CClassDecompiler::AppendMethod(SWriting& w, std::size_t m, SSourceUnit& unit)
 {
     SMethodShape shape;
     if (!ReadShape(w, m, shape))
@@ -787,7 +808,7 @@ void CClassDecompiler::AppendMethod(SWriting& w, std::size_t m, SSourceUnit& uni
 }
 
 bool CClassDecompiler::DecompileBody(SWriting& w, const SMethodShape& shape, const CCodeAttribute& code,
-                                     SMethodBody& decompiled, std::string& body, std::string& reason) const
+                                     SMethodBody& decompiled, std::string& body, std::string& reason)
 {
     const CJavaMember& member = w.javaClass.m_members[shape.member];
     const SClassContext& context = w.context;
@@ -820,13 +841,17 @@ bool CClassDecompiler::DecompileBody(SWriting& w, const SMethodShape& shape, con
         statements.erase(statements.begin());
     // After the super call, an inner class's constructor may read its outer instance from the
     // parameter rather than the field: both are Outer.this.
-    if (shape.hidden == 1 && w.isInner && !w.context.outerClass.empty() && !statements.empty() &&
+    if (shape.hidden == 1 && (w.isInner || w.local) && !w.context.outerClass.empty() && !statements.empty() &&
         statements.front().kind == EStatement::constructorCall) {
         auto outer = MakeExpression(EExpression::outerThis, ClassDescriptor(w.context.outerClass));
         outer->owner = w.context.outerClass;
         std::vector<SStatement> rest(std::make_move_iterator(statements.begin() + 1),
                                      std::make_move_iterator(statements.end()));
         ReplaceLocal(rest, 0, outer);
+        // So may the super call's arguments, unless the super class is inner and it is its outer instance.
+        SStatement& call = statements.front();
+        for (std::size_t a = w.names.IsInnerInstanceClass(call.expr->owner) ? 1 : 0; a < call.expr->args.size(); ++a)
+            ReplaceLocal(call.expr->args[a], 0, outer);
         statements.resize(1);
         statements.insert(statements.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
     }
@@ -859,7 +884,11 @@ bool CClassDecompiler::DecompileBody(SWriting& w, const SMethodShape& shape, con
         reason = "the enum's constants are not created the way javac creates them";
         return false;
     }
+    std::string locals;
+    if (!LocalDeclarations(w, shape, decompiled, locals, reason))
+        return false;
     CJavaPrinter printer(context, decompiled, shape.returnType, castReturn, shape.isInitializer);
+    printer.SetPrelude(std::move(locals));
     printer.AppendBody(body, w.indent + 8);
     return true;
 }
@@ -897,7 +926,8 @@ bool CClassDecompiler::TakeEnumConstants(SWriting& w, SMethodBody& decompiled) c
             const std::string field = CSourceNames::Text(e->args[0]->name);
             const ExpressionPtr& value = e->args[1];
             // A constant with a body is an anonymous subclass of the enum.
-            const SLocalClass* body = value->kind == EExpression::newObject && w.names.IsUnnameable(value->owner)
+            const SLocalClass* body = value->kind == EExpression::newObject && w.names.IsUnnameable(value->owner) &&
+                                              !w.names.IsLocal(value->owner)
                                           ? w.context.localClass(value->owner, value->descriptor, value->name)
                                           : nullptr;
             if (std::find(w.constants.begin(), w.constants.end(), field) != w.constants.end() &&
@@ -1105,6 +1135,15 @@ bool LoadedSlot(const SInstruction& insn, int& slot)
 const SLocalClass* CClassDecompiler::LocalClass(const SWriting& parent, std::string_view name,
                                                 std::string_view constructor, const std::string& at)
 {
+    if (parent.names.IsLocal(name)) {
+        // Made in the method that declares it, or in its own code.
+        const SLocalWriting* local = LocalDeclaration(parent, name);
+        const auto it = local ? local->constructors.find(constructor) : decltype(local->constructors)::const_iterator();
+        if (!local || it == local->constructors.end() ||
+            (parent.thisName != name && parent.thisName + "." + at.substr(0, at.find('@')) != local->site))
+            return nullptr;
+        return &it->second;
+    }
     const std::string site = parent.thisName + "." + at;
     const auto found = m_locals.find(name);
     if (found != m_locals.end()) {
@@ -1200,10 +1239,27 @@ bool CClassDecompiler::ReadAnonymousConstructor(SWriting& w, std::string_view co
     std::vector<int> superArguments;
     for (++i; i < insns.size() && LoadedSlot(insns[i], slot); ++i)
         superArguments.push_back(parameterAt(slot));
+    // javac before nestmates reached a private super constructor through one taking a null of a class
+    // of its own besides: the private one is what the source calls.
+    const bool tagged = i < insns.size() && insns[i].opcode == 1;
+    if (tagged)
+        ++i;
+    std::vector<std::string> superParameters;
     if (i >= insns.size() || insns[i].opcode != 183 || !w.parts.pool.Member(insns[i].operand, ref) ||
-        ref.name != "<init>" || ref.owner != w.superName)
+        ref.name != "<init>" || ref.owner != w.superName || !ReadMethodDescriptor(ref.descriptor, superParameters, returnType))
         return false;
-    shape.superCall = std::string(ref.descriptor);
+    if (tagged) {
+        const std::string& tag = superParameters.empty() ? std::string() : superParameters.back();
+        if (tag.size() < 3 || tag[0] != 'L' || !w.names.IsUnnameable(std::string_view(tag).substr(1, tag.size() - 2)))
+            return false;
+        superParameters.pop_back();
+        shape.superCall = "(";
+        for (const std::string& p : superParameters)
+            shape.superCall += p;
+        shape.superCall += ")V";
+    } else {
+        shape.superCall = std::string(ref.descriptor);
+    }
     std::size_t first = 0;
     if (!superArguments.empty() && w.names.IsInnerInstanceClass(w.superName)) {
         shape.superOuter = superArguments[0];
@@ -1280,7 +1336,7 @@ std::string CClassDecompiler::WriteLocalClass(const SWriting& parent, const SExp
                                               const std::vector<std::string>& captured, int indent)
 {
     const auto found = m_locals.find(creation.owner);
-    if (found == m_locals.end() || !found->second)
+    if (found == m_locals.end() || !found->second || found->second->writing->local)
         return " {\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
     SLocalWriting& local = *found->second;
     SWriting& w = *local.writing;
@@ -1317,4 +1373,188 @@ std::string CClassDecompiler::WriteLocalClass(const SWriting& parent, const SExp
     if (out.starts_with("\n"))
         out.erase(0, 1);
     return " {\n" + out + w.pad + "}";
+}
+
+const CClassDecompiler::SLocalWriting* CClassDecompiler::LocalDeclaration(const SWriting& parent, std::string_view name)
+{
+    const auto found = m_locals.find(name);
+    if (found != m_locals.end())
+        return found->second.get();
+    std::unique_ptr<SLocalWriting>& slot = m_locals[std::string(name)];
+    const CJavaClass* javaClass = m_lookup && parent.depth < kMaxNesting ? m_lookup(name) : nullptr;
+    if (!javaClass || m_placed.count(StoredName(*javaClass)))
+        return nullptr;
+    auto local = std::make_unique<SLocalWriting>();
+    local->writing = std::make_unique<SWriting>(*javaClass, parent.indent, parent.depth + 1);
+    SWriting& w = *local->writing;
+    w.local = true;
+    Prepare(w);
+    const auto& enclosing = w.attributes.enclosingMethod;
+    if (w.thisName != name || !w.names.IsLocal(name) || !enclosing || enclosing->methodName.empty())
+        return nullptr;
+    local->site = std::string(enclosing->className) + "." + std::string(enclosing->methodName) +
+                  std::string(enclosing->methodDescriptor);
+    w.context.captured = parent.context.captured;
+    LearnMembers(w);
+    if (!ReadLocalConstructors(w, *local))
+        return nullptr;
+    slot = std::move(local);
+    return slot.get();
+}
+
+// Each constructor of a local class stores its outer instance and every captured local (its last
+// parameters) in their fields before anything else; its other parameters are the source's.
+bool CClassDecompiler::ReadLocalConstructors(SWriting& w, SLocalWriting& local) const
+{
+    std::size_t capturedFields = 0;
+    for (const CJavaMember& member : w.javaClass.m_members)
+        if (member.m_kind == kindField && member.m_name.rfind("val$", 0) == 0 && (member.m_access & accSynthetic))
+            ++capturedFields;
+    std::map<std::string, std::string>& captured = w.context.captured[w.thisName];
+    for (std::size_t m = 0; m < w.javaClass.m_members.size(); ++m) {
+        const CJavaMember& member = w.javaClass.m_members[m];
+        const SAttribute* codeAttribute = w.parts.index.FindMemberAttribute(m, "Code");
+        SLocalClass shape;
+        std::vector<std::string> parameters;
+        std::string returnType;
+        if (member.m_kind != kindMethod || member.m_name != "<init>" ||
+            !ReadMethodDescriptor(member.m_descriptor, parameters, returnType))
+            continue;
+        if (!codeAttribute)
+            return false;
+        CCodeAttribute code;
+        code.Decode(std::span(w.javaClass.m_image).subspan(codeAttribute->offset, codeAttribute->length),
+                    codeAttribute->offset, w.parts.index.Pool());
+        std::vector<int> slots;
+        for (int slot = 1; const std::string& p : parameters) {
+            slots.push_back(slot);
+            slot += Words(p);
+        }
+        shape.roles.assign(parameters.size(), SLocalClass::ERole::superArgument);
+        std::vector<std::string> fieldOf(parameters.size());
+        CInstructionReader reader(code.m_code);
+        SInstruction a;
+        SInstruction load;
+        SInstruction put;
+        std::size_t puts = 0;
+        bool outer = false;
+        int slot = 0;
+        SMemberRef ref;
+        while (reader.Next(a) && a.opcode == 42 && reader.Next(load) && LoadedSlot(load, slot) && reader.Next(put) &&
+               put.opcode == 181 && w.parts.pool.Member(put.operand, ref) && ref.owner == w.thisName) {
+            const auto at = std::find(slots.begin(), slots.end(), slot);
+            const std::size_t p = static_cast<std::size_t>(at - slots.begin());
+            if (at == slots.end())
+                return false;
+            if (ref.name == w.context.outerField && p == 0) {
+                shape.roles[0] = SLocalClass::ERole::outer;
+                outer = true;
+            } else if (ref.name.rfind("val$", 0) == 0 && p + capturedFields >= parameters.size()) {
+                shape.roles[p] = SLocalClass::ERole::captured;
+                fieldOf[p] = std::string(ref.name);
+                ++puts;
+            } else {
+                return false;
+            }
+        }
+        if (puts != capturedFields || outer != !w.context.outerField.empty())
+            return false;
+        shape.superCall = "(";
+        for (std::size_t p = 0; p < parameters.size(); ++p) {
+            if (shape.roles[p] == SLocalClass::ERole::captured) {
+                shape.fields.push_back(fieldOf[p]);
+                captured[fieldOf[p]] = fieldOf[p].substr(4);
+            } else if (shape.roles[p] == SLocalClass::ERole::superArgument) {
+                shape.superCall += parameters[p];
+            }
+        }
+        shape.superCall += ")V";
+        shape.constructor = std::string(member.m_descriptor);
+        shape.local = true;
+        shape.superName = w.thisName;
+        shape.type = ClassDescriptor(w.thisName);
+        w.capturedTail[shape.constructor] = puts;
+        local.constructors[shape.constructor] = std::move(shape);
+    }
+    return true;
+}
+
+// The local classes the method declares, written before its statements, their captured locals
+// named as the creations name them.
+bool CClassDecompiler::LocalDeclarations(SWriting& w, const SMethodShape& shape, const SMethodBody& body,
+                                         std::string& out, std::string& reason)
+{
+    const CJavaMember& member = w.javaClass.m_members[shape.member];
+    const std::string method = w.thisName + "." + shape.name + std::string(member.m_descriptor);
+    std::vector<std::pair<std::string, const CJavaClass*>> declared;
+    for (const SInnerClass& inner : w.attributes.innerClasses) {
+        if (!inner.outer.empty() || inner.name.empty() || !w.names.IsLocal(inner.inner))
+            continue;
+        const CJavaClass* javaClass = m_lookup ? m_lookup(inner.inner) : nullptr;
+        if (!javaClass)
+            continue;
+        const auto enclosing = CClassAttributes(*javaClass).Class().enclosingMethod;
+        if (enclosing && std::string(enclosing->className) + "." + std::string(enclosing->methodName) +
+                                 std::string(enclosing->methodDescriptor) == method)
+            declared.emplace_back(std::string(inner.inner), javaClass);
+    }
+    // A local class is in scope from its declaration on: each comes after those its class file names.
+    auto names = [](const CJavaClass& javaClass, const std::string& other) {
+        return std::search(javaClass.m_image.begin(), javaClass.m_image.end(), other.begin(), other.end()) !=
+               javaClass.m_image.end();
+    };
+    for (std::size_t placed = 0; placed < declared.size(); ++placed) {
+        std::size_t next = placed;
+        while (next < declared.size() &&
+               std::any_of(declared.begin() + static_cast<std::ptrdiff_t>(placed), declared.end(), [&](const auto& d) {
+                   return d.first != declared[next].first && names(*declared[next].second, d.first);
+               }))
+            ++next;
+        if (next < declared.size())
+            std::swap(declared[placed], declared[next]);
+    }
+    for (const auto& [name, javaClass] : declared) {
+        const SLocalWriting* local = LocalDeclaration(w, name);
+        if (!local || m_placed.count(name)) {
+            reason = "a local class that cannot be written";
+            return false;
+        }
+        SWriting& lw = *local->writing;
+        std::map<std::string, std::string> names;
+        bool clash = false;
+        AnyExpression(body.statements, [&](const SExpression& e) {
+            const auto it = e.kind == EExpression::newObject && e.owner == lw.thisName ? local->constructors.find(e.descriptor)
+                                                                                      : local->constructors.end();
+            if (it == local->constructors.end())
+                return false;
+            for (std::size_t i = 0, f = 0; i < e.args.size() && i < it->second.roles.size(); ++i) {
+                if (it->second.roles[i] != SLocalClass::ERole::captured || e.args[i]->kind != EExpression::local)
+                    continue;
+                const std::string& name = body.variables[static_cast<std::size_t>(e.args[i]->variable)].name;
+                const std::string& field = it->second.fields[f++];
+                clash = clash || (names.count(field) && names[field] != name);
+                names[field] = name;
+            }
+            return false;
+        });
+        if (clash) {
+            reason = "a local class captures different locals";
+            return false;
+        }
+        std::map<std::string, std::string> fields = lw.context.captured[lw.thisName];
+        lw.context.captured = w.context.captured;
+        std::map<std::string, std::string>& own = lw.context.captured[lw.thisName];
+        own = std::move(fields);
+        for (auto& [field, name] : own) {
+            if (names.count(field))
+                name = names[field];
+            lw.reserved.insert(name);
+        }
+        lw.Indent(w.indent + 8);
+        lw.fieldLines.clear();
+        lw.methodsText.clear();
+        m_placed.insert(lw.thisName);
+        WriteClass(out, lw, *m_unit);
+    }
+    return true;
 }

@@ -43,10 +43,11 @@ private:
     void LearnMembers(SWriting& w) const;
     void AppendDeclaration(std::string& out, const SWriting& w) const;
     void CollectFields(SWriting& w) const;
-    void AppendMethod(SWriting& w, std::size_t member, SSourceUnit& unit) const;
+    void AppendMethod(SWriting& w, std::size_t member, SSourceUnit& unit);
+    void WriteClass(std::string& out, SWriting& w, SSourceUnit& unit);
     bool ReadShape(const SWriting& w, std::size_t member, SMethodShape& shape) const;
     bool DecompileBody(SWriting& w, const SMethodShape& shape, const CCodeAttribute& code, SMethodBody& decompiled,
-                       std::string& body, std::string& reason) const;
+                       std::string& body, std::string& reason);
     bool TakeEnumConstants(SWriting& w, SMethodBody& decompiled) const;
     std::string FallbackBody(const SWriting& w, const SMethodShape& shape, const CCodeAttribute& code,
                              const std::string& reason, SSourceUnit& unit) const;
@@ -62,6 +63,11 @@ private:
                                   const std::string& site);
     bool ReadAnonymousConstructor(SWriting& w, std::string_view constructor, SLocalWriting& local) const;
     bool DecompileInitializer(SWriting& w, SLocalWriting& local) const;
+    // Local classes, declared at the top of the method that declares them.
+    const SLocalWriting* LocalDeclaration(const SWriting& parent, std::string_view name);
+    bool ReadLocalConstructors(SWriting& w, SLocalWriting& local) const;
+    bool LocalDeclarations(SWriting& w, const SMethodShape& shape, const SMethodBody& body, std::string& out,
+                           std::string& reason);
     std::string WriteLocalClass(const SWriting& parent, const SExpression& creation,
                                 const std::vector<std::string>& captured, int indent);
 

@@ -216,7 +216,7 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
         return Qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name);
     case EExpression::staticField:
         // An anonymous class's own static members (or those it inherits) are read by their simple names.
-        if (names.IsUnnameable(e->owner))
+        if (names.IsUnnameable(e->owner) && !names.IsLocal(e->owner))
             return CSourceNames::Text(e->name);
         return names.ClassName(e->owner) + "." + CSourceNames::Text(e->name);
     case EExpression::arrayElement:
@@ -232,7 +232,8 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
         return qualifier + "." + CSourceNames::Text(e->name) + Arguments(e->args, 1, e->descriptor);
     }
     case EExpression::invokeStatic:
-        return (names.IsUnnameable(e->owner) ? std::string() : names.ClassName(e->owner) + ".") +
+        return (names.IsUnnameable(e->owner) && !names.IsLocal(e->owner) ? std::string()
+                                                                          : names.ClassName(e->owner) + ".") +
                CSourceNames::Text(e->name) + Arguments(e->args, 0, e->descriptor);
     case EExpression::newObject:
         return NewObject(e);
@@ -324,6 +325,9 @@ std::string CJavaPrinter::NewLocalClass(const ExpressionPtr& e, const SLocalClas
             ++next;
         }
     }
+    // A local class is declared at the top of its method; here it is only created.
+    if (local.local)
+        return qualifier + "new " + m_context.names->ClassName(e->owner) + arguments + ")";
     std::string type = local.superText;
     std::string simple;
     if (!qualifier.empty() && !m_context.names->SimpleName(local.superName, simple))
@@ -699,6 +703,7 @@ void CJavaPrinter::AppendBody(std::string& out, int indent)
         Statement(out, statements.front(), indent);
         first = 1;
     }
+    out += m_prelude;
     std::set<int> inPlace;
     std::vector<const std::vector<SStatement>*> pending = {&statements};
     while (!pending.empty()) {

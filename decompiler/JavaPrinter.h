@@ -21,6 +21,8 @@ public:
 
     // The statements between the braces, each line indented by indent blanks.
     void AppendBody(std::string& out, int indent);
+    // Text written first in the body (after a constructor's call of another): its local classes.
+    void SetPrelude(std::string text) { m_prelude = std::move(text); }
 
     // The arguments of a call from first on, each as its parameter's type reads it: "(a, (byte) 1)".
     std::string Arguments(const std::vector<ExpressionPtr>& args, std::size_t first, const std::string& descriptor,
@@ -69,5 +71,6 @@ private:
     std::string m_returnType;
     std::string m_genericReturn;
     bool m_staticInitializer;
-    int m_indent = 0;  // of the statement being written, for the bodies of anonymous classes inside it
+    int m_indent = 0;
+    std::string m_prelude;  // of the statement being written, for the bodies of anonymous classes inside it
 };

@@ -203,7 +203,7 @@ bool CMethodDecompiler::Nameable(const std::vector<SStatement>& statements)
 {
     const CSourceNames& names = *m_context.names;
     if (AnyExpression(statements, [&](const SExpression& e) {
-            return e.kind == EExpression::outerThis && names.IsUnnameable(e.owner);
+            return e.kind == EExpression::outerThis && names.IsUnnameable(e.owner) && !names.IsLocal(e.owner);
         }))
         return Fail("an anonymous class's outer instance is used as a value");
     return true;
@@ -712,7 +712,8 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
     std::string returnType;
     if (!ReadMethodDescriptor(ref.descriptor, parameters, returnType))
         return Fail("a call's descriptor is malformed");
-    if (m_context.names->IsUnnameable(ref.owner) && ref.owner != m_context.thisName && ref.name != "<init>")
+    if (m_context.names->IsUnnameable(ref.owner) && !m_context.names->IsLocal(ref.owner) &&
+        ref.owner != m_context.thisName && ref.name != "<init>")
         return Fail("a call into an anonymous or local class");
     std::vector<ExpressionPtr> args(parameters.size());
     for (std::size_t i = parameters.size(); i-- > 0;) {
@@ -771,8 +772,9 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
             return Fail("a constructor called on an object that is not new");
         if (ref.owner != m_context.thisName && ref.owner != m_context.superName)
             return Fail("a constructor of another class called on this");
-        if (m_context.names->IsUnnameable(ref.owner) && ref.owner != m_context.thisName)
-            return Fail("a constructor of an anonymous or local class called on this");
+        if (m_context.names->IsUnnameable(ref.owner) && !m_context.names->IsLocal(ref.owner) &&
+            ref.owner != m_context.thisName)
+            return Fail("a constructor of an anonymous class called on this");
         if (expressionOnly || !out.empty() || !stack.empty())
             return Fail("code before the call of the super constructor");
         call = MakeExpression(EExpression::invokeSpecial, "V", args);
@@ -829,7 +831,11 @@ bool CMethodDecompiler::LocalClassCreated(const SExpression& creation, SExpressi
             return Fail("an anonymous class made for another outer instance than this");
         if (local->roles[i] != SLocalClass::ERole::captured)
             continue;
-        // What it captures is a local, or a local that the class around this one captured.
+        // What it captures is a local, or a local that the class around this one captured. A local
+        // class is declared at the top of the method: it may capture parameters only.
+        if (arg->kind == EExpression::local && local->local &&
+            !m_variables[static_cast<std::size_t>(arg->variable)].parameter)
+            return Fail("a local class captures a local that is no parameter");
         if (arg->kind == EExpression::local)
             m_captured[arg->variable] = local->fields[field];
         else if (arg->kind != EExpression::captured)
@@ -1350,7 +1356,7 @@ bool CMethodDecompiler::AccessField(int index, bool isStatic, bool isPut, Stack&
             return Push(stack, captured);
         }
     }
-    const bool unnameable = m_context.names->IsUnnameable(ref.owner);
+    const bool unnameable = m_context.names->IsUnnameable(ref.owner) && !m_context.names->IsLocal(ref.owner);
     if (unnameable && ref.owner != m_context.thisName &&
         !(object && object->kind == EExpression::outerThis && object->owner == ref.owner &&
           ref.name.rfind("this$", 0) == 0))
@@ -1440,8 +1446,8 @@ bool CMethodDecompiler::CheckType(const SInsn& insn, Stack& stack)
     const std::string type = ClassDescriptor(name);
     if (!IsFieldDescriptor(type))
         return Fail("a cast to no type");
-    if (m_context.names->IsUnnameable(name))
-        return Fail("a cast to an anonymous or local class");
+    if (m_context.names->IsUnnameable(name) && !m_context.names->IsLocal(name))
+        return Fail("a cast to an anonymous class");
     if (insn.in.opcode == 192)
         return Push(stack, MakeExpression(EExpression::cast, type, {a}));
     auto e = MakeExpression(EExpression::instanceOf, "Z", {a});

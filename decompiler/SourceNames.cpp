@@ -13,8 +13,16 @@ void CSourceNames::Learn(const SClassAttributes& attributes)
         if (!inner.inner.empty() && !inner.outer.empty() && !inner.name.empty())
             m_nested.emplace(std::string(inner.inner),
                              SNested{std::string(inner.outer), std::string(inner.name), inner.flags});
-        else if (!inner.inner.empty())
+        else if (!inner.inner.empty()) {
             m_unnameable.emplace(std::string(inner.inner), true);
+            if (!inner.name.empty())
+                m_local.emplace(std::string(inner.inner), std::string(inner.name));
+        }
+}
+
+bool CSourceNames::IsLocal(std::string_view slashed) const
+{
+    return m_local.find(slashed) != m_local.end();
 }
 
 bool CSourceNames::IsInnerInstanceClass(std::string_view slashed) const
@@ -55,6 +63,10 @@ std::string CSourceNames::ClassName(std::string_view slashed) const
         suffix = "." + Text(it->second.simple) + suffix;
         current = it->second.outer;
     }
+    // A local class (and what is nested in it) goes by its simple name, in the method that declares it.
+    const auto local = m_local.find(current);
+    if (local != m_local.end())
+        return Text(local->second) + suffix;
     std::string out = Text(current);
     std::replace(out.begin(), out.end(), '/', '.');
     return out + suffix;

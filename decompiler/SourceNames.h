@@ -29,6 +29,8 @@ public:
     std::string OuterOf(std::string_view slashed) const;
     // An anonymous or local class, which no source outside its method can name.
     bool IsUnnameable(std::string_view slashed) const;
+    // A local class: declared in a method, named there by its simple name.
+    bool IsLocal(std::string_view slashed) const;
 
     // True for a name javac takes as an identifier (not a keyword or literal).
     static bool IsIdentifier(std::string_view name);
@@ -43,4 +45,5 @@ private:
     };
     std::map<std::string, SNested, std::less<>> m_nested;
     std::map<std::string, bool, std::less<>> m_unnameable;
+    std::map<std::string, std::string, std::less<>> m_local;  // simple names, as stored
 };

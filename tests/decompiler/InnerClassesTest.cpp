@@ -1,5 +1,6 @@
 // Classes inside methods: anonymous classes written where the code makes them (captured locals,
-// Outer.this, super arguments, initializers), enum constants with bodies; javac's asserts. Each small program is
+// Outer.this, super arguments, initializers), local classes declared in their method, enum
+// constants with bodies; javac's asserts. Each small program is
 // compiled with and without -g, decompiled with no method falling back, compiled again and run
 // beside the original; the source must read as the shapes below.
 #include "ClassTree.h"
@@ -41,6 +42,12 @@ const struct {
     {"Assertions", " % 2 == 0 : "},
     {"Assertions", ".hashCode() != 7;\n"},
     {"Assertions", "assert false : \"not positive\";"},
+    {"Locals", "        class Item implements java.lang.Comparable<Item> {\n"},
+    {"Locals", " * Locals.this.scale;"},
+    {"Locals", ".add(new Item("},
+    {"Locals", "        record Pair(java.lang.String name, int size) {\n"},
+    {"Locals", "        enum Size {\n"},
+    {"Locals", "        interface Namer {\n"},
     {"EnumBody", "    PLUS(\"+\") {\n        int apply("},
     {"EnumBody", "    abstract int apply(int "},
 };
