@@ -1855,6 +1855,10 @@ bool CMethodDecompiler::Loop(int head, int end, Stack& stack, std::vector<SState
     breakable.exit = exit;
     std::vector<SStatement> body;
     const std::size_t steps = m_steps;
+    // A try statement the first reading took is there again for the second.
+    std::vector<bool> consumed;
+    for (const SHandler& h : m_handlers)
+        consumed.push_back(h.consumed);
     if (LoopBody(head, last, head, body, breakable)) {
         out.insert(out.end(), body.begin(), body.end());
         next = exit;
@@ -1877,6 +1881,8 @@ bool CMethodDecompiler::Loop(int head, int end, Stack& stack, std::vector<SState
                 continue;
             if (m_steps - steps > m_limits.steps / 4)
                 break;
+            for (std::size_t h = 0; h < m_handlers.size(); ++h)
+                m_handlers[h].consumed = consumed[h];
             SBreakable forLoop = breakable;
             forLoop.head = u;
             forLoop.continues = 0;

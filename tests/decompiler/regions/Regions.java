@@ -64,6 +64,27 @@ public class Regions {
         return sum;
     }
 
+    static int labeledExits() {
+        int total = 0;
+        outer:
+        for (int i = 0; i < 4; i++) {
+            try {
+                for (int j = 0; j < 4; j++) {
+                    try {
+                        if (j == i) continue outer;
+                        if (i + j == 5) break outer;
+                        total += i * 10 + j;
+                    } finally {
+                        total++;
+                    }
+                }
+            } finally {
+                total += 1000;
+            }
+        }
+        return total;
+    }
+
     static long nestedFinally(int n) {
         long r = 0;
         try {
@@ -201,6 +222,7 @@ public class Regions {
         run("loopExits", () -> loopExits(new int[] {1, 0, 2}));
         run("loopExits", () -> loopExits(new int[] {1, -1, 2}));
         run("loopExits", () -> loopExits(new int[] {1, 200, 2}));
+        run("labeledExits", () -> labeledExits());
         run("catchInFinally", () -> catchInFinally(false));
         run("catchInFinally", () -> catchInFinally(true));
         Regions r = new Regions();
