@@ -68,21 +68,7 @@ CJavaPrinter::CJavaPrinter(const SClassContext& context, SMethodBody& body, std:
 void CJavaPrinter::NameVariables(std::vector<SVariable>& variables, const std::set<std::string>& reserved)
 {
     std::set<std::string> taken = reserved;
-    auto base = [](const SVariable& v) {
-        if (!v.name.empty())
-            return v.name;
-        switch (v.type.empty() ? '?' : v.type[0]) {
-        case 'I': return std::string("i");
-        case 'J': return std::string("l");
-        case 'Z': return std::string("flag");
-        case 'C': return std::string("c");
-        case 'F': return std::string("f");
-        case 'D': return std::string("d");
-        case 'B': return std::string("b");
-        case 'S': return std::string("s");
-        default: return std::string("object");
-        }
-    };
+    auto base = [](const SVariable& v) { return v.name.empty() ? CSourceNames::LocalName(v.type) : v.name; };
     for (SVariable& v : variables) {
         std::string name = base(v);
         if (!CSourceNames::IsIdentifier(name))

@@ -51,12 +51,6 @@ bool IsStable(const ExpressionPtr& e)
            e->kind == EExpression::classLiteral;
 }
 
-std::string Simple(std::string_view slashed)
-{
-    const std::size_t slash = slashed.find_last_of("/$");
-    return std::string(slash == std::string_view::npos ? slashed : slashed.substr(slash + 1));
-}
-
 }  // namespace
 
 namespace {
@@ -385,32 +379,6 @@ bool CMethodDecompiler::Run(SMethodBody& out)
     return Fail("the types of the locals do not settle");
 }
 
-std::string CMethodDecompiler::NameFor(const std::string& type)
-{
-    std::string base;
-    switch (type.empty() ? '?' : type[0]) {
-    case 'I': base = "i"; break;
-    case 'J': base = "l"; break;
-    case 'Z': base = "flag"; break;
-    case 'B': base = "b"; break;
-    case 'C': base = "c"; break;
-    case 'S': base = "s"; break;
-    case 'F': base = "f"; break;
-    case 'D': base = "d"; break;
-    case '[': base = NameFor(type.substr(1)) + "s"; break;
-    case 'L': {
-        std::string simple = Simple(std::string_view(type).substr(1, type.size() - 2));
-        if (simple.empty() || !CSourceNames::IsIdentifier(simple) || (simple[0] >= '0' && simple[0] <= '9'))
-            simple = "object";
-        simple[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(simple[0])));
-        base = CSourceNames::IsIdentifier(simple) ? simple : "object";
-        break;
-    }
-    default: base = "value"; break;
-    }
-    return base;
-}
-
 bool CMethodDecompiler::Attempt(SMethodBody& out)
 {
     std::vector<std::string> parameters;
@@ -550,7 +518,7 @@ ExpressionPtr CMethodDecompiler::DeclareTemporary(const ExpressionPtr& value, st
     SVariable temporary;
     temporary.type = std::move(type);
     temporary.typeFromTable = true;
-    temporary.name = NameFor(temporary.type);
+    temporary.name = CSourceNames::LocalName(temporary.type);
     auto local = MakeExpression(EExpression::local, temporary.type);
     local->variable = AddVariable(std::move(temporary));
     SStatement declare;

@@ -198,7 +198,6 @@ private:
     bool IsLoopHeadCandidate(int index, int end, int& last) const;
     bool StartsTry(int index) const;
     void FinishTypes(bool& retry);
-    std::string NameFor(const std::string& type);
 
     const SClassContext& m_context;
     std::uint16_t m_access;

@@ -101,6 +101,32 @@ std::string CSourceNames::TypeName(std::string_view descriptor) const
     return out;
 }
 
+std::string CSourceNames::LocalName(std::string_view descriptor)
+{
+    static constexpr std::string_view kPrimitives = "IJZBCSFD";
+    static const char* const kNames[] = {"i", "l", "flag", "b", "c", "s", "f", "d"};
+    static const char* const kArrays[] = {"ints", "longs", "flags", "bytes", "chars", "shorts", "floats", "doubles"};
+    const std::size_t primitive = descriptor.size() == 1 ? kPrimitives.find(descriptor[0]) : std::string_view::npos;
+    if (primitive != std::string_view::npos)
+        return kNames[primitive];
+    if (descriptor.size() == 2 && descriptor[0] == '[' && kPrimitives.find(descriptor[1]) != std::string_view::npos)
+        return kArrays[kPrimitives.find(descriptor[1])];
+    if (!descriptor.empty() && descriptor[0] == '[')
+        return LocalName(descriptor.substr(1)) + "s";
+    if (descriptor.size() < 3 || descriptor[0] != 'L')
+        return "value";
+    // The simple name, without a nested or local class's outer part and number: Map$Entry is entry.
+    std::string_view name = descriptor.substr(1, descriptor.size() - 2);
+    name = name.substr(name.find_last_of("/$") == std::string_view::npos ? 0 : name.find_last_of("/$") + 1);
+    while (!name.empty() && name[0] >= '0' && name[0] <= '9')
+        name.remove_prefix(1);
+    std::string out(name);
+    if (out.empty() || !IsIdentifier(out))
+        return "object";
+    out[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[0])));
+    return IsIdentifier(out) ? out : "object";
+}
+
 bool CSourceNames::IsIdentifier(std::string_view name)
 {
     static constexpr std::array<std::string_view, 53> kReserved = {

@@ -32,6 +32,9 @@ public:
     // A local class: declared in a method, named there by its simple name.
     bool IsLocal(std::string_view slashed) const;
 
+    // A name for a local of a type (a descriptor) that the class file does not name: i, flag,
+    // string, list, ints; a second one takes a number (list2) when the locals are named.
+    static std::string LocalName(std::string_view descriptor);
     // True for a name javac takes as an identifier (not a keyword or literal).
     static bool IsIdentifier(std::string_view name);
     // A name from the class file in UTF-8.
