@@ -20,6 +20,17 @@ bool EndsWith(std::string_view text, std::string_view tail)
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+// Whether a name that could not be asked about may hold classes: a folder may, and a
+// link whose target exists but could not be reached (too long a path, no permission)
+// may be one; a link that leads nowhere holds nothing, and one named as a class file
+// stands for that class alone.
+bool MayHoldUnlisted(bool isDir, std::string_view name, int error)
+{
+    if (isDir)
+        return true;
+    return error != ENOENT && error != ENOTDIR && error != ELOOP && !EndsWith(name, ".class");
+}
+
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
@@ -51,7 +62,7 @@ bool CClassFolder::Open(const std::string& folder, std::string* pReason)
         if (!dir) {
             if (first)
                 return FailWithError(pReason, errno);
-            m_problems.push_back({relative, std::strerror(errno)});
+            m_problems.push_back({relative, std::strerror(errno), true});
             continue;
         }
         first = false;
@@ -65,7 +76,7 @@ bool CClassFolder::Open(const std::string& folder, std::string* pReason)
             if (isDir || item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
                 struct stat target;
                 if (::stat((path + "/" + std::string(name)).c_str(), &target) != 0) {
-                    m_problems.push_back({childRelative, std::strerror(errno)});
+                    m_problems.push_back({childRelative, std::strerror(errno), MayHoldUnlisted(isDir, name, errno)});
                     continue;
                 }
                 isDir = S_ISDIR(target.st_mode);

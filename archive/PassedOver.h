@@ -8,6 +8,10 @@
 struct SPassedOver {
     std::string path;
     std::string reason;
+    // A folder that could not be listed, or a name whose target could not be reached:
+    // it may hold classes the walk never saw. A link that leads nowhere or to a folder
+    // already listed hides none.
+    bool unlisted = false;
 
     bool operator==(const SPassedOver& other) const = default;
     // As "PATH: reason" lines sort: a path before another with it as a prefix only

@@ -14,6 +14,7 @@
 #include "TextOut.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <string_view>
@@ -76,6 +77,8 @@ struct CDiffCommand::SSide {
     bool partial = false;   // a source stopped before its end, or an entry could not be read
     // The entries that could not be read, by their paths: the classes they may have held are compared on neither side.
     std::vector<std::pair<std::string, std::string>> unreadEntries;
+    // The first part of a folder that could not be listed: it may have held any class.
+    std::string unlisted;
     std::size_t heldBytes = 0;  // what the kept classes hold: images and members
     bool api = false;           // only what other code can link against is compared
 
@@ -125,13 +128,18 @@ struct CDiffCommand::SSide {
             if (problem.entry.empty())
                 break;
             [[fallthrough]];
-        case SReadProblem::kindEntryUnreadable:
         case SReadProblem::kindPassedOver:
+            if (problem.unlisted && unlisted.empty())
+                unlisted = problem.path;
+            [[fallthrough]];
+        case SReadProblem::kindEntryUnreadable:
         case SReadProblem::kindNoMemory:
             unreadEntries.emplace_back(problem.path, problem.entry);
             partial = true;
             break;
         case SReadProblem::kindStopped:
+            // The entries after the stop were not read, as if each could not be.
+            std::move(problem.notRead.begin(), problem.notRead.end(), std::back_inserter(unreadEntries));
             partial = true;
             break;
         case SReadProblem::kindEmpty:
@@ -152,7 +160,7 @@ struct CDiffCommand::SSide {
         return found != classes.end() && found->pClass->m_thisName == name ? &*found : nullptr;
     }
 
-    // Leaves out of other the classes that an entry this side could not read may have held, and says so: one unread copy is neither removed nor added.
+    // Leaves out of other the classes that what this side could not read may have held, and says so: one unread copy is neither removed nor added.
     void LeaveOutUnread(SSide& other)
     {
         for (const auto& [path, entry] : unreadEntries) {
@@ -173,6 +181,14 @@ struct CDiffCommand::SSide {
                     break;
             }
         }
+        // A folder that could not be listed may have held any class this side lacks.
+        if (!unlisted.empty())
+            std::erase_if(other.classes, [this](const SClass& c) {
+                if (Find(c.pClass->m_thisName))
+                    return false;
+                messages += CComplaint::Line(unlisted, CMessages::NotComparedUnlisted(*c.pClass));
+                return true;
+            });
     }
 
     // Sorts by name, keeps the first of each name, and with api only what other code can link against.

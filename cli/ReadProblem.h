@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Something a command could not read, or read only in part: where (the path as
 // a message shows it, and an entry's name in its source), why, and what kind of failure it is, so that each command
@@ -23,4 +25,8 @@ struct SReadProblem {
     std::string reason;
     // For an entry: its name inside its source.
     std::string entry = {};
+    // For a part passed over: whether it may hold classes never listed (a folder that could not be listed).
+    bool unlisted = false;
+    // For a source that stopped: the entries it did not read, by path and by name in the source.
+    std::vector<std::pair<std::string, std::string>> notRead = {};
 };

@@ -260,7 +260,7 @@ private:
     {
         for (const SPassedOver& problem : source.m_problems) {
             const std::string path = folder.ends_with('/') ? folder + problem.path : folder + "/" + problem.path;
-            m_mode.Tell({SReadProblem::kindPassedOver, path, problem.reason, problem.path});
+            m_mode.Tell({SReadProblem::kindPassedOver, path, problem.reason, problem.path, problem.unlisted});
         }
     }
 
@@ -270,18 +270,28 @@ private:
         TellPassedOver(source, source.m_sourcePath);
         const std::size_t count = source.m_listed.size();
         // One damaged entry does not hide the others; a spent budget ends the source.
+        // Entries from first on were not read.
+        auto stopped = [&](std::size_t first, const std::string& reason) {
+            SReadProblem problem{SReadProblem::kindStopped, source.m_sourcePath,
+                                 CMessages::StoppedAfter(first, count, reason)};
+            for (std::size_t k = first; k < count; ++k) {
+                const std::size_t index = source.m_listed[k];
+                const std::string& entry = source.m_pEntries->Entries()[index];
+                if (!m_options.leaveOut || !m_options.leaveOut(entry))
+                    problem.notRead.emplace_back(source.EntryPath(index), entry);
+            }
+            m_mode.Tell(std::move(problem));
+        };
         auto emit = [&](std::size_t k, Item& item) {
             if (item.outcome == SClassRead::outcomeBudgetSpent) {
-                m_mode.Tell({SReadProblem::kindStopped, source.m_sourcePath,
-                             CMessages::StoppedAfter(k, count, item.reason)});
+                stopped(k, item.reason);
                 return false;
             }
             const std::size_t index = source.m_listed[k];
             if (!EmitClass(source.EntryPath(index), item, source.m_pEntries->Entries()[index])) {
                 const std::string reason = m_mode.StopReason();
                 if (!reason.empty())
-                    m_mode.Tell({SReadProblem::kindStopped, source.m_sourcePath,
-                                 CMessages::StoppedAfter(k + 1, count, reason)});
+                    stopped(k + 1, reason);
                 return false;
             }
             return !m_mode.Stopped();

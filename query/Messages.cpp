@@ -38,6 +38,11 @@ std::string CMessages::NotCompared(const CJavaClass& javaClass)
     return "class " + ModifiedUtf8ToUtf8(javaClass.m_thisName) + " is not compared, since this entry could not be read";
 }
 
+std::string CMessages::NotComparedUnlisted(const CJavaClass& javaClass)
+{
+    return "class " + ModifiedUtf8ToUtf8(javaClass.m_thisName) + " is not compared, since this folder could not be listed";
+}
+
 std::string CMessages::TooLargeToCompare(std::size_t bytes)
 {
     return "its classes take more than " + std::to_string(bytes >> 20) + " MiB to compare";

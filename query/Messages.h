@@ -35,6 +35,9 @@ public:
     // "class NAME is not compared, since this entry could not be read", for the entry of a --diff side
     // that may have held the class the other side has.
     static std::string NotCompared(const CJavaClass& javaClass);
+    // "class NAME is not compared, since this folder could not be listed", for a folder of a
+    // --diff side that may have held the class the other side has.
+    static std::string NotComparedUnlisted(const CJavaClass& javaClass);
     // "its classes take more than N MiB to compare", for a side of --diff too large to keep.
     static std::string TooLargeToCompare(std::size_t bytes);
     // "tessarin: write error: REASON\n", for errno value error.

@@ -126,7 +126,8 @@ TEST_F(ClassFolderTest, UnreadableFilesAndFoldersAreReported)
     CClassFolder folder = Open();
     chmod((m_dir / "closed").c_str(), 0700);  // so the folder can be removed
     ASSERT_EQ(folder.Entries(), std::vector<std::string>{"A.class"});
-    EXPECT_EQ(folder.Problems(), (std::vector<SPassedOver>{{"closed", "Permission denied"}}));
+    // The folder may hold classes never listed; the links above hide none.
+    EXPECT_EQ(folder.Problems(), (std::vector<SPassedOver>{{"closed", "Permission denied", true}}));
     Bytes bytes;
     std::string reason;
     EXPECT_FALSE(folder.Read(0, bytes, &reason));

@@ -170,6 +170,7 @@ TEST(PathMaxTest, PathsPastPathMaxAreToldInEveryMode)
     const std::string told = ": File name too long\n";
     const std::string onlyClass =
         "tessarin: " + deep + told + "tessarin: " + scratch.File("deep") + ": no class files in it\n";
+    const std::string notCompared = "tessarin: " + deep + ": class Simple is not compared, since this folder could not be listed\n";
     const struct {
         std::vector<std::string> args;
         int exitCode;
@@ -183,6 +184,13 @@ TEST(PathMaxTest, PathsPastPathMaxAreToldInEveryMode)
         {{"--source", scratch.File("deep")}, 1, onlyClass, ""},
         {{"--diff", scratch.File("good"), scratch.File("beside")}, 2, "tessarin: " + beside + told,
          "0 classes removed, 0 added, 0 changed"},
+        // The folder past PATH_MAX may have held the class the other side has: it is neither removed nor added.
+        {{"--diff", scratch.File("good"), scratch.File("deep")}, 2, onlyClass + notCompared,
+         "0 classes removed, 0 added, 0 changed"},
+        {{"--diff", scratch.File("deep"), scratch.File("good")}, 2, onlyClass + notCompared,
+         "0 classes removed, 0 added, 0 changed"},
+        {{"--diff", "--format=json", scratch.File("good"), scratch.File("deep")}, 2, onlyClass + notCompared,
+         "\"classes\":[],\"summary\":{\"classesRemoved\":0,\"classesAdded\":0,"},
         // Such a path given on the command line.
         {{"--print", deepClass}, 1, "tessarin: " + deepClass + told, ""},
         {{"--find", "Simple", deepClass}, 2, "tessarin: " + deepClass + told, ""},

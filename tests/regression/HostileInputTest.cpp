@@ -159,6 +159,15 @@ void MakeSharedStream(const CScratchFolder& scratch)
         throw std::logic_error("the shared-stream archive should be small");
     CZipMaker::WriteFile(jar, image);
 }
+// The shared stream's archive, and beside it a folder with a class named by one of the
+// entries past the stop and one named by none.
+void MakeSharedStreamAndNamed(const CScratchFolder& scratch)
+{
+    MakeSharedStream(scratch);
+    std::filesystem::create_directory(scratch / "named");
+    for (const char* name : {"B1999", "Other"})
+        CZipMaker::WriteFile(scratch / "named" / (std::string(name) + ".class"), CClassBuilder(name).Build());
+}
 const std::string kSharedStopped =
     "tessarin: {T}/shared.jar: stopped after 1 of 2000 entries: the archive inflates to more than its budget\n";
 const std::string kSharedRead = "tessarin: {T}/shared.jar!/B0000.class: not a class file\n" + kSharedStopped;
@@ -287,6 +296,12 @@ const std::vector<SHostile> kHostile = {
     // A comparison with a source read only in part is written, but not trusted.
     {"EntriesSharingOneStreamStopTheComparison", MakeSharedStream, {}, {"--diff", "{T}/shared.jar", "{S}"}, 2,
      SameAs({"--diff", "{T}/shared.jar", "{S}"}), Exactly(kSharedRead)},
+    // The entries past the stop were not read: a class one of them names is not called added.
+    {"EntriesPastTheStopAreNotCompared", MakeSharedStreamAndNamed, {}, {"--diff", "{T}/shared.jar", "{T}/named"}, 2,
+     Exactly("--- {T}/shared.jar\n+++ {T}/named\n+ class Other\n"
+             "0 classes removed, 1 added, 0 changed; 0 members removed, 0 added, 0 changed\n"),
+     Exactly(kSharedRead +
+             "tessarin: {T}/shared.jar!/B1999.class: class B1999 is not compared, since this entry could not be read\n")},
 
     // About 200 MB of text from a 70 KB file.
     {"HugeTextIsWrittenWithinItsMemoryBound", Writes("Long.class", LongNameManyTimes(kLongInterfaces)),
