@@ -605,7 +605,7 @@ void CMethodDecompiler::JoinRanges()
                (LocalAccess(insn.in, access) && !access.store && !access.increment);
     };
     std::sort(m_handlers.begin(), m_handlers.end(), [](const SHandler& a, const SHandler& b) {
-        return a.handler != b.handler ? a.handler < b.handler : a.start < b.start;
+        return a.handler != b.handler ? a.handler < b.handler : a.type != b.type ? a.type < b.type : a.start < b.start;
     });
     std::vector<SHandler> joined;
     for (const SHandler& h : m_handlers) {
@@ -699,8 +699,8 @@ bool CMethodDecompiler::TryBounds(int index, int end, const std::vector<int>& fo
         ++tryEnd;
     int tryExit = -1;
     int firstHandler = tryEnd;
-    if (tryEnd < end && IsGoto(m_insns[static_cast<std::size_t>(tryEnd)].in.opcode) &&
-        m_insns[static_cast<std::size_t>(tryEnd)].target > tryEnd) {
+    // The jump after the try block goes where the statement ends (in a loop, maybe back to its head).
+    if (tryEnd < end && IsGoto(m_insns[static_cast<std::size_t>(tryEnd)].in.opcode)) {
         tryExit = m_insns[static_cast<std::size_t>(tryEnd)].target;
         firstHandler = tryEnd + 1;
     }

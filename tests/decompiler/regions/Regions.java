@@ -145,6 +145,29 @@ public class Regions {
         }
     }
 
+    static int catchInLoop(int[] values) {
+        int i = 0;
+        int sum = 0;
+        while (i < values.length) {
+            int v = values[i++];
+            try {
+                sum += 100 / v;
+            } catch (ArithmeticException e) {
+                sum -= 1;
+            }
+        }
+        return sum;
+    }
+
+    static String multiCatchReturn(Object o) {
+        try {
+            if (o == null) return "null";
+            return String.valueOf(((String) o).charAt(3));
+        } catch (ClassCastException | StringIndexOutOfBoundsException e) {
+            return e.getClass().getSimpleName();
+        }
+    }
+
     private final Object lock = new Object();
     private int count;
 
@@ -223,6 +246,9 @@ public class Regions {
         run("loopExits", () -> loopExits(new int[] {1, -1, 2}));
         run("loopExits", () -> loopExits(new int[] {1, 200, 2}));
         run("labeledExits", () -> labeledExits());
+        run("catchInLoop", () -> catchInLoop(new int[] {5, 0, 20, 0}));
+        run("multiCatchReturn", () -> multiCatchReturn(null) + multiCatchReturn(1) + multiCatchReturn("ab")
+                + multiCatchReturn("abcd"));
         run("catchInFinally", () -> catchInFinally(false));
         run("catchInFinally", () -> catchInFinally(true));
         Regions r = new Regions();
