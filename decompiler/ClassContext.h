@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,15 @@ class CJavaClass;
 class CPoolReader;
 class CSourceNames;
 struct SExpression;
+
+// A synthetic accessor javac made for its nest (access$000): what it does, over its parameters
+// (locals 0, 1, ...), as one expression; the call is written as that expression.
+struct SAccessor {
+    std::shared_ptr<SExpression> value;
+    bool isVoid = false;     // a statement, not a value
+    std::vector<int> uses;   // how often each parameter is read
+    bool inOrder = false;    // the parameters read once each, first to last
+};
 
 // An anonymous class as the code that creates it sees it: what each parameter of its
 // constructor is, and what the new object may be taken as.
@@ -39,6 +49,8 @@ struct SClassContext {
     // Another class of the same file by its slashed name (a nested class, or a sibling such as the
     // Outer$1 that holds an enum switch's table); null when it is not at hand.
     std::function<const CJavaClass*(std::string_view)> lookup;
+    // The accessor owner.name(descriptor) when it is one that can be written as what it does; null when not.
+    std::function<const SAccessor*(std::string_view owner, std::string_view name, std::string_view descriptor)> accessor;
     // An anonymous class that the code at site (method and offset) creates with the given constructor,
     // when it can be written inline there; null when it cannot.
     std::function<const SLocalClass*(std::string_view name, std::string_view constructor, const std::string& site)>

@@ -395,6 +395,15 @@ CClassDecompiler::CClassDecompiler(const CJavaClass& topLevel, NestedLookup look
 {
 }
 
+// A class whose accessors are read: what its code needs to be decompiled.
+struct CClassDecompiler::SAccessorClass {
+    const CJavaClass& javaClass;
+    SClassParts parts;
+    CSourceNames names;
+    SClassContext context;
+    explicit SAccessorClass(const CJavaClass& c) : javaClass(c), parts(c) {}
+};
+
 CClassDecompiler::~CClassDecompiler() = default;
 
 std::string CClassDecompiler::StoredName(const CJavaClass& javaClass, bool super)
@@ -499,6 +508,9 @@ void CClassDecompiler::Prepare(SWriting& w)
     w.context.pool = &w.parts.pool;
     w.context.names = &w.names;
     w.context.lookup = m_lookup;
+    w.context.accessor = [this](std::string_view owner, std::string_view name, std::string_view descriptor) {
+        return Accessor(owner, name, descriptor);
+    };
 
     w.flags = static_cast<std::uint16_t>(javaClass.m_accessFlags);
     for (const SInnerClass& inner : w.attributes.innerClasses)
@@ -699,7 +711,7 @@ void CClassDecompiler::CollectFields(SWriting& w) const
     }
 }
 
-bool CClassDecompiler::ReadShape(const SWriting& w, std::size_t m, SMethodShape& shape) const
+bool CClassDecompiler::ReadShape(const SWriting& w, std::size_t m, SMethodShape& shape)
 {
     const CJavaMember& member = w.javaClass.m_members[m];
     const SMemberAttributes& memberAttributes = w.parts.attributes.Member(m);
@@ -711,6 +723,10 @@ bool CClassDecompiler::ReadShape(const SWriting& w, std::size_t m, SMethodShape&
         return false;
     // A lambda's body stays a method of its own, which the lambda calls, under a name javac never makes.
     shape.declaredName = IsLambdaBody(name) ? LambdaBodyName(name) : name;
+    // An accessor javac made for the nest is written where it is called.
+    if ((member.m_access & (accStatic | accSynthetic)) == (accStatic | accSynthetic) && name.rfind("access$", 0) == 0 &&
+        Accessor(w.thisName, member.m_name, member.m_descriptor))
+        return false;
     if (w.isEnum && ((name == "values" && member.m_descriptor == "()[L" + w.thisName + ";") ||
                      (name == "valueOf" && member.m_descriptor == "(Ljava/lang/String;)L" + w.thisName + ";") ||
                      (name == "$values" && (member.m_access & accSynthetic))))
@@ -1557,4 +1573,77 @@ bool CClassDecompiler::LocalDeclarations(SWriting& w, const SMethodShape& shape,
         WriteClass(out, lw, *m_unit);
     }
     return true;
+}
+
+const SAccessor* CClassDecompiler::Accessor(std::string_view owner, std::string_view name, std::string_view descriptor)
+{
+    const std::string key = std::string(owner) + "." + std::string(name) + std::string(descriptor);
+    const auto found = m_accessors.find(key);
+    if (found != m_accessors.end())
+        return found->second.get();
+    std::unique_ptr<SAccessor>& slot = m_accessors[key];
+    auto known = m_accessorClasses.find(owner);
+    if (known == m_accessorClasses.end()) {
+        const CJavaClass* javaClass = StoredName(m_class) == owner ? &m_class : m_lookup ? m_lookup(owner) : nullptr;
+        if (!javaClass || StoredName(*javaClass) != owner)
+            return nullptr;
+        auto c = std::make_unique<SAccessorClass>(*javaClass);
+        c->names.Learn(c->parts.attributes.Class());
+        c->context.thisName = std::string(owner);
+        c->context.superName = javaClass->m_superName.empty() ? std::string() : StoredName(*javaClass, true);
+        c->context.isInterface = (javaClass->m_accessFlags & accInterface) != 0;
+        c->context.pool = &c->parts.pool;
+        c->context.names = &c->names;
+        known = m_accessorClasses.emplace(std::string(owner), std::move(c)).first;
+    }
+    SAccessorClass& c = *known->second;
+    const std::vector<CJavaMember>& members = c.javaClass.m_members;
+    std::size_t m = 0;
+    while (m < members.size() && !(members[m].m_kind == kindMethod && members[m].m_name == name &&
+                                   members[m].m_descriptor == descriptor))
+        ++m;
+    const SAttribute* codeAttribute = m < members.size() ? c.parts.index.FindMemberAttribute(m, "Code") : nullptr;
+    std::vector<std::string> parameters;
+    std::string returnType;
+    if (!codeAttribute || (members[m].m_access & (accStatic | accSynthetic)) != (accStatic | accSynthetic) ||
+        !ReadMethodDescriptor(descriptor, parameters, returnType))
+        return nullptr;
+    CCodeAttribute code;
+    code.Decode(std::span(c.javaClass.m_image).subspan(codeAttribute->offset, codeAttribute->length),
+                codeAttribute->offset, c.parts.index.Pool());
+    CMethodDecompiler decompiler(c.context, members[m].m_access, members[m].m_name, descriptor, code, {}, m_limits);
+    SMethodBody body;
+    if (!decompiler.Run(body))
+        return nullptr;
+    std::vector<SStatement>& statements = body.statements;
+    if (!statements.empty() && statements.back().kind == EStatement::returnValue && !statements.back().expr &&
+        returnType == "V")
+        statements.pop_back();
+    auto accessor = std::make_unique<SAccessor>();
+    if (statements.size() != 1 || !statements[0].expr ||
+        statements[0].kind != (returnType == "V" ? EStatement::expression : EStatement::returnValue))
+        return nullptr;
+    accessor->value = statements[0].expr;
+    accessor->isVoid = returnType == "V";
+    // Only what reads the same in the caller: no other local, no super call, nothing of an anonymous class.
+    const int count = static_cast<int>(parameters.size());
+    accessor->uses.assign(parameters.size(), 0);
+    std::vector<int> order;
+    const bool foreign = AnyExpression(statements, [&](const SExpression& e) {
+        if (e.kind == EExpression::local && e.variable >= 0 && e.variable < count) {
+            ++accessor->uses[static_cast<std::size_t>(e.variable)];
+            order.push_back(e.variable);
+        }
+        return (e.kind == EExpression::local && (e.variable < 0 || e.variable >= count)) ||
+               e.kind == EExpression::invokeSpecial || e.kind == EExpression::thisRef ||
+               e.kind == EExpression::outerThis || e.kind == EExpression::captured || e.kind == EExpression::lambda ||
+               c.names.IsUnnameable(e.owner);
+    });
+    if (foreign)
+        return nullptr;
+    accessor->inOrder = static_cast<int>(order.size()) == count;
+    for (int i = 0; accessor->inOrder && i < count; ++i)
+        accessor->inOrder = order[static_cast<std::size_t>(i)] == i;
+    slot = std::move(accessor);
+    return slot.get();
 }

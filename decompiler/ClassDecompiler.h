@@ -12,6 +12,7 @@
 #include <string_view>
 
 class CJavaClass;
+struct SAccessor;
 struct SLocalClass;
 
 // Writes one compilation unit: a top-level class (or an inner class given alone)
@@ -45,7 +46,7 @@ private:
     void CollectFields(SWriting& w) const;
     void AppendMethod(SWriting& w, std::size_t member, SSourceUnit& unit);
     void WriteClass(std::string& out, SWriting& w, SSourceUnit& unit);
-    bool ReadShape(const SWriting& w, std::size_t member, SMethodShape& shape) const;
+    bool ReadShape(const SWriting& w, std::size_t member, SMethodShape& shape);
     bool DecompileBody(SWriting& w, const SMethodShape& shape, const CCodeAttribute& code, SMethodBody& decompiled,
                        std::string& body, std::string& reason);
     bool TakeEnumConstants(SWriting& w, SMethodBody& decompiled) const;
@@ -57,6 +58,9 @@ private:
                                  const SMethodBody& decompiled, const std::string& body) const;
     void AppendMemberClasses(std::string& out, const SWriting& w, SSourceUnit& unit);
     void RemoveConstantAssignments(const SWriting& w, std::vector<SStatement>& statements) const;
+
+    // A nest's synthetic accessor, as what it does; null when it is not one that can be.
+    const SAccessor* Accessor(std::string_view owner, std::string_view name, std::string_view descriptor);
 
     // Anonymous classes, written where the code makes them.
     const SLocalClass* LocalClass(const SWriting& parent, std::string_view name, std::string_view constructor,
@@ -77,5 +81,8 @@ private:
     // Anonymous classes by name, each claimed by the one place that makes it; null for one that cannot be written.
     std::map<std::string, std::unique_ptr<SLocalWriting>, std::less<>> m_locals;
     SSourceUnit* m_unit = nullptr;
+    struct SAccessorClass;
+    std::map<std::string, std::unique_ptr<SAccessorClass>, std::less<>> m_accessorClasses;
+    std::map<std::string, std::unique_ptr<SAccessor>, std::less<>> m_accessors;  // null: no accessor to resolve
     SDecompileLimits m_limits;
 };

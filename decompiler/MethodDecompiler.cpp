@@ -698,6 +698,15 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
     if (receiver && (receiver->kind == EExpression::compareThree || KindOf(receiver->type) != 'A'))
         return Fail("a call on a value that is no object");
     ExpressionPtr call;
+    if (op == 184 && ref.name.rfind("access$", 0) == 0 && m_context.accessor) {
+        if (const SAccessor* accessor = m_context.accessor(ref.owner, ref.name, ref.descriptor)) {
+            if (!ResolveAccessor(*accessor, args, call))
+                return Fail("an accessor whose arguments cannot take its parameters' places");
+            if (!accessor->isVoid)
+                return Push(stack, call);
+            return EmitExpression(call, -1, stack, out, expressionOnly);
+        }
+    }
     if (op == 183 && ref.name == "<init>") {
         if (returnType != "V")
             return Fail("a constructor returns a value");
@@ -784,6 +793,60 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
     }
     stack.push_back(call);
     return true;
+}
+
+namespace {
+
+// A value that reads the same each time while nothing is assigned: a local, this, a field of one.
+bool IsPure(const ExpressionPtr& e)
+{
+    switch (e->kind) {
+    case EExpression::literal: case EExpression::thisRef: case EExpression::classLiteral: case EExpression::local:
+    case EExpression::captured: case EExpression::outerThis: case EExpression::staticField:
+        return true;
+    case EExpression::field:
+        return IsPure(e->args[0]);
+    default:
+        return false;
+    }
+}
+
+ExpressionPtr Substituted(const ExpressionPtr& e, const std::vector<ExpressionPtr>& args)
+{
+    if (e->kind == EExpression::local && e->variable >= 0 && static_cast<std::size_t>(e->variable) < args.size())
+        return args[static_cast<std::size_t>(e->variable)];
+    auto copy = std::make_shared<SExpression>(*e);
+    for (ExpressionPtr& arg : copy->args)
+        arg = Substituted(arg, args);
+    return copy;
+}
+
+}  // namespace
+
+// A call of a nest's accessor is what the accessor does, with the arguments in its parameters' places:
+// each read once and in order, or a value that reads the same however often it is read (one value
+// that does not, read once, is then evaluated once, among values it cannot change); when every
+// argument only reads, it does not matter how often or in what order.
+bool CMethodDecompiler::ResolveAccessor(const SAccessor& accessor, const std::vector<ExpressionPtr>& args,
+                                        ExpressionPtr& out)
+{
+    if (accessor.uses.size() != args.size())
+        return false;
+    std::size_t unstable = 0;
+    const bool reads = std::all_of(args.begin(), args.end(), IsPure);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool stable = args[i]->kind == EExpression::literal || args[i]->kind == EExpression::thisRef ||
+                            args[i]->kind == EExpression::classLiteral || args[i]->kind == EExpression::captured ||
+                            args[i]->kind == EExpression::outerThis ||
+                            args[i]->kind == EExpression::local;
+        if (!stable && !reads && accessor.uses[i] != 1)
+            return false;
+        unstable += stable ? 0 : 1;
+    }
+    if (!reads && unstable > 1 && !accessor.inOrder)
+        return false;
+    out = Substituted(accessor.value, args);
+    return CheckDepth(out);
 }
 
 bool CMethodDecompiler::LocalClassCreated(const SExpression& creation, SExpression& call)

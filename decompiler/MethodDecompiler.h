@@ -184,6 +184,7 @@ private:
     bool Invoke(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     bool InvokeDynamic(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     bool LocalClassCreated(const SExpression& creation, SExpression& call);
+    bool ResolveAccessor(const struct SAccessor& accessor, const std::vector<ExpressionPtr>& args, ExpressionPtr& out);
     bool CapturedFinal(std::vector<SStatement>& statements);
     bool Nameable(const std::vector<SStatement>& statements);
     bool Lambda(const struct SBootstrap& bootstrap, std::string_view descriptor, Stack& stack,

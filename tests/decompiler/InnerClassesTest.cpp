@@ -110,3 +110,27 @@ TEST(DecompilerInnerClassesTest, WithDebugInformation)
         GTEST_SKIP() << "no javac 17";
     RoundTrip("debug", {"-g"});
 }
+
+// Compiled for Java 8, a nest reaches its private members through accessors: each call is written
+// as what its accessor does, and the accessor is not declared.
+TEST(DecompilerInnerClassesTest, AccessorsAreWrittenAsWhatTheyDo)
+{
+    if (!RequireJdk17())
+        GTEST_SKIP() << "no javac 17";
+    const SJdk& jdk = *Jdk17();
+    CScratchFolder scratch("inner-accessors");
+    const fs::path classes = SubFolder(scratch, "classes");
+    const fs::path source = SubFolder(scratch, "source");
+    const fs::path program = fs::path(TESSARIN_DECOMPILER_TESTS) / "programs8" / "Accessors.java";
+    SProgramRun run = RunProgram(jdk.Tool("javac"), {"--release", "8", "-nowarn", "-d", classes.string(), program.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<SNotDecompiled> notDecompiled;
+    std::string error;
+    ASSERT_TRUE(DecompileClassTree(classes.string(), source.string(), notDecompiled, error)) << error;
+    EXPECT_TRUE(notDecompiled.empty()) << notDecompiled.front().method << ": " << notDecompiled.front().reason;
+    const std::string unit = ReadText(source / "programs8" / "accessors" / "Accessors.java");
+    for (const char* accessor : {"access$000", "access$002", "access$114", "access$162", "access$200", "access$300"})
+        EXPECT_EQ(unit.find(accessor), std::string::npos) << accessor << "\n" << unit;
+    EXPECT_NE(unit.find("Accessors.this.count = programs8.accessors.Accessors.this.count + 1;"), std::string::npos)
+        << unit;
+}
