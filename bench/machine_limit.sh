@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-c-bench}")
+# ONE_CPU=N: the CPU of the one-CPU figures (0 unless told; on a shared machine, one nobody else uses).
+pin_one=${ONE_CPU:-0}
 runs=${2:-9}
 tessarin=$build/bin/tessarin
 jmod_file=${JMOD:-/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod}
@@ -57,7 +59,7 @@ echo "machine: $cpus CPUs; readers $readers of files, $entry_readers of entries;
 # kernel's part of reading a file costs here when many threads read at once.
 cpu_median() { for ((i = 0; i < runs; i++)); do cpu_us "$@"; echo; done | median; }
 per_file=$(cd "$module/classes" && cpu_median "$tessarin" --print "${files[@]}")
-one_cpu=$(cd "$module/classes" && cpu_median taskset -c 0 "$tessarin" --print "${files[@]}")
+one_cpu=$(cd "$module/classes" && cpu_median taskset -c "$pin_one" "$tessarin" --print "${files[@]}")
 floor_cpu=$(cd "$module/classes" && cpu_median "$build/bench/tessarin_read_floor" -j "$readers" "${files[@]}")
 floor_one=$(cd "$module/classes" && cpu_median "$build/bench/tessarin_read_floor" -j 1 "${files[@]}")
 awk -v c="$per_file" -v o="$one_cpu" -v f="$floor_cpu" -v g="$floor_one" -v n="${#files[@]}" -v r="$readers" 'BEGIN {
@@ -71,5 +73,5 @@ if [ -n "$largest_jar" ]; then
 fi
 void=$module/classes/java/lang/Void.class
 pair "fixed cost: 200 x --print Void.class" "<= 1.5" repeat 200 "$tessarin" --print "$void" -- repeat 200 cat "$void"
-threads=$(cd "$module/classes" && taskset -c 0 strace -f -qq -e trace=clone,clone3 "$tessarin" --print "${files[@]}" 2>&1 >/dev/null | grep -c clone || true)
+threads=$(cd "$module/classes" && taskset -c "$pin_one" strace -f -qq -e trace=clone,clone3 "$tessarin" --print "${files[@]}" 2>&1 >/dev/null | grep -c clone || true)
 printf '%-44s %7s threads started                target 0\n' "threads: --print java.base on one CPU" "$threads"
