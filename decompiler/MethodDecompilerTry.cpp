@@ -697,6 +697,17 @@ bool CMethodDecompiler::TryBounds(int index, int end, const std::vector<int>& fo
     if (tryEnd < end && IsReturn(m_insns[static_cast<std::size_t>(tryEnd)].in.opcode) &&
         std::find(handlerStarts.begin(), handlerStarts.end(), tryEnd) == handlerStarts.end())
         ++tryEnd;
+    // javac also leaves out of the range the jumps that leave the try block before its last one,
+    // the jump to where the statement ends, right before the first handler.
+    const int first = handlerStarts.front();
+    const int bodyEnd = first > 0 && IsGoto(m_insns[static_cast<std::size_t>(first) - 1].in.opcode) ? first - 1 : first;
+    bool leaves = tryEnd < bodyEnd;
+    for (int k = tryEnd; k < bodyEnd && leaves; ++k) {
+        const std::uint8_t op = m_insns[static_cast<std::size_t>(k)].in.opcode;
+        leaves = IsGoto(op) || IsReturn(op) || m_erased[static_cast<std::size_t>(k)];
+    }
+    if (leaves)
+        tryEnd = bodyEnd;
     int tryExit = -1;
     int firstHandler = tryEnd;
     // The jump after the try block goes where the statement ends (in a loop, maybe back to its head).

@@ -159,6 +159,19 @@ public class Regions {
         return sum;
     }
 
+    static int breakFromTry(int[] values) {
+        int i = 0;
+        int misses = 0;
+        while (true) {
+            try {
+                if (values[i++] < 0) break;
+            } catch (ArrayIndexOutOfBoundsException e) {
+                if (++misses > 2) return -i;
+            }
+        }
+        return i;
+    }
+
     static String multiCatchReturn(Object o) {
         try {
             if (o == null) return "null";
@@ -246,6 +259,7 @@ public class Regions {
         run("loopExits", () -> loopExits(new int[] {1, -1, 2}));
         run("loopExits", () -> loopExits(new int[] {1, 200, 2}));
         run("labeledExits", () -> labeledExits());
+        run("breakFromTry", () -> breakFromTry(new int[] {1, 2, -3, 4}) + " " + breakFromTry(new int[] {1}));
         run("catchInLoop", () -> catchInLoop(new int[] {5, 0, 20, 0}));
         run("multiCatchReturn", () -> multiCatchReturn(null) + multiCatchReturn(1) + multiCatchReturn("ab")
                 + multiCatchReturn("abcd"));
