@@ -109,7 +109,8 @@ bool CMethodDecompiler::FindRegions()
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second > b.second;
     });
-    for (const auto& [firstStart, handler] : order) {
+    for (const auto& entry : order) {
+        const int handler = entry.second;  // a lambda below captures it: clang 14 cannot capture a structured binding
         if (m_erased[static_cast<std::size_t>(handler)])
             continue;
         std::vector<SHandler> entries;
