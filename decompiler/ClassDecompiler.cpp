@@ -318,6 +318,9 @@ struct CClassDecompiler::SWriting {
     bool anonymous = false;  // written inline where its creation is
     bool local = false;      // a local class, declared at the top of its method
     std::map<std::string, std::size_t> capturedTail;  // a local class's constructors: how many captured parameters end them
+    // The local classes each method declares (by method), once looked up.
+    std::map<std::string, std::vector<std::pair<std::string, const CJavaClass*>>> localsByMethod;
+    bool localsFound = false;
     bool assertions = false;  // javac's $assertionsDisabled is there: its asserts are written as such
     int indent = 0;
     int depth = 0;
@@ -1502,24 +1505,40 @@ bool CClassDecompiler::LocalDeclarations(SWriting& w, const SMethodShape& shape,
 {
     const CJavaMember& member = w.javaClass.m_members[shape.member];
     const std::string method = w.thisName + "." + shape.name + std::string(member.m_descriptor);
-    std::vector<std::pair<std::string, const CJavaClass*>> declared;
-    for (const SInnerClass& inner : w.attributes.innerClasses) {
-        if (!inner.outer.empty() || inner.name.empty() || !w.names.IsLocal(inner.inner))
-            continue;
-        const CJavaClass* javaClass = m_lookup ? m_lookup(inner.inner) : nullptr;
-        if (!javaClass)
-            continue;
-        const auto enclosing = CClassAttributes(*javaClass).Class().enclosingMethod;
-        if (enclosing && std::string(enclosing->className) + "." + std::string(enclosing->methodName) +
-                                 std::string(enclosing->methodDescriptor) == method)
-            declared.emplace_back(std::string(inner.inner), javaClass);
+    if (!w.localsFound) {
+        // Which method declares each local class, read once per class file.
+        w.localsFound = true;
+        for (const SInnerClass& inner : w.attributes.innerClasses) {
+            const CJavaClass* javaClass = inner.outer.empty() && !inner.name.empty() && w.names.IsLocal(inner.inner) &&
+                                                  m_lookup
+                                              ? m_lookup(inner.inner)
+                                              : nullptr;
+            if (!javaClass)
+                continue;
+            auto known = m_enclosing.find(javaClass);
+            if (known == m_enclosing.end()) {
+                const auto enclosing = CClassAttributes(*javaClass).Class().enclosingMethod;
+                known = m_enclosing
+                            .emplace(javaClass, enclosing ? std::string(enclosing->className) + "." +
+                                                                std::string(enclosing->methodName) +
+                                                                std::string(enclosing->methodDescriptor)
+                                                          : std::string())
+                            .first;
+            }
+            w.localsByMethod[known->second].emplace_back(std::string(inner.inner), javaClass);
+        }
     }
-    // A local class is in scope from its declaration on: each comes after those its class file names.
+    const auto mine = w.localsByMethod.find(method);
+    if (mine == w.localsByMethod.end())
+        return true;
+    std::vector<std::pair<std::string, const CJavaClass*>> declared = mine->second;
+    // A local class is in scope from its declaration on: each comes after those its class file names
+    // (a search over each pair of class files, so only for as many as a method could sensibly declare).
     auto names = [](const CJavaClass& javaClass, const std::string& other) {
         return std::search(javaClass.m_image.begin(), javaClass.m_image.end(), other.begin(), other.end()) !=
                javaClass.m_image.end();
     };
-    for (std::size_t placed = 0; placed < declared.size(); ++placed) {
+    for (std::size_t placed = 0; declared.size() <= 256 && placed < declared.size(); ++placed) {
         std::size_t next = placed;
         while (next < declared.size() &&
                std::any_of(declared.begin() + static_cast<std::ptrdiff_t>(placed), declared.end(), [&](const auto& d) {

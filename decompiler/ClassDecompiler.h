@@ -81,6 +81,7 @@ private:
     // Anonymous classes by name, each claimed by the one place that makes it; null for one that cannot be written.
     std::map<std::string, std::unique_ptr<SLocalWriting>, std::less<>> m_locals;
     SSourceUnit* m_unit = nullptr;
+    std::map<const CJavaClass*, std::string> m_enclosing;  // the method that declares a local class
     struct SAccessorClass;
     std::map<std::string, std::unique_ptr<SAccessorClass>, std::less<>> m_accessorClasses;
     std::map<std::string, std::unique_ptr<SAccessor>, std::less<>> m_accessors;  // null: no accessor to resolve
