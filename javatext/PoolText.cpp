@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -61,6 +62,32 @@ std::string_view RefKindName(std::uint8_t kind)
         "REF_newInvokeSpecial", "REF_invokeInterface",
     };
     return kind < kNames.size() ? kNames[kind] : kUnknown;
+}
+
+// The kinds of reference a MethodHandle of reference kind kind (1 to 9) must name, and
+// how its reason puts them: the field kinds a Fieldref, invokeVirtual and newInvokeSpecial
+// a Methodref, invokeStatic and invokeSpecial either method reference, invokeInterface an
+// InterfaceMethodref.
+std::pair<std::uint32_t, std::string_view> HandleKinds(std::uint8_t kind)
+{
+    using Pool = CConstantPool;
+    switch (kind) {
+    case 1: case 2: case 3: case 4:
+        return {CPoolText::Kinds({Pool::tagFieldref}), "a Fieldref"};
+    case 5: case 8:
+        return {CPoolText::Kinds({Pool::tagMethodref}), "a Methodref"};
+    case 6: case 7:
+        return {CPoolText::Kinds({Pool::tagMethodref, Pool::tagInterfaceMethodref}), "a Methodref or InterfaceMethodref"};
+    default:
+        return {CPoolText::Kinds({Pool::tagInterfaceMethodref}), "an InterfaceMethodref"};
+    }
+}
+
+// "a Fieldref entry", "an InterfaceMethodref entry": what a reason calls an entry of that tag.
+std::string AnEntry(std::uint8_t tag)
+{
+    const std::string_view name = TagName(tag);
+    return (name.starts_with('I') ? "an " : "a ") + std::string(name) + " entry";
 }
 
 // Writes "???" where index names no entry of the kind wanted, and says why in
@@ -180,14 +207,14 @@ void CPoolText::AppendValue(std::string& out, long index, std::string* pDangling
     case CConstantPool::tagMethodHandle: {
         const CConstantPool::SMethodHandle handle = m_pool.MethodHandle(index);
         out += RefKindName(handle.kind);
-        if (RefKindName(handle.kind) == kUnknown && pDangling && pDangling->empty())
-            *pDangling = '#' + std::to_string(index) + " is a MethodHandle of kind " + std::to_string(handle.kind) +
-                         ", which is no reference kind";
         out += ' ';
-        if (CConstantPool::IsRef(m_pool.TagOf(handle.referenceIndex)))
-            AppendRef(out, handle.referenceIndex, pDangling);
-        else
-            AppendUnknown(out, pDangling, handle.referenceIndex, "field or method reference");
+        if (pDangling && pDangling->empty())
+            *pDangling = HandleProblem(m_pool, index);
+        if (!CConstantPool::IsRef(m_pool.TagOf(handle.referenceIndex))) {
+            out += kUnknown;
+            break;
+        }
+        AppendRef(out, handle.referenceIndex, pDangling);
         break;
     }
     case CConstantPool::tagMethodType:
@@ -214,11 +241,27 @@ void CPoolText::CheckKind(long index, std::uint32_t tags, std::string_view user,
     const std::uint8_t tag = m_pool.TagOf(index);
     if (tags >> tag & 1)
         return;
-    const std::string_view name = TagName(tag);
-    *pDangling = '#' + std::to_string(index) + (name.starts_with('I') ? " is an " : " is a ");
-    *pDangling += name;
-    *pDangling += " entry where ";
+    *pDangling = '#' + std::to_string(index) + " is " + AnEntry(tag) + " where ";
     *pDangling += user;
+}
+
+std::string CPoolText::HandleProblem(const CConstantPool& pool, long index)
+{
+    const CConstantPool::SMethodHandle handle = pool.MethodHandle(index);
+    const auto handleText = [&] {
+        return '#' + std::to_string(index) + " is a MethodHandle of kind " + std::to_string(handle.kind);
+    };
+    const std::string_view kindName = RefKindName(handle.kind);
+    if (kindName == kUnknown)
+        return handleText() + ", which is no reference kind";
+    const std::uint8_t tag = pool.TagOf(handle.referenceIndex);
+    if (!CConstantPool::IsRef(tag))
+        return '#' + std::to_string(handle.referenceIndex) + " is no field or method reference entry";
+    const auto [tags, wanted] = HandleKinds(handle.kind);
+    if (tags >> tag & 1)
+        return {};
+    return handleText() + " (" + std::string(kindName) + ") naming #" + std::to_string(handle.referenceIndex) + ", " +
+           AnEntry(tag) + ", where it needs " + std::string(wanted);
 }
 
 void CPoolText::AppendComment(std::string& out, long index, std::string* pDangling) const

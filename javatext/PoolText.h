@@ -33,6 +33,12 @@ public:
     // Utf8 entry where getfield needs a Fieldref". An index that names no entry is left
     // to the functions that write it.
     void CheckKind(long index, std::uint32_t tags, std::string_view user, std::string* pDangling) const;
+    // Why the MethodHandle at index names what it cannot (empty when it names what it
+    // should): a kind that is no reference kind, an entry that is no field or method
+    // reference, or one of another kind than the handle's kind takes ("#9 is a
+    // MethodHandle of kind 5 (REF_invokeVirtual) naming #7, a Fieldref entry, where it
+    // needs a Methodref"). What the reference itself names is its own entry's problem.
+    static std::string HandleProblem(const CConstantPool& pool, long index);
     static constexpr std::uint32_t Kinds(std::initializer_list<std::uint8_t> tags)
     {
         std::uint32_t bits = 0;

@@ -5,6 +5,7 @@
 #include "JavaText.h"
 #include "JavapStrings.h"
 #include "ModifiedUtf8.h"
+#include "PoolText.h"
 
 #include <unordered_set>
 
@@ -37,8 +38,9 @@ std::string RefName(std::string_view wanted)
     return name;
 }
 
-// Why the String (strings) or the Class or reference (refs) at index names what the
-// pool does not hold; empty when it names what it should, or is of another kind.
+// Why the String (strings) or the Class, reference or method handle (refs) at index names what the
+// pool does not hold, or a handle what its kind cannot take; empty when it names what it should,
+// or is of another kind.
 std::string Dangling(const CConstantPool& pool, int index, bool strings)
 {
     const std::uint8_t tag = pool.TagOf(index);
@@ -49,6 +51,11 @@ std::string Dangling(const CConstantPool& pool, int index, bool strings)
                                                                               : std::string();
     if (tag == CConstantPool::tagClass)
         return pool.NamedUtf8(index, text) ? std::string() : reason("(Class) names no Utf8 entry");
+    // A method handle refers to a field or method: told as the pool section tells it.
+    if (tag == CConstantPool::tagMethodHandle) {
+        const std::string why = CPoolText::HandleProblem(pool, index);
+        return why.empty() ? why : CPoolText::EntryProblem(index, why);
+    }
     if (!CConstantPool::IsRef(tag))
         return {};
     const CConstantPool::SRef ref = pool.Ref(index);

@@ -418,6 +418,94 @@ TEST_F(PrintEndToEndTest, OperandsOfTheWrongKindAreDamageWhereTheyAreRead)
     EXPECT_EQ(SquashBlanks(written.out.substr(written.out.find("    Code:"))), SquashBlanks(sections[0]));
 }
 
+// A MethodHandle whose reference kind does not fit the entry it names (a field kind
+// naming a method, invokeVirtual naming a field), or whose kind is no reference kind,
+// is written as javap writes it and told where the pool is read.
+TEST_F(PrintEndToEndTest, MethodHandlesOfTheWrongKindAreDamageWhereTheyAreRead)
+{
+    CClassBuilder builder("p/Handles");
+    const std::uint16_t owner = builder.Class("p/Other");
+    const std::uint16_t type = builder.NameAndType(builder.Utf8("m"), builder.Utf8("()V"));
+    const std::uint16_t field = builder.Fieldref(owner, builder.NameAndType(builder.Utf8("f"), builder.Utf8("I")));
+    const std::uint16_t method = builder.Methodref(owner, type);
+    const std::uint16_t interfaceMethod = builder.InterfaceMethodref(owner, type);
+    const std::string f = "#" + std::to_string(field);
+    const std::string m = "#" + std::to_string(method);
+    const std::string im = "#" + std::to_string(interfaceMethod);
+    const struct {
+        std::uint8_t kind;
+        std::uint16_t reference;
+        std::string why;  // after "#N is a MethodHandle of "; empty: the handle fits
+    } kHandles[] = {
+        {5, field, "kind 5 (REF_invokeVirtual) naming " + f + ", a Fieldref entry, where it needs a Methodref"},
+        {1, method, "kind 1 (REF_getField) naming " + m + ", a Methodref entry, where it needs a Fieldref"},
+        {9, method, "kind 9 (REF_invokeInterface) naming " + m + ", a Methodref entry, where it needs an InterfaceMethodref"},
+        {8, interfaceMethod,
+         "kind 8 (REF_newInvokeSpecial) naming " + im + ", an InterfaceMethodref entry, where it needs a Methodref"},
+        {6, interfaceMethod, ""},  // REF_invokeStatic takes either
+        {7, method, ""},           // REF_invokeSpecial
+        {4, field, ""},            // REF_putStatic
+        // The last: javap cannot read it.
+        {0, method, "kind 0, which is no reference kind"},
+    };
+    std::string poolErr;
+    std::vector<std::uint16_t> handles;
+    for (const auto& h : kHandles)
+        if (h.kind != 0)
+            handles.push_back(builder.MethodHandle(h.kind, h.reference));
+    const std::string path = (s_dir / "Handles.class").string();
+    // ldc_w of the first handle: the code reads it too.
+    const std::vector<std::uint8_t> code = {0x13, static_cast<std::uint8_t>(handles[0] >> 8),
+                                            static_cast<std::uint8_t>(handles[0]), 0x57, 0xb1};
+    builder.Method(0x0001, "run", "()V", {builder.Attribute("Code", CClassBuilder::CodeBody(1, 1, code))});
+    const std::string javapPath = (s_dir / "HandlesJavap.class").string();
+    CZipMaker::WriteFile(javapPath, builder.Build());
+    handles.push_back(builder.MethodHandle(0, method));
+    CZipMaker::WriteFile(path, builder.Build());
+    const std::string told = "tessarin: " + path + ": ";
+    for (std::size_t i = 0; i < handles.size(); ++i)
+        if (!kHandles[i].why.empty())
+            poolErr += told + "constant pool entry #" + std::to_string(handles[i]) + ": #" + std::to_string(handles[i]) +
+                       " is a MethodHandle of " + kHandles[i].why + "\n";
+    const std::string first = poolErr.substr(0, poolErr.find('\n') + 1);
+    const std::string codeErr =
+        told + "the code of method 0 at byte 0: " + first.substr(first.find(": #", told.size()) + 2);
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    } kCases[] = {
+        {{"--print"}, 0, ""},
+        {{"--print", "--details"}, 0, ""},
+        {{"--print", "--pool"}, 1, poolErr},
+        {{"--print", "--code"}, 1, codeErr},
+        {{"--print", "--verbose"}, 1, poolErr + codeErr},
+        {{"--print", "--format=json", "--code", "--pool"}, 1, codeErr + poolErr},
+        {{"--print", "--format=json", "--verbose"}, 1, codeErr + poolErr},
+        // The find modes that read references tell the first.
+        {{"--find-refs", "p.Other"}, 2, first},
+        {{"--find-string", "p"}, 1, ""},
+    };
+    for (const auto& c : kCases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(path);
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back();
+        EXPECT_EQ(run.err, c.err) << c.args.back();
+    }
+    // The text is javap's, as it was (without the handle of kind 0, on which javap fails).
+    if (FindJavap().empty())
+        TESSARIN_REQUIREMENT_MISSING("no javap found");
+    const SProgramRun pool = RunProgram(TESSARIN_BINARY, {"--print", "--pool", javapPath});
+    const std::vector<std::string> pools = JavapPoolSections(RunJavap({"-v", javapPath}));
+    ASSERT_EQ(pools.size(), 1u);
+    EXPECT_EQ(pool.out.substr(pool.out.find("Constant pool:")), pools[0]);
+    const std::vector<std::string> sections = JavapCodeSections(RunJavap({"-c", "-p", javapPath}));
+    ASSERT_EQ(sections.size(), 1u);
+    const SProgramRun written = RunProgram(TESSARIN_BINARY, {"--print", "--code", javapPath});
+    EXPECT_EQ(SquashBlanks(written.out.substr(written.out.find("    Code:"))), SquashBlanks(sections[0]));
+}
+
 // In what the find modes read, the pool, an entry naming one of another kind is told
 // as one naming nothing is, with the find modes' status.
 TEST_F(PrintEndToEndTest, FindModesTellPoolEntriesOfTheWrongKind)
