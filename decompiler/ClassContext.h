@@ -22,8 +22,9 @@ struct SAccessor {
     bool inOrder = false;    // the parameters read once each, first to last
 };
 
-// An anonymous class as the code that creates it sees it: what each parameter of its
-// constructor is, and what the new object may be taken as.
+// An anonymous or local class as the code that creates it sees it: what each parameter of a
+// constructor is, and what the new object may be taken as. For a local class, superArgument marks
+// the parameters its source declares, and superCall is their descriptor.
 struct SLocalClass {
     enum class ERole : std::uint8_t { outer, superArgument, captured };
     std::string constructor;          // the constructor's descriptor
@@ -52,15 +53,16 @@ struct SClassContext {
     // The accessor owner.name(descriptor) when it is one that can be written as what it does; null when not.
     std::function<const SAccessor*(std::string_view owner, std::string_view name, std::string_view descriptor)> accessor;
     // An anonymous class that the code at site (method and offset) creates with the given constructor,
-    // when it can be written inline there; null when it cannot.
+    // when it can be written inline there, or a local class made in the method that declares it;
+    // null when it cannot be written.
     std::function<const SLocalClass*(std::string_view name, std::string_view constructor, const std::string& site)>
         localClass;
     // The body of an anonymous class created by creation, written with its captured locals named as
     // given (in the order of its captured parameters), its lines indented by indent.
     std::function<std::string(const SExpression& creation, const std::vector<std::string>& captured, int indent)>
         writeLocalClass;
-    // The locals that anonymous classes captured, by class and field (val$x): the name the source reads
-    // (this class's own and those of the anonymous classes around it).
+    // The locals that anonymous and local classes captured, by class and field (val$x): the name the
+    // source reads (this class's own and those of the classes around it).
     std::map<std::string, std::map<std::string, std::string>> captured;
 
     struct SField {

@@ -1304,8 +1304,12 @@ bool CClassDecompiler::ReadAnonymousConstructor(SWriting& w, std::string_view co
             captured[fieldOf[p]] = fieldOf[p].substr(4);
         }
     local.constructor = found;
+    return AnonymousSuper(w, shape);
+}
 
-    // What the source's new names: the super class, or the one interface of a class that extends Object.
+// What the source's new names: the super class, or the one interface of a class that extends Object.
+bool CClassDecompiler::AnonymousSuper(const SWriting& w, SLocalClass& shape) const
+{
     shape.superName = w.superName;
     std::string typeParameters;
     std::string superclass;

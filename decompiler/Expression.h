@@ -38,7 +38,8 @@ enum class EExpression : std::uint8_t {
                     // erased descriptor; owner, name, descriptor the method it calls; value that call's
                     // MethodHandle kind; args what it captured
     outerThis,      // Outer.this, for the field an inner class keeps its outer instance in; owner: Outer
-    captured,       // a local captured by an anonymous class, read through its field: owner the class, name the field
+    captured,       // a local captured by an anonymous or local class, read through its field: owner the class,
+                    // name the field
 };
 
 struct SExpression {
