@@ -157,11 +157,11 @@ private:
         int jumpsTo = -1;  // where a copy that ends in a jump of its own goes on
     };
     bool Copies(int gapStart, int gapEnd, std::vector<SCopy>& copies,
-                const std::function<bool(int, int&, int&)>& matches) const;
+                const std::function<bool(int, int&, int&)>& matches);
     bool IsHandlerStore(int index) const;
     void EraseCopies(const std::vector<SCopy>& copies);
-    bool SameCode(int copy, int from, int to, int caughtSlot, int& copyEnd, int& jumpsTo) const;
-    bool SameEntries(int copy, int copyEnd, int from) const;
+    bool SameCode(int copy, int from, int to, int caughtSlot, int& copyEnd, int& jumpsTo);
+    bool SameEntries(int copy, int copyEnd, int from);
     bool IsCall(int index, std::string_view name, std::string_view descriptor) const;
     void Erase(int begin, int end);
     void EraseReturnTemporaries();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -96,21 +97,24 @@ bool Writes(const std::vector<SStatement>& statements, int variable)
 bool CMethodDecompiler::FindRegions()
 {
     // Outermost first: a copy of an enclosing finally block holds the regions inside it, which go with it.
+    std::map<int, int> firstStarts;  // by handler
+    for (const SHandler& h : m_handlers)
+        if (h.type.empty() || h.type == "java/lang/Throwable") {
+            const auto [it, added] = firstStarts.emplace(h.handler, h.start);
+            it->second = std::min(it->second, h.start);
+        }
     std::vector<std::pair<int, int>> order;  // first start, handler
-    for (const SHandler& h : m_handlers) {
-        if (!h.type.empty() && h.type != "java/lang/Throwable")
-            continue;
-        auto it = std::find_if(order.begin(), order.end(), [&](const auto& o) { return o.second == h.handler; });
-        if (it == order.end())
-            order.emplace_back(h.start, h.handler);
-        else
-            it->first = std::min(it->first, h.start);
-    }
+    for (const auto& [handler, start] : firstStarts)
+        order.emplace_back(start, handler);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second > b.second;
     });
     for (const auto& entry : order) {
         const int handler = entry.second;  // a lambda below captures it: clang 14 cannot capture a structured binding
+        // Hostile tables can ask for much work: it counts against the method's steps.
+        m_steps += m_handlers.size();
+        if (m_steps > m_limits.steps)
+            return Fail("the method takes too long to decompile");
         if (m_erased[static_cast<std::size_t>(handler)])
             continue;
         std::vector<SHandler> entries;
@@ -150,9 +154,13 @@ bool CMethodDecompiler::FindRegions()
     }
     IndexSources();
     EraseReturnTemporaries();
-    for (std::size_t r = 0; r < m_regions.size(); ++r)
+    for (std::size_t r = 0; r < m_regions.size(); ++r) {
+        m_steps += static_cast<std::size_t>(m_regions[r].handler - m_regions[r].start);
+        if (m_steps > m_limits.steps)
+            return Fail("the method takes too long to decompile");
         if (!CheckRegionExits(m_regionRanges[r], m_regions[r]))
             return false;
+    }
     JoinRanges();
     return true;
 }
@@ -187,7 +195,7 @@ void CMethodDecompiler::TrimOwnCover(std::vector<SHandler>& entries, int handler
 }
 
 bool CMethodDecompiler::Copies(int gapStart, int gapEnd, std::vector<SCopy>& copies,
-                               const std::function<bool(int, int&, int&)>& matches) const
+                               const std::function<bool(int, int&, int&)>& matches)
 {
     // Exits next to each other share a gap: copy, jump or return, copy, jump or return, ... A catch
     // may begin between them, storing what it caught (which throws nothing).
@@ -270,7 +278,8 @@ bool CMethodDecompiler::FinallyRegion(int handler, std::vector<SHandler>& entrie
         if (!Copies(gapStart, gapEnd, copies, [&](int copy, int& copyEnd, int& jumpsTo) {
                 return SameCode(copy, handler + 1, rethrow, caught.slot, copyEnd, jumpsTo);
             }))
-            return Fail("a finally block whose copies differ");
+            return Fail(m_steps > m_limits.steps ? "the method takes too long to decompile"
+                                                 : "a finally block whose copies differ");
     // What a copy does to a local, the finally block written once does.
     for (const SCopy& copy : copies)
         for (int k = 0; k < copy.end - copy.start; ++k)
@@ -403,8 +412,9 @@ bool CMethodDecompiler::ResourceRegion(int handler, std::vector<SHandler>& entri
     return true;
 }
 
-bool CMethodDecompiler::SameCode(int copy, int from, int to, int caughtSlot, int& copyEnd, int& jumpsTo) const
+bool CMethodDecompiler::SameCode(int copy, int from, int to, int caughtSlot, int& copyEnd, int& jumpsTo)
 {
+    m_steps += static_cast<std::size_t>(std::max(0, to - from));
     const int count = static_cast<int>(m_insns.size());
     const int n = to - from;
     if (copy < 0 || copy + n > count)
@@ -481,9 +491,11 @@ bool CMethodDecompiler::SameCode(int copy, int from, int to, int caughtSlot, int
     return !(toEnd && jumpsTo >= 0) && SameEntries(copy, copyEnd, from);
 }
 
-bool CMethodDecompiler::SameEntries(int copy, int copyEnd, int from) const
+bool CMethodDecompiler::SameEntries(int copy, int copyEnd, int from)
 {
     for (const SHandler& e : m_handlers) {
+        if (++m_steps > m_limits.steps)
+            return false;
         const bool starts = e.start >= copy && e.start < copyEnd;
         const bool handled = e.handler >= copy && e.handler < copyEnd;
         if (!starts && !handled) {
