@@ -478,7 +478,9 @@ std::string CJavaPrinter::Lambda(const ExpressionPtr& e)
     for (std::size_t i = receiver; i < values.size(); ++i)
         args += (i > receiver ? ", " : "") + castTo(i, implParameters[i - receiver]);
     args += ")";
-    if (e->value == 6)
+    if (e->value == 6 && names.IsUnnameable(e->owner) && !names.IsLocal(e->owner))
+        call = name + args;  // an anonymous class's own method
+    else if (e->value == 6)
         call = names.ClassName(e->owner) + "." + name + args;
     else if (e->value == 8)
         call = "new " + names.ClassName(e->owner) + args;

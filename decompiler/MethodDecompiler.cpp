@@ -901,7 +901,9 @@ bool CMethodDecompiler::Lambda(const SBootstrap& bootstrap, std::string_view des
     const std::size_t receiver = impl.kind == 6 || impl.kind == 8 ? 0 : 1;
     if (implParameters.size() + receiver != captured.size() + samParameters.size())
         return Fail("a lambda whose method does not take what it is given");
-    if (m_context.names->IsUnnameable(impl.member.owner) || m_context.names->IsUnnameable(interfaceType.substr(1, interfaceType.size() - 2)))
+    // A lambda an anonymous or local class makes of its own methods is written inside it.
+    if ((m_context.names->IsUnnameable(impl.member.owner) && impl.member.owner != m_context.thisName) ||
+        m_context.names->IsUnnameable(interfaceType.substr(1, interfaceType.size() - 2)))
         return Fail("a lambda of an anonymous or local class");
     std::vector<ExpressionPtr> values(captured.size());
     for (std::size_t i = captured.size(); i-- > 0;) {

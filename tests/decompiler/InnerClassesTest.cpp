@@ -1,5 +1,5 @@
 // Classes inside methods: anonymous classes written where the code makes them (captured locals,
-// Outer.this, super arguments, initializers), local classes declared in their method, enum
+// Outer.this, super arguments, initializers, lambdas of their own), local classes declared in their method, enum
 // constants with bodies; javac's asserts. Each small program is
 // compiled with and without -g, decompiled with no method falling back, compiled again and run
 // beside the original; the source must read as the shapes below.
@@ -36,6 +36,7 @@ const struct {
     {"Anonymous", "return this.cached + Anonymous.this.base + this.name.length();"},
     {"Anonymous", "sink.add(\"\" + prefix + Anonymous.this.base);"},
     {"Anonymous", "return new Anonymous.Inner(extra) {"},
+    {"Anonymous", ".forEach((java.util.function.Consumer) (p$0) -> this.lambda$run$"},
     {"Anonymous", "new java.util.Comparator<java.lang.String>() {\n"},
     {"Anonymous", "return reversed ? -"},
     {"Assertions", "            assert "},

@@ -58,6 +58,19 @@ public class Anonymous {
         };
     }
 
+    Runnable lambdas(List<String> sink) {
+        return new Runnable() {
+            public void run() {
+                List.of(1, 2).forEach(i -> sink.add("l" + i + base));
+                List.of(3).forEach(i -> sink.add(twice(i)));
+            }
+
+            String twice(int i) {
+                return "t" + i * 2;
+            }
+        };
+    }
+
     Inner inner(int extra) {
         return new Inner(extra) {
             int next() {
@@ -84,6 +97,8 @@ public class Anonymous {
         a.nested(sink).run();
         a.base = 7;
         a.nested(sink).run();
+        System.out.println(sink);
+        a.lambdas(sink).run();
         System.out.println(sink);
         System.out.println(a.inner(5).next());
         List<String> words = new ArrayList<>(List.of("ccc", "a", "bb"));
