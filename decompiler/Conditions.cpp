@@ -75,6 +75,8 @@ ExpressionPtr Negate(const ExpressionPtr& e)
 {
     if (e->kind == EExpression::unary && e->text == "!")
         return e->args[0];
+    if (e->kind == EExpression::ternary && e->args[1]->type == "Z" && e->args[2]->type == "Z")
+        return Ternary(e->args[0], Negate(e->args[1]), Negate(e->args[2]));
     if (e->kind == EExpression::binary && e->type == "Z") {
         if (e->text == "&&" || e->text == "||")
             return Logical(e->text == "&&" ? "||" : "&&", Negate(e->args[0]), Negate(e->args[1]));
@@ -83,6 +85,22 @@ ExpressionPtr Negate(const ExpressionPtr& e)
             return Comparison(flipped, e->args[0], e->args[1]);
     }
     return Not(e);
+}
+
+ExpressionPtr TestOfChoice(const ExpressionPtr& e)
+{
+    if (e->kind != EExpression::ternary)
+        return nullptr;
+    const ExpressionPtr& a = e->args[1];
+    const ExpressionPtr& b = e->args[2];
+    auto isLiteral = [](const ExpressionPtr& x, std::int64_t v) {
+        return x->kind == EExpression::literal && x->text.empty() && x->value == v;
+    };
+    if (isLiteral(a, 1) && isLiteral(b, 0))
+        return e->args[0];
+    if (isLiteral(a, 0) && isLiteral(b, 1))
+        return Negate(e->args[0]);
+    return nullptr;
 }
 
 bool IsFlexibleIntValue(const ExpressionPtr& e)
@@ -94,6 +112,8 @@ bool IsFlexibleIntValue(const ExpressionPtr& e)
 
 ExpressionPtr Ternary(ExpressionPtr c, ExpressionPtr a, ExpressionPtr b)
 {
+    if (c->kind == EExpression::unary && c->text == "!")
+        return Ternary(c->args[0], std::move(b), std::move(a));
     std::string type;
     const bool fa = IsFlexibleIntValue(a);
     const bool fb = IsFlexibleIntValue(b);

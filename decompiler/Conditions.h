@@ -15,5 +15,7 @@ ExpressionPtr CompareThree(const ExpressionPtr& compare, const char* op);
 ExpressionPtr Negate(const ExpressionPtr& e);
 // c ? a : b, typed as Java types it.
 ExpressionPtr Ternary(ExpressionPtr c, ExpressionPtr a, ExpressionPtr b);
+// The condition c when e is c ? 1 : 0 (!c for c ? 0 : 1), else null: what a test of e against 0 asks.
+ExpressionPtr TestOfChoice(const ExpressionPtr& e);
 // True for an int value that has no type of its own (a literal, or a choice of literals).
 bool IsFlexibleIntValue(const ExpressionPtr& e);

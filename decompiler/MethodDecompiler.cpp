@@ -358,6 +358,7 @@ bool CMethodDecompiler::Run(SMethodBody& out)
         m_storeTypes.clear();
         m_breakables.clear();
         m_captured.clear();
+        m_noChoice.assign(m_insns.size(), 0);
         m_depth = 0;
         for (SHandler& handler : m_handlers)
             handler.consumed = false;
@@ -1504,6 +1505,10 @@ bool CMethodDecompiler::ConditionOf(int index, Stack& stack, ExpressionPtr& cond
         }
         if (KindOf(a->type) != 'I')
             return Fail("a test of a value that is no int");
+        if (const ExpressionPtr test = TestOfChoice(a); test && (op == 153 || op == 154)) {
+            cond = op == 154 ? test : Negate(test);
+            return CheckDepth(cond);
+        }
         if (a->type == "Z" && (op == 153 || op == 154)) {
             cond = op == 154 ? a : Negate(a);
             return CheckDepth(cond);
@@ -1613,152 +1618,260 @@ bool CMethodDecompiler::Jump(int index, int target, int end, const std::vector<i
     return true;
 }
 
-bool CMethodDecompiler::Reduce(std::vector<SNode>& nodes, int count, SNode& merged) const
+bool CMethodDecompiler::Tests(int index, int end, const Stack& stack, ExpressionPtr first, std::vector<SNode>& pieces,
+                              int& chainEnd)
 {
-    std::vector<SNode> v(nodes.begin(), nodes.begin() + count);
+    pieces.push_back({index, std::move(first), m_insns[static_cast<std::size_t>(index)].target, index + 1, index});
+    int pos = index + 1;
+    while (pos < end && pieces.size() < 64) {
+        const SInsn& at = m_insns[static_cast<std::size_t>(pos)];
+        if (IsGoto(at.in.opcode) && pieces.back().cond && pieces.back().jump == pos - 1) {
+            pieces.push_back({pos, nullptr, at.target, pos + 1, pos});
+            ++pos;
+            continue;
+        }
+        Stack trial = stack;
+        std::vector<SStatement> none;
+        int j = pos;
+        bool ok = true;
+        bool joined = false;  // j is where a choice of values made in this test meets
+        while (j < end) {
+            const std::uint8_t op = m_insns[static_cast<std::size_t>(j)].in.opcode;
+            if ((j > pos && !joined && !m_sources[static_cast<std::size_t>(j)].empty()) || IsGoto(op) ||
+                (op >= 170 && op <= 177) || op == 191 || StartsTry(j)) {
+                ok = false;
+                break;
+            }
+            if (IsConditionalJump(op)) {
+                if (!NestedChoice(j, end, trial, j))
+                    break;  // the test's own jump
+                joined = true;
+                continue;
+            }
+            joined = false;
+            if (!Step(j, trial, none, true)) {
+                ok = false;
+                break;
+            }
+            ++j;
+        }
+        ExpressionPtr c;
+        if (!ok || j >= end || !ConditionOf(j, trial, c) || trial.size() != stack.size() ||
+            !std::equal(trial.begin(), trial.end(), stack.begin()))
+            break;
+        pieces.push_back({pos, c, m_insns[static_cast<std::size_t>(j)].target, j + 1, j});
+        pos = j + 1;
+    }
+    chainEnd = pos;
+    m_reason.clear();
+    return true;
+}
+
+bool CMethodDecompiler::Reduce(const std::vector<SNode>& pieces, int count, int regionEnd, SNode& merged) const
+{
+    // A test's exit to a goto of the condition goes where the goto goes.
+    auto forward = [&](int x) {
+        for (int g = 0; g < count; ++g)
+            if (!pieces[static_cast<std::size_t>(g)].cond && pieces[static_cast<std::size_t>(g)].start == x)
+                return pieces[static_cast<std::size_t>(g)].target;
+        return x;
+    };
+    std::vector<SNode> v;
+    for (int p = 0; p < count; ++p) {
+        SNode n = pieces[static_cast<std::size_t>(p)];
+        if (!n.cond)
+            continue;
+        n.target = forward(n.target);
+        n.fall = forward(n.fall);
+        v.push_back(std::move(n));
+    }
+    // The condition under which n goes to x, one of its exits.
+    auto toward = [](const SNode& n, int x) { return n.target == x ? n.cond : Negate(n.cond); };
+    auto enteredOnlyFrom = [&](std::size_t b, std::size_t a) {
+        for (std::size_t o = 0; o < v.size(); ++o)
+            if (o != a && (v[o].target == v[b].start || v[o].fall == v[b].start))
+                return false;
+        return true;
+    };
     while (v.size() > 1) {
         bool changed = false;
-        for (std::size_t a = 0; a + 1 < v.size(); ++a) {
+        for (std::size_t a = 0; a + 1 < v.size() && !changed; ++a) {
             const SNode& A = v[a];
             const SNode& B = v[a + 1];
-            // B may be entered only from A.
-            bool entered = false;
-            for (std::size_t o = 0; o < v.size(); ++o)
-                if (o != a && v[o].target == B.start)
-                    entered = true;
-            if (entered || A.target == B.start)
+            if (A.target == A.fall || (A.fall != B.start && A.target != B.start) || !enteredOnlyFrom(a + 1, a))
                 continue;
-            SNode m;
-            m.start = A.start;
-            m.fall = B.fall;
-            m.target = B.target;
-            if (A.target == B.target)
-                m.cond = Logical("||", A.cond, B.cond);
-            else if (A.target == B.fall)
-                m.cond = Logical("&&", Negate(A.cond), B.cond);
-            else
+            const int other = A.fall == B.start ? A.target : A.fall;
+            const ExpressionPtr toOther = toward(A, other);
+            SNode m{A.start, nullptr, B.target, B.fall, B.jump};
+            std::size_t merges = 1;
+            if (other == B.target) {
+                m.cond = Logical("||", toOther, B.cond);
+            } else if (other == B.fall) {
+                m.cond = Logical("&&", Negate(toOther), B.cond);
+            } else if (a + 2 < v.size() && other == v[a + 2].start && enteredOnlyFrom(a + 2, a)) {
+                // a ? b : c as a condition: both arms leave to the same two places.
+                const SNode& C = v[a + 2];
+                if (B.target == B.fall || (C.target != B.target && C.fall != B.target) ||
+                    (C.target != B.fall && C.fall != B.fall))
+                    continue;
+                m.cond = Ternary(toOther, toward(C, B.target), B.cond);
+                merges = 2;
+            } else {
                 continue;
-            v[a] = m;
-            v.erase(v.begin() + static_cast<std::ptrdiff_t>(a) + 1);
+            }
+            v[a] = std::move(m);
+            v.erase(v.begin() + static_cast<std::ptrdiff_t>(a) + 1,
+                    v.begin() + static_cast<std::ptrdiff_t>(a + 1 + merges));
             changed = true;
-            break;
         }
         if (!changed)
             return false;
     }
     merged = v.front();
+    if (merged.fall != regionEnd) {
+        if (merged.target != regionEnd)
+            return false;
+        std::swap(merged.target, merged.fall);
+        merged.cond = Negate(merged.cond);
+    }
+    return true;
+}
+
+bool CMethodDecompiler::Condition(int index, int end, Stack& stack, SNode& merged)
+{
+    ExpressionPtr cond;
+    if (!ConditionOf(index, stack, cond))
+        return false;
+    std::vector<SNode> pieces;
+    int chainEnd = index + 1;
+    Tests(index, end, stack, cond, pieces, chainEnd);
+    // The longest run of tests that is entered only at its start and puts together.
+    for (int k = static_cast<int>(pieces.size()); k >= 1; --k) {
+        bool closed = true;
+        for (int m = 1; m < k && closed; ++m)
+            for (int source : m_sources[static_cast<std::size_t>(pieces[static_cast<std::size_t>(m)].start)]) {
+                bool fromTest = false;
+                for (int p = 0; p < k; ++p)
+                    fromTest = fromTest || pieces[static_cast<std::size_t>(p)].jump == source;
+                closed = closed && fromTest;
+            }
+        const int regionEnd = k < static_cast<int>(pieces.size()) ? pieces[static_cast<std::size_t>(k)].start : chainEnd;
+        if (closed && Reduce(pieces, k, regionEnd, merged))
+            return true;
+    }
+    return Fail("a condition that cannot be put together");
+}
+
+bool CMethodDecompiler::Choice(int index, const SNode& merged, int end, const std::vector<int>& follows, Stack& stack,
+                               int& next)
+{
+    const int S = merged.fall;
+    const int T = merged.target;
+    if (T <= S || T >= end || !IsGoto(m_insns[static_cast<std::size_t>(T) - 1].in.opcode))
+        return false;
+    const int G = m_insns[static_cast<std::size_t>(T) - 1].target;
+    const bool toFollow = G != T && (G == end || std::find(follows.begin(), follows.end(), G) != follows.end());
+    const int armEnd = toFollow ? end : G;
+    if (!((G > T && G < end) || toFollow) || !IsInside(index, armEnd))
+        return false;
+    Stack a = stack;
+    Stack b = stack;
+    std::vector<SStatement> none;
+    std::vector<int> armFollows = {G};
+    if (toFollow)
+        armFollows.insert(armFollows.end(), follows.begin(), follows.end());
+    if (!Region(S, T - 1, armFollows, a, none, true) || !Region(T, armEnd, armFollows, b, none, true) ||
+        a.size() != stack.size() + 1 || b.size() != stack.size() + 1 ||
+        !std::equal(stack.begin(), stack.end(), a.begin()) || !std::equal(stack.begin(), stack.end(), b.begin())) {
+        m_reason.clear();
+        return false;
+    }
+    auto e = Ternary(Negate(merged.cond), a.back(), b.back());
+    stack.push_back(e);
+    next = armEnd;
+    return CheckDepth(e);
+}
+
+bool CMethodDecompiler::NestedChoice(int index, int end, Stack& stack, int& next)
+{
+    if (m_noChoice[static_cast<std::size_t>(index)])
+        return false;
+    Stack trial = stack;
+    SNode merged;
+    int join = -1;
+    bool ok = Condition(index, end, trial, merged) && Choice(index, merged, end, {}, trial, join);
+    // Where the arms meet is entered from them alone.
+    for (std::size_t s = 0; ok && s < m_sources[static_cast<std::size_t>(join)].size(); ++s)
+        ok = m_sources[static_cast<std::size_t>(join)][s] >= index && m_sources[static_cast<std::size_t>(join)][s] < join;
+    m_reason.clear();
+    if (!ok) {
+        m_noChoice[static_cast<std::size_t>(index)] = 1;
+        return false;
+    }
+    stack = std::move(trial);
+    next = join;
     return true;
 }
 
 bool CMethodDecompiler::Conditional(int index, int end, const std::vector<int>& follows, Stack& stack,
                                     std::vector<SStatement>& out, bool expressionOnly, int& next)
 {
-    std::vector<SNode> nodes;
-    std::vector<int> jumps;
-    ExpressionPtr cond;
-    if (!ConditionOf(index, stack, cond))
-        return false;
-    nodes.push_back({index, cond, m_insns[static_cast<std::size_t>(index)].target, index + 1});
-    jumps.push_back(index);
-    // Further tests that only compute their operands chain on.
-    int pos = index + 1;
-    while (pos < end && nodes.size() < 64) {
-        Stack trial = stack;
-        std::vector<SStatement> none;
-        int j = pos;
-        bool ok = true;
-        while (j < end && !IsConditionalJump(m_insns[static_cast<std::size_t>(j)].in.opcode)) {
-            const std::uint8_t op = m_insns[static_cast<std::size_t>(j)].in.opcode;
-            if ((j > pos && !m_sources[static_cast<std::size_t>(j)].empty()) || IsGoto(op) ||
-                (op >= 170 && op <= 177) || op == 191 || StartsTry(j) || !Step(j, trial, none, true)) {
-                ok = false;
-                break;
-            }
-            ++j;
-        }
-        if (!ok || j >= end || (j > pos && !m_sources[static_cast<std::size_t>(j)].empty()))
-            break;
-        ExpressionPtr c;
-        if (!ConditionOf(j, trial, c) || trial.size() != stack.size() ||
-            !std::equal(trial.begin(), trial.end(), stack.begin()))
-            break;
-        nodes.push_back({pos, c, m_insns[static_cast<std::size_t>(j)].target, j + 1});
-        jumps.push_back(j);
-        pos = j + 1;
-    }
-    m_reason.clear();
     SNode merged;
-    bool reduced = false;
-    for (int k = static_cast<int>(nodes.size()); k >= 1 && !reduced; --k) {
-        bool closed = true;
-        for (int m = 1; m < k && closed; ++m)
-            for (int source : m_sources[static_cast<std::size_t>(nodes[static_cast<std::size_t>(m)].start)])
-                if (std::find(jumps.begin(), jumps.begin() + k, source) == jumps.begin() + k)
-                    closed = false;
-        if (closed && Reduce(nodes, k, merged))
-            reduced = true;
-    }
-    if (!reduced)
-        return Fail("a condition that cannot be put together");
-    const int S = merged.fall;
-    const int T = merged.target;
-    cond = merged.cond;
-    auto inFollows = [&](int x) { return x == end || std::find(follows.begin(), follows.end(), x) != follows.end(); };
-
-    // A choice between two values: cond ? a : b.
-    if (T > S && T < end && IsGoto(m_insns[static_cast<std::size_t>(T) - 1].in.opcode)) {
-        int G = m_insns[static_cast<std::size_t>(T) - 1].target;
-        const bool toFollow = G != T && (G == end || std::find(follows.begin(), follows.end(), G) != follows.end());
-        const int armEnd = toFollow ? end : G;
-        if ((G > T && G < end) || toFollow) {
-            Stack a = stack;
-            Stack b = stack;
-            std::vector<SStatement> none;
-            std::vector<int> armFollows = {G};
-            if (toFollow)
-                armFollows.insert(armFollows.end(), follows.begin(), follows.end());
-            if (IsInside(S, T) && IsInside(T, armEnd) && Region(S, T - 1, armFollows, a, none, true) &&
-                Region(T, armEnd, armFollows, b, none, true) && a.size() == stack.size() + 1 && b.size() == stack.size() + 1 &&
-                std::equal(stack.begin(), stack.end(), a.begin()) && std::equal(stack.begin(), stack.end(), b.begin())) {
-                auto e = Ternary(Negate(cond), a.back(), b.back());
-                stack.push_back(e);
-                next = armEnd;
-                m_reason.clear();
-                return CheckDepth(e);
-            }
-        }
-    }
+    if (!Condition(index, end, stack, merged))
+        return false;
+    if (Choice(index, merged, end, follows, stack, next))
+        return true;
+    if (!m_reason.empty())
+        return false;
     if (expressionOnly)
         return Fail("a statement inside an expression");
     if (!stack.empty())
         return Fail("a condition inside an expression that is not a choice of values");
-    m_reason.clear();
+    if (merged.target <= merged.fall || merged.target > end || merged.target == end ||
+        std::find(follows.begin(), follows.end(), merged.target) != follows.end())
+        return IfJump(index, merged, end, follows, out, next);
+    return IfElse(merged, end, follows, out, next);
+}
+
+bool CMethodDecompiler::IfJump(int index, const SNode& merged, int end, const std::vector<int>& follows,
+                               std::vector<SStatement>& out, int& next)
+{
+    const int S = merged.fall;
+    const int T = merged.target;
     SStatement statement;
     statement.kind = EStatement::ifElse;
-    if (T <= S || T > end || inFollows(T)) {
-        if (inFollows(T)) {
-            statement.expr = Negate(cond);
-            if (!IsInside(S, end))
-                return Fail("a jump into the middle of a block");
-            Stack inner;
-            if (!Region(S, end, follows, inner, statement.body, false))
-                return false;
-            if (!inner.empty())
-                return Fail("a value left on the stack at the end of a block");
-            next = end;
-        } else {
-            SStatement jump;
-            if (!JumpStatement(T, jump))
-                return Fail("a conditional jump at " + std::to_string(m_insns[static_cast<std::size_t>(index)].in.pc) +
-                            " that is no break, continue or end of a block");
-            statement.expr = cond;
-            statement.body.push_back(std::move(jump));
-            next = S;
-        }
-        out.push_back(std::move(statement));
-        return true;
+    if (T == end || std::find(follows.begin(), follows.end(), T) != follows.end()) {
+        // The jump leaves the block: what follows the test is its body.
+        statement.expr = Negate(merged.cond);
+        if (!IsInside(S, end))
+            return Fail("a jump into the middle of a block");
+        Stack inner;
+        if (!Region(S, end, follows, inner, statement.body, false))
+            return false;
+        if (!inner.empty())
+            return Fail("a value left on the stack at the end of a block");
+        next = end;
+    } else {
+        SStatement jump;
+        if (!JumpStatement(T, jump))
+            return Fail("a conditional jump at " + std::to_string(m_insns[static_cast<std::size_t>(index)].in.pc) +
+                        " that is no break, continue or end of a block");
+        statement.expr = merged.cond;
+        statement.body.push_back(std::move(jump));
+        next = S;
     }
-    statement.expr = Negate(cond);
+    out.push_back(std::move(statement));
+    return true;
+}
+
+bool CMethodDecompiler::IfElse(const SNode& merged, int end, const std::vector<int>& follows,
+                               std::vector<SStatement>& out, int& next)
+{
+    const int S = merged.fall;
+    const int T = merged.target;
+    SStatement statement;
+    statement.kind = EStatement::ifElse;
+    statement.expr = Negate(merged.cond);
     int thenEnd = T;
     int elseEnd = -1;
     std::vector<int> thenFollows = {T};
@@ -1951,15 +2064,21 @@ bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follo
     }
     if (firstStart <= index || lastStart > end)
         return Fail("a switch whose cases lie outside it");
+    // The end is where the cases before the last one break to: the nearest place past the last
+    // case's start that one of their jumps reaches. A jump inside the last case may end an arm
+    // of an if or a ?: there, and past the end lies code of the enclosing block.
     int switchEnd = -1;
-    for (int j = firstStart; j < end; ++j) {
+    for (int j = firstStart; j < lastStart; ++j) {
         const SInsn& g = m_insns[static_cast<std::size_t>(j)];
         if (!IsGoto(g.in.opcode))
             continue;
+        int candidate = -1;
         if (g.target > lastStart && g.target <= end)
-            switchEnd = std::max(switchEnd, g.target);
+            candidate = g.target;
         else if (std::find(follows.begin(), follows.end(), g.target) != follows.end())
-            switchEnd = end;
+            candidate = end;
+        if (candidate >= 0 && (switchEnd < 0 || candidate < switchEnd))
+            switchEnd = candidate;
     }
     if (switchEnd < 0) {
         bool keyAtLast = false;

@@ -92,11 +92,14 @@ private:
         int continues = 0;
     };
     using Stack = std::vector<ExpressionPtr>;
+    // One test of a condition (its operands computed from start, then the jump at jump), or a
+    // goto of the condition (cond null, target where it goes).
     struct SNode {
         int start = 0;
         ExpressionPtr cond;  // true: jump to target
         int target = 0;
         int fall = 0;
+        int jump = 0;
     };
 
     bool Fail(std::string reason);
@@ -129,8 +132,23 @@ private:
     bool CheckType(const SInsn& insn, Stack& stack);
     bool Loop(int head, int end, Stack& stack, std::vector<SStatement>& out, int& next);
     bool LoopBody(int head, int last, int continueAt, std::vector<SStatement>& body, SBreakable& breakable);
+    // A condition from the jump at index on: a choice of values (?:), or an if with or without else.
     bool Conditional(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
                      bool expressionOnly, int& next);
+    // The tests of the condition that starts with the jump at index, put together into one.
+    bool Condition(int index, int end, Stack& stack, SNode& merged);
+    bool Tests(int index, int end, const Stack& stack, ExpressionPtr first, std::vector<SNode>& pieces,
+               int& chainEnd);
+    // The first count pieces as one test that falls to regionEnd, when && || and ?: make them one.
+    bool Reduce(const std::vector<SNode>& pieces, int count, int regionEnd, SNode& merged) const;
+    // cond ? a : b after the condition: two arms that each push one value.
+    bool Choice(int index, const SNode& merged, int end, const std::vector<int>& follows, Stack& stack, int& next);
+    // A choice of values among a test's operands ((a ? b : c) > 0), entered only at index.
+    bool NestedChoice(int index, int end, Stack& stack, int& next);
+    bool IfJump(int index, const SNode& merged, int end, const std::vector<int>& follows,
+                std::vector<SStatement>& out, int& next);
+    bool IfElse(const SNode& merged, int end, const std::vector<int>& follows, std::vector<SStatement>& out,
+                int& next);
     bool Switch(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
                 int& next);
     bool Try(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
@@ -170,7 +188,6 @@ private:
     void IndexSources();
     bool Jump(int index, int target, int end, const std::vector<int>& follows, std::vector<SStatement>& out);
     bool JumpStatement(int target, SStatement& out);
-    bool Reduce(std::vector<SNode>& nodes, int count, SNode& merged) const;
     bool ConditionOf(int index, Stack& stack, ExpressionPtr& cond);
     bool IsInside(int begin, int end) const;
     // Puts every value on the stack that a statement could change or reorder into a temporary first.
@@ -218,6 +235,7 @@ private:
     std::vector<bool> m_erased;  // instructions of copies taken out
     std::vector<SBreakable> m_breakables;
     std::map<int, std::string> m_captured;  // locals anonymous classes capture, and the field each is kept in
+    std::vector<char> m_noChoice;  // per instruction: no choice of values starts at its jump
     int m_depth = 0;
     std::size_t m_steps = 0;
 

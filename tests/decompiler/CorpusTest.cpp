@@ -20,32 +20,12 @@ namespace {
 
 const fs::path kCorpus = fs::path(TESSARIN_DECOMPILER_TESTS) / "corpus";
 
-// Each program's output, keyed by its name, from one run of the runner.
-std::map<std::string, std::string> ByProgram(const std::string& text)
-{
-    std::map<std::string, std::string> out;
-    std::string current;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(pos, end - pos);
-        if (line.rfind("=== ", 0) == 0)
-            current = line.substr(4);
-        else
-            out[current] += line + "\n";
-        pos = end + 1;
-    }
-    return out;
-}
-
 // The methods that still fall back, by variant: the test fails when one more falls back
 // and when one of these no longer does, so that the list says what is left.
 const std::map<std::string, std::set<std::string>> kFallingBack = {
     {"plain",
-     {"Flow.test(int, int, boolean)", "Switches.ofEnum(Switches.Color)"}},
-    {"debug", {"Flow.test(int, int, boolean)", "Switches.ofEnum(Switches.Color)"}},
+     {"Switches.ofEnum(Switches.Color)"}},
+    {"debug", {"Switches.ofEnum(Switches.Color)"}},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions)
@@ -96,8 +76,8 @@ void RoundTrip(const std::string& variant, const std::vector<std::string>& javac
     const SProgramRun decompiled = RunProgram(jdk.Tool("java"), names);
     ASSERT_EQ(original.exitCode, 0) << original.err;
     ASSERT_EQ(decompiled.exitCode, 0) << decompiled.err;
-    const auto expected = ByProgram(original.out);
-    const auto actual = ByProgram(decompiled.out);
+    const auto expected = RunnerOutputs(original.out);
+    const auto actual = RunnerOutputs(decompiled.out);
     ASSERT_EQ(expected.size(), corpus.size());
     for (const auto& [program, output] : expected) {
         if (programsFellBack.count(program))

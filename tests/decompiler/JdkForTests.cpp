@@ -41,3 +41,22 @@ fs::path SubFolder(const CScratchFolder& scratch, const std::string& name)
     fs::create_directories(scratch / name);
     return scratch / name;
 }
+
+std::map<std::string, std::string> RunnerOutputs(const std::string& text)
+{
+    std::map<std::string, std::string> out;
+    std::string current;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(pos, end - pos);
+        if (line.rfind("=== ", 0) == 0)
+            current = line.substr(4);
+        else
+            out[current] += line + "\n";
+        pos = end + 1;
+    }
+    return out;
+}

@@ -4,6 +4,7 @@
 #include "ScratchFolder.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,3 +16,5 @@ bool RequireJdk17();
 std::vector<std::string> JavaSources(const std::filesystem::path& dir);
 // A folder under the scratch folder, made.
 std::filesystem::path SubFolder(const CScratchFolder& scratch, const std::string& name);
+// The output of one CorpusRunner run by class: its lines after "=== NAME" until the next such line.
+std::map<std::string, std::string> RunnerOutputs(const std::string& text);

@@ -1,0 +1,133 @@
+// Conditionals, loops and switches, one small class per shape: each is compiled by javac 17
+// (with and without -g), decompiled, compiled again and run beside the original. Every
+// method of a shape must decompile, the two runs must print the same, and where a shape
+// names a text the decompiled unit must hold it (the form the source takes).
+#include "ClassTree.h"
+#include "JdkForTests.h"
+#include "ProgramRun.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SShape {
+    const char* name;  // the class
+    const char* body;  // its members; main prints what they compute
+    const char* shows = "";       // a text the decompiled unit holds, compiled without -g
+    const char* showsNamed = "";  // the same with the names -g keeps
+};
+
+const SShape kShapes[] = {
+    {"SwitchTernaryInLastCase",
+     "static int f(int n) { switch (n) { case 1: return 1; case 70000: return 2; default: return n > 0 ? 7 : 8; } }"
+     "public static void main(String[] a) { for (int n = -1; n < 3; n++) System.out.println(f(n) + \" \" + f(70000)); }"},
+    {"SwitchBreaksPastCodeAfterIt",
+     "static String f(int n) { String r = \"\"; switch (n) { case 0: r += \"a\"; case 1: r += \"b\"; break;"
+     " case 2: if (r.isEmpty()) { r = \"c\"; break; } default: r += \"d\"; }"
+     " if (n > 1) { r += \"!\"; } else { r += \"?\"; } return r; }"
+     "public static void main(String[] a) { for (int n = 0; n < 4; n++) System.out.println(f(n)); }"},
+    {"ChoiceAsCondition",
+     "static int f(boolean a, int b, int c) { if (a ? b > 1 : c > 2) return 1; return 0; }"
+     "static boolean g(int n) { return n > 0 ? n > 5 : n < -5; }"
+     "public static void main(String[] a) { for (int n = -7; n < 8; n += 3) System.out.println(f(n > 0, n, -n) + \" \" + g(n)); }",
+     "if (flag ? i > 1 : i2 > 2)", "if (a ? b > 1 : c > 2)"},
+    {"ChoiceAmongOperands",
+     "static int f(boolean a, int b, int c) { return (a ? b : c) > 2 ? 1 : 0; }"
+     "static boolean g(String s, boolean safe) { return s != null && !s.isEmpty() || s == null && !safe == false; }"
+     "public static void main(String[] a) { for (int n = 0; n < 5; n++) System.out.println(f(n % 2 == 0, n, 4 - n) + \" \""
+     " + g(n == 0 ? null : n == 1 ? \"\" : \"x\", n > 2)); }",
+     "(flag ? i : i2) > 2", "(a ? b : c) > 2"},
+    {"ShortCircuitInLoops",
+     "static int f(Object o, int n) { int k = 0; while (o != null && (n > 3 || n < -3)) { n -= n > 0 ? 1 : -1; k++; } return k; }"
+     "static int g(int[] d) { int hits = 0; for (int k = 0; k < 4; k++) { if (k < d.length && d[k] != 0 && 15 / d[k] > 2) hits++;"
+     " if (!(k >= d.length || d[k] == 0) & k != 1) hits += 10; } return hits; }"
+     "public static void main(String[] a) { System.out.println(f(\"\", 9) + \" \" + f(null, 9) + \" \" + f(a, -8) + \" \" + g(new int[] {5, 0, 3})); }",
+     "while (object != null && (i > 3 || i < -3))", "while (o != null && (n > 3 || n < -3))"},
+};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions, bool named)
+{
+    const SJdk& jdk = *Jdk17();
+    CScratchFolder scratch("flow-shapes-" + variant);
+    const fs::path written = SubFolder(scratch, "shapes");
+    const fs::path classes = SubFolder(scratch, "classes");
+    const fs::path source = SubFolder(scratch, "source");
+    const fs::path again = SubFolder(scratch, "again");
+    const fs::path runnerClasses = SubFolder(scratch, "runner");
+
+    std::vector<std::string> args = {"-encoding", "UTF-8", "-nowarn", "-d", classes.string()};
+    args.insert(args.end(), javacOptions.begin(), javacOptions.end());
+    std::vector<std::string> runner = {"-cp", "", "CorpusRunner"};
+    for (const SShape& shape : kShapes) {
+        const fs::path file = written / (std::string(shape.name) + ".java");
+        std::ofstream(file) << "public class " << shape.name << " {\n" << shape.body << "\n}\n";
+        args.push_back(file.string());
+        runner.push_back(shape.name);
+    }
+    SProgramRun run = RunProgram(jdk.Tool("javac"), args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = RunProgram(jdk.Tool("javac"), {"-d", runnerClasses.string(),
+                                         (fs::path(TESSARIN_DECOMPILER_TESTS) / "CorpusRunner.java").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    std::vector<SNotDecompiled> notDecompiled;
+    std::string error;
+    ASSERT_TRUE(DecompileClassTree(classes.string(), source.string(), notDecompiled, error)) << error;
+    for (const SNotDecompiled& n : notDecompiled)
+        ADD_FAILURE() << variant << ": " << n.method << " not decompiled: " << n.reason;
+    for (const SShape& shape : kShapes) {
+        const char* shows = named ? shape.showsNamed : shape.shows;
+        EXPECT_NE(ReadText(source / (std::string(shape.name) + ".java")).find(shows), std::string::npos)
+            << variant << ": " << shape.name << " does not show " << shows;
+    }
+
+    args = {"-encoding", "UTF-8", "-nowarn", "-d", again.string()};
+    const std::vector<std::string> units = JavaSources(source);
+    args.insert(args.end(), units.begin(), units.end());
+    run = RunProgram(jdk.Tool("javac"), args);
+    ASSERT_EQ(run.exitCode, 0) << "the decompiled units do not compile:\n" << run.err;
+
+    runner[1] = runnerClasses.string() + ":" + classes.string();
+    const SProgramRun before = RunProgram(jdk.Tool("java"), runner);
+    runner[1] = runnerClasses.string() + ":" + again.string();
+    const SProgramRun after = RunProgram(jdk.Tool("java"), runner);
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    ASSERT_EQ(after.exitCode, 0) << after.err;
+    const auto expected = RunnerOutputs(before.out);
+    const auto actual = RunnerOutputs(after.out);
+    for (const SShape& shape : kShapes) {
+        ASSERT_EQ(expected.count(shape.name), 1u) << shape.name;
+        EXPECT_EQ(actual.count(shape.name) ? actual.at(shape.name) : std::string(), expected.at(shape.name))
+            << variant << ": " << shape.name << "\n"
+            << ReadText(source / (std::string(shape.name) + ".java"));
+    }
+}
+
+}  // namespace
+
+TEST(DecompilerFlowShapesTest, WithoutDebugInformation)
+{
+    if (!RequireJdk17())
+        GTEST_SKIP() << "no javac 17";
+    RoundTrip("plain", {}, false);
+}
+
+TEST(DecompilerFlowShapesTest, WithDebugInformation)
+{
+    if (!RequireJdk17())
+        GTEST_SKIP() << "no javac 17";
+    RoundTrip("debug", {"-g"}, true);
+}
