@@ -137,7 +137,8 @@ std::string CJavaPrinter::Coerced(const ExpressionPtr& e, const std::string& exp
 }
 
 std::string CJavaPrinter::Arguments(const std::vector<ExpressionPtr>& args, std::size_t first,
-                                    const std::string& descriptor, const std::vector<std::string>* genericParameters)
+                                    const std::string& descriptor, const std::vector<std::string>* genericParameters,
+                                    bool castReferences)
 {
     std::vector<std::string> parameters;
     std::string returnType;
@@ -151,6 +152,9 @@ std::string CJavaPrinter::Arguments(const std::vector<ExpressionPtr>& args, std:
         if (genericParameters && p < genericParameters->size() && !(*genericParameters)[p].empty() &&
             IsReferenceType(expected))
             out += "(" + (*genericParameters)[p] + ") " + Operand(args[i], kUnary);
+        else if (castReferences && expected.size() > 2 && expected[0] == 'L' && args[i]->type != expected &&
+                 args[i]->type != "N")
+            out += "(" + m_context.names->TypeName(expected) + ") " + Operand(args[i], kUnary);
         else
             out += Coerced(args[i], expected, true);
     }
@@ -270,8 +274,23 @@ std::string CJavaPrinter::Call(const ExpressionPtr& e)
         if (it != m_context.methods.end() && !it->second.usesMethodVariables)
             generic = &it->second.genericParameters;
     }
+    // Where the class has another method of that name and as many parameters, each reference argument
+    // is cast to its parameter's type, so that the overload the code calls is the one chosen.
+    bool overloaded = false;
+    if (e->owner == m_context.thisName) {
+        const std::size_t count = e->args.size() - 1;
+        for (const auto& [key, method] : m_context.methods) {
+            std::vector<std::string> parameters;
+            std::string returnType;
+            const std::size_t open = key.find('(');
+            overloaded = overloaded || (open != std::string::npos && key.compare(0, open, e->name) == 0 &&
+                                        key.compare(open, std::string::npos, e->descriptor) != 0 &&
+                                        ReadMethodDescriptor(key.substr(open), parameters, returnType) &&
+                                        parameters.size() == count);
+        }
+    }
     return Qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name) +
-           Arguments(e->args, 1, e->descriptor, generic);
+           Arguments(e->args, 1, e->descriptor, generic, overloaded);
 }
 
 std::string CJavaPrinter::CapturedName(const SExpression& e) const

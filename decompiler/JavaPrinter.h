@@ -25,8 +25,9 @@ public:
     void SetPrelude(std::string text) { m_prelude = std::move(text); }
 
     // The arguments of a call from first on, each as its parameter's type reads it: "(a, (byte) 1)".
+    // castReferences: reference arguments are cast to their parameters' types too (an overload is near).
     std::string Arguments(const std::vector<ExpressionPtr>& args, std::size_t first, const std::string& descriptor,
-                          const std::vector<std::string>* genericParameters = nullptr);
+                          const std::vector<std::string>* genericParameters = nullptr, bool castReferences = false);
 
     // A value as a variable of type (a descriptor) reads it.
     std::string Value(const ExpressionPtr& e, const std::string& type) { return Coerced(e, type, false, 2); }

@@ -49,6 +49,7 @@ const struct {
     {"Locals", "        record Pair(java.lang.String name, int size) {\n"},
     {"Locals", "        enum Size {\n"},
     {"Locals", "        interface Namer {\n"},
+    {"Overloads", "this.pick((java.lang.CharSequence) "},
     {"EnumBody", "    PLUS(\"+\") {\n        int apply("},
     {"EnumBody", "    abstract int apply(int "},
 };
