@@ -36,7 +36,7 @@ enum class EExpression : std::uint8_t {
     classLiteral,   // text: the descriptor
     lambda,         // a lambda made by LambdaMetafactory: type its interface; text the interface method's
                     // erased descriptor; owner, name, descriptor the method it calls; value that call's
-                    // MethodHandle kind; args what it captured
+                    // MethodHandle kind; args what it captured; bounds the interfaces it adds
     outerThis,      // Outer.this, for the field an inner class keeps its outer instance in; owner: Outer
     captured,       // a local captured by an anonymous or local class, read through its field: owner the class,
                     // name the field
@@ -50,6 +50,7 @@ struct SExpression {
     std::string name;
     std::string descriptor;  // a method's
     std::vector<ExpressionPtr> args;
+    std::vector<std::string> bounds;  // a lambda's further interfaces (slashed): (Iface & Serializable)
     std::int64_t value = 0;
     int variable = -1;
     bool ownerIsInterface = false;

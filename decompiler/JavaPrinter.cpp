@@ -505,7 +505,10 @@ std::string CJavaPrinter::Lambda(const ExpressionPtr& e)
         call = "new " + names.ClassName(e->owner) + args;
     else
         call = castTo(0, ClassDescriptor(e->owner)) + "." + name + args;
-    return "(" + names.TypeName(e->type) + ") (" + parameters + ") -> " + call;
+    std::string type = names.TypeName(e->type);
+    for (const std::string& bound : e->bounds)
+        type += " & " + names.ClassName(bound);
+    return "(" + type + ") (" + parameters + ") -> " + call;
 }
 
 void CJavaPrinter::Statements(std::string& out, const std::vector<SStatement>& statements, int indent)

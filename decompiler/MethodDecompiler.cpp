@@ -879,8 +879,46 @@ bool CMethodDecompiler::LocalClassCreated(const SExpression& creation, SExpressi
     return true;
 }
 
-bool CMethodDecompiler::Lambda(const SBootstrap& bootstrap, std::string_view descriptor, Stack& stack,
-                               std::vector<SStatement>& out, bool expressionOnly)
+bool CMethodDecompiler::LambdaBounds(const SBootstrap& bootstrap, std::vector<std::string>& bounds) const
+{
+    // altMetafactory's further arguments: flags, then the marker interfaces and the bridges
+    // when the flags say so. Markers and Serializable are the source's intersection cast;
+    // the bridges follow from the interface, as javac finds them again.
+    constexpr std::int64_t kSerializable = 1, kMarkers = 2, kBridges = 4;
+    std::size_t next = 3;
+    auto integer = [&](std::int64_t& value) {
+        SLoadable loadable;
+        if (next >= bootstrap.arguments.size() || !m_context.pool->Loadable(bootstrap.arguments[next++], loadable) ||
+            loadable.kind != SLoadable::kindInteger)
+            return false;
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(loadable.bits));
+        return true;
+    };
+    std::int64_t flags = 0;
+    if (!integer(flags) || (flags & ~(kSerializable | kMarkers | kBridges)) != 0)
+        return false;
+    std::int64_t count = 0;
+    if ((flags & kMarkers) && (!integer(count) || count < 0 ||
+                               static_cast<std::size_t>(count) > bootstrap.arguments.size() - next))
+        return false;
+    for (std::int64_t i = 0; i < count; ++i) {
+        std::string_view name;
+        if (!m_context.pool->ClassName(bootstrap.arguments[next++], name) || name[0] == '[' ||
+            m_context.names->IsUnnameable(name))
+            return false;
+        bounds.emplace_back(name);
+    }
+    if ((flags & kSerializable) &&
+        std::find(bounds.begin(), bounds.end(), "java/io/Serializable") == bounds.end())
+        bounds.emplace_back("java/io/Serializable");
+    if ((flags & kBridges) && (!integer(count) || count < 0 ||
+                               static_cast<std::size_t>(count) != bootstrap.arguments.size() - next))
+        return false;
+    return (flags & kBridges) || next == bootstrap.arguments.size();
+}
+
+bool CMethodDecompiler::Lambda(const SBootstrap& bootstrap, bool alternative, std::string_view descriptor,
+                               Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
 {
     std::vector<std::string> captured;
     std::string interfaceType;
@@ -889,8 +927,11 @@ bool CMethodDecompiler::Lambda(const SBootstrap& bootstrap, std::string_view des
         return Fail("a lambda's descriptor is malformed");
     SMethodHandle impl;
     std::string_view erased;
-    if (bootstrap.arguments.size() != 3 || !m_context.pool->MethodType(bootstrap.arguments[0], erased) ||
-        !m_context.pool->MethodHandle(bootstrap.arguments[1], impl) || impl.kind < 5 || impl.kind > 9)
+    std::vector<std::string> bounds;
+    if (bootstrap.arguments.size() < 3 || (!alternative && bootstrap.arguments.size() != 3) ||
+        !m_context.pool->MethodType(bootstrap.arguments[0], erased) ||
+        !m_context.pool->MethodHandle(bootstrap.arguments[1], impl) || impl.kind < 5 || impl.kind > 9 ||
+        (alternative && !LambdaBounds(bootstrap, bounds)))
         return Fail("a lambda whose bootstrap arguments are not javac's");
     std::vector<std::string> samParameters;
     std::string samReturn;
@@ -926,6 +967,7 @@ bool CMethodDecompiler::Lambda(const SBootstrap& bootstrap, std::string_view des
         values[i] = DeclareTemporary(values[i], values[i]->type == "N" ? captured[i] : values[i]->type, out);
     }
     auto e = MakeExpression(EExpression::lambda, interfaceType, values);
+    e->bounds = std::move(bounds);
     e->text = std::string(erased);
     e->owner = std::string(impl.member.owner);
     e->name = std::string(impl.member.name);
@@ -948,8 +990,9 @@ bool CMethodDecompiler::InvokeDynamic(int index, Stack& stack, std::vector<SStat
     SMethodHandle handle;
     if (!bootstrap || !m_context.pool->MethodHandle(bootstrap->handle, handle))
         return Fail("invokedynamic names no bootstrap method");
-    if (handle.member.owner == "java/lang/invoke/LambdaMetafactory" && handle.member.name == "metafactory")
-        return Lambda(*bootstrap, descriptor, stack, out, expressionOnly);
+    if (handle.member.owner == "java/lang/invoke/LambdaMetafactory" &&
+        (handle.member.name == "metafactory" || handle.member.name == "altMetafactory"))
+        return Lambda(*bootstrap, handle.member.name == "altMetafactory", descriptor, stack, out, expressionOnly);
     if (handle.member.owner != "java/lang/invoke/StringConcatFactory")
         return Fail("invokedynamic of " + ModifiedUtf8ToUtf8(handle.member.owner) + "." +
                     ModifiedUtf8ToUtf8(handle.member.name) + " is not decompiled");

@@ -204,8 +204,10 @@ private:
     bool ResolveAccessor(const struct SAccessor& accessor, const std::vector<ExpressionPtr>& args, ExpressionPtr& out);
     bool CapturedFinal(std::vector<SStatement>& statements);
     bool Nameable(const std::vector<SStatement>& statements);
-    bool Lambda(const struct SBootstrap& bootstrap, std::string_view descriptor, Stack& stack,
+    // A lambda made by LambdaMetafactory.metafactory, or altMetafactory (alternative).
+    bool Lambda(const struct SBootstrap& bootstrap, bool alternative, std::string_view descriptor, Stack& stack,
                 std::vector<SStatement>& out, bool expressionOnly);
+    bool LambdaBounds(const struct SBootstrap& bootstrap, std::vector<std::string>& bounds) const;
     bool StoreLocal(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     bool Duplicate(int index, int words, int skip, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     int Variable(int slot, char kind, int index, bool store);

@@ -63,11 +63,38 @@ public class Expressions {
         return s + " " + o;
     }
 
+    interface Marker {
+    }
+
+    interface SerialCounter extends java.util.function.IntSupplier, java.io.Serializable {
+    }
+
+    interface Maker<T> {
+        T make();
+    }
+
+    interface StringMaker extends Maker<String> {
+        String make();
+    }
+
+    static String intersections(int n) {
+        // LambdaMetafactory.altMetafactory: Serializable, marker interfaces, bridges.
+        java.util.function.Supplier<String> a = (java.util.function.Supplier<String> & java.io.Serializable) () -> "s" + n;
+        Runnable b = (Runnable & Marker) () -> {
+        };
+        SerialCounter c = () -> n + 3;
+        StringMaker m = () -> "m" + n;
+        Maker<String> general = m;
+        return a.get() + (a instanceof java.io.Serializable) + (b instanceof Marker) + c.getAsInt()
+                + (c instanceof java.io.Serializable) + m.make() + general.make();
+    }
+
     public static void main(String[] args) {
         System.out.println(readThenChange(1));
         System.out.println(storeIntoIndexed(new int[] {10, 20, 30}, 0, 2));
         System.out.println(waitWhileStoring(new int[] {1, 2}, 3, 9, 4));
         System.out.println(compoundWithIncrement(new int[] {1, 2, 3, 4}, 1));
         System.out.println(reusedSlots(true) + " " + reusedSlots(false));
+        System.out.println(intersections(2));
     }
 }
