@@ -103,6 +103,17 @@ ExpressionPtr TestOfChoice(const ExpressionPtr& e)
     return nullptr;
 }
 
+bool IsBoxType(const std::string& type)
+{
+    static const char* const kBoxes[] = {"Ljava/lang/Boolean;", "Ljava/lang/Byte;",    "Ljava/lang/Character;",
+                                         "Ljava/lang/Short;",   "Ljava/lang/Integer;", "Ljava/lang/Long;",
+                                         "Ljava/lang/Float;",   "Ljava/lang/Double;"};
+    for (const char* box : kBoxes)
+        if (type == box)
+            return true;
+    return false;
+}
+
 bool IsFlexibleIntValue(const ExpressionPtr& e)
 {
     if (e->kind == EExpression::literal && !e->type.empty() && IsIntCategory(e->type[0]) && e->text.empty())
@@ -123,6 +134,8 @@ ExpressionPtr Ternary(ExpressionPtr c, ExpressionPtr a, ExpressionPtr b)
         type = b->type;
     else if (b->type == "N")
         type = a->type;
+    else if (IsReferenceType(a->type) && IsReferenceType(b->type) && (IsBoxType(a->type) || IsBoxType(b->type)))
+        type = "Ljava/lang/Object;";  // written with its boxes cast to Object, or Java would unbox them
     else if (fa && !fb && IsIntCategory(b->type[0]))
         type = b->type;
     else if (fb && !fa && IsIntCategory(a->type[0]))

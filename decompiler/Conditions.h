@@ -17,5 +17,8 @@ ExpressionPtr Negate(const ExpressionPtr& e);
 ExpressionPtr Ternary(ExpressionPtr c, ExpressionPtr a, ExpressionPtr b);
 // The condition c when e is c ? 1 : 0 (!c for c ? 0 : 1), else null: what a test of e against 0 asks.
 ExpressionPtr TestOfChoice(const ExpressionPtr& e);
+// True for the class of a boxed primitive (java/lang/Integer...): a ?: of two different ones is
+// numeric in Java, unboxed and promoted, unless they are cast to Object.
+bool IsBoxType(const std::string& type);
 // True for an int value that has no type of its own (a literal, or a choice of literals).
 bool IsFlexibleIntValue(const ExpressionPtr& e);

@@ -97,6 +97,16 @@ std::string CJavaPrinter::Operand(const ExpressionPtr& e, int minimum)
     return text;
 }
 
+std::string CJavaPrinter::Choice(const ExpressionPtr& e, const std::string& type)
+{
+    auto arm = [&](const ExpressionPtr& a) {
+        if (e->type == "Ljava/lang/Object;" && IsBoxType(a->type))
+            return "(" + m_context.names->TypeName(type) + ") " + Operand(a, kUnary);
+        return Coerced(a, e->type, false, kTernary);
+    };
+    return Coerced(e->args[0], "Z", false, kTernary + 1) + " ? " + arm(e->args[1]) + " : " + arm(e->args[2]);
+}
+
 std::string CJavaPrinter::Coerced(const ExpressionPtr& e, const std::string& expected, bool argument, int minimum)
 {
     auto wrap = [&](std::string text, int precedence) {
@@ -131,6 +141,9 @@ std::string CJavaPrinter::Coerced(const ExpressionPtr& e, const std::string& exp
         }
         return wrap("(" + CSourceNames().TypeName(expected) + ") " + Operand(e, kUnary), kUnary);
     }
+    if (e->kind == EExpression::ternary && e->type == "Ljava/lang/Object;" && IsReferenceType(expected) &&
+        expected != "N" && !IsBoxType(expected))
+        return wrap(Choice(e, expected), kTernary);
     if (argument && e->type == "N" && IsReferenceType(expected) && expected != "N")
         return wrap("(" + m_context.names->TypeName(expected) + ") null", kUnary);
     return Operand(e, minimum);
@@ -240,8 +253,7 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
         return Operand(e->args[0], 10) + " instanceof " + names.TypeName(e->text);
     case EExpression::ternary:
         precedence = kTernary;
-        return Coerced(e->args[0], "Z", false, kTernary + 1) + " ? " + Coerced(e->args[1], e->type, false, kTernary) +
-               " : " + Coerced(e->args[2], e->type, false, kTernary);
+        return Choice(e, e->type);
     case EExpression::assign:
         precedence = kAssign;
         return Target(e->args[0]) + " = " + Coerced(e->args[1], e->args[0]->type, false, kAssign);

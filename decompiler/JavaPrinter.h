@@ -55,6 +55,8 @@ private:
     // The value as the type expected reads it; argument: it is passed to a method.
     std::string Coerced(const ExpressionPtr& e, const std::string& expected, bool argument = false,
                         int minimum = 0);
+    // c ? a : b read as type; two different boxes are cast to it, so that Java does not unbox them.
+    std::string Choice(const ExpressionPtr& e, const std::string& type);
     std::string Target(const ExpressionPtr& target);
     std::string Literal(const ExpressionPtr& e, const std::string& type);
     void Statements(std::string& out, const std::vector<SStatement>& statements, int indent);

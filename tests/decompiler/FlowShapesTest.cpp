@@ -50,6 +50,11 @@ const SShape kShapes[] = {
      " if (!(k >= d.length || d[k] == 0) & k != 1) hits += 10; } return hits; }"
      "public static void main(String[] a) { System.out.println(f(\"\", 9) + \" \" + f(null, 9) + \" \" + f(a, -8) + \" \" + g(new int[] {5, 0, 3})); }",
      "while (object != null && (i > 3 || i < -3))", "while (o != null && (n > 3 || n < -3))"},
+    {"ChoiceOfTwoBoxes",
+     "static Object f(int i) { return i == 1 ? (Object) 'q' : (Object) 1.0; }"
+     "static Number g(int i) { return i == 1 ? (Number) 7 : (Number) 2L; }"
+     "public static void main(String[] a) { System.out.println(f(1) + \" \" + f(0) + \" \" + g(1) + \" \" + g(0)); }",
+     "(java.lang.Number) java.lang.Integer.valueOf(7)", "(java.lang.Number) java.lang.Integer.valueOf(7)"},
 };
 
 std::string ReadText(const fs::path& path)
