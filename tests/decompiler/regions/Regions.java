@@ -195,6 +195,25 @@ public class Regions {
         }
     }
 
+    static int monitorAndFinally(Object monitor, int n) {
+        int r = 0;
+        try {
+            synchronized (monitor) {
+                try {
+                    if (n > 3) return n;
+                    r += n;
+                } finally {
+                    r += 10;
+                }
+            }
+        } finally {
+            synchronized (monitor) {
+                log.append(r).append(';');
+            }
+        }
+        return r;
+    }
+
     static int synchronizedLoop(Object monitor) {
         int total = 0;
         for (int i = 0; i < 5; i++) {
@@ -269,6 +288,7 @@ public class Regions {
         run("synchronizedExits", () -> r.synchronizedExits(4) + " " + r.synchronizedExits(4) + " " + r.synchronizedExits(4));
         run("synchronizedExits", () -> r.synchronizedExits(-1));
         run("synchronizedLoop", () -> synchronizedLoop(r));
+        run("monitorAndFinally", () -> monitorAndFinally(r, 2) + " " + monitorAndFinally(r, 5));
         for (int mask = 0; mask < 8; mask++) {
             final int m = mask;
             run("resources " + mask, () -> resources((m & 1) != 0, (m & 2) != 0, (m & 4) != 0));
