@@ -69,6 +69,31 @@ STypeAnnotation::Info STypeAnnotation::InfoOf(std::uint8_t targetType)
     }
 }
 
+std::vector<std::pair<std::string_view, std::uint32_t>> STypeAnnotation::TargetFields() const
+{
+    switch (InfoOf(targetType)) {
+    case Info::offset:
+        return {{"offset", offset}};
+    case Info::catch_:
+        return {{"exception_index", typeIndex}};
+    case Info::typeParameter:
+    case Info::formalParameter:
+        return {{"param_index", parameter}};
+    case Info::typeParameterBound:
+        return {{"param_index", parameter}, {"bound_index", bound}};
+    case Info::supertype:
+    case Info::throws_:
+        return {{"type_index", typeIndex}};
+    case Info::typeArgument:
+        return {{"offset", offset}, {"type_index", typeIndex}};
+    case Info::localVariable:
+    case Info::empty:
+    case Info::unknown:
+        break;
+    }
+    return {};
+}
+
 bool CTypeAnnotationReader::Fail(std::string reason)
 {
     if (m_reason.empty())

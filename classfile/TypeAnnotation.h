@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // One type_annotation as stored: where in the declaration or code the annotated
@@ -78,6 +80,9 @@ struct STypeAnnotation {
     static const char* TargetName(std::uint8_t targetType);
     // Which kind of target_info a target type has.
     static Info InfoOf(std::uint8_t targetType);
+    // The target's fields by javap's names, in its order: ("param_index", 0), ("offset", 4),
+    // ("type_index", 1); none for a target without fields or with local variable ranges (locals).
+    std::vector<std::pair<std::string_view, std::uint32_t>> TargetFields() const;
 };
 
 // Reads one type_annotation at the cursor, bounded by it; false with a reason at a fault.

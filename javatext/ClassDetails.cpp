@@ -62,98 +62,87 @@ void AppendInnerModifiers(std::string& out, std::uint16_t flags)
         out += "class ";
 }
 
-} // namespace
-
-CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaClass)
+// What all texts together may hold: each text is charged as it is made, and past the
+// budget it is "…", with one problem saying so.
+class CTextBudget
 {
-    CDeclarationWriter writer(javaClass, m_attributes);
-    // The declarations say what the members declare, their types' annotations included.
-    writer.SetTypeAnnotations(true);
-    const SClassAttributes& attributes = m_attributes.Class();
+public:
+    CTextBudget(std::size_t budget, std::vector<SProblem>& problems) : m_total(budget), m_left(budget), m_problems(problems) {}
 
-    // A class can name one long text from thousands of places: all texts together
-    // stay within a budget that follows the file's size, and what is past it is "…".
-    std::size_t budget = kBaseBudget + kBudgetPerImageByte * javaClass.m_image.size();
-    bool spent = false;
-    auto charge = [&](std::string& text) {
-        if (!spent && text.size() <= budget) {
-            budget -= text.size();
+    void operator()(std::string& text)
+    {
+        if (!m_bSpent && text.size() <= m_left) {
+            m_left -= text.size();
             return;
         }
-        if (!spent)
-            m_problems.push_back({0, "the declarations are longer than the " +
-                                         std::to_string(kBaseBudget + kBudgetPerImageByte * javaClass.m_image.size()) +
+        if (!m_bSpent)
+            m_problems.push_back({0, "the declarations are longer than the " + std::to_string(m_total) +
                                          " bytes kept for them; the rest is cut"});
-        spent = true;
+        m_bSpent = true;
         text = kCutMark;
-    };
-
-    if (javaClass.StoppedEarly())
-        m_problems.push_back({javaClass.m_stopOffset, javaClass.m_stopReason});
-    m_declaration = writer.ClassDeclaration();
-    charge(m_declaration);
-    m_kind = CDeclarationWriter::Kind(javaClass, m_attributes);
-    m_javaRelease = CDeclarationWriter::JavaRelease(javaClass.m_majorVersion, javaClass.m_minorVersion);
-    m_annotations = AnnotationTexts(attributes.annotations, charge);
-
-    m_members.resize(javaClass.m_members.size());
-    for (std::size_t i = 0; i < m_members.size(); ++i) {
-        const CJavaMember& member = javaClass.m_members[i];
-        const SMemberAttributes& memberAttributes = m_attributes.Member(i);
-        SMember& out = m_members[i];
-        out.declaration = spent ? std::string() : writer.MemberDeclaration(i);
-        charge(out.declaration);
-        if (!spent)
-            out.annotations = AnnotationTexts(memberAttributes.annotations, charge);
-        for (const SAnnotations& parameter : memberAttributes.parameterAnnotations) {
-            if (spent)
-                break;
-            out.parameterAnnotations.push_back(AnnotationTexts(parameter, charge));
-        }
-        if (memberAttributes.constantValue) {
-            out.hasConstantValue = true;
-            AppendConstantText(out.constantValue, *memberAttributes.constantValue, member.m_descriptor);
-            charge(out.constantValue);
-        }
-        if (memberAttributes.annotationDefault) {
-            out.hasDefault = true;
-            AppendElementValueText(out.defaultValue, *memberAttributes.annotationDefault);
-            charge(out.defaultValue);
-        }
-        if (member.m_kind == kindMethod && (member.m_access & accBridge))
-            out.generated = "bridge";
-        else if ((member.m_access & accSynthetic) || memberAttributes.synthetic)
-            out.generated = "synthetic";
     }
+    bool Spent() const { return m_bSpent; }
 
-    for (const SRecordComponent& component : attributes.recordComponents) {
-        std::string type;
-        CSignatureParser parser(component.signature);
-        if (component.signature.empty() || !parser.ParseField(type)) {
-            std::size_t pos = 0;
-            type = DescriptorToType(component.descriptor, pos, true);
-        }
-        m_recordComponents.push_back(type + " " + std::string(component.name));
-        charge(m_recordComponents.back());
-        m_recordComponentAnnotations.push_back(spent ? std::vector<std::string>()
-                                                      : AnnotationTexts(component.annotations, charge));
+private:
+    std::size_t m_total;
+    std::size_t m_left;
+    std::vector<SProblem>& m_problems;
+    bool m_bSpent = false;
+};
+
+// A member's declaration, annotations, constant or default value, and what made it.
+void DescribeMember(CClassDetails::SMember& out, const CJavaMember& member, const SMemberAttributes& attributes,
+                    std::string declaration, CTextBudget& charge)
+{
+    out.declaration = std::move(declaration);
+    charge(out.declaration);
+    if (!charge.Spent())
+        out.annotations = AnnotationTexts(attributes.annotations, charge);
+    for (const SAnnotations& parameter : attributes.parameterAnnotations) {
+        if (charge.Spent())
+            break;
+        out.parameterAnnotations.push_back(AnnotationTexts(parameter, charge));
     }
-    m_permittedSubclasses = DottedAll(attributes.permittedSubclasses, charge);
-    m_nestHost = Dotted(attributes.nestHost);
-    m_nestMembers = DottedAll(attributes.nestMembers, charge);
-    if (const auto& enclosing = attributes.enclosingMethod) {
-        m_enclosingMethod = Dotted(enclosing->className);
-        if (!enclosing->methodName.empty()) {
-            m_enclosingMethod += '.';
-            m_enclosingMethod += enclosing->methodName;
-            m_enclosingMethod += '(';
-            AppendParameterTypes(m_enclosingMethod, enclosing->methodDescriptor);
-            m_enclosingMethod += ')';
-        }
+    if (attributes.constantValue) {
+        out.hasConstantValue = true;
+        AppendConstantText(out.constantValue, *attributes.constantValue, member.m_descriptor);
+        charge(out.constantValue);
     }
-    m_innerClasses.reserve(attributes.innerClasses.size());
-    for (const SInnerClass& inner : attributes.innerClasses) {
-        std::string& text = m_innerClasses.emplace_back();
+    if (attributes.annotationDefault) {
+        out.hasDefault = true;
+        AppendElementValueText(out.defaultValue, *attributes.annotationDefault);
+        charge(out.defaultValue);
+    }
+    if (member.m_kind == kindMethod && (member.m_access & accBridge))
+        out.generated = "bridge";
+    else if ((member.m_access & accSynthetic) || attributes.synthetic)
+        out.generated = "synthetic";
+}
+
+// "pkg.Outer.run(int)", or the class alone; empty without an EnclosingMethod attribute.
+std::string EnclosingMethodText(const SClassAttributes& attributes)
+{
+    const auto& enclosing = attributes.enclosingMethod;
+    if (!enclosing)
+        return {};
+    std::string text = Dotted(enclosing->className);
+    if (!enclosing->methodName.empty()) {
+        text += '.';
+        text += enclosing->methodName;
+        text += '(';
+        AppendParameterTypes(text, enclosing->methodDescriptor);
+        text += ')';
+    }
+    return text;
+}
+
+// "public static pkg.Outer$Inner in pkg.Outer as Inner", each charged; none past the budget.
+std::vector<std::string> InnerClassTexts(const std::vector<SInnerClass>& classes, CTextBudget& charge)
+{
+    std::vector<std::string> out;
+    out.reserve(classes.size());
+    for (const SInnerClass& inner : classes) {
+        std::string& text = out.emplace_back();
         AppendInnerModifiers(text, inner.flags);
         AppendDottedName(text, inner.inner);
         if (!inner.outer.empty()) {
@@ -167,14 +156,64 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
             text += inner.name;
         }
         charge(text);
-        if (spent)
+        if (charge.Spent())
             break;
     }
+    return out;
+}
+
+// The record's components and their annotations, each charged to the budget.
+void DescribeRecord(CClassDetails& details, const SClassAttributes& attributes, CTextBudget& charge)
+{
+    for (const SRecordComponent& component : attributes.recordComponents) {
+        std::string type;
+        CSignatureParser parser(component.signature);
+        if (component.signature.empty() || !parser.ParseField(type)) {
+            std::size_t pos = 0;
+            type = DescriptorToType(component.descriptor, pos, true);
+        }
+        details.m_recordComponents.push_back(type + " " + std::string(component.name));
+        charge(details.m_recordComponents.back());
+        details.m_recordComponentAnnotations.push_back(charge.Spent() ? std::vector<std::string>()
+                                                               : AnnotationTexts(component.annotations, charge));
+    }
+}
+
+} // namespace
+
+CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaClass)
+{
+    CDeclarationWriter writer(javaClass, m_attributes);
+    // The declarations say what the members declare, their types' annotations included.
+    writer.SetTypeAnnotations(true);
+    const SClassAttributes& attributes = m_attributes.Class();
+    // A class can name one long text from thousands of places: all texts together
+    // stay within a budget that follows the file's size, and what is past it is "…".
+    CTextBudget charge(kBaseBudget + kBudgetPerImageByte * javaClass.m_image.size(), m_problems);
+
+    if (javaClass.StoppedEarly())
+        m_problems.push_back({javaClass.m_stopOffset, javaClass.m_stopReason});
+    m_declaration = writer.ClassDeclaration();
+    charge(m_declaration);
+    m_kind = CDeclarationWriter::Kind(javaClass, m_attributes);
+    m_javaRelease = CDeclarationWriter::JavaRelease(javaClass.m_majorVersion, javaClass.m_minorVersion);
+    m_annotations = AnnotationTexts(attributes.annotations, charge);
+
+    m_members.resize(javaClass.m_members.size());
+    for (std::size_t i = 0; i < m_members.size(); ++i)
+        DescribeMember(m_members[i], javaClass.m_members[i], m_attributes.Member(i),
+                       charge.Spent() ? std::string() : writer.MemberDeclaration(i), charge);
+    DescribeRecord(*this, attributes, charge);
+    m_permittedSubclasses = DottedAll(attributes.permittedSubclasses, charge);
+    m_nestHost = Dotted(attributes.nestHost);
+    m_nestMembers = DottedAll(attributes.nestMembers, charge);
+    m_enclosingMethod = EnclosingMethodText(attributes);
+    m_innerClasses = InnerClassTexts(attributes.innerClasses, charge);
     for (std::string directive : writer.ModuleDirectives()) {
         std::replace(directive.begin(), directive.end(), '\n', ' ');
         charge(directive);
         m_moduleDirectives.push_back(std::move(directive));
-        if (spent)
+        if (charge.Spent())
             break;
     }
 

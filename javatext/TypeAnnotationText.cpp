@@ -84,42 +84,6 @@ private:
     std::span<const std::uint8_t> m_image;
 };
 
-void Target(STypeAnnotationText& text, const STypeAnnotation& annotation)
-{
-    using T = STypeAnnotation;
-    auto& info = text.targetInfo;
-    switch (T::InfoOf(annotation.targetType)) {
-    case T::Info::offset:
-        info.emplace_back("offset", annotation.offset);
-        break;
-    case T::Info::localVariable:
-        text.locals = annotation.locals;
-        break;
-    case T::Info::catch_:
-        info.emplace_back("exception_index", annotation.typeIndex);
-        break;
-    case T::Info::typeParameter:
-    case T::Info::formalParameter:
-        info.emplace_back("param_index", annotation.parameter);
-        break;
-    case T::Info::typeParameterBound:
-        info.emplace_back("param_index", annotation.parameter);
-        info.emplace_back("bound_index", annotation.bound);
-        break;
-    case T::Info::supertype:
-    case T::Info::throws_:
-        info.emplace_back("type_index", annotation.typeIndex);
-        break;
-    case T::Info::typeArgument:
-        info.emplace_back("offset", annotation.offset);
-        info.emplace_back("type_index", annotation.typeIndex);
-        break;
-    case T::Info::empty:
-    case T::Info::unknown:
-        break;
-    }
-}
-
 } // namespace
 
 bool ResolveAnnotation(const SRawAnnotation& raw, const CConstantPool& pool, std::span<const std::uint8_t> image,
@@ -161,7 +125,9 @@ std::vector<STypeAnnotationText> ReadTypeAnnotations(std::span<const std::uint8_
                 text.visible = visible;
                 text.targetType = text.raw.targetType;
                 text.target = STypeAnnotation::TargetName(text.raw.targetType);
-                Target(text, text.raw);
+                text.targetInfo = text.raw.TargetFields();
+                if (STypeAnnotation::InfoOf(text.raw.targetType) == STypeAnnotation::Info::localVariable)
+                    text.locals = text.raw.locals;
                 text.path = text.raw.path;
                 SAnnotation resolved;
                 if (!ResolveAnnotation(text.raw.annotation, pool, image, resolved)) {

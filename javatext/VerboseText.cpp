@@ -18,6 +18,7 @@
 #include "SignatureParser.h"
 #include "StackMapTable.h"
 #include "TypeAnnotation.h"
+#include "TypeAnnotationText.h"
 
 #include <ctime>
 #include <initializer_list>
@@ -66,6 +67,28 @@ void AppendFlags(std::string& out, std::uint16_t flags, std::span<const SFlagWor
         out += "0x";
         AppendHex(out, rest, 0);
     }
+}
+
+// The attributes of a Code attribute, after its code of codeLength bytes and its handlers,
+// as far as they lie in it.
+std::vector<SAttribute> CodeAttributes(std::span<const std::uint8_t> image, const CConstantPool& pool,
+                                       const SAttribute& code, std::size_t codeLength, std::size_t handlers)
+{
+    std::vector<SAttribute> table;
+    CByteCursor cur(image.subspan(code.offset, code.length), 8 + codeLength);
+    cur.Skip(2 + 8ull * handlers);
+    const std::uint16_t count = cur.ReadU2();
+    for (std::uint16_t i = 0; cur.Ok() && i < count; ++i) {
+        SAttribute inner;
+        const std::uint16_t nameIndex = cur.ReadU2();
+        inner.length = cur.ReadU4();
+        inner.offset = code.offset + static_cast<std::uint32_t>(cur.Pos());
+        if (!cur.Skip(inner.length))
+            break;
+        pool.Utf8(nameIndex, inner.name);
+        table.push_back(inner);
+    }
+    return table;
 }
 
 // Where an attribute sits, for the limits of what its attributes mean.
@@ -182,6 +205,72 @@ private:
             m_pDangling->push_back({m_codeOffset, CodeProblem(m_codeMember, where + std::to_string(row), why)});
     }
 
+    // The frame of a table attribute: a count (a u1 where byteCount, else a u2) of rows;
+    // rows of a fixed size must all lie in the attribute, else the count must be there.
+    // Then the title line (unless empty, or the table is and titleWhenEmpty is false), the
+    // header one level in, each row one level in, and the check that nothing follows.
+    struct STable {
+        std::string_view title;
+        std::size_t rowSize = 0;  // 0 for rows of their own sizes
+        std::string_view header = {};
+        bool byteCount = false;
+        bool titleWhenEmpty = true;
+    };
+    // row(cursor, i) writes row i; false when it met a fault (and told it): the table ends there.
+    template <class Row>
+    void Table(const SAttribute& a, const STable& frame, Row row)
+    {
+        CByteCursor cur(Info(a));
+        const std::uint16_t count = frame.byteCount ? cur.ReadU1() : cur.ReadU2();
+        if (frame.rowSize ? !cur.Fits(cur.Pos(), frame.rowSize * count) : !cur.Ok())
+            return Short(a, cur);
+        if (!frame.title.empty() && (count || frame.titleWhenEmpty))
+            Line(frame.title);
+        Indent(+1);
+        if (!frame.header.empty())
+            Line(frame.header);
+        for (std::uint16_t i = 0; i < count; ++i) {
+            if (!row(cur, i)) {
+                Indent(-1);
+                return;
+            }
+        }
+        Indent(-1);
+        Rest(a, cur);
+    }
+    // " WORD" for each bit of flags that words names.
+    void FlagWords(std::uint16_t flags, std::span<const SFlagWord> words)
+    {
+        for (const SFlagWord& word : words)
+            if (flags & word.bit) {
+                m_out += ' ';
+                m_out += word.word;
+            }
+    }
+    // "3" and, after the tab, "// what".
+    void CountLine(std::uint16_t count, const char* what)
+    {
+        Begin();
+        AppendDecimal(m_out, count);
+        Tab();
+        m_out += "// ";
+        m_out += what;
+        End();
+    }
+
+    // One u2 index: "NAME: " and what write makes of it.
+    template <class Write>
+    void Single(const SAttribute& attribute, Write write);
+    // Deprecated, Synthetic: "NAME: true".
+    void Marker(const SAttribute& attribute);
+    void Exceptions(const SAttribute& attribute);
+    void LineNumbers(const SAttribute& attribute);
+    void MethodParameters(const SAttribute& attribute);
+    void EnclosingMethod(const SAttribute& attribute);
+    void SourceDebugExtension(const SAttribute& attribute);
+    void ModuleTarget(const SAttribute& attribute);
+    void ModuleResolution(const SAttribute& attribute);
+    void ModuleHashes(const SAttribute& attribute);
     void Code(const SAttribute& attribute, std::size_t member);
     void LocalTable(const SAttribute& attribute, bool types);
     void Annotations(const SAttribute& attribute);
@@ -191,6 +280,35 @@ private:
     void InnerClasses(const SAttribute& attribute);
     void BootstrapMethods(const SAttribute& attribute);
     void Module(const SAttribute& attribute);
+    // The Module attribute's parts, each false when it runs past the attribute.
+    bool Requires(CByteCursor& cur);
+    bool PackageDirectives(CByteCursor& cur, const char* what);
+    bool Uses(CByteCursor& cur);
+    bool Provides(CByteCursor& cur);
+    // A directive's count u2 indexes, one a line one level in, each with comment and what it names.
+    void Targets(CByteCursor& cur, std::uint16_t count, const char* comment);
+    // "#N,FLAGS" and, after the tab, what index names.
+    void IndexFlags(std::uint16_t index, std::uint16_t flags)
+    {
+        Index(index);
+        m_out += ',';
+        AppendHex(m_out, flags, 0);
+        Tab();
+        m_out += "// ";
+        m_text.AppendValue(m_out, index);
+    }
+    // A version's "#N" line, with what it names unless it is 0.
+    void VersionLine(std::uint16_t version)
+    {
+        Begin();
+        Index(version);
+        if (version) {
+            Tab();
+            m_out += "// ";
+            m_text.AppendValue(m_out, version);
+        }
+        End();
+    }
     void Record(const SAttribute& attribute);
     void Unknown(const SAttribute& attribute);
     // A u2 count and that many u2 indexes, one a line: NestMembers, PermittedSubclasses.
@@ -201,6 +319,8 @@ private:
     void RawValue(const SRawElementValue& value);
     void JavaAnnotation(const SRawAnnotation& annotation);
     void JavaValue(const SRawElementValue& value);
+    // A type annotation at "N: " with its target and path, its Java form indented under it.
+    void TypeAnnotationEntry(std::size_t i, const STypeAnnotation& annotation);
     // An annotation at "N: " with its Java form indented under it.
     void AnnotationEntry(std::size_t i, const SRawAnnotation& annotation)
     {
@@ -232,262 +352,280 @@ private:
 void CWriter::Attribute(const SAttribute& a, Owner owner, std::size_t member)
 {
     const std::string_view name = a.name;
-    CByteCursor cur(Info(a));
-    auto single = [&](const char* label, auto write) {
-        const std::uint16_t index = cur.ReadU2();
-        if (!Rest(a, cur))
-            return;
-        Begin();
-        m_out += label;
-        write(index);
-        End();
-    };
-    if (name == "Code" && owner == Owner::method) {
+    if (name == "Code" && owner == Owner::method)
         Code(a, member);
-    } else if (name == "ConstantValue") {
-        single("ConstantValue: ", [&](std::uint16_t index) { m_text.AppendComment(m_out, index); });
-    } else if (name == "Signature") {
-        single("Signature: ", [&](std::uint16_t index) { IndexValue(index); });
-    } else if (name == "SourceFile") {
-        single("SourceFile: \"", [&](std::uint16_t index) {
+    else if (name == "ConstantValue" || name == "NestHost")
+        Single(a, [&](std::uint16_t index) { m_text.AppendComment(m_out, index); });
+    else if (name == "Signature" || name == "ModuleMainClass")
+        Single(a, [&](std::uint16_t index) { IndexValue(index); });
+    else if (name == "SourceFile")
+        Single(a, [&](std::uint16_t index) {
+            m_out += '"';
             AppendModifiedUtf8(m_out, Utf8(index));
             m_out += '"';
         });
-    } else if (name == "NestHost") {
-        single("NestHost: ", [&](std::uint16_t index) { m_text.AppendComment(m_out, index); });
-    } else if (name == "ModuleMainClass") {
-        single("ModuleMainClass: ", [&](std::uint16_t index) { IndexValue(index); });
-    } else if (name == "Deprecated" || name == "Synthetic") {
-        if (a.length != 0) {
-            Fault(a, a.offset, "has length " + std::to_string(a.length) + " where it holds nothing");
-            return;
-        }
-        Begin();
-        m_out += name;
-        m_out += ": true";
-        End();
-    } else if (name == "Exceptions") {
-        const std::uint16_t count = cur.ReadU2();
-        if (!cur.Fits(cur.Pos(), 2ull * count)) {
-            Short(a, cur);
-            return;
-        }
-        Line("Exceptions:");
-        Indent(+1);
-        Begin();
-        m_out += "throws ";
-        for (std::uint16_t i = 0; i < count; ++i) {
-            if (i)
-                m_out += ", ";
-            const std::uint16_t index = cur.ReadU2();
-            std::string value;
-            m_text.AppendValue(value, index);
-            DotSlashes(value.data(), value.size());
-            m_out += value;
-        }
-        End();
-        Indent(-1);
-        Rest(a, cur);
-    } else if (name == "LineNumberTable") {
-        const std::uint16_t count = cur.ReadU2();
-        if (!cur.Fits(cur.Pos(), 4ull * count)) {
-            Short(a, cur);
-            return;
-        }
-        Line("LineNumberTable:");
-        Indent(+1);
-        for (std::uint16_t i = 0; i < count; ++i) {
-            const std::uint16_t pc = cur.ReadU2();
-            const std::uint16_t line = cur.ReadU2();
-            Begin();
-            m_out += "line ";
-            AppendDecimal(m_out, line);
-            m_out += ": ";
-            AppendDecimal(m_out, pc);
-            End();
-        }
-        Indent(-1);
-        Rest(a, cur);
-    } else if (name == "LocalVariableTable" || name == "LocalVariableTypeTable") {
+    else if (name == "Deprecated" || name == "Synthetic")
+        Marker(a);
+    else if (name == "Exceptions")
+        Exceptions(a);
+    else if (name == "LineNumberTable")
+        LineNumbers(a);
+    else if (name == "LocalVariableTable" || name == "LocalVariableTypeTable")
         LocalTable(a, name == "LocalVariableTypeTable");
-    } else if (name == "StackMapTable" && owner == Owner::code) {
+    else if (name == "StackMapTable" && owner == Owner::code)
         StackMap(a, static_cast<std::uint32_t>(member));
-    } else if (name == "RuntimeVisibleAnnotations" || name == "RuntimeInvisibleAnnotations") {
+    else if (name == "RuntimeVisibleAnnotations" || name == "RuntimeInvisibleAnnotations")
         Annotations(a);
-    } else if (name == "RuntimeVisibleParameterAnnotations" || name == "RuntimeInvisibleParameterAnnotations") {
+    else if (name == "RuntimeVisibleParameterAnnotations" || name == "RuntimeInvisibleParameterAnnotations")
         ParameterAnnotations(a);
-    } else if (name == "RuntimeVisibleTypeAnnotations" || name == "RuntimeInvisibleTypeAnnotations") {
+    else if (name == "RuntimeVisibleTypeAnnotations" || name == "RuntimeInvisibleTypeAnnotations")
         TypeAnnotations(a);
-    } else if (name == "AnnotationDefault") {
+    else if (name == "AnnotationDefault")
         AnnotationDefault(a);
-    } else if (name == "MethodParameters") {
-        const std::uint8_t count = cur.ReadU1();
-        if (!cur.Fits(cur.Pos(), 4ull * count)) {
-            Short(a, cur);
-            return;
-        }
-        Line("MethodParameters:");
-        Indent(+1);
-        Line("Name                           Flags");
-        for (std::uint8_t i = 0; i < count; ++i) {
-            const std::uint16_t nameIndex = cur.ReadU2();
-            const std::uint16_t flags = cur.ReadU2();
-            Begin();
-            const std::size_t start = m_out.size();
-            if (nameIndex)
-                m_text.AppendValue(m_out, nameIndex);
-            else
-                m_out += "<no name>";
-            const std::size_t width = m_out.size() - start;
-            if (width < 31)
-                m_out.append(31 - width, ' ');
-            if (flags & 0x0010)
-                m_out += "final ";
-            if (flags & 0x8000)
-                m_out += "mandated ";
-            if (flags & 0x1000)
-                m_out += "synthetic";
-            End();
-        }
-        Indent(-1);
-        Rest(a, cur);
-    } else if (name == "InnerClasses") {
+    else if (name == "MethodParameters")
+        MethodParameters(a);
+    else if (name == "InnerClasses")
         InnerClasses(a);
-    } else if (name == "EnclosingMethod") {
-        const std::uint16_t classIndex = cur.ReadU2();
-        const std::uint16_t methodIndex = cur.ReadU2();
-        if (!Rest(a, cur))
-            return;
-        Begin();
-        m_out += "EnclosingMethod: ";
-        Index(classIndex);
-        m_out += '.';
-        Index(methodIndex);
-        Tab();
-        m_out += "// ";
+    else if (name == "EnclosingMethod")
+        EnclosingMethod(a);
+    else if (name == "NestMembers" || name == "PermittedSubclasses")
+        ClassList(a, false, false);
+    else if (name == "ModulePackages")
+        ClassList(a, true, true);
+    else if (name == "BootstrapMethods")
+        BootstrapMethods(a);
+    else if (name == "Module")
+        Module(a);
+    else if (name == "Record")
+        Record(a);
+    else if (name == "SourceDebugExtension")
+        SourceDebugExtension(a);
+    else if (name == "ModuleTarget")
+        ModuleTarget(a);
+    else if (name == "ModuleResolution")
+        ModuleResolution(a);
+    else if (name == "ModuleHashes")
+        ModuleHashes(a);
+    else
+        Unknown(a);
+}
+
+template <class Write>
+void CWriter::Single(const SAttribute& a, Write write)
+{
+    CByteCursor cur(Info(a));
+    const std::uint16_t index = cur.ReadU2();
+    if (!Rest(a, cur))
+        return;
+    Begin();
+    AppendModifiedUtf8(m_out, a.name);
+    m_out += ": ";
+    write(index);
+    End();
+}
+
+void CWriter::Marker(const SAttribute& a)
+{
+    if (a.length != 0)
+        return Fault(a, a.offset, "has length " + std::to_string(a.length) + " where it holds nothing");
+    Begin();
+    AppendModifiedUtf8(m_out, a.name);
+    m_out += ": true";
+    End();
+}
+
+void CWriter::Exceptions(const SAttribute& a)
+{
+    CByteCursor cur(Info(a));
+    const std::uint16_t count = cur.ReadU2();
+    if (!cur.Fits(cur.Pos(), 2ull * count))
+        return Short(a, cur);
+    Line("Exceptions:");
+    Indent(+1);
+    Begin();
+    m_out += "throws ";
+    for (std::uint16_t i = 0; i < count; ++i) {
+        if (i)
+            m_out += ", ";
         std::string value;
-        m_text.AppendValue(value, classIndex);
+        m_text.AppendValue(value, cur.ReadU2());
         DotSlashes(value.data(), value.size());
         m_out += value;
-        if (methodIndex) {
-            m_out += '.';
-            const std::size_t nat = m_pool.GetEntry(methodIndex);
-            m_text.AppendValue(m_out, nat != CConstantPool::kNoEntry ? CByteCursor(m_image, nat + 1).ReadU2() : 0);
-        }
-        End();
-    } else if (name == "NestMembers" || name == "PermittedSubclasses") {
-        ClassList(a, false, false);
-    } else if (name == "ModulePackages") {
-        ClassList(a, true, true);
-    } else if (name == "BootstrapMethods") {
-        BootstrapMethods(a);
-    } else if (name == "Module") {
-        Module(a);
-    } else if (name == "Record") {
-        Record(a);
-    } else if (name == "SourceDebugExtension") {
-        Line("SourceDebugExtension:");
-        Indent(+1);
-        const auto bytes = Info(a);
-        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            const std::size_t end = text.find_first_of("\r\n", pos);
-            const std::string_view line = text.substr(pos, end == std::string_view::npos ? end : end - pos);
-            if (!line.empty() || pos == 0) {
-                Begin();
-                AppendModifiedUtf8(m_out, line);
-                End();
-            }
-            if (end == std::string_view::npos)
-                break;
-            pos = text.find_first_not_of("\r\n", end);
-            if (pos == std::string_view::npos)
-                break;
-        }
-        Indent(-1);
-    } else if (name == "ModuleTarget") {
-        const std::uint16_t index = cur.ReadU2();
-        if (!Rest(a, cur))
-            return;
-        Line("ModuleTarget:");
-        Indent(+1);
-        Begin();
-        m_out += "target_platform: ";
-        IndexValue(index);
-        End();
-        Indent(-1);
-    } else if (name == "ModuleResolution") {
-        const std::uint16_t flags = cur.ReadU2();
-        if (!Rest(a, cur))
-            return;
-        Line("ModuleResolution:");
-        Indent(+1);
-        Begin();
-        AppendHex(m_out, flags, 0);
-        Tab();
-        m_out += "//";
-        if (flags & 1)
-            m_out += " DO_NOT_RESOLVE_BY_DEFAULT";
-        if (flags & 2)
-            m_out += " WARN_DEPRECATED";
-        if (flags & 4)
-            m_out += " WARN_DEPRECATED_FOR_REMOVAL";
-        if (flags & 8)
-            m_out += " WARN_INCUBATING";
-        End();
-        Indent(-1);
-    } else if (name == "ModuleHashes") {
-        const std::uint16_t algorithm = cur.ReadU2();
-        const std::uint16_t count = cur.ReadU2();
-        if (!cur.Ok()) {
-            Short(a, cur);
-            return;
-        }
-        Line("ModuleHashes:");
-        Indent(+1);
-        Begin();
-        m_out += "algorithm: ";
-        IndexValue(algorithm);
-        End();
-        Begin();
-        AppendDecimal(m_out, count);
-        Tab();
-        m_out += "// hashes";
-        End();
-        for (std::uint16_t i = 0; i < count; ++i) {
-            const std::uint16_t module = cur.ReadU2();
-            const std::uint16_t length = cur.ReadU2();
-            const auto hash = cur.ReadBytes(length);
-            if (!cur.Ok())
-                break;
-            // The module is named as it is, without the quotes of the Module attribute.
-            Begin();
-            Index(module);
-            Tab();
-            m_out += "// ";
-            const std::size_t entry = m_pool.GetEntry(module);
-            if (entry != CConstantPool::kNoEntry && m_pool.GetTag(entry) == CConstantPool::tagModule)
-                AppendModifiedUtf8(m_out, Utf8(CByteCursor(m_image, entry + 1).ReadU2()));
-            else
-                m_text.AppendValue(m_out, module);
-            End();
-            Begin();
-            m_out += "hash_length: ";
-            AppendDecimal(m_out, length);
-            End();
-            Begin();
-            m_out += "hash: [";
-            for (const std::uint8_t byte : hash)
-                AppendHex(m_out, byte, 2);
-            m_out += ']';
-            End();
-        }
-        Indent(-1);
-        Rest(a, cur);
-    } else {
-        Unknown(a);
     }
+    End();
+    Indent(-1);
+    Rest(a, cur);
+}
+
+void CWriter::LineNumbers(const SAttribute& a)
+{
+    Table(a, {"LineNumberTable:", 4}, [&](CByteCursor& cur, std::uint16_t) {
+        const std::uint16_t pc = cur.ReadU2();
+        const std::uint16_t line = cur.ReadU2();
+        Begin();
+        m_out += "line ";
+        AppendDecimal(m_out, line);
+        m_out += ": ";
+        AppendDecimal(m_out, pc);
+        End();
+        return true;
+    });
+}
+
+void CWriter::MethodParameters(const SAttribute& a)
+{
+    const STable frame{"MethodParameters:", 4, "Name                           Flags", true};
+    Table(a, frame, [&](CByteCursor& cur, std::uint16_t) {
+        const std::uint16_t nameIndex = cur.ReadU2();
+        const std::uint16_t flags = cur.ReadU2();
+        Begin();
+        const std::size_t start = m_out.size();
+        if (nameIndex)
+            m_text.AppendValue(m_out, nameIndex);
+        else
+            m_out += "<no name>";
+        const std::size_t width = m_out.size() - start;
+        if (width < 31)
+            m_out.append(31 - width, ' ');
+        if (flags & accFinal)
+            m_out += "final ";
+        if (flags & accMandated)
+            m_out += "mandated ";
+        if (flags & accSynthetic)
+            m_out += "synthetic";
+        End();
+        return true;
+    });
+}
+
+void CWriter::EnclosingMethod(const SAttribute& a)
+{
+    CByteCursor cur(Info(a));
+    const std::uint16_t classIndex = cur.ReadU2();
+    const std::uint16_t methodIndex = cur.ReadU2();
+    if (!Rest(a, cur))
+        return;
+    Begin();
+    m_out += "EnclosingMethod: ";
+    Index(classIndex);
+    m_out += '.';
+    Index(methodIndex);
+    Tab();
+    m_out += "// ";
+    std::string value;
+    m_text.AppendValue(value, classIndex);
+    DotSlashes(value.data(), value.size());
+    m_out += value;
+    if (methodIndex) {
+        m_out += '.';
+        m_text.AppendValue(m_out, m_pool.NameAndType(methodIndex).nameIndex);
+    }
+    End();
+}
+
+void CWriter::SourceDebugExtension(const SAttribute& a)
+{
+    Line("SourceDebugExtension:");
+    Indent(+1);
+    const auto bytes = Info(a);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", pos);
+        const std::string_view line = text.substr(pos, end == std::string_view::npos ? end : end - pos);
+        if (!line.empty() || pos == 0) {
+            Begin();
+            AppendModifiedUtf8(m_out, line);
+            End();
+        }
+        if (end == std::string_view::npos)
+            break;
+        pos = text.find_first_not_of("\r\n", end);
+        if (pos == std::string_view::npos)
+            break;
+    }
+    Indent(-1);
+}
+
+void CWriter::ModuleTarget(const SAttribute& a)
+{
+    CByteCursor cur(Info(a));
+    const std::uint16_t index = cur.ReadU2();
+    if (!Rest(a, cur))
+        return;
+    Line("ModuleTarget:");
+    Indent(+1);
+    Begin();
+    m_out += "target_platform: ";
+    IndexValue(index);
+    End();
+    Indent(-1);
+}
+
+void CWriter::ModuleResolution(const SAttribute& a)
+{
+    static constexpr SFlagWord kResolutionWords[] = {{0x0001, "DO_NOT_RESOLVE_BY_DEFAULT"},
+                                                     {0x0002, "WARN_DEPRECATED"},
+                                                     {0x0004, "WARN_DEPRECATED_FOR_REMOVAL"},
+                                                     {0x0008, "WARN_INCUBATING"}};
+    CByteCursor cur(Info(a));
+    const std::uint16_t flags = cur.ReadU2();
+    if (!Rest(a, cur))
+        return;
+    Line("ModuleResolution:");
+    Indent(+1);
+    Begin();
+    AppendHex(m_out, flags, 0);
+    Tab();
+    m_out += "//";
+    FlagWords(flags, kResolutionWords);
+    End();
+    Indent(-1);
+}
+
+void CWriter::ModuleHashes(const SAttribute& a)
+{
+    CByteCursor cur(Info(a));
+    const std::uint16_t algorithm = cur.ReadU2();
+    const std::uint16_t count = cur.ReadU2();
+    if (!cur.Ok())
+        return Short(a, cur);
+    Line("ModuleHashes:");
+    Indent(+1);
+    Begin();
+    m_out += "algorithm: ";
+    IndexValue(algorithm);
+    End();
+    CountLine(count, "hashes");
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const std::uint16_t module = cur.ReadU2();
+        const std::uint16_t length = cur.ReadU2();
+        const auto hash = cur.ReadBytes(length);
+        if (!cur.Ok())
+            break;
+        // The module is named as it is, without the quotes of the Module attribute.
+        Begin();
+        Index(module);
+        Tab();
+        m_out += "// ";
+        if (m_pool.TagOf(module) == CConstantPool::tagModule)
+            AppendModifiedUtf8(m_out, Utf8(m_pool.NameIndex(module)));
+        else
+            m_text.AppendValue(m_out, module);
+        End();
+        Begin();
+        m_out += "hash_length: ";
+        AppendDecimal(m_out, length);
+        End();
+        Begin();
+        m_out += "hash: [";
+        for (const std::uint8_t byte : hash)
+            AppendHex(m_out, byte, 2);
+        m_out += ']';
+        End();
+    }
+    Indent(-1);
+    Rest(a, cur);
 }
 
 void CWriter::Unknown(const SAttribute& a)
@@ -525,18 +663,8 @@ void CWriter::Unknown(const SAttribute& a)
 
 void CWriter::ClassList(const SAttribute& a, bool dotted, bool comment)
 {
-    CByteCursor cur(Info(a));
-    const std::uint16_t count = cur.ReadU2();
-    if (!cur.Fits(cur.Pos(), 2ull * count)) {
-        Short(a, cur);
-        return;
-    }
-    Begin();
-    AppendModifiedUtf8(m_out, a.name);
-    m_out += ':';
-    End();
-    Indent(+1);
-    for (std::uint16_t i = 0; i < count; ++i) {
+    const std::string title = std::string(a.name) + ':';
+    Table(a, {title, 2}, [&](CByteCursor& cur, std::uint16_t) {
         const std::uint16_t index = cur.ReadU2();
         Begin();
         if (comment) {
@@ -549,9 +677,8 @@ void CWriter::ClassList(const SAttribute& a, bool dotted, bool comment)
         if (dotted)
             DotSlashes(m_out.data() + start, m_out.size() - start);
         End();
-    }
-    Indent(-1);
-    Rest(a, cur);
+        return true;
+    });
 }
 
 void CWriter::Code(const SAttribute& a, std::size_t member)
@@ -568,7 +695,7 @@ void CWriter::Code(const SAttribute& a, std::size_t member)
     }
     // args_size counts the descriptor's parameters, and the receiver of an instance method.
     const CJavaMember& method = m_class.m_members[member];
-    std::size_t args = (method.m_access & 0x0008) ? 0 : 1;
+    std::size_t args = (method.m_access & accStatic) ? 0 : 1;
     const std::string_view descriptor = method.m_descriptor;
     for (std::size_t pos = descriptor.find('(') + 1; pos != 0 && pos < descriptor.size() && descriptor[pos] != ')';) {
         const std::size_t before = pos;
@@ -605,19 +732,8 @@ void CWriter::Code(const SAttribute& a, std::size_t member)
         Indent(-1);
     }
     // The Code attribute's own attributes, each where it stands.
-    CByteCursor cur(Info(a), 8 + code.m_code.size());
-    cur.Skip(2 + 8ull * code.m_handlers.size());
-    const std::uint16_t count = cur.ReadU2();
-    for (std::uint16_t i = 0; cur.Ok() && i < count; ++i) {
-        SAttribute inner;
-        const std::uint16_t nameIndex = cur.ReadU2();
-        inner.length = cur.ReadU4();
-        inner.offset = a.offset + cur.Pos();
-        if (!cur.Skip(inner.length))
-            break;
-        inner.name = Utf8(nameIndex);
+    for (const SAttribute& inner : CodeAttributes(m_image, m_pool, a, code.m_code.size(), code.m_handlers.size()))
         Attribute(inner, Owner::code, inner.name == "StackMapTable" ? code.m_code.size() : member);
-    }
     for (const auto& problem : code.m_problems)
         Fault(a, problem.offset, problem.reason);
     Indent(-1);
@@ -625,16 +741,8 @@ void CWriter::Code(const SAttribute& a, std::size_t member)
 
 void CWriter::LocalTable(const SAttribute& a, bool types)
 {
-    CByteCursor cur(Info(a));
-    const std::uint16_t count = cur.ReadU2();
-    if (!cur.Fits(cur.Pos(), 10ull * count)) {
-        Short(a, cur);
-        return;
-    }
-    Line(types ? "LocalVariableTypeTable:" : "LocalVariableTable:");
-    Indent(+1);
-    Line("Start  Length  Slot  Name   Signature");
-    for (std::uint16_t i = 0; i < count; ++i) {
+    const STable frame{types ? "LocalVariableTypeTable:" : "LocalVariableTable:", 10, "Start  Length  Slot  Name   Signature"};
+    Table(a, frame, [&](CByteCursor& cur, std::uint16_t i) {
         CCodeAttribute::SLocalVariable local;
         local.startPc = cur.ReadU2();
         local.length = cur.ReadU2();
@@ -646,9 +754,8 @@ void CWriter::LocalTable(const SAttribute& a, bool types)
         AppendLocalVariableRow(m_out, local, m_text, m_pDangling ? &dangling : nullptr);
         Dangling(", local variable row ", i, dangling);
         End();
-    }
-    Indent(-1);
-    Rest(a, cur);
+        return true;
+    });
 }
 
 void CWriter::StackMap(const SAttribute& a, std::uint32_t codeLength)
@@ -786,26 +893,20 @@ void CWriter::JavaValue(const SRawElementValue& value)
         m_out += "(short) ";
         m_text.AppendValue(m_out, value.index);
         break;
-    case 'C': {
+    case 'C':
         m_out += '\'';
-        const std::size_t pos = m_pool.GetEntry(value.index);
-        if (pos != CConstantPool::kNoEntry && m_pool.GetTag(pos) == CConstantPool::tagInteger) {
-            const auto unit = static_cast<std::uint16_t>(CByteCursor(m_image, pos + 1).ReadU4());
-            AppendUtf8CodePoint(m_out, unit);
-        } else {
+        if (m_pool.TagOf(value.index) == CConstantPool::tagInteger)
+            AppendUtf8CodePoint(m_out, static_cast<std::uint16_t>(m_pool.Bits32(value.index)));
+        else
             m_out += "???";
-        }
         m_out += '\'';
         break;
-    }
-    case 'Z': {
-        const std::size_t pos = m_pool.GetEntry(value.index);
-        if (pos != CConstantPool::kNoEntry && m_pool.GetTag(pos) == CConstantPool::tagInteger)
-            m_out += CByteCursor(m_image, pos + 1).ReadU4() ? "true" : "false";
+    case 'Z':
+        if (m_pool.TagOf(value.index) == CConstantPool::tagInteger)
+            m_out += m_pool.Bits32(value.index) ? "true" : "false";
         else
             m_out += "???";
         break;
-    }
     case 's':
         m_out += '"';
         m_text.AppendValue(m_out, value.index);
@@ -841,52 +942,28 @@ void CWriter::JavaValue(const SRawElementValue& value)
 
 void CWriter::Annotations(const SAttribute& a)
 {
-    CByteCursor cur(Info(a));
-    const std::uint16_t count = cur.ReadU2();
-    if (!cur.Ok()) {
-        Short(a, cur);
-        return;
-    }
-    Begin();
-    m_out += a.name;
-    m_out += ':';
-    End();
-    Indent(+1);
-    CRawAnnotationReader reader(cur);
-    for (std::uint16_t i = 0; i < count; ++i) {
+    const std::string title = std::string(a.name) + ':';
+    Table(a, {title}, [&](CByteCursor& cur, std::uint16_t i) {
+        CRawAnnotationReader reader(cur);
         SRawAnnotation annotation;
         const std::size_t start = cur.Pos();
         if (!reader.ReadAnnotation(annotation)) {
             Fault(a, a.offset + start, "annotation " + std::to_string(i) + " " + reader.Reason());
-            Indent(-1);
-            return;
+            return false;
         }
         AnnotationEntry(i, annotation);
-    }
-    Indent(-1);
-    Rest(a, cur);
+        return true;
+    });
 }
 
 void CWriter::ParameterAnnotations(const SAttribute& a)
 {
-    CByteCursor cur(Info(a));
-    const std::uint8_t parameters = cur.ReadU1();
-    if (!cur.Ok()) {
-        Short(a, cur);
-        return;
-    }
-    Begin();
-    m_out += a.name;
-    m_out += ':';
-    End();
-    Indent(+1);
-    CRawAnnotationReader reader(cur);
-    for (std::uint8_t parameter = 0; parameter < parameters; ++parameter) {
+    const std::string title = std::string(a.name) + ':';
+    Table(a, {title, 0, {}, true}, [&](CByteCursor& cur, std::uint16_t parameter) {
         const std::uint16_t count = cur.ReadU2();
         if (!cur.Ok()) {
             Short(a, cur);
-            Indent(-1);
-            return;
+            return false;
         }
         Begin();
         m_out += "parameter ";
@@ -894,124 +971,86 @@ void CWriter::ParameterAnnotations(const SAttribute& a)
         m_out += ':';
         End();
         Indent(+1);
+        CRawAnnotationReader reader(cur);
         for (std::uint16_t i = 0; i < count; ++i) {
             SRawAnnotation annotation;
             const std::size_t start = cur.Pos();
             if (!reader.ReadAnnotation(annotation)) {
                 Fault(a, a.offset + start,
                       "parameter " + std::to_string(parameter) + " annotation " + std::to_string(i) + " " + reader.Reason());
-                Indent(-2);
-                return;
+                Indent(-1);
+                return false;
             }
             AnnotationEntry(i, annotation);
         }
         Indent(-1);
-    }
-    Indent(-1);
-    Rest(a, cur);
+        return true;
+    });
 }
 
 void CWriter::TypeAnnotations(const SAttribute& a)
 {
-    CByteCursor cur(Info(a));
-    const std::uint16_t count = cur.ReadU2();
-    if (!cur.Ok()) {
-        Short(a, cur);
-        return;
-    }
-    Begin();
-    m_out += a.name;
-    m_out += ':';
-    End();
-    Indent(+1);
-    CTypeAnnotationReader reader(cur);
-    for (std::uint16_t i = 0; i < count; ++i) {
+    const std::string title = std::string(a.name) + ':';
+    Table(a, {title}, [&](CByteCursor& cur, std::uint16_t i) {
+        CTypeAnnotationReader reader(cur);
         STypeAnnotation annotation;
         const std::size_t start = cur.Pos();
         if (!reader.Read(annotation)) {
             Fault(a, a.offset + start, "type annotation " + std::to_string(i) + " " + reader.Reason());
-            Indent(-1);
-            return;
+            return false;
         }
-        Begin();
-        AppendDecimal(m_out, i);
-        m_out += ": ";
-        RawAnnotation(annotation.annotation);
-        m_out += ": ";
-        m_out += STypeAnnotation::TargetName(annotation.targetType);
-        using T = STypeAnnotation;
-        auto field = [&](const char* label, long number) {
-            m_out += label;
-            AppendDecimal(m_out, number);
-        };
-        switch (annotation.targetType) {
-        case T::instanceOf:
-        case T::newExpression:
-        case T::constructorReference:
-        case T::methodReference:
-            field(", offset=", annotation.offset);
-            break;
-        case T::localVariable:
-        case T::resourceVariable:
-            m_out += ", {";
-            for (std::size_t r = 0; r < annotation.locals.size(); ++r) {
-                if (r)
-                    m_out += "; ";
-                field("start_pc=", annotation.locals[r].startPc);
-                field(", length=", annotation.locals[r].length);
-                field(", index=", annotation.locals[r].index);
-            }
-            m_out += '}';
-            break;
-        case T::exceptionParameter:
-            field(", exception_index=", annotation.typeIndex);
-            break;
-        case T::classTypeParameter:
-        case T::methodTypeParameter:
-        case T::methodFormalParameter:
-            field(", param_index=", annotation.parameter);
-            break;
-        case T::classTypeParameterBound:
-        case T::methodTypeParameterBound:
-            field(", param_index=", annotation.parameter);
-            field(", bound_index=", annotation.bound);
-            break;
-        case T::classExtends:
-        case T::throws_:
-            field(", type_index=", annotation.typeIndex);
-            break;
-        case T::cast:
-        case T::constructorInvocationTypeArgument:
-        case T::methodInvocationTypeArgument:
-        case T::constructorReferenceTypeArgument:
-        case T::methodReferenceTypeArgument:
-            field(", offset=", annotation.offset);
-            field(", type_index=", annotation.typeIndex);
-            break;
-        default:
-            break;
-        }
-        if (!annotation.path.empty()) {
-            m_out += ", location=[";
-            static constexpr const char* kSteps[] = {"ARRAY", "INNER_TYPE", "WILDCARD", "TYPE_ARGUMENT"};
-            for (std::size_t s = 0; s < annotation.path.size(); ++s) {
-                if (s)
-                    m_out += ", ";
-                m_out += kSteps[annotation.path[s].kind];
-                if (annotation.path[s].kind == 3)
-                    field("(", annotation.path[s].argument), m_out += ')';
-            }
-            m_out += ']';
-        }
-        End();
-        Indent(+1);
-        Begin();
-        JavaAnnotation(annotation.annotation);
-        End();
-        Indent(-1);
+        TypeAnnotationEntry(i, annotation);
+        return true;
+    });
+}
+
+void CWriter::TypeAnnotationEntry(std::size_t i, const STypeAnnotation& annotation)
+{
+    Begin();
+    AppendDecimal(m_out, i);
+    m_out += ": ";
+    RawAnnotation(annotation.annotation);
+    m_out += ": ";
+    m_out += STypeAnnotation::TargetName(annotation.targetType);
+    for (const auto& [label, value] : annotation.TargetFields()) {
+        m_out += ", ";
+        m_out += label;
+        m_out += '=';
+        AppendDecimal(m_out, value);
     }
+    if (STypeAnnotation::InfoOf(annotation.targetType) == STypeAnnotation::Info::localVariable) {
+        m_out += ", {";
+        for (std::size_t r = 0; r < annotation.locals.size(); ++r) {
+            const STypeAnnotation::SLocalRange& range = annotation.locals[r];
+            m_out += r ? "; start_pc=" : "start_pc=";
+            AppendDecimal(m_out, range.startPc);
+            m_out += ", length=";
+            AppendDecimal(m_out, range.length);
+            m_out += ", index=";
+            AppendDecimal(m_out, range.index);
+        }
+        m_out += '}';
+    }
+    if (!annotation.path.empty()) {
+        m_out += ", location=[";
+        for (std::size_t step = 0; step < annotation.path.size(); ++step) {
+            if (step)
+                m_out += ", ";
+            m_out += PathStepName(annotation.path[step].kind);
+            if (annotation.path[step].kind == 3) {
+                m_out += '(';
+                AppendDecimal(m_out, annotation.path[step].argument);
+                m_out += ')';
+            }
+        }
+        m_out += ']';
+    }
+    End();
+    Indent(+1);
+    Begin();
+    JavaAnnotation(annotation.annotation);
+    End();
     Indent(-1);
-    Rest(a, cur);
 }
 
 void CWriter::AnnotationDefault(const SAttribute& a)
@@ -1039,16 +1078,7 @@ void CWriter::AnnotationDefault(const SAttribute& a)
 
 void CWriter::InnerClasses(const SAttribute& a)
 {
-    CByteCursor cur(Info(a));
-    const std::uint16_t count = cur.ReadU2();
-    if (!cur.Fits(cur.Pos(), 8ull * count)) {
-        Short(a, cur);
-        return;
-    }
-    if (count)
-        Line("InnerClasses:");
-    Indent(+1);
-    for (std::uint16_t i = 0; i < count; ++i) {
+    Table(a, {"InnerClasses:", 8, {}, false, false}, [&](CByteCursor& cur, std::uint16_t) {
         const std::uint16_t inner = cur.ReadU2();
         const std::uint16_t outer = cur.ReadU2();
         const std::uint16_t name = cur.ReadU2();
@@ -1080,29 +1110,22 @@ void CWriter::InnerClasses(const SAttribute& a)
             m_text.AppendComment(m_out, outer);
         }
         End();
-    }
-    Indent(-1);
-    Rest(a, cur);
+        return true;
+    });
 }
 
 void CWriter::BootstrapMethods(const SAttribute& a)
 {
-    CByteCursor cur(Info(a));
-    const std::uint16_t count = cur.ReadU2();
-    if (!cur.Ok()) {
-        Short(a, cur);
-        return;
-    }
-    Line("BootstrapMethods:");
-    for (std::uint16_t i = 0; i < count; ++i) {
+    Table(a, {"BootstrapMethods:"}, [&](CByteCursor& cur, std::uint16_t i) {
         const std::size_t start = cur.Pos();
         const std::uint16_t method = cur.ReadU2();
         const std::uint16_t arguments = cur.ReadU2();
         if (!cur.Fits(cur.Pos(), 2ull * arguments) || !cur.Ok()) {
+            Indent(-1);
             Fault(a, a.offset + start, "bootstrap method " + std::to_string(i) + " runs past the end of the attribute");
-            return;
+            Indent(+1);
+            return false;
         }
-        Indent(+1);
         Begin();
         AppendDecimal(m_out, i);
         m_out += ": ";
@@ -1121,52 +1144,14 @@ void CWriter::BootstrapMethods(const SAttribute& a)
             m_text.AppendValue(m_out, argument);
             End();
         }
-        Indent(-3);
-    }
-    Rest(a, cur);
+        Indent(-2);
+        return true;
+    });
 }
 
 void CWriter::Module(const SAttribute& a)
 {
     CByteCursor cur(Info(a));
-    auto flagWords = [&](std::uint16_t flags, std::span<const SFlagWord> words) {
-        for (const SFlagWord& word : words)
-            if (flags & word.bit) {
-                m_out += ' ';
-                m_out += word.word;
-            }
-    };
-    auto countLine = [&](std::uint16_t count, const char* what) {
-        Begin();
-        AppendDecimal(m_out, count);
-        Tab();
-        m_out += "// ";
-        m_out += what;
-        End();
-    };
-    auto versionLine = [&](std::uint16_t version) {
-        Begin();
-        Index(version);
-        if (version) {
-            Tab();
-            m_out += "// ";
-            m_text.AppendValue(m_out, version);
-        }
-        End();
-    };
-    auto indexFlags = [&](std::uint16_t index, std::uint16_t flags) {
-        Index(index);
-        m_out += ',';
-        AppendHex(m_out, flags, 0);
-        Tab();
-        m_out += "// ";
-        m_text.AppendValue(m_out, index);
-    };
-    auto fail = [&] {
-        Indent(-1);
-        Short(a, cur);
-    };
-
     const std::uint16_t name = cur.ReadU2();
     const std::uint16_t flags = cur.ReadU2();
     const std::uint16_t version = cur.ReadU2();
@@ -1175,119 +1160,127 @@ void CWriter::Module(const SAttribute& a)
     Line("Module:");
     Indent(+1);
     Begin();
-    indexFlags(name, flags);
-    flagWords(flags, kModuleFlagNames);
+    IndexFlags(name, flags);
+    FlagWords(flags, kModuleFlagNames);
     End();
-    versionLine(version);
+    VersionLine(version);
+    const bool whole = Requires(cur) && PackageDirectives(cur, "exports") && PackageDirectives(cur, "opens") &&
+                       Uses(cur) && Provides(cur);
+    Indent(-1);
+    if (!whole)
+        return Short(a, cur);
+    Rest(a, cur);
+}
 
-    const std::uint16_t requireCount = cur.ReadU2();
-    if (!cur.Fits(cur.Pos(), 6ull * requireCount))
-        return fail();
-    countLine(requireCount, "requires");
+bool CWriter::Requires(CByteCursor& cur)
+{
+    const std::uint16_t count = cur.ReadU2();
+    if (!cur.Fits(cur.Pos(), 6ull * count))
+        return false;
+    CountLine(count, "requires");
     Indent(+1);
-    for (std::uint16_t i = 0; i < requireCount; ++i) {
+    for (std::uint16_t i = 0; i < count; ++i) {
         const std::uint16_t index = cur.ReadU2();
-        const std::uint16_t requiresFlags = cur.ReadU2();
-        const std::uint16_t requiresVersion = cur.ReadU2();
+        const std::uint16_t flags = cur.ReadU2();
+        const std::uint16_t version = cur.ReadU2();
         Begin();
-        indexFlags(index, requiresFlags);
-        flagWords(requiresFlags, kRequiresFlagNames);
+        IndexFlags(index, flags);
+        FlagWords(flags, kRequiresFlagNames);
         End();
-        versionLine(requiresVersion);
+        VersionLine(version);
     }
     Indent(-1);
+    return true;
+}
 
-    for (const char* what : {"exports", "opens"}) {
-        const std::uint16_t count = cur.ReadU2();
-        if (!cur.Ok())
-            return fail();
-        countLine(count, what);
-        Indent(+1);
-        for (std::uint16_t i = 0; i < count; ++i) {
-            const std::uint16_t index = cur.ReadU2();
-            const std::uint16_t packageFlags = cur.ReadU2();
-            const std::uint16_t to = cur.ReadU2();
-            if (!cur.Fits(cur.Pos(), 2ull * to) || !cur.Ok()) {
-                Indent(-1);
-                return fail();
-            }
-            Begin();
-            indexFlags(index, packageFlags);
-            flagWords(packageFlags, kPackageDirectiveFlagNames);
-            if (to) {
-                m_out += " to ... ";
-                AppendDecimal(m_out, to);
-            }
-            End();
-            Indent(+1);
-            for (std::uint16_t j = 0; j < to; ++j) {
-                const std::uint16_t target = cur.ReadU2();
-                Begin();
-                Index(target);
-                Tab();
-                m_out += "// ... to ";
-                m_text.AppendValue(m_out, target);
-                End();
-            }
-            Indent(-1);
-        }
-        Indent(-1);
-    }
-
-    const std::uint16_t uses = cur.ReadU2();
-    if (!cur.Fits(cur.Pos(), 2ull * uses))
-        return fail();
-    countLine(uses, "uses");
+bool CWriter::PackageDirectives(CByteCursor& cur, const char* what)
+{
+    const std::uint16_t count = cur.ReadU2();
+    if (!cur.Ok())
+        return false;
+    CountLine(count, what);
     Indent(+1);
-    for (std::uint16_t i = 0; i < uses; ++i) {
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const std::uint16_t index = cur.ReadU2();
+        const std::uint16_t flags = cur.ReadU2();
+        const std::uint16_t to = cur.ReadU2();
+        if (!cur.Fits(cur.Pos(), 2ull * to) || !cur.Ok()) {
+            Indent(-1);
+            return false;
+        }
+        Begin();
+        IndexFlags(index, flags);
+        FlagWords(flags, kPackageDirectiveFlagNames);
+        if (to) {
+            m_out += " to ... ";
+            AppendDecimal(m_out, to);
+        }
+        End();
+        Targets(cur, to, "// ... to ");
+    }
+    Indent(-1);
+    return true;
+}
+
+bool CWriter::Uses(CByteCursor& cur)
+{
+    const std::uint16_t count = cur.ReadU2();
+    if (!cur.Fits(cur.Pos(), 2ull * count))
+        return false;
+    CountLine(count, "uses");
+    Indent(+1);
+    for (std::uint16_t i = 0; i < count; ++i) {
         Begin();
         IndexValue(cur.ReadU2());
         End();
     }
     Indent(-1);
+    return true;
+}
 
-    const std::uint16_t provides = cur.ReadU2();
+bool CWriter::Provides(CByteCursor& cur)
+{
+    const std::uint16_t count = cur.ReadU2();
     if (!cur.Ok())
-        return fail();
-    countLine(provides, "provides");
+        return false;
+    CountLine(count, "provides");
     Indent(+1);
-    for (std::uint16_t i = 0; i < provides; ++i) {
+    for (std::uint16_t i = 0; i < count; ++i) {
         const std::uint16_t index = cur.ReadU2();
         const std::uint16_t with = cur.ReadU2();
         if (!cur.Fits(cur.Pos(), 2ull * with) || !cur.Ok()) {
             Indent(-1);
-            return fail();
+            return false;
         }
         Begin();
         IndexValue(index);
         m_out += " with ... ";
         AppendDecimal(m_out, with);
         End();
-        Indent(+1);
-        for (std::uint16_t j = 0; j < with; ++j) {
-            const std::uint16_t target = cur.ReadU2();
-            Begin();
-            Index(target);
-            Tab();
-            m_out += "// ... with ";
-            m_text.AppendValue(m_out, target);
-            End();
-        }
-        Indent(-1);
+        Targets(cur, with, "// ... with ");
     }
-    Indent(-2);
-    Rest(a, cur);
+    Indent(-1);
+    return true;
+}
+
+void CWriter::Targets(CByteCursor& cur, std::uint16_t count, const char* comment)
+{
+    Indent(+1);
+    for (std::uint16_t j = 0; j < count; ++j) {
+        const std::uint16_t target = cur.ReadU2();
+        Begin();
+        Index(target);
+        Tab();
+        m_out += comment;
+        m_text.AppendValue(m_out, target);
+        End();
+    }
+    Indent(-1);
 }
 
 void CWriter::Record(const SAttribute& a)
 {
-    CByteCursor cur(Info(a));
-    const std::uint16_t count = cur.ReadU2();
-    if (!cur.Ok())
-        return Short(a, cur);
-    Line("Record:");
-    Indent(+1);
-    for (std::uint16_t i = 0; i < count; ++i) {
+    Table(a, {"Record:"}, [&](CByteCursor& cur, std::uint16_t i) {
         const std::uint16_t name = cur.ReadU2();
         const std::uint16_t descriptorIndex = cur.ReadU2();
         const std::uint16_t attributes = cur.ReadU2();
@@ -1304,7 +1297,9 @@ void CWriter::Record(const SAttribute& a)
         }
         if (!cur.Ok()) {
             Indent(-1);
-            return Fault(a, a.offset + cur.FailPos(), "component " + std::to_string(i) + " runs past the end of the attribute");
+            Fault(a, a.offset + cur.FailPos(), "component " + std::to_string(i) + " runs past the end of the attribute");
+            Indent(+1);
+            return false;
         }
         const std::string_view descriptor = Utf8(descriptorIndex);
         std::string type;
@@ -1330,9 +1325,113 @@ void CWriter::Record(const SAttribute& a)
         Attributes(table, Owner::component, 0);
         Indent(-1);
         Line("");
+        return true;
+    });
+}
+
+
+// The fields after the pool that javap's header shows, read as they stand.
+struct SClassHead {
+    std::uint16_t flags = 0;
+    std::uint16_t thisClass = 0;
+    std::uint16_t superClass = 0;
+    std::uint16_t interfaces = 0;
+    std::uint16_t counts[2] = {};  // fields, methods
+    std::uint16_t attributes = 0;
+};
+
+SClassHead ReadClassHead(std::span<const std::uint8_t> image, const CConstantPool& pool)
+{
+    // The pool ends where its last entry does (a Long or Double leaves the last slot empty).
+    int last = pool.Count() - 1;
+    if (last > 0 && pool.GetEntry(last) == CConstantPool::kNoEntry)
+        --last;
+    const std::size_t lastPos = pool.GetEntry(last);
+    const std::size_t poolEnd = lastPos == CConstantPool::kNoEntry ? kHeaderEnd : lastPos + pool.EntrySizeAt(lastPos);
+    SClassHead head;
+    CByteCursor cur(image, poolEnd);
+    head.flags = cur.ReadU2();
+    head.thisClass = cur.ReadU2();
+    head.superClass = cur.ReadU2();
+    head.interfaces = cur.ReadU2();
+    cur.Skip(2ull * head.interfaces);
+    for (std::uint16_t& count : head.counts) {
+        count = cur.ReadU2();
+        for (std::uint16_t i = 0; cur.Ok() && i < count; ++i) {
+            cur.Skip(6);
+            const std::uint16_t attributes = cur.ReadU2();
+            for (std::uint16_t j = 0; cur.Ok() && j < attributes; ++j) {
+                cur.Skip(2);
+                cur.Skip(cur.ReadU4());
+            }
+        }
     }
-    Indent(-1);
-    Rest(a, cur);
+    head.attributes = cur.ReadU2();
+    return head;
+}
+
+// "Classfile PATH", the time, size and checksum, and the source file when there is one.
+void WriteFileHeader(CWriter& w, const CJavaClass& javaClass, const CAttributeIndex& index,
+                     const CVerboseText::SSource& source)
+{
+    std::string& out = w.Out();
+    const CConstantPool& pool = index.Pool();
+    w.Line("Classfile " + ModifiedUtf8ToUtf8(source.path));
+    w.Indent(+1);
+    w.Begin();
+    out += "Last modified ";
+    out += CVerboseText::DateText(source.modified);
+    out += "; size ";
+    AppendDecimal(out, javaClass.m_fileSize);
+    out += " bytes";
+    w.End();
+    w.Line("SHA-256 checksum " + CSha256::Hex(javaClass.m_image));
+    if (const SAttribute* file = index.FindClassAttribute("SourceFile"); file && file->length == 2) {
+        std::string_view name;
+        if (pool.Utf8(CByteCursor(javaClass.m_image, file->offset).ReadU2(), name)) {
+            w.Begin();
+            out += "Compiled from \"";
+            AppendModifiedUtf8(out, name);
+            out += '"';
+            w.End();
+        }
+    }
+    w.Indent(-1);
+}
+
+// The versions, flags, this and super class and the counts.
+void WriteClassHead(CWriter& w, const CJavaClass& javaClass, const SClassHead& head)
+{
+    std::string& out = w.Out();
+    w.Indent(+1);
+    w.Line("minor version: " + std::to_string(javaClass.m_minorVersion));
+    w.Line("major version: " + std::to_string(javaClass.m_majorVersion));
+    w.Begin();
+    out += "flags: ";
+    AppendFlags(out, head.flags, kClassFlagNames);
+    w.End();
+    w.Begin();
+    out += "this_class: ";
+    w.IndexValue(head.thisClass);
+    w.End();
+    w.Begin();
+    out += "super_class: ";
+    if (head.superClass)
+        w.IndexValue(head.superClass);
+    else
+        w.Index(0);
+    w.End();
+    w.Begin();
+    out += "interfaces: ";
+    AppendDecimal(out, head.interfaces);
+    out += ", fields: ";
+    AppendDecimal(out, head.counts[0]);
+    out += ", methods: ";
+    AppendDecimal(out, head.counts[1]);
+    out += ", attributes: ";
+    AppendDecimal(out, head.attributes);
+    w.End();
+    w.Indent(-1);
 }
 
 } // namespace
@@ -1360,91 +1459,13 @@ bool CVerboseText::Append(std::string& out, const SSource& source, const std::fu
     const CConstantPool& pool = index.Pool();
     const CPoolText text(m_class.m_image, pool);
     CWriter w(out, m_class, pool, text, m_problems);
-    const std::span<const std::uint8_t> image(m_class.m_image);
-
-    w.Line("Classfile " + ModifiedUtf8ToUtf8(source.path));
-    w.Indent(+1);
-    w.Begin();
-    out += "Last modified ";
-    out += DateText(source.modified);
-    out += "; size ";
-    AppendDecimal(out, m_class.m_fileSize);
-    out += " bytes";
-    w.End();
-    w.Line("SHA-256 checksum " + CSha256::Hex(image));
-    if (const SAttribute* file = index.FindClassAttribute("SourceFile"); file && file->length == 2) {
-        std::string_view name;
-        if (pool.Utf8View(pool.GetEntry(CByteCursor(image, file->offset).ReadU2()), name)) {
-            w.Begin();
-            out += "Compiled from \"";
-            AppendModifiedUtf8(out, name);
-            out += '"';
-            w.End();
-        }
-    }
-    w.Indent(-1);
-
+    WriteFileHeader(w, m_class, index, source);
     CDeclarationWriter declarations(m_class, m_attributes);
     declarations.SetVerbose(true);
     w.Begin();
     AppendModifiedUtf8(out, declarations.ClassDeclaration());
     w.End();
-
-    // The pool ends where its last entry does (a Long or Double leaves the last slot empty).
-    int last = pool.Count() - 1;
-    if (last > 0 && pool.GetEntry(last) == CConstantPool::kNoEntry)
-        --last;
-    const std::size_t lastPos = pool.GetEntry(last);
-    const std::size_t poolEnd = lastPos == CConstantPool::kNoEntry ? kHeaderEnd : lastPos + pool.EntrySizeAt(lastPos);
-    CByteCursor cur(image, poolEnd);
-    const std::uint16_t flags = cur.ReadU2();
-    const std::uint16_t thisClass = cur.ReadU2();
-    const std::uint16_t superClass = cur.ReadU2();
-    const std::uint16_t interfaces = cur.ReadU2();
-    cur.Skip(2ull * interfaces);
-    std::uint16_t counts[2] = {};
-    for (std::uint16_t& count : counts) {
-        count = cur.ReadU2();
-        for (std::uint16_t i = 0; cur.Ok() && i < count; ++i) {
-            cur.Skip(6);
-            const std::uint16_t attributes = cur.ReadU2();
-            for (std::uint16_t j = 0; cur.Ok() && j < attributes; ++j) {
-                cur.Skip(2);
-                cur.Skip(cur.ReadU4());
-            }
-        }
-    }
-    const std::uint16_t classAttributes = cur.ReadU2();
-
-    w.Indent(+1);
-    w.Line("minor version: " + std::to_string(m_class.m_minorVersion));
-    w.Line("major version: " + std::to_string(m_class.m_majorVersion));
-    w.Begin();
-    out += "flags: ";
-    AppendFlags(out, flags, kClassFlagNames);
-    w.End();
-    w.Begin();
-    out += "this_class: ";
-    w.IndexValue(thisClass);
-    w.End();
-    w.Begin();
-    out += "super_class: ";
-    if (superClass)
-        w.IndexValue(superClass);
-    else
-        w.Index(0);
-    w.End();
-    w.Begin();
-    out += "interfaces: ";
-    AppendDecimal(out, interfaces);
-    out += ", fields: ";
-    AppendDecimal(out, counts[0]);
-    out += ", methods: ";
-    AppendDecimal(out, counts[1]);
-    out += ", attributes: ";
-    AppendDecimal(out, classAttributes);
-    w.End();
-    w.Indent(-1);
+    WriteClassHead(w, m_class, ReadClassHead(m_class.m_image, pool));
     w.m_pDangling = &m_dangling;
     text.AppendSection(out, &m_dangling);
     if (!spill())
@@ -1471,10 +1492,7 @@ bool CVerboseText::Append(std::string& out, const SSource& source, const std::fu
         w.End();
         w.Begin();
         out += "flags: ";
-        if (field)
-            AppendFlags(out, javaMember.m_access, kFieldFlagNames);
-        else
-            AppendFlags(out, javaMember.m_access, kMethodFlagNames);
+        AppendFlags(out, javaMember.m_access, field ? std::span<const SFlagWord>(kFieldFlagNames) : kMethodFlagNames);
         w.End();
         w.Attributes(index.MemberAttributes(member), field ? Owner::field : Owner::method, member);
         w.Indent(-2);
@@ -1501,22 +1519,13 @@ bool CVerboseText::AppendStackMapTable(std::string& out, const CJavaClass& javaC
     std::vector<SProblem> problems;
     CWriter w(out, javaClass, pool, text, problems);
     w.Indent(indent / 2);
-    const std::span<const std::uint8_t> image(javaClass.m_image);
-    CByteCursor cur(image.subspan(code->offset, code->length), 4);
+    CByteCursor cur(std::span(javaClass.m_image).subspan(code->offset, code->length), 4);
     const std::uint32_t codeLength = cur.ReadU4();
-    if (codeLength > CCodeAttribute::kMaxCodeLength || !cur.Skip(codeLength) || !cur.Skip(8ull * cur.ReadU2()))
+    const std::uint16_t handlers = cur.Skip(codeLength) ? cur.ReadU2() : 0;
+    if (codeLength > CCodeAttribute::kMaxCodeLength || !cur.Skip(8ull * handlers))
         return true;
-    const std::uint16_t count = cur.ReadU2();
-    for (std::uint16_t i = 0; cur.Ok() && i < count; ++i) {
-        SAttribute inner;
-        const std::uint16_t name = cur.ReadU2();
-        inner.length = cur.ReadU4();
-        inner.offset = code->offset + cur.Pos();
-        if (!cur.Skip(inner.length))
-            break;
-        pool.Utf8View(pool.GetEntry(name), inner.name);
+    for (const SAttribute& inner : CodeAttributes(javaClass.m_image, pool, *code, codeLength, handlers))
         if (inner.name == "StackMapTable")
             w.StackMap(inner, codeLength);
-    }
     return problems.empty();
 }
