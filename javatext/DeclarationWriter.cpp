@@ -20,6 +20,55 @@ std::size_t ReturnTypePos(std::string_view d)
     return pos < d.size() ? pos + 1 : pos;
 }
 
+// The names of a class signature's type parameters: "<T:Ljava/lang/Object;U::Ljava/lang/Comparable<TU;>;>"
+// gives T and U.
+std::vector<std::string_view> TypeParameterNames(std::string_view signature)
+{
+    std::vector<std::string_view> names;
+    if (!signature.starts_with('<'))
+        return names;
+    std::size_t pos = 1;
+    while (pos < signature.size() && signature[pos] != '>') {
+        const std::size_t start = pos;
+        pos = signature.find(':', pos);
+        if (pos == std::string_view::npos)
+            return {};
+        names.push_back(signature.substr(start, pos - start));
+        // Each bound after a ':' (the class bound may be empty) ends in a ';' outside any '<>'.
+        while (pos < signature.size() && signature[pos] == ':') {
+            ++pos;
+            if (pos < signature.size() && signature[pos] == ':')
+                continue;
+            for (int depth = 0; pos < signature.size();) {
+                const char c = signature[pos++];
+                if (c == '<')
+                    ++depth;
+                else if (c == '>')
+                    --depth;
+                else if (c == ';' && depth == 0)
+                    break;
+            }
+        }
+    }
+    return names;
+}
+
+// Where the parameter list's second parameter starts (past its ", "), or its end.
+std::size_t FirstParameterEnd(std::string_view parameters)
+{
+    int depth = 0;
+    for (std::size_t i = 0; i + 1 < parameters.size(); ++i) {
+        const char c = parameters[i];
+        if (c == '<' || c == '(')
+            ++depth;
+        else if (c == '>' || c == ')')
+            --depth;
+        else if (c == ',' && depth == 0 && parameters[i + 1] == ' ')
+            return i + 2;
+    }
+    return parameters.size();
+}
+
 } // namespace
 
 CDeclarationWriter::CDeclarationWriter(const CJavaClass& javaClass, const CClassAttributes& attributes)
@@ -221,10 +270,19 @@ void CDeclarationWriter::AppendMethod(std::size_t index, std::string& out)
     }
     const std::size_t open = out.size();
     out += '(';
+    const bool receiver = AppendReceiver(index, placer, out);
+    std::string parameters;
     if (generic)
-        out += signature.parameters;
+        parameters = signature.parameters;
     else
-        AppendParameterTypes(out, d);
+        AppendParameterTypes(parameters, d);
+    // An inner class's constructor receives the instance it is in as its descriptor's first
+    // parameter, which the receiver stands for (a Signature leaves it out).
+    if (receiver && member.m_name == "<init>" && m_attributes.Member(index).signature.empty())
+        parameters.erase(0, FirstParameterEnd(parameters));
+    if (receiver && !parameters.empty())
+        out += ", ";
+    out += parameters;
     out += ')';
     if (member.m_access & accVarargs) {
         const std::size_t last = out.rfind("[]");
@@ -261,7 +319,51 @@ CTypeAnnotationPlacer CDeclarationWriter::Placer(std::span<const SAttribute> att
     if (!m_bTypeAnnotations)
         return CTypeAnnotationPlacer({});
     return CTypeAnnotationPlacer(ReadTypeAnnotations(m_class.m_image, m_attributes.Index().Pool(), attributes, owner,
-                                                     m_problems));
+                                                     m_problems),
+                                 m_attributes.Class().innerClasses);
+}
+
+
+bool CDeclarationWriter::AppendReceiver(std::size_t index, const CTypeAnnotationPlacer& placer, std::string& out) const
+{
+    if (!placer.Has(STypeSite::receiver))
+        return false;
+    const CJavaMember& member = m_class.m_members[index];
+    std::string internal(m_class.m_thisName);
+    std::replace(internal.begin(), internal.end(), '.', '/');
+    std::string type = "L";
+    std::string name = "this";
+    if (member.m_name == "<init>") {
+        // An inner class's constructor receives the instance the new one is in.
+        const auto& inner = m_attributes.Class().innerClasses;
+        const auto self = std::find_if(inner.begin(), inner.end(), [&](const SInnerClass& c) { return c.inner == internal; });
+        if (self == inner.end() || self->outer.empty() || (self->flags & accStatic))
+            return false;
+        type += self->outer;
+        const std::size_t simple = self->outer.find_last_of("/$");
+        name = std::string(simple == std::string_view::npos ? self->outer : self->outer.substr(simple + 1)) + ".this";
+    } else {
+        if (member.m_access & accStatic)
+            return false;
+        type += internal;
+        const std::vector<std::string_view> parameters = TypeParameterNames(m_attributes.Class().signature);
+        if (!parameters.empty()) {
+            type += '<';
+            for (const std::string_view parameter : parameters)
+                type += 'T' + std::string(parameter) + ';';
+            type += '>';
+        }
+    }
+    type += ';';
+    std::string text;
+    CSignatureParser parser(type);
+    parser.SetAnnotator(&placer);
+    if (!parser.ParseReceiver(text))
+        return false;
+    out += text;
+    out += ' ';
+    out += name;
+    return true;
 }
 
 std::vector<std::string> CDeclarationWriter::ModuleDirectives() const

@@ -62,6 +62,10 @@ private:
                              struct SMethodSignature& signature);
     void AppendThrows(const SMemberAttributes& attributes, const SMethodSignature& signature,
                       const CTypeAnnotationPlacer& placer, std::string& out);
+    // The receiver parameter Java source declares to annotate a method's receiver ("@A
+    // Outer<T> this", an inner class's constructor's "@A Outer Outer.this"), when its type
+    // carries annotations; false, and nothing written, otherwise.
+    bool AppendReceiver(std::size_t member, const CTypeAnnotationPlacer& placer, std::string& out) const;
 
     const CJavaClass& m_class;
     const CClassAttributes& m_attributes;

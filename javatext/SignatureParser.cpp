@@ -116,14 +116,25 @@ bool CSignatureParser::ClassType(std::string& out, bool* isObject)
 {
     const std::size_t start = m_pos;
     Annotate(out);
-    if (!Expect('L') || !Identifier(out, true))
+    if (!Expect('L'))
         return false;
+    const std::size_t nameAt = out.size();
+    if (!Identifier(out, true))
+        return false;
+    // Each inner type is one step deeper than the type it is in, its type arguments with it.
+    const std::size_t depth = m_path.size();
+    if (m_pAnnotator)
+        AnnotateInnerTypes(out, nameAt, m_text.substr(start + 1, m_pos - start - 1));
     while (true) {
         if (Peek() == '<' && !TypeArguments(out))
             return false;
         if (Peek() == '.') {
             ++m_pos;
             out += '.';
+            if (m_pAnnotator) {
+                m_path.push_back({1, 0});
+                Annotate(out);
+            }
             if (!Identifier(out, false))
                 return false;
             continue;
@@ -132,9 +143,27 @@ bool CSignatureParser::ClassType(std::string& out, bool* isObject)
             return false;
         break;
     }
+    if (m_pAnnotator)
+        m_path.resize(depth);
     if (isObject)
         *isObject = m_text.substr(start, m_pos - start) == "Ljava/lang/Object;";
     return true;
+}
+
+void CSignatureParser::AnnotateInnerTypes(std::string& out, std::size_t nameAt, std::string_view internalName)
+{
+    std::size_t inserted = 0;
+    for (const std::size_t at : m_pAnnotator->InnerTypeStarts(internalName)) {
+        m_path.push_back({1, 0});
+        std::string annotations;
+        Annotate(annotations);
+        const std::size_t pos = nameAt + inserted + at;
+        if (annotations.empty() || at == 0 || pos > out.size() || out[pos - 1] != '$')
+            continue;
+        out[pos - 1] = '.';
+        out.insert(pos, annotations);
+        inserted += annotations.size();
+    }
 }
 
 bool CSignatureParser::TypeArguments(std::string& out)
@@ -318,4 +347,11 @@ bool CSignatureParser::ParseType(std::string& out)
     out.clear();
     Site(STypeSite::field);
     return JavaType(out) && AtEnd();
+}
+
+bool CSignatureParser::ParseReceiver(std::string& out)
+{
+    out.clear();
+    Site(STypeSite::receiver);
+    return ClassType(out, nullptr) && AtEnd();
 }

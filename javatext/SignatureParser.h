@@ -31,7 +31,7 @@ struct SMethodSignature {
 // bound of type parameter index.
 struct STypeSite {
     enum Kind : std::uint8_t { none, field, returnType, parameter, throwsClause, superclass, interfaceType,
-                               typeParameter, typeBound };
+                               typeParameter, typeBound, receiver };
     Kind kind = none;
     int index = 0;
     int bound = 0;
@@ -44,6 +44,10 @@ class CTypeAnnotator
 public:
     virtual ~CTypeAnnotator() = default;
     virtual void Append(std::string& out, const STypeSite& site, std::span<const STypeAnnotation::SPathStep> path) const = 0;
+    // Where, in a class's internal name ("p/Outer$Inner"), each inner type it is nested in
+    // starts, outermost first: each is one INNER_TYPE step deeper than the type it is in.
+    // None when the name is a top-level class or a static member's (the default).
+    virtual std::vector<std::size_t> InnerTypeStarts(std::string_view) const { return {}; }
 };
 
 // Reads the Signature attribute's grammar (type parameters with class and
@@ -72,6 +76,8 @@ public:
     bool ParseField(std::string& out);
     // Any field type, a base type too: a field descriptor read as a signature.
     bool ParseType(std::string& out);
+    // A class type that stands for a method's receiver parameter ("Lp/Outer<TT;>;").
+    bool ParseReceiver(std::string& out);
 
     // Writes type annotations where Java source has them ("java.util.List<@NonNull
     // java.lang.String>", "java.lang.String @NonNull []"); annotator must outlive the parser.
@@ -85,6 +91,10 @@ private:
     bool ReferenceType(std::string& out, bool* isObject = nullptr);
     bool JavaType(std::string& out);
     bool ClassType(std::string& out, bool* isObject);
+    // The annotations on each inner type of the class name written from nameAt, put before
+    // its simple name, which a '.' then separates from the type it is in ("p.Outer.@A Inner");
+    // one INNER_TYPE step is added to the path for each.
+    void AnnotateInnerTypes(std::string& out, std::size_t nameAt, std::string_view internalName);
     bool TypeArguments(std::string& out);
     bool Identifier(std::string& out, bool isClassName);
     bool Expect(char c);

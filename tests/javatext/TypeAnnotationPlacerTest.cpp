@@ -35,13 +35,55 @@ TEST(TypeAnnotationPlacerTest, DeclarationsCarryTypeAnnotations)
         "@N java.util.Map$Entry<java.lang.String, ? extends @N java.lang.Number> e",
         "public TypeUses()",
         "public <@N U extends @Inv java.lang.Comparable<U>> @N U m(@N int, @N java.util.List<U>) throws @N java.lang.Exception",
-        "void recv()",
+        "void recv(@N TypeUses<T> this)",
         "public int compareTo(TypeUses<T>)",
         "static void many()",
         "public int compareTo(java.lang.Object)",
     };
     EXPECT_EQ(declarations, expected);
     EXPECT_TRUE(details.m_problems.empty());
+}
+
+// Inner types take the annotations on them before their simple names (a path one
+// INNER_TYPE step deeper than the type they are in), whether the signature writes them
+// apart ("Outer<T>.Inner") or the name holds them (Outer$Nested$InNested, by the
+// InnerClasses attribute: a static member's type is not nested); a receiver parameter
+// is declared where its type carries annotations, an inner class's constructor's
+// standing for the instance it is in.
+TEST(TypeAnnotationPlacerTest, InnerTypesAndReceiversAreWhereSourceHasThem)
+{
+    const CDiagnostics::CScope quiet({});
+    struct SCase {
+        const char* fixture;
+        std::vector<std::string> declarations;
+    };
+    for (const SCase& row : {
+             SCase{"verbose/Nesting.class",
+                   {"Nesting<T>.@A Inner generic", "@B Nesting<T>.@A Inner.@B Deeper deep",
+                    "Nesting$Nested.@A InNested inNested", "java.util.List<Nesting<T>.@A Inner> list",
+                    "public Nesting()", "void recv(@A Nesting<@B T> this, int)", "void bare(@A Nesting<T> this)"}},
+             SCase{"verbose/Nesting$Inner2.class",
+                   {"final Nesting this$0", "Nesting$Inner2(@A Nesting Nesting.this)", "void m(Nesting.@B Inner2 this)"}},
+             SCase{"verbose/TypeUses$Inner.class", {"final TypeUses this$0", "TypeUses$Inner(@N TypeUses TypeUses.this)"}},
+         }) {
+        const auto javaClass = ParseFixture(row.fixture);
+        ASSERT_TRUE(javaClass) << row.fixture;
+        const CClassDetails details(*javaClass);
+        std::vector<std::string> declarations;
+        for (const auto& member : details.m_members)
+            declarations.push_back(member.declaration);
+        EXPECT_EQ(declarations, row.declarations) << row.fixture;
+        EXPECT_TRUE(details.m_problems.empty()) << row.fixture;
+        // javap's declarations have neither.
+        const CClassAttributes attributes(*javaClass);
+        CDeclarationWriter writer(*javaClass, attributes);
+        for (std::size_t i = 0; i < javaClass->m_members.size(); ++i) {
+            const std::string plain = writer.MemberDeclaration(i);
+            EXPECT_EQ(plain.find('@'), std::string::npos) << plain;
+            EXPECT_EQ(plain.find("this)"), std::string::npos) << plain;
+            EXPECT_EQ(plain.find("this,"), std::string::npos) << plain;
+        }
+    }
 }
 
 // Where the annotations are not asked for (javap's texts), the declarations are javap's.
@@ -83,6 +125,7 @@ TEST(TypeAnnotationPlacerTest, PathsFollowTheType)
              SCase{"Ljava/util/Map<TK;[[I>;", "@P java.util.Map<@P30 K, @P310000 int @P31 [] @P3100 []>"},
              SCase{"Ljava/util/List<+Ljava/lang/Number;>;", "@P java.util.List<@P30 ? extends @P3020 java.lang.Number>"},
              SCase{"Ljava/util/List<*>;", "@P java.util.List<@P30 ?>"},
+             SCase{"Lp/Outer<TT;>.Inner<TU;>.Deeper;", "@P p.Outer<@P30 T>.@P10 Inner<@P1030 U>.@P1010 Deeper"},
          }) {
         std::string out;
         CSignatureParser parser(row.signature);
