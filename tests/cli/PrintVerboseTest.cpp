@@ -271,7 +271,8 @@ TEST(PrintVerboseTest, EveryReleaseEqualsJavap)
         const fs::path out = work.Path() / std::to_string(release);
         std::vector<std::string> args = {"--release", std::to_string(release), "-parameters", "-g", "-nowarn",
                                          "-d", out.string(), sources.string(),
-                                         (sources.parent_path() / "TypeUses.java").string()};
+                                         (sources.parent_path() / "TypeUses.java").string(),
+                                         (sources.parent_path() / "Nesting.java").string()};
         if (release >= 17)
             args.push_back((sources.parent_path() / "Rec.java").string());
         const SProgramRun javac = RunProgram(home + "/bin/javac", args);
@@ -280,6 +281,39 @@ TEST(PrintVerboseTest, EveryReleaseEqualsJavap)
         files.insert(files.end(), compiled.begin(), compiled.end());
     }
     EXPECT_GE(ExpectEqualToJavap(home, files), 80u);
+}
+
+// Where a JDK 25 is installed: the test sources as its javac writes them for releases 8 to
+// 25 equal JDK 17's javap -v -p, whose layout the text keeps, and JDK 25's own javap -v -p,
+// whose text differs from 17's only in what none of these classes holds (a Module or Package
+// entry it calls "Unknown", module-info's this_class unquoted, a generic throws clause dotted).
+TEST(PrintVerboseTest, NewerJavacEqualsBothJavaps)
+{
+    REQUIRE_JDK17(home);
+    std::string newer;
+    for (const SJdk& jdk : InstalledJdks())
+        if (jdk.feature >= 25)
+            newer = jdk.home;
+    if (newer.empty())
+        GTEST_SKIP() << "no JDK 25 or newer installed";
+    const fs::path sources = fs::path(FixturePath("src/verbose/Kinds.java")).parent_path();
+    const CTempFolder work("verbose-newer");
+    std::vector<std::string> files;
+    for (const int release : {8, 11, 17, 21, 25}) {
+        const fs::path out = work.Path() / std::to_string(release);
+        std::vector<std::string> args = {"--release", std::to_string(release), "-parameters", "-g", "-nowarn",
+                                         "-Xlint:-options", "-d", out.string()};
+        for (const char* source : {"Kinds.java", "TypeUses.java", "Nesting.java"})
+            args.push_back((sources / source).string());
+        if (release >= 17)
+            args.push_back((sources / "Rec.java").string());
+        const SProgramRun javac = RunProgram(newer + "/bin/javac", args);
+        ASSERT_EQ(javac.exitCode, 0) << javac.err;
+        const auto compiled = ClassFiles(out, false);
+        files.insert(files.end(), compiled.begin(), compiled.end());
+    }
+    EXPECT_GE(ExpectEqualToJavap(home, files), 100u);
+    EXPECT_GE(ExpectEqualToJavap(newer, files), 100u);
 }
 
 // Real classes: java.base's package java.lang and its module descriptor.
