@@ -2,6 +2,7 @@
 
 #include "ClassAttributes.h"
 #include "CodePane.h"
+#include "DamageNotice.h"
 #include "JavaClass.h"
 #include "PaneFindBar.h"
 #include "PaneRefresh.h"
@@ -32,10 +33,12 @@ CClassFilePane::CClassFilePane(CTessarinDoc* document, QWidget* parent)
     m_ctlText->viewport()->setMouseTracking(true);
     // F3 and Shift+F3 anywhere in the pane; Ctrl+F stays the member filter's.
     m_pFind = new CPaneFindBar(m_ctlText, this);
+    m_pDamage = new CDamageNotice(body);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(m_pFind);
+    layout->addWidget(m_pDamage);
     layout->addWidget(m_ctlText, 1);
     setWidget(body);
     m_pRefresh = new CPaneRefresh(this, [this] {
@@ -59,11 +62,12 @@ void CClassFilePane::OnUpdate(CBaseView* sender, int hint)
 void CClassFilePane::Refresh()
 {
     m_memberLines.clear();
-    const auto* document = static_cast<CTessarinDoc*>(GetDocument());
+    auto* document = static_cast<CTessarinDoc*>(GetDocument());
     const CJavaClass* record = document->m_pClass.get();
     if (!record) {
         m_ctlText->clear();
         m_pFind->Recount();
+        m_pDamage->SetReasons({}, {});
         return;
     }
     const QString path = document->GetPathName();
@@ -87,6 +91,14 @@ void CClassFilePane::Refresh()
         text.pop_back();
     m_ctlText->setPlainText(QString::fromUtf8(text));
     m_pFind->Recount();
+    // The command line's words for each damaged part the text read.
+    QStringList damage;
+    for (const auto* problems : {&attributes.Problems(), &verbose.Problems(), &verbose.Dangling()})
+        for (const SProblem& problem : *problems)
+            damage.append(QString::fromStdString(problem.reason));
+    m_pDamage->SetReasons(tr("This class file is damaged:"), damage);
+    if (!damage.isEmpty())
+        document->NoteDamage(damage);
 }
 
 void CClassFilePane::ShowMember(const CJavaMember* member)

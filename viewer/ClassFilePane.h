@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class CDamageNotice;
 class CJavaMember;
 class CPaneFindBar;
 class CPaneRefresh;
@@ -17,7 +18,9 @@ class QPlainTextEdit;
 // Shift+F3 for the next and previous match, a match count, ignoring case as an
 // option); the member the list makes current is scrolled to; a click on a "#n"
 // operand or pool index goes to that entry of the constant pool. The text is
-// built only while the pane is shown.
+// built only while the pane is shown. What it reads that is malformed or names what
+// the pool does not hold is written as javap writes it, under a notice that says why,
+// and the document hears of it.
 class CClassFilePane : public QDockWidget, public CBaseView
 {
     Q_OBJECT
@@ -40,6 +43,7 @@ public:
 
     QPlainTextEdit* m_ctlText = nullptr;
     CPaneFindBar* m_pFind = nullptr;
+    CDamageNotice* m_pDamage = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

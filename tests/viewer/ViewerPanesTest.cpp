@@ -362,6 +362,15 @@ private slots:
         QCOMPARE(details->Damage(), QStringList{signature});
         QCOMPARE(app.Frame()->MessageText(), "Damaged.class is damaged: " + getfield + " (and 4 more)");
 
+        // Class File: every part it reads, in the command line's words, the text as javap's.
+        QVERIFY(app.Run(ID_VIEW_CLASS_FILE));
+        auto* classFile = static_cast<CClassFilePane*>(app.Frame()->Pane(ID_VIEW_CLASS_FILE));
+        QVERIFY(classFile->m_pDamage->isVisible());
+        for (const QString& reason : {signature, pool, getfield, invoke})
+            QVERIFY2(classFile->m_pDamage->Reasons().contains(reason), qPrintable(classFile->m_pDamage->Reasons().join(u'\n')));
+        QVERIFY(classFile->Text().contains(QStringLiteral("1: getfield      #65535              // #65535")));
+        QVERIFY(app.Frame()->MessageText().startsWith("Damaged.class is damaged: " + getfield));
+
         // With the status bar hidden, what the panes find waits there: no message box.
         QVERIFY(app.Run(ID_VIEW_STATUS_BAR));
         QVERIFY(app.Frame()->statusBar()->isHidden());
@@ -376,6 +385,7 @@ private slots:
         QVERIFY(app.Open(Fixture("Simple.class")));
         QVERIFY(codePane->m_pDamage->isHidden());
         QVERIFY(poolPane->m_pDamage->isHidden());
+        QVERIFY(classFile->m_pDamage->isHidden());
         QVERIFY(details->Damage().isEmpty());
         QCOMPARE(app.Frame()->MessageText(), QStringLiteral("Ready"));
     }

@@ -37,6 +37,10 @@
         <source>Class File</source>
         <translation>Klassendatei</translation>
     </message>
+    <message>
+        <source>This class file is damaged:</source>
+        <translation>Diese Klassendatei ist beschädigt:</translation>
+    </message>
 </context>
 <context>
     <name>CClassTreeModel</name>
