@@ -21,9 +21,7 @@
 #include "TypeAnnotationText.h"
 
 #include <ctime>
-#include <initializer_list>
 #include <span>
-#include <utility>
 
 namespace {
 
