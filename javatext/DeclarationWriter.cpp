@@ -323,7 +323,6 @@ CTypeAnnotationPlacer CDeclarationWriter::Placer(std::span<const SAttribute> att
                                  m_attributes.Class().innerClasses);
 }
 
-
 bool CDeclarationWriter::AppendReceiver(std::size_t index, const CTypeAnnotationPlacer& placer, std::string& out) const
 {
     if (!placer.Has(STypeSite::receiver))

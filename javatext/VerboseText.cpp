@@ -1327,7 +1327,6 @@ void CWriter::Record(const SAttribute& a)
     });
 }
 
-
 // The fields after the pool that javap's header shows, read as they stand.
 struct SClassHead {
     std::uint16_t flags = 0;

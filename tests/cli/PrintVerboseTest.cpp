@@ -1,6 +1,5 @@
 #include "AttributeIndex.h"
 #include "ClassBuilder.h"
-#include "CommandLine.h"
 #include "Diagnostics.h"
 #include "Fixtures.h"
 #include "JavaClass.h"
