@@ -254,9 +254,20 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     case EExpression::ternary:
         precedence = kTernary;
         return Choice(e, e->type);
-    case EExpression::assign:
+    case EExpression::assign: {
         precedence = kAssign;
-        return Target(e->args[0]) + " = " + Coerced(e->args[1], e->args[0]->type, false, kAssign);
+        const ExpressionPtr& target = e->args[0];
+        const std::string& value = e->args[1]->type;
+        // An array local typed from the array stored in it (String[]) may be given another
+        // class's element (the source's Object[] takes it, and the store checks it): the
+        // array is stored into as an Object[], as the code does.
+        if (target->kind == EExpression::arrayElement && target->args[0]->kind == EExpression::local &&
+            IsReferenceType(value) && value != "N" && value != target->type && target->type != "Ljava/lang/Object;" &&
+            IsReferenceType(target->type))
+            return "((java.lang.Object[]) " + Operand(target->args[0], kUnary) + ")[" + Coerced(target->args[1], "I") +
+                   "] = " + Coerced(e->args[1], "Ljava/lang/Object;", false, kAssign);
+        return Target(target) + " = " + Coerced(e->args[1], target->type, false, kAssign);
+    }
     case EExpression::postIncrement:
         return Increment(e, precedence);
     case EExpression::concat:
@@ -444,6 +455,13 @@ std::string CJavaPrinter::Cast(const ExpressionPtr& e, int& precedence)
     std::string operand = Coerced(e->args[0], IsPrimitive(e->type) && e->args[0]->type == "Z" ? "I" : "", false, kUnary);
     if (IsPrimitive(e->type) && e->args[0]->type == "Z")
         operand = "(" + Operand(e->args[0], kTernary + 1) + " ? 1 : 0)";
+    // A local typed from the value stored in it may be of a class the cast can never reach in
+    // source ((Integer) aString does not compile), though the code casts what the slot held:
+    // through Object the cast is the code's own check.
+    const std::string& from = e->args[0]->type;
+    if (IsReferenceType(e->type) && IsReferenceType(from) && from != "N" && from != e->type &&
+        from != "Ljava/lang/Object;" && e->args[0]->kind == EExpression::local)
+        operand = "(java.lang.Object) " + operand;
     return "(" + m_context.names->TypeName(e->type) + ") " + operand;
 }
 

@@ -89,6 +89,25 @@ public class Expressions {
                 + (c instanceof java.io.Serializable) + m.make() + general.make();
     }
 
+    static String typedByTheirValues() {
+        // Without -g the locals take the types of what is stored: the casts and stores still compile.
+        Object s = "text";
+        String out = "";
+        try {
+            Integer bad = (Integer) s;
+            out += bad;
+        } catch (ClassCastException e) {
+            out += "cce";
+        }
+        Object[] objs = new String[] {"a"};
+        try {
+            objs[0] = Integer.valueOf(1);
+        } catch (ArrayStoreException e) {
+            out += " ase " + objs.length;
+        }
+        return out;
+    }
+
     public static void main(String[] args) {
         System.out.println(readThenChange(1));
         System.out.println(storeIntoIndexed(new int[] {10, 20, 30}, 0, 2));
@@ -96,5 +115,6 @@ public class Expressions {
         System.out.println(compoundWithIncrement(new int[] {1, 2, 3, 4}, 1));
         System.out.println(reusedSlots(true) + " " + reusedSlots(false));
         System.out.println(intersections(2));
+        System.out.println(typedByTheirValues());
     }
 }
