@@ -47,15 +47,6 @@ std::int64_t ModifiedTime(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 ? static_cast<std::int64_t>(info.st_mtime) : 0;
 }
 
-// What the details read that is damaged: the malformed attributes, then what the
-// declarations could not read (a signature that does not parse, a type annotation).
-std::vector<SProblem> DamagedParts(const CClassDetails& details)
-{
-    std::vector<SProblem> problems = details.Attributes().Problems();
-    problems.insert(problems.end(), details.m_declarationProblems.begin(), details.m_declarationProblems.end());
-    return problems;
-}
-
 } // namespace
 
 struct CPrintCommand::SItem : SClassRead {
@@ -107,7 +98,7 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
     if (options.json) {
         const CClassDetails details(javaClass);
         if (pAttributeProblems)
-            *pAttributeProblems = DamagedParts(details);
+            *pAttributeProblems = details.DamagedParts();
         return CClassJson::Append(out, path, javaClass, details, fullNames, spill,
                                   {options.code || options.verbose, options.lines || options.verbose,
                                    options.pool || options.verbose, options.verbose},
@@ -154,7 +145,7 @@ bool CPrintCommand::AppendBlock(std::string& out, const std::string& path, const
     }
     const CClassAttributes& attributes = details ? details->Attributes() : *attributesAlone;
     if (pAttributeProblems)
-        *pAttributeProblems = details ? DamagedParts(*details) : attributes.Problems();
+        *pAttributeProblems = details ? details->DamagedParts() : attributes.Problems();
     const CAttributeIndex& index = attributes.Index();
     const CPoolText pool(javaClass.m_image, index.Pool());
     if (options.code) {

@@ -223,3 +223,10 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
     std::stable_sort(m_problems.begin(), m_problems.end(),
                      [](const SProblem& a, const SProblem& b) { return a.offset < b.offset; });
 }
+
+std::vector<SProblem> CClassDetails::DamagedParts() const
+{
+    std::vector<SProblem> problems = m_attributes.Problems();
+    problems.insert(problems.end(), m_declarationProblems.begin(), m_declarationProblems.end());
+    return problems;
+}

@@ -34,6 +34,9 @@ public:
     explicit CClassDetails(const CJavaClass& javaClass);
 
     const CClassAttributes& Attributes() const { return m_attributes; }
+    // What the declarations read that is damaged, as every way of showing them tells it:
+    // the malformed attributes, then what the declarations could not read.
+    std::vector<SProblem> DamagedParts() const;
 
     std::string m_declaration;
     std::string_view m_kind;  // class, interface, enum, record, annotation, module

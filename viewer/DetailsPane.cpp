@@ -100,9 +100,8 @@ const QStringList& CDetailsPane::Damage() const
 QStringList CDetailsPane::DamagedParts(const CClassDetails& details)
 {
     QStringList reasons;
-    for (const auto* problems : {&details.Attributes().Problems(), &details.m_declarationProblems})
-        for (const SProblem& problem : *problems)
-            reasons.append(QString::fromStdString(problem.reason));
+    for (const SProblem& problem : details.DamagedParts())
+        reasons.append(QString::fromStdString(problem.reason));
     return reasons;
 }
 

@@ -34,8 +34,7 @@ public:
     // What the notice says is damaged, in the command line's words; empty when nothing is.
     const QStringList& Damage() const;
 
-    // The damage of what details read: the malformed attributes, then the declarations'
-    // own problems (a signature that does not parse, a malformed type annotation).
+    // The reasons of details.DamagedParts(), as the notice lists them.
     static QStringList DamagedParts(const CClassDetails& details);
 
     // The pane's text for the class (member -1) or one member, class-file texts decoded.

@@ -1,6 +1,7 @@
 #include "ClassAttributes.h"
 #include "ClassArchive.h"
 #include "ClassBuilder.h"
+#include "ClassDetails.h"
 #include "DeclarationWriter.h"
 #include "DiagnosticsCapture.h"
 #include "Fixtures.h"
@@ -95,6 +96,27 @@ TEST(Declarations, DamagedSignaturesFallBackToTheDescriptor)
     EXPECT_EQ(writer.Problems()[1].offset, attributes.Index().FindMemberAttribute(0, "Signature")->offset);
     EXPECT_EQ(writer.Problems()[2].reason,
               "the signature of method 1 does not parse at character 2 (':' is expected); the descriptor is used");
+}
+
+// What every way of showing the declarations tells as damaged: the malformed
+// attributes first, then what the declarations could not read, whatever their offsets.
+TEST(Declarations, DamagedPartsAreTheAttributesThenTheDeclarations)
+{
+    CClassBuilder b;
+    b.Method(0x0001, "of", "()V", {b.Attribute("Signature", U2(b.Utf8("<T>()")))});
+    b.ClassAttribute(b.Attribute("Signature", U2(b.Class("p/Other"))));
+    const auto javaClass = Quietly(b.Build());
+    const CClassDetails details(*javaClass);
+    std::vector<std::string> reasons;
+    for (const SProblem& problem : details.DamagedParts())
+        reasons.push_back(problem.reason);
+    ASSERT_EQ(reasons.size(), 2u);
+    EXPECT_NE(reasons[0].find("names no Utf8 entry"), std::string::npos) << reasons[0];
+    EXPECT_EQ(reasons[0], details.Attributes().Problems().at(0).reason);
+    EXPECT_EQ(reasons[1], details.m_declarationProblems.at(0).reason);
+    EXPECT_NE(reasons[1].find("the signature of method 0 does not parse"), std::string::npos) << reasons[1];
+    // By offset, the method's attribute comes first.
+    EXPECT_EQ(details.m_problems.at(0).reason, reasons[1]);
 }
 
 // Each fixture's text equals what the newest javap printed for it, kept beside it.
