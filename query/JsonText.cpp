@@ -140,6 +140,12 @@ void CJsonText::AppendPath(std::string& out, std::string_view path)
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     for (std::size_t i = 0; i < path.size();) {
+        // Printable ASCII is valid UTF-8 that needs no escape: a run of it goes in at once.
+        const std::size_t run = PlainRun(path, i);
+        out.append(path.data() + i, run);
+        i += run;
+        if (i == path.size())
+            break;
         std::uint32_t cp = 0;
         const std::size_t length = DecodeUtf8(path, i, cp);
         if (length == 0) {

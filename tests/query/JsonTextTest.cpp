@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -47,6 +48,26 @@ TEST(JsonText, PathsKeepBadBytesAsText)
     std::string out;
     CJsonText::AppendPath(out, "dir/caf\xC3\xA9\xFF\n\xE2\x80\xA8.class");
     EXPECT_EQ(out, "\"dir/caf\xC3\xA9\\\\xff\\n\\u2028.class\"");
+}
+
+// Long plain runs are taken a word at a time: what follows them, and what ends the text, is still escaped.
+TEST(JsonText, PathsEscapeAfterLongPlainRuns)
+{
+    const struct {
+        std::string_view path;
+        std::string_view json;
+    } kCases[] = {
+        {"/work/coord/jb/java.base-classes/java/lang/Object.class", "\"/work/coord/jb/java.base-classes/java/lang/Object.class\""},
+        {"0: aload_0\t1: invokespecial #1 // Method \"<init>\"", "\"0: aload_0\\t1: invokespecial #1 // Method \\\"<init>\\\"\""},
+        {"ldc #7 // String C:\\temp\\x", "\"ldc #7 // String C:\\\\temp\\\\x\""},
+        {"12345678\x80" "abcdefgh\x7f", "\"12345678\\\\x80abcdefgh\x7f\""},
+        {"caf\xC3\xA9 caf\xC3\xA9 caf\xC3\xA9\x01", "\"caf\xC3\xA9 caf\xC3\xA9 caf\xC3\xA9\\u0001\""},
+    };
+    for (const auto& c : kCases) {
+        std::string out = "x";
+        CJsonText::AppendPath(out, c.path);
+        EXPECT_EQ(out, "x" + std::string(c.json)) << c.path;
+    }
 }
 
 } // namespace
