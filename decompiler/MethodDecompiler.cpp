@@ -1661,7 +1661,7 @@ bool CMethodDecompiler::Jump(int index, int target, int end, const std::vector<i
     return true;
 }
 
-bool CMethodDecompiler::Tests(int index, int end, const Stack& stack, ExpressionPtr first, std::vector<SNode>& pieces,
+void CMethodDecompiler::Tests(int index, int end, const Stack& stack, ExpressionPtr first, std::vector<SNode>& pieces,
                               int& chainEnd)
 {
     pieces.push_back({index, std::move(first), m_insns[static_cast<std::size_t>(index)].target, index + 1, index});
@@ -1706,8 +1706,7 @@ bool CMethodDecompiler::Tests(int index, int end, const Stack& stack, Expression
         pos = j + 1;
     }
     chainEnd = pos;
-    m_reason.clear();
-    return true;
+    m_reason.clear();  // a piece that does not fit ends the tests, it is no failure
 }
 
 bool CMethodDecompiler::Reduce(const std::vector<SNode>& pieces, int count, int regionEnd, SNode& merged) const

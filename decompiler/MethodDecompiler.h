@@ -137,7 +137,7 @@ private:
                      bool expressionOnly, int& next);
     // The tests of the condition that starts with the jump at index, put together into one.
     bool Condition(int index, int end, Stack& stack, SNode& merged);
-    bool Tests(int index, int end, const Stack& stack, ExpressionPtr first, std::vector<SNode>& pieces,
+    void Tests(int index, int end, const Stack& stack, ExpressionPtr first, std::vector<SNode>& pieces,
                int& chainEnd);
     // The first count pieces as one test that falls to regionEnd, when && || and ?: make them one.
     bool Reduce(const std::vector<SNode>& pieces, int count, int regionEnd, SNode& merged) const;
