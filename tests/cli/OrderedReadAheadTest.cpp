@@ -155,7 +155,9 @@ TEST(OrderedReadAheadPoolTest, NestedRunsShareTheReadersAndTheLimit)
             expected.push_back(std::to_string(i) + "/" + std::to_string(k));
     }
     EXPECT_EQ(written, expected);
-    EXPECT_LE(mostHeld, kLimit + kThreads + 1);
+    // Each reader and the writer may go one item over; the writer holds two here, the source
+    // it is writing and that source's entry in turn.
+    EXPECT_LE(mostHeld, kLimit + kThreads + 2);
     EXPECT_EQ(pool.Held(), 0u);
 }
 
@@ -205,9 +207,12 @@ TEST(OrderedReadAheadPoolTest, SourcesOpenedAheadReadTheirEntriesAhead)
     const bool ran = outer.Run([] { return 0; }, [&](int, std::size_t i) { return open(i); }, open,
                                [&](std::size_t i, SSource& source) {
                                    EXPECT_EQ(source.index, i);
-                                   // The next source's entries are read while the writer is still in this one.
+                                   // Later sources' entries are read while the writer is still in this one.
+                                   // Which source's first is a race among the readers that open them: one
+                                   // opened later may fill the room ahead before the next is opened.
                                    if (i == 0)
-                                       while (madeAhead[1].load() == 0)
+                                       while (std::none_of(madeAhead + 1, madeAhead + kSources,
+                                                           [](const auto& made) { return made.load() > 0; }))
                                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                    readBeforeTurn += madeAhead[i].load() > 0;
                                    source.pEntries->Drain([&](std::size_t k, SItem& entry) {
