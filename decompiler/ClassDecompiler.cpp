@@ -1196,6 +1196,36 @@ const SLocalClass* CClassDecompiler::LocalClass(const SWriting& parent, std::str
     return &slot->shape;
 }
 
+// The anonymous class's call of its super constructor at insns[i]. javac before nestmates reached a
+// private super constructor through one taking a null of a class of its own besides: the private one
+// is what the source calls.
+bool CClassDecompiler::ReadSuperCall(const SWriting& w, const std::vector<SInstruction>& insns, std::size_t i,
+                                     SLocalClass& shape) const
+{
+    SMemberRef ref;
+    std::string returnType;
+    const bool tagged = i < insns.size() && insns[i].opcode == 1;
+    if (tagged)
+        ++i;
+    std::vector<std::string> superParameters;
+    if (i >= insns.size() || insns[i].opcode != 183 || !w.parts.pool.Member(insns[i].operand, ref) ||
+        ref.name != "<init>" || ref.owner != w.superName || !ReadMethodDescriptor(ref.descriptor, superParameters, returnType))
+        return false;
+    if (tagged) {
+        const std::string& tag = superParameters.empty() ? std::string() : superParameters.back();
+        if (tag.size() < 3 || tag[0] != 'L' || !w.names.IsUnnameable(std::string_view(tag).substr(1, tag.size() - 2)))
+            return false;
+        superParameters.pop_back();
+        shape.superCall = "(";
+        for (const std::string& p : superParameters)
+            shape.superCall += p;
+        shape.superCall += ")V";
+    } else {
+        shape.superCall = std::string(ref.descriptor);
+    }
+    return true;
+}
+
 // javac's constructor of an anonymous class stores its outer instance and captured locals in its
 // fields, then passes the rest of its parameters, in order, to the super constructor.
 bool CClassDecompiler::ReadAnonymousConstructor(SWriting& w, std::string_view constructor, SLocalWriting& local) const
@@ -1258,27 +1288,8 @@ bool CClassDecompiler::ReadAnonymousConstructor(SWriting& w, std::string_view co
     std::vector<int> superArguments;
     for (++i; i < insns.size() && LoadedSlot(insns[i], slot); ++i)
         superArguments.push_back(parameterAt(slot));
-    // javac before nestmates reached a private super constructor through one taking a null of a class
-    // of its own besides: the private one is what the source calls.
-    const bool tagged = i < insns.size() && insns[i].opcode == 1;
-    if (tagged)
-        ++i;
-    std::vector<std::string> superParameters;
-    if (i >= insns.size() || insns[i].opcode != 183 || !w.parts.pool.Member(insns[i].operand, ref) ||
-        ref.name != "<init>" || ref.owner != w.superName || !ReadMethodDescriptor(ref.descriptor, superParameters, returnType))
+    if (!ReadSuperCall(w, insns, i, shape))
         return false;
-    if (tagged) {
-        const std::string& tag = superParameters.empty() ? std::string() : superParameters.back();
-        if (tag.size() < 3 || tag[0] != 'L' || !w.names.IsUnnameable(std::string_view(tag).substr(1, tag.size() - 2)))
-            return false;
-        superParameters.pop_back();
-        shape.superCall = "(";
-        for (const std::string& p : superParameters)
-            shape.superCall += p;
-        shape.superCall += ")V";
-    } else {
-        shape.superCall = std::string(ref.descriptor);
-    }
     std::size_t first = 0;
     if (!superArguments.empty() && w.names.IsInnerInstanceClass(w.superName)) {
         shape.superOuter = superArguments[0];

@@ -66,6 +66,8 @@ private:
     const SLocalClass* LocalClass(const SWriting& parent, std::string_view name, std::string_view constructor,
                                   const std::string& site);
     bool ReadAnonymousConstructor(SWriting& w, std::string_view constructor, SLocalWriting& local) const;
+    bool ReadSuperCall(const SWriting& w, const std::vector<SInstruction>& insns, std::size_t i,
+                       SLocalClass& shape) const;
     bool AnonymousSuper(const SWriting& w, SLocalClass& shape) const;
     bool DecompileInitializer(SWriting& w, SLocalWriting& local) const;
     // Local classes, declared at the top of the method that declares them.

@@ -670,6 +670,71 @@ bool CMethodDecompiler::Duplicate(int index, int words, int skip, Stack& stack, 
     return true;
 }
 
+// A constructor's call: of a new object (which replaces it on the stack) or, at the start of a
+// constructor, of this class's or its super class's.
+bool CMethodDecompiler::ConstructorCall(SMemberRef& ref, const std::string& returnType,
+                                        std::vector<std::string>& parameters, std::vector<ExpressionPtr>& args,
+                                        const ExpressionPtr& receiver, Stack& stack, std::vector<SStatement>& out,
+                                        bool expressionOnly)
+{
+    ExpressionPtr call;
+    if (returnType != "V")
+        return Fail("a constructor returns a value");
+    // javac before nestmates reached a private constructor through one that takes a null of an
+    // anonymous class besides: the private one is what the source calls.
+    if (!parameters.empty() && !args.empty() && args.back()->type == "N" && parameters.back().size() > 2 &&
+        m_context.names->IsUnnameable(std::string_view(parameters.back()).substr(1, parameters.back().size() - 2))) {
+        args.pop_back();
+        parameters.pop_back();
+        std::string shorter = "(";
+        for (const std::string& p : parameters)
+            shorter += p;
+        ref.descriptor = m_context.pool->Keep(shorter + ")V");
+    }
+    if (receiver->kind == EExpression::uninitialized) {
+        if (receiver->owner != ref.owner)
+            return Fail("a constructor of another class");
+        call = MakeExpression(EExpression::newObject, receiver->type, args);
+        call->owner = std::string(ref.owner);
+        call->descriptor = std::string(ref.descriptor);
+        if (m_context.names->IsUnnameable(ref.owner) && !LocalClassCreated(*receiver, *call))
+            return false;
+        if (!CheckDepth(call))
+            return false;
+        bool replaced = false;
+        for (ExpressionPtr& entry : stack)
+            if (entry == receiver) {
+                entry = call;
+                replaced = true;
+            }
+        if (replaced)
+            return true;
+        if (expressionOnly)
+            return Fail("a statement inside an expression");
+        SStatement statement;
+        statement.expr = call;
+        return Emit(stack, out, std::move(statement), -1);
+    }
+    if (receiver->kind != EExpression::thisRef || m_name != "<init>")
+        return Fail("a constructor called on an object that is not new");
+    if (ref.owner != m_context.thisName && ref.owner != m_context.superName)
+        return Fail("a constructor of another class called on this");
+    if (m_context.names->IsUnnameable(ref.owner) && !m_context.names->IsLocal(ref.owner) &&
+        ref.owner != m_context.thisName)
+        return Fail("a constructor of an anonymous class called on this");
+    if (expressionOnly || !out.empty() || !stack.empty())
+        return Fail("code before the call of the super constructor");
+    call = MakeExpression(EExpression::invokeSpecial, "V", args);
+    call->owner = std::string(ref.owner);
+    call->name = "<init>";
+    call->descriptor = std::string(ref.descriptor);
+    SStatement statement;
+    statement.kind = EStatement::constructorCall;
+    statement.expr = call;
+    out.push_back(std::move(statement));
+    return true;
+}
+
 bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
 {
     const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
@@ -708,63 +773,8 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
             return EmitExpression(call, -1, stack, out, expressionOnly);
         }
     }
-    if (op == 183 && ref.name == "<init>") {
-        if (returnType != "V")
-            return Fail("a constructor returns a value");
-        // javac before nestmates reached a private constructor through one that takes a null of an
-        // anonymous class besides: the private one is what the source calls.
-        if (!parameters.empty() && !args.empty() && args.back()->type == "N" && parameters.back().size() > 2 &&
-            m_context.names->IsUnnameable(std::string_view(parameters.back()).substr(1, parameters.back().size() - 2))) {
-            args.pop_back();
-            parameters.pop_back();
-            std::string shorter = "(";
-            for (const std::string& p : parameters)
-                shorter += p;
-            ref.descriptor = m_context.pool->Keep(shorter + ")V");
-        }
-        if (receiver->kind == EExpression::uninitialized) {
-            if (receiver->owner != ref.owner)
-                return Fail("a constructor of another class");
-            call = MakeExpression(EExpression::newObject, receiver->type, args);
-            call->owner = std::string(ref.owner);
-            call->descriptor = std::string(ref.descriptor);
-            if (m_context.names->IsUnnameable(ref.owner) && !LocalClassCreated(*receiver, *call))
-                return false;
-            if (!CheckDepth(call))
-                return false;
-            bool replaced = false;
-            for (ExpressionPtr& entry : stack)
-                if (entry == receiver) {
-                    entry = call;
-                    replaced = true;
-                }
-            if (replaced)
-                return true;
-            if (expressionOnly)
-                return Fail("a statement inside an expression");
-            SStatement statement;
-            statement.expr = call;
-            return Emit(stack, out, std::move(statement), -1);
-        }
-        if (receiver->kind != EExpression::thisRef || m_name != "<init>")
-            return Fail("a constructor called on an object that is not new");
-        if (ref.owner != m_context.thisName && ref.owner != m_context.superName)
-            return Fail("a constructor of another class called on this");
-        if (m_context.names->IsUnnameable(ref.owner) && !m_context.names->IsLocal(ref.owner) &&
-            ref.owner != m_context.thisName)
-            return Fail("a constructor of an anonymous class called on this");
-        if (expressionOnly || !out.empty() || !stack.empty())
-            return Fail("code before the call of the super constructor");
-        call = MakeExpression(EExpression::invokeSpecial, "V", args);
-        call->owner = std::string(ref.owner);
-        call->name = "<init>";
-        call->descriptor = std::string(ref.descriptor);
-        SStatement statement;
-        statement.kind = EStatement::constructorCall;
-        statement.expr = call;
-        out.push_back(std::move(statement));
-        return true;
-    }
+    if (op == 183 && ref.name == "<init>")
+        return ConstructorCall(ref, returnType, parameters, args, receiver, stack, out, expressionOnly);
     if (ref.name.empty() || ref.name[0] == '<')
         return Fail("a call of a special method");
     if (receiver && receiver->kind == EExpression::uninitialized)

@@ -199,6 +199,9 @@ private:
     bool Push(Stack& stack, ExpressionPtr e);
     bool Pop(Stack& stack, ExpressionPtr& value);
     bool Invoke(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    bool ConstructorCall(struct SMemberRef& ref, const std::string& returnType, std::vector<std::string>& parameters,
+                         std::vector<ExpressionPtr>& args, const ExpressionPtr& receiver, Stack& stack,
+                         std::vector<SStatement>& out, bool expressionOnly);
     bool InvokeDynamic(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     bool LocalClassCreated(const SExpression& creation, SExpression& call);
     bool ResolveAccessor(const struct SAccessor& accessor, const std::vector<ExpressionPtr>& args, ExpressionPtr& out);
