@@ -1151,6 +1151,22 @@ bool LoadedSlot(const SInstruction& insn, int& slot)
 
 }  // namespace
 
+// The writing of a class nested in a method, prepared; null where the file does not hold it, it is
+// nested too deep, or it is written elsewhere already.
+std::unique_ptr<CClassDecompiler::SLocalWriting> CClassDecompiler::PrepareNested(const SWriting& parent,
+                                                                                  std::string_view name,
+                                                                                  bool anonymous)
+{
+    const CJavaClass* javaClass = m_lookup && parent.depth < kMaxNesting ? m_lookup(name) : nullptr;
+    if (!javaClass || m_placed.count(StoredName(*javaClass)))
+        return nullptr;
+    auto local = std::make_unique<SLocalWriting>();
+    local->writing = std::make_unique<SWriting>(*javaClass, parent.indent, parent.depth + 1);
+    (anonymous ? local->writing->anonymous : local->writing->local) = true;
+    Prepare(*local->writing);
+    return local;
+}
+
 const SLocalClass* CClassDecompiler::LocalClass(const SWriting& parent, std::string_view name,
                                                 std::string_view constructor, const std::string& at)
 {
@@ -1171,14 +1187,10 @@ const SLocalClass* CClassDecompiler::LocalClass(const SWriting& parent, std::str
     }
     // Tried once: a class whose code makes itself is not followed again.
     std::unique_ptr<SLocalWriting>& slot = m_locals[std::string(name)];
-    const CJavaClass* javaClass = m_lookup && parent.depth < kMaxNesting ? m_lookup(name) : nullptr;
-    if (!javaClass || m_placed.count(StoredName(*javaClass)))
+    std::unique_ptr<SLocalWriting> local = PrepareNested(parent, name, true);
+    if (!local)
         return nullptr;
-    auto local = std::make_unique<SLocalWriting>();
-    local->writing = std::make_unique<SWriting>(*javaClass, parent.indent, parent.depth + 1);
     SWriting& w = *local->writing;
-    w.anonymous = true;
-    Prepare(w);
     const bool anonymous = std::any_of(w.attributes.innerClasses.begin(), w.attributes.innerClasses.end(),
                                        [&](const SInnerClass& inner) {
                                            return inner.inner == std::string_view(w.thisName) && inner.name.empty();
@@ -1415,14 +1427,10 @@ const CClassDecompiler::SLocalWriting* CClassDecompiler::LocalDeclaration(const 
     if (found != m_locals.end())
         return found->second.get();
     std::unique_ptr<SLocalWriting>& slot = m_locals[std::string(name)];
-    const CJavaClass* javaClass = m_lookup && parent.depth < kMaxNesting ? m_lookup(name) : nullptr;
-    if (!javaClass || m_placed.count(StoredName(*javaClass)))
+    std::unique_ptr<SLocalWriting> local = PrepareNested(parent, name, false);
+    if (!local)
         return nullptr;
-    auto local = std::make_unique<SLocalWriting>();
-    local->writing = std::make_unique<SWriting>(*javaClass, parent.indent, parent.depth + 1);
     SWriting& w = *local->writing;
-    w.local = true;
-    Prepare(w);
     const auto& enclosing = w.attributes.enclosingMethod;
     if (w.thisName != name || !w.names.IsLocal(name) || !enclosing || enclosing->methodName.empty())
         return nullptr;

@@ -63,6 +63,7 @@ private:
     const SAccessor* Accessor(std::string_view owner, std::string_view name, std::string_view descriptor);
 
     // Anonymous classes, written where the code makes them.
+    std::unique_ptr<SLocalWriting> PrepareNested(const SWriting& parent, std::string_view name, bool anonymous);
     const SLocalClass* LocalClass(const SWriting& parent, std::string_view name, std::string_view constructor,
                                   const std::string& site);
     bool ReadAnonymousConstructor(SWriting& w, std::string_view constructor, SLocalWriting& local) const;
