@@ -43,8 +43,7 @@ void RoundTrip(const std::string& variant, const std::vector<std::string>& javac
     args.insert(args.end(), corpus.begin(), corpus.end());
     SProgramRun run = RunProgram(jdk.Tool("javac"), args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    run = RunProgram(jdk.Tool("javac"),
-                     {"-d", runner.string(), (fs::path(TESSARIN_DECOMPILER_TESTS) / "CorpusRunner.java").string()});
+    run = CompileCorpusRunner(jdk, runner);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<SNotDecompiled> notDecompiled;

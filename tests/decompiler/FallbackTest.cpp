@@ -18,12 +18,6 @@ namespace {
 
 const fs::path kFallback = fs::path(TESSARIN_DECOMPILER_TESTS) / "fallback";
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 TEST(DecompilerFallbackTest, EveryMethodFallenBackCompilesAndThrows)

@@ -57,12 +57,6 @@ const SShape kShapes[] = {
      "(java.lang.Number) java.lang.Integer.valueOf(7)", "(java.lang.Number) java.lang.Integer.valueOf(7)"},
 };
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions, bool named)
 {
     const SJdk& jdk = *Jdk17();
@@ -84,8 +78,7 @@ void RoundTrip(const std::string& variant, const std::vector<std::string>& javac
     }
     SProgramRun run = RunProgram(jdk.Tool("javac"), args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    run = RunProgram(jdk.Tool("javac"), {"-d", runnerClasses.string(),
-                                         (fs::path(TESSARIN_DECOMPILER_TESTS) / "CorpusRunner.java").string()});
+    run = CompileCorpusRunner(jdk, runnerClasses);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<SNotDecompiled> notDecompiled;

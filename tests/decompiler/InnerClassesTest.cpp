@@ -20,12 +20,6 @@ namespace {
 
 const fs::path kPrograms = fs::path(TESSARIN_DECOMPILER_TESTS) / "inner";
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // What each unit must hold, with and without the local tables.
 const struct {
     const char* unit;
@@ -68,8 +62,7 @@ void RoundTrip(const std::string& variant, const std::vector<std::string>& javac
     args.insert(args.end(), programs.begin(), programs.end());
     SProgramRun run = RunProgram(jdk.Tool("javac"), args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    run = RunProgram(jdk.Tool("javac"),
-                     {"-d", runner.string(), (fs::path(TESSARIN_DECOMPILER_TESTS) / "CorpusRunner.java").string()});
+    run = CompileCorpusRunner(jdk, runner);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::vector<SNotDecompiled> notDecompiled;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -59,4 +61,16 @@ std::map<std::string, std::string> RunnerOutputs(const std::string& text)
         pos = end + 1;
     }
     return out;
+}
+
+SProgramRun CompileCorpusRunner(const SJdk& jdk, const fs::path& into)
+{
+    return RunProgram(jdk.Tool("javac"),
+                      {"-d", into.string(), (fs::path(TESSARIN_DECOMPILER_TESTS) / "CorpusRunner.java").string()});
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

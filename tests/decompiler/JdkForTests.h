@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JdkTools.h"
+#include "ProgramRun.h"
 #include "ScratchFolder.h"
 
 #include <filesystem>
@@ -16,5 +17,9 @@ bool RequireJdk17();
 std::vector<std::string> JavaSources(const std::filesystem::path& dir);
 // A folder under the scratch folder, made.
 std::filesystem::path SubFolder(const CScratchFolder& scratch, const std::string& name);
+// CorpusRunner, which runs the programs' mains one after the other, compiled into the folder into.
+SProgramRun CompileCorpusRunner(const SJdk& jdk, const std::filesystem::path& into);
+// A file's bytes as text; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& path);
 // The output of one CorpusRunner run by class: its lines after "=== NAME" until the next such line.
 std::map<std::string, std::string> RunnerOutputs(const std::string& text);
