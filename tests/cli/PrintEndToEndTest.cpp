@@ -234,6 +234,29 @@ const SRun kRuns[] = {
     {"EntryOfAFifo", {"--print", "{T}/fifo.jar!/A.class"}, 1, "", "tessarin: {T}/fifo.jar!/A.class: Not a regular file\n"},
 };
 
+// One mode over a damaged class: its exit status and exactly what it says on stderr.
+struct SModeRun {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err;
+};
+
+// Runs each mode over path; shows, when given, is text every mode's output holds.
+template <std::size_t N>
+void ExpectModes(const SModeRun (&cases)[N], const std::string& path, const std::string& shows = {})
+{
+    for (const SModeRun& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(path);
+        const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back();
+        EXPECT_EQ(run.err, c.err) << c.args.back();
+        if (!shows.empty()) {
+            EXPECT_NE(run.out.find(shows), std::string::npos) << c.args.back();
+        }
+    }
+}
+
 class PrintEndToEndTest : public testing::TestWithParam<SRun>
 {
 protected:
@@ -330,11 +353,7 @@ TEST_F(PrintEndToEndTest, DanglingReferencesAreDamageWhereTheyAreRead)
     const std::string kind = "#" + std::to_string(handle) + " is a MethodHandle of kind 255, which is no reference kind";
     const std::string handleCode = told + "the code of method 0 at byte 8: " + kind + "\n";
     const std::string handlePool = told + "constant pool entry #" + std::to_string(handle) + ": " + kind + "\n";
-    const struct {
-        std::vector<std::string> args;
-        int exitCode;
-        std::string err;
-    } kCases[] = {
+    const SModeRun kCases[] = {
         {{"--print"}, 0, ""},
         {{"--print", "--details"}, 0, ""},
         {{"--print", "--format=json"}, 0, ""},
@@ -345,14 +364,7 @@ TEST_F(PrintEndToEndTest, DanglingReferencesAreDamageWhereTheyAreRead)
         // The verbose text reads both, the pool first.
         {{"--print", "--verbose"}, 1, handlePool + getfield + ldc + handleCode},
     };
-    for (const auto& c : kCases) {
-        std::vector<std::string> args = c.args;
-        args.push_back(path);
-        const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back();
-        EXPECT_EQ(run.err, c.err) << c.args.back();
-        EXPECT_NE(run.out.find("Dangles"), std::string::npos) << c.args.back();
-    }
+    ExpectModes(kCases, path, "Dangles");
     // The text is javap's, as it was.
     const SProgramRun written = RunProgram(TESSARIN_BINARY, {"--print", "--code", path});
     EXPECT_NE(written.out.find("getfield      #65535              // #65535"), std::string::npos) << written.out;
@@ -389,11 +401,7 @@ TEST_F(PrintEndToEndTest, OperandsOfTheWrongKindAreDamageWhereTheyAreRead)
         " is a Long entry where ldc_w needs an Integer, Float, String, Class, MethodType, MethodHandle or Dynamic\n" +
         told + " at byte 10: #" + std::to_string(field) + " is a Fieldref entry where new needs a Class\n" +
         told + ", exception table row 0: #" + t + " is a Utf8 entry where a catch type needs a Class\n";
-    const struct {
-        std::vector<std::string> args;
-        int exitCode;
-        std::string err;
-    } kCases[] = {
+    const SModeRun kCases[] = {
         {{"--print"}, 0, ""},
         {{"--print", "--pool"}, 0, ""},
         {{"--print", "--code"}, 1, err},
@@ -402,13 +410,7 @@ TEST_F(PrintEndToEndTest, OperandsOfTheWrongKindAreDamageWhereTheyAreRead)
         // The find modes read the pool, whose entries are all of the kinds they name.
         {{"--find-refs", "p.Other"}, 0, ""},
     };
-    for (const auto& c : kCases) {
-        std::vector<std::string> args = c.args;
-        args.push_back(path);
-        const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back();
-        EXPECT_EQ(run.err, c.err) << c.args.back();
-    }
+    ExpectModes(kCases, path);
     // The text is javap's, as it was: each comment says what the entry is.
     if (FindJavap().empty())
         TESSARIN_REQUIREMENT_MISSING("no javap found");
@@ -470,11 +472,7 @@ TEST_F(PrintEndToEndTest, MethodHandlesOfTheWrongKindAreDamageWhereTheyAreRead)
     const std::string first = poolErr.substr(0, poolErr.find('\n') + 1);
     const std::string codeErr =
         told + "the code of method 0 at byte 0: " + first.substr(first.find(": #", told.size()) + 2);
-    const struct {
-        std::vector<std::string> args;
-        int exitCode;
-        std::string err;
-    } kCases[] = {
+    const SModeRun kCases[] = {
         {{"--print"}, 0, ""},
         {{"--print", "--details"}, 0, ""},
         {{"--print", "--pool"}, 1, poolErr},
@@ -486,13 +484,7 @@ TEST_F(PrintEndToEndTest, MethodHandlesOfTheWrongKindAreDamageWhereTheyAreRead)
         {{"--find-refs", "p.Other"}, 2, first},
         {{"--find-string", "p"}, 1, ""},
     };
-    for (const auto& c : kCases) {
-        std::vector<std::string> args = c.args;
-        args.push_back(path);
-        const SProgramRun run = RunProgram(TESSARIN_BINARY, args);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back();
-        EXPECT_EQ(run.err, c.err) << c.args.back();
-    }
+    ExpectModes(kCases, path);
     // The text is javap's, as it was (without the handle of kind 0, on which javap fails).
     if (FindJavap().empty())
         TESSARIN_REQUIREMENT_MISSING("no javap found");
