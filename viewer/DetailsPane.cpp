@@ -5,11 +5,9 @@
 #include "ClassText.h"
 #include "DamageNotice.h"
 #include "JavaClass.h"
+#include "TextLinks.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextCursor>
@@ -70,13 +68,14 @@ CDetailsPane::CDetailsPane(QWidget* parent) : QDockWidget(tr("Details"), parent)
     // The text cursor shows in read-only text too, so Enter can follow the name it is in.
     m_pText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_pText->installEventFilter(this);
-    m_pText->viewport()->installEventFilter(this);
-    m_pText->viewport()->setMouseTracking(true);
+    connect(new CTextLinks(m_pText,
+                           [this](int position) {
+                               const SLink* link = LinkAt(position);
+                               return link ? link->name : QString();
+                           }),
+            &CTextLinks::activated, this, &CDetailsPane::classActivated);
     layout->addWidget(m_pText, 1);
     setWidget(body);
-    m_click.setSingleShot(true);
-    m_click.setInterval(QApplication::doubleClickInterval());
-    connect(&m_click, &QTimer::timeout, this, [this] { emit classActivated(m_clicked); });
 }
 
 CDetailsPane::~CDetailsPane() = default;
@@ -157,48 +156,9 @@ void CDetailsPane::SetText(const QString& text)
 
 bool CDetailsPane::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool viewport = watched == m_pText->viewport();
-    switch (event->type()) {
-    case QEvent::ApplicationPaletteChange:
-        // The links' colour comes from the palette, which a dark desktop has just changed.
-        if (watched == m_pText)
-            SetText(m_pText->toPlainText());
-        break;
-    case QEvent::MouseMove:
-        if (viewport) {
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            m_pText->viewport()->setCursor(LinkAt(m_pText->cursorForPosition(at).position()) ? Qt::PointingHandCursor
-                                                                                              : Qt::IBeamCursor);
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        // A drag that selected text was for copying, not for following.
-        if (viewport && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            !m_pText->textCursor().hasSelection()) {
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            if (const SLink* link = LinkAt(m_pText->cursorForPosition(at).position())) {
-                m_clicked = link->name;
-                m_click.start();
-            }
-        }
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (viewport)
-            m_click.stop();
-        break;
-    case QEvent::KeyPress:
-        if (watched == m_pText) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            const SLink* link = LinkAt(m_pText->textCursor().position());
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && link) {
-                emit classActivated(link->name);
-                return true;
-            }
-        }
-        break;
-    default:
-        break;
-    }
+    // The links' colour comes from the palette, which a dark desktop has just changed.
+    if (watched == m_pText && event->type() == QEvent::ApplicationPaletteChange)
+        SetText(m_pText->toPlainText());
     return QDockWidget::eventFilter(watched, event);
 }
 

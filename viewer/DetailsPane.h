@@ -3,7 +3,6 @@
 #include <QDockWidget>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -69,7 +68,4 @@ private:
     QPlainTextEdit* m_pText;
     CDamageNotice* m_pDamage;
     std::vector<SLink> m_links;
-    // A click waits a double click's time, so a double click still selects a word.
-    QTimer m_click;
-    QString m_clicked;
 };

@@ -8,15 +8,13 @@
 #include "PaneFindBar.h"
 #include "SourceUnits.h"
 #include "TessarinDoc.h"
+#include "TextLinks.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -156,7 +154,8 @@ CSourcePane::CSourcePane(CTessarinDoc* document, QWidget* parent)
     m_pText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_pText->installEventFilter(this);
     m_pText->viewport()->installEventFilter(this);
-    m_pText->viewport()->setMouseTracking(true);
+    connect(new CTextLinks(m_pText, [this](int position) { return LinkAt(position); }), &CTextLinks::activated, this,
+            &CSourcePane::classActivated);
     m_pNumbers = new QWidget(body);
     m_pNumbers->setObjectName(QStringLiteral("IDC_SOURCE_LINES"));
     m_pNumbers->setFont(m_pText->font());
@@ -193,10 +192,6 @@ CSourcePane::CSourcePane(CTessarinDoc* document, QWidget* parent)
         m_pending = 0;
         Show(result);
     });
-    // A click waits a double click's time, so a double click still selects a word.
-    m_click.setSingleShot(true);
-    m_click.setInterval(QApplication::doubleClickInterval());
-    connect(&m_click, &QTimer::timeout, this, [this] { emit classActivated(m_clicked); });
 }
 
 CSourcePane::~CSourcePane() = default;
@@ -426,42 +421,6 @@ bool CSourcePane::eventFilter(QObject* watched, QEvent* event)
             else
                 QToolTip::hideText();
             return true;
-        }
-        break;
-    case QEvent::MouseMove:
-        if (viewport) {
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            m_pText->viewport()->setCursor(LinkAt(m_pText->cursorForPosition(at).position()).isEmpty()
-                                               ? Qt::IBeamCursor
-                                               : Qt::PointingHandCursor);
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        // A drag that selected text was for copying, not for following.
-        if (viewport && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            !m_pText->textCursor().hasSelection()) {
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            const QString name = LinkAt(m_pText->cursorForPosition(at).position());
-            if (!name.isEmpty()) {
-                m_clicked = name;
-                m_click.start();
-            }
-        }
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (viewport)
-            m_click.stop();
-        break;
-    case QEvent::KeyPress:
-        if (watched == m_pText) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                const QString name = LinkAt(m_pText->textCursor().position());
-                if (!name.isEmpty()) {
-                    emit classActivated(name);
-                    return true;
-                }
-            }
         }
         break;
     default:

@@ -7,7 +7,6 @@
 #include <QDockWidget>
 #include <QFutureWatcher>
 #include <QHash>
-#include <QTimer>
 
 #include <map>
 
@@ -88,6 +87,4 @@ private:
     int m_pending = 0;      // the generation being built; 0 when none
     int m_marked = -1;
     std::map<int, QString> m_notDecompiled;
-    QTimer m_click;
-    QString m_clicked;
 };
