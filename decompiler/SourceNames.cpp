@@ -2,6 +2,7 @@
 
 #include "AccessFlags.h"
 #include "ClassAttributes.h"
+#include "JavaText.h"
 #include "ModifiedUtf8.h"
 
 #include <algorithm>
@@ -79,23 +80,13 @@ std::string CSourceNames::TypeName(std::string_view descriptor) const
         ++dims;
     std::string out;
     const std::string_view element = descriptor.substr(dims);
-    switch (element.empty() ? '?' : element[0]) {
-    case 'I': out = "int"; break;
-    case 'J': out = "long"; break;
-    case 'Z': out = "boolean"; break;
-    case 'B': out = "byte"; break;
-    case 'C': out = "char"; break;
-    case 'S': out = "short"; break;
-    case 'F': out = "float"; break;
-    case 'D': out = "double"; break;
-    case 'V': out = "void"; break;
-    case 'L':
+    const char kind = element.empty() ? '?' : element[0];
+    if (const char* primitive = PrimitiveTypeName(kind))
+        out = primitive;
+    else if (kind == 'L')
         out = ClassName(element.substr(1, element.size() >= 2 ? element.size() - 2 : 0));
-        break;
-    default:
+    else
         out = "java.lang.Object";
-        break;
-    }
     for (std::size_t i = 0; i < dims; ++i)
         out += "[]";
     return out;
