@@ -258,10 +258,19 @@ std::string CPoolText::HandleProblem(const CConstantPool& pool, long index)
     if (!CConstantPool::IsRef(tag))
         return '#' + std::to_string(handle.referenceIndex) + " is no field or method reference entry";
     const auto [tags, wanted] = HandleKinds(handle.kind);
-    if (tags >> tag & 1)
+    const std::string naming = handleText() + " (" + std::string(kindName) + ") naming #" +
+                               std::to_string(handle.referenceIndex) + ", ";
+    if (!(tags >> tag & 1))
+        return naming + AnEntry(tag) + ", where it needs " + std::string(wanted);
+    // Only REF_newInvokeSpecial makes objects, so it alone names the constructor; no handle names <clinit>.
+    std::string_view name;
+    if (handle.kind < 5 || !pool.Utf8(pool.NameAndType(pool.Ref(handle.referenceIndex).nameAndTypeIndex).nameIndex, name))
         return {};
-    return handleText() + " (" + std::string(kindName) + ") naming #" + std::to_string(handle.referenceIndex) + ", " +
-           AnEntry(tag) + ", where it needs " + std::string(wanted);
+    if (handle.kind == 8 && name != "<init>")
+        return naming + "the method " + std::string(name) + ", where it needs <init>";
+    if (handle.kind != 8 && (name == "<init>" || name == "<clinit>"))
+        return naming + "the method " + std::string(name) + ", which it cannot name";
+    return {};
 }
 
 void CPoolText::AppendComment(std::string& out, long index, std::string* pDangling) const

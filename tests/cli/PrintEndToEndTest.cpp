@@ -421,7 +421,8 @@ TEST_F(PrintEndToEndTest, OperandsOfTheWrongKindAreDamageWhereTheyAreRead)
 }
 
 // A MethodHandle whose reference kind does not fit the entry it names (a field kind
-// naming a method, invokeVirtual naming a field), or whose kind is no reference kind,
+// naming a method, invokeVirtual naming a field or a constructor, newInvokeSpecial
+// naming no constructor), or whose kind is no reference kind,
 // is written as javap writes it and told where the pool is read.
 TEST_F(PrintEndToEndTest, MethodHandlesOfTheWrongKindAreDamageWhereTheyAreRead)
 {
@@ -431,6 +432,8 @@ TEST_F(PrintEndToEndTest, MethodHandlesOfTheWrongKindAreDamageWhereTheyAreRead)
     const std::uint16_t field = builder.Fieldref(owner, builder.NameAndType(builder.Utf8("f"), builder.Utf8("I")));
     const std::uint16_t method = builder.Methodref(owner, type);
     const std::uint16_t interfaceMethod = builder.InterfaceMethodref(owner, type);
+    const std::uint16_t constructor = builder.Methodref(owner, builder.NameAndType(builder.Utf8("<init>"), builder.Utf8("()V")));
+    const std::uint16_t initializer = builder.Methodref(owner, builder.NameAndType(builder.Utf8("<clinit>"), builder.Utf8("()V")));
     const std::string f = "#" + std::to_string(field);
     const std::string m = "#" + std::to_string(method);
     const std::string im = "#" + std::to_string(interfaceMethod);
@@ -444,6 +447,12 @@ TEST_F(PrintEndToEndTest, MethodHandlesOfTheWrongKindAreDamageWhereTheyAreRead)
         {9, method, "kind 9 (REF_invokeInterface) naming " + m + ", a Methodref entry, where it needs an InterfaceMethodref"},
         {8, interfaceMethod,
          "kind 8 (REF_newInvokeSpecial) naming " + im + ", an InterfaceMethodref entry, where it needs a Methodref"},
+        {8, method, "kind 8 (REF_newInvokeSpecial) naming " + m + ", the method m, where it needs <init>"},
+        {5, constructor,
+         "kind 5 (REF_invokeVirtual) naming #" + std::to_string(constructor) + ", the method <init>, which it cannot name"},
+        {6, initializer,
+         "kind 6 (REF_invokeStatic) naming #" + std::to_string(initializer) + ", the method <clinit>, which it cannot name"},
+        {8, constructor, ""},
         {6, interfaceMethod, ""},  // REF_invokeStatic takes either
         {7, method, ""},           // REF_invokeSpecial
         {4, field, ""},            // REF_putStatic
