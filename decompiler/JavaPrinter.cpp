@@ -232,12 +232,14 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
         std::string qualifier = "super";
         if (e->owner != m_context.superName)
             qualifier = names.ClassName(e->owner) + ".super";
-        return qualifier + "." + CSourceNames::Text(e->name) + Arguments(e->args, 1, e->descriptor);
+        return qualifier + "." + CSourceNames::Text(e->name) +
+               Arguments(e->args, 1, e->descriptor, nullptr, Overloaded(*e, e->args.size() - 1));
     }
     case EExpression::invokeStatic:
         return (names.IsUnnameable(e->owner) && !names.IsLocal(e->owner) ? std::string()
                                                                           : names.ClassName(e->owner) + ".") +
-               CSourceNames::Text(e->name) + Arguments(e->args, 0, e->descriptor);
+               CSourceNames::Text(e->name) +
+               Arguments(e->args, 0, e->descriptor, nullptr, Overloaded(*e, e->args.size()));
     case EExpression::newObject:
         return NewObject(e);
     case EExpression::newArray:
@@ -297,23 +299,24 @@ std::string CJavaPrinter::Call(const ExpressionPtr& e)
         if (it != m_context.methods.end() && !it->second.usesMethodVariables)
             generic = &it->second.genericParameters;
     }
-    // Where the class has another method of that name and as many parameters, each reference argument
-    // is cast to its parameter's type, so that the overload the code calls is the one chosen.
-    bool overloaded = false;
-    if (e->owner == m_context.thisName) {
-        const std::size_t count = e->args.size() - 1;
-        for (const auto& [key, method] : m_context.methods) {
-            std::vector<std::string> parameters;
-            std::string returnType;
-            const std::size_t open = key.find('(');
-            overloaded = overloaded || (open != std::string::npos && key.compare(0, open, e->name) == 0 &&
-                                        key.compare(open, std::string::npos, e->descriptor) != 0 &&
-                                        ReadMethodDescriptor(key.substr(open), parameters, returnType) &&
-                                        parameters.size() == count);
-        }
-    }
     return Qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name) +
-           Arguments(e->args, 1, e->descriptor, generic, overloaded);
+           Arguments(e->args, 1, e->descriptor, generic, Overloaded(*e, e->args.size() - 1));
+}
+
+bool CJavaPrinter::Overloaded(const SExpression& e, std::size_t count) const
+{
+    if (e.owner != m_context.thisName)
+        return false;
+    for (const auto& [key, method] : m_context.methods) {
+        std::vector<std::string> parameters;
+        std::string returnType;
+        const std::size_t open = key.find('(');
+        if (open != std::string::npos && key.compare(0, open, e.name) == 0 &&
+            key.compare(open, std::string::npos, e.descriptor) != 0 &&
+            ReadMethodDescriptor(key.substr(open), parameters, returnType) && parameters.size() == count)
+            return true;
+    }
+    return false;
 }
 
 std::string CJavaPrinter::CapturedName(const SExpression& e) const

@@ -41,6 +41,9 @@ private:
     std::string Receiver(const ExpressionPtr& r);
     std::string Qualifier(const ExpressionPtr& r, const std::string& owner);
     std::string Call(const ExpressionPtr& e);
+    // This class has another method of e's name with count parameters: its reference arguments
+    // are cast to their parameters' types, so that the overload the code calls is the one chosen.
+    bool Overloaded(const SExpression& e, std::size_t count) const;
     std::string NewObject(const ExpressionPtr& e);
     std::string NewLocalClass(const ExpressionPtr& e, const struct SLocalClass& local);
     std::string CapturedName(const SExpression& e) const;

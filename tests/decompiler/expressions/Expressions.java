@@ -108,6 +108,21 @@ public class Expressions {
         return out;
     }
 
+    static String over(Object o) {
+        return "object";
+    }
+
+    static String over(String s) {
+        return "string";
+    }
+
+    static String staticOverloads(boolean none) {
+        // Without -g, o is a String local: the call is cast back to the overload the code names;
+        // so is a choice of null and a String passed as an Object.
+        Object o = "text";
+        return over(o) + " " + over((String) o) + " " + over(none ? null : (Object) "x");
+    }
+
     public static void main(String[] args) {
         System.out.println(readThenChange(1));
         System.out.println(storeIntoIndexed(new int[] {10, 20, 30}, 0, 2));
@@ -116,5 +131,6 @@ public class Expressions {
         System.out.println(reusedSlots(true) + " " + reusedSlots(false));
         System.out.println(intersections(2));
         System.out.println(typedByTheirValues());
+        System.out.println(staticOverloads(false));
     }
 }
