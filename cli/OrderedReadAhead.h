@@ -74,6 +74,8 @@ public:
     bool Start(MakeReader makeReader, Prepare prepare, PrepareInTurn prepareInTurn,
                std::optional<CReaderPool::SPlace> place = std::nullopt)
     {
+        if (m_pool.Readers() == 0)
+            return false;
         // In place before the readers may see it: what they make may ask for Within.
         m_pJob = std::make_unique<CJob<MakeReader, Prepare, PrepareInTurn>>(
             *this, std::move(makeReader), std::move(prepare), std::move(prepareInTurn), !place);
@@ -113,12 +115,15 @@ public:
 private:
     static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
+    // The item is held apart, made where it is made: a run of many items would
+    // otherwise fill every item's memory before the first could be made, and keep
+    // it all to the end, where now only the items made and not let go take room.
     struct SSlot {
         std::atomic<bool> ready = false;
         std::atomic<bool> gone = false;  // let go, by its reader or at the end
         bool bAhead = false;             // made by a reader
         std::size_t held = 0;            // what it holds in the pool's total, made before its turn
-        Item item;
+        std::unique_ptr<Item> pItem;     // null once let go, or when a reader had no memory for it
     };
     template <class Reader>
     struct SReaderState {
@@ -171,10 +176,9 @@ private:
                 try {
                     if (!state.reader)
                         state.reader.emplace(m_makeReader());
-                    slot.item = m_prepare(*state.reader, i);
+                    slot.pItem = std::make_unique<Item>(m_prepare(*state.reader, i));
                 } catch (const std::bad_alloc&) {
-                    LetGo(slot.item);
-                    slot.item.bInTurn = true;
+                    slot.pItem.reset();  // made in its turn
                 }
                 slot.bAhead = true;
                 try {
@@ -182,7 +186,7 @@ private:
                 } catch (const std::bad_alloc&) {
                     // Let go at the end, then.
                 }
-                slot.held = slot.item.heldBytes;
+                slot.held = slot.pItem ? slot.pItem->heldBytes : 0;
                 pool.Hold(slot.held);
                 slot.ready.store(true);
                 pool.Made(&slot);
@@ -205,9 +209,9 @@ private:
             SSlot& slot = m_slots[i];
             std::size_t expected = i;
             if (m_next.compare_exchange_strong(expected, i + 1)) {
-                slot.item = m_prepareInTurn(i);
+                slot.pItem = std::make_unique<Item>(m_prepareInTurn(i));
                 slot.ready.store(true);
-                return slot.item;
+                return *slot.pItem;
             }
             // While a reader is still making it, later items are made here rather than
             // waited for idle: with one reader, the two would otherwise take turns.
@@ -216,15 +220,15 @@ private:
                 if (k >= m_ahead.m_count)
                     break;
                 SSlot& later = m_slots[k];
-                later.item = m_prepareInTurn(k);
-                later.held = later.item.heldBytes;
+                later.pItem = std::make_unique<Item>(m_prepareInTurn(k));
+                later.held = later.pItem->heldBytes;
                 m_ahead.m_pool.Hold(later.held);
                 later.ready.store(true);
             }
             m_ahead.m_pool.WaitFor(&slot, [&] { return slot.ready.load(); });
-            if (slot.item.bInTurn)
-                slot.item = m_prepareInTurn(i);
-            return slot.item;
+            if (!slot.pItem || slot.pItem->bInTurn)
+                slot.pItem = std::make_unique<Item>(m_prepareInTurn(i));
+            return *slot.pItem;
         }
 
         // Item i is written: a reader may let it go now.
@@ -281,7 +285,7 @@ private:
         static void LetGoOnce(SSlot& slot)
         {
             if (!slot.gone.exchange(true))
-                LetGo(slot.item);
+                slot.pItem.reset();
         }
 
         COrderedReadAhead& m_ahead;
@@ -302,14 +306,6 @@ private:
             return;
         m_pJob->End();
         m_pJob.reset();
-    }
-
-    // Frees what the item holds. Assigning an empty item would not: a string keeps its
-    // buffer when an empty one is moved into it, and every block would stay until the end.
-    static void LetGo(Item& item)
-    {
-        Item gone(std::move(item));
-        item = Item();
     }
 
     CReaderPool& m_pool;

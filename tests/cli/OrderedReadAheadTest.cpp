@@ -92,10 +92,13 @@ TEST_P(OrderedReadAheadTest, HandsOverInOrder)
                                    ++emitted;
                                    return i + 1 != c.stopAt;
                                });
-    // Readers are started one for every eight items: fewer start none, and the caller makes them in turn.
-    ASSERT_EQ(ran, c.count >= 8);
-    if (!ran)
+    // Readers are started one for every eight items: fewer start none, and the caller makes them in turn;
+    // a pool of no readers runs nothing.
+    ASSERT_EQ(ran, c.threads > 0 && c.count >= 8);
+    if (!ran) {
+        EXPECT_EQ(madeInTurn.load(), 0u);
         return;
+    }
     const std::size_t expected = std::min(c.count, c.stopAt);
     EXPECT_EQ(emitted, expected);
     // Every third, and any other the calling thread took before a reader did.
@@ -103,7 +106,8 @@ TEST_P(OrderedReadAheadTest, HandsOverInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OrderedReadAheadTest,
-                         testing::Values(SCase{1, 2, 0, 1}, SCase{7, 2, 0, 7}, SCase{1000, 2, 0, 1000},
+                         testing::Values(SCase{1, 2, 0, 1}, SCase{7, 2, 0, 7}, SCase{1000, 0, 0, 1000},
+                                         SCase{1000, 2, 0, 1000},
                                          SCase{1000, 8, 0, 1000}, SCase{1000, 8, 1 << 20, 1000},
                                          SCase{1000, 4, 5, 1000}, SCase{1000, 8, 0, 300},
                                          SCase{1000, 8, 1 << 20, 1}));
