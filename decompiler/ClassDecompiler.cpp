@@ -1,6 +1,7 @@
 #include "ClassDecompiler.h"
 
 #include "AccessFlags.h"
+#include "AnnotationSource.h"
 #include "AttributeIndex.h"
 #include "ClassAttributes.h"
 #include "ClassContext.h"
@@ -483,7 +484,9 @@ void CClassDecompiler::WriteClass(std::string& out, SWriting& w, SSourceUnit& un
             if (w.constantBodies) {
                 head += ";\n";
             } else {
-                const std::size_t at = head.find("abstract ");
+                // The modifiers stand on the head's last line, after its annotations.
+                const std::size_t line = head.rfind('\n');
+                const std::size_t at = head.find("abstract ", line == std::string::npos ? 0 : line);
                 if (at != std::string::npos)
                     head.erase(at, 9);
                 head += " {\n" + w.pad + "        " + kThrowNotDecompiled + w.pad4 + "}\n";
@@ -638,7 +641,8 @@ void CClassDecompiler::AppendDeclaration(std::string& out, const SWriting& w) co
     }
     if (!w.nested || w.depth == 0)
         allowed &= static_cast<std::uint16_t>(~(accPrivate | accProtected | accStatic));
-    out += w.pad + Modifiers(w.flags, allowed) + keyword + " " + w.simpleName;
+    out += w.pad + AnnotationsSource(w.attributes.annotations, names, "\n" + w.pad) + Modifiers(w.flags, allowed) +
+           keyword + " " + w.simpleName;
     std::string typeParameters;
     std::string superclass;
     std::vector<std::string> interfaces;
@@ -702,7 +706,7 @@ void CClassDecompiler::CollectFields(SWriting& w) const
         const auto& field = w.context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)];
         if (!field.genericType.empty())
             type = field.genericType;
-        std::string line = w.pad4 +
+        std::string line = w.pad4 + AnnotationsSource(memberAttributes.annotations, w.names, "\n" + w.pad4) +
                            Modifiers(member.m_access, accPublic | accPrivate | accProtected | accStatic | accFinal |
                                                           accTransient | accVolatile) +
                            type + " " + name;
@@ -1063,7 +1067,15 @@ void CClassDecompiler::AppendMethodDeclaration(SWriting& w, const SMethodShape& 
                                                const SMethodBody& decompiled, const std::string& body) const
 {
     const CJavaMember& member = w.javaClass.m_members[shape.member];
+    const SMemberAttributes& memberAttributes = w.parts.attributes.Member(shape.member);
     const bool canonical = w.isRecord && shape.isConstructor && member.m_descriptor == w.canonical;
+    // The parameters' annotations list either every parameter or only those the source declares.
+    const std::vector<SAnnotations>& parameterAnnotations = memberAttributes.parameterAnnotations;
+    std::size_t annotationsFrom = 0;
+    if (parameterAnnotations.size() == shape.parameters.size())
+        annotationsFrom = shape.hidden;
+    else if (parameterAnnotations.size() != shape.declared.size())
+        annotationsFrom = parameterAnnotations.size();  // none is written where it is unclear whose they are
     std::vector<std::string> parameterTexts;
     for (std::size_t p = 0; p < shape.declared.size(); ++p) {
         std::string pname;
@@ -1076,7 +1088,10 @@ void CClassDecompiler::AppendMethodDeclaration(SWriting& w, const SMethodShape& 
             pname = std::string(shape.parameterNames[v]);
         else
             pname = "arg" + std::to_string(p);
-        parameterTexts.push_back(shape.declared[p] + " " + pname);
+        std::string annotations;
+        if (annotationsFrom + p < parameterAnnotations.size())
+            annotations = AnnotationsSource(parameterAnnotations[annotationsFrom + p], w.names, " ");
+        parameterTexts.push_back(annotations + shape.declared[p] + " " + pname);
     }
     std::uint16_t allowed =
         accPublic | accPrivate | accProtected | accStatic | accFinal | accSynchronized | accNative | accAbstract;
@@ -1091,7 +1106,7 @@ void CClassDecompiler::AppendMethodDeclaration(SWriting& w, const SMethodShape& 
             allowed &= static_cast<std::uint16_t>(~(accPublic | accProtected | accPrivate));
         modifiers = Modifiers(member.m_access, allowed);
     }
-    std::string head = w.pad4 + modifiers;
+    std::string head = w.pad4 + AnnotationsSource(memberAttributes.annotations, w.names, "\n" + w.pad4) + modifiers;
     if (!shape.genericTypeParameters.empty())
         head += shape.genericTypeParameters + " ";
     if (shape.isConstructor)
@@ -1102,6 +1117,8 @@ void CClassDecompiler::AppendMethodDeclaration(SWriting& w, const SMethodShape& 
     head += "(" + ParameterList(parameterTexts) + ")";
     if (!shape.throws.empty())
         head += " throws " + ParameterList(shape.throws);
+    if (memberAttributes.annotationDefault)
+        head += " default " + ElementValueSource(*memberAttributes.annotationDefault, w.names);
     // An enum's abstract method is implemented by its constants' bodies: written once it is known
     // whether they are.
     if (!hasCode && w.isEnum && (member.m_access & accAbstract)) {

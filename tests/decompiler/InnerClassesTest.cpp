@@ -1,6 +1,6 @@
 // Classes inside methods: anonymous classes written where the code makes them (captured locals,
 // Outer.this, super arguments, initializers, lambdas of their own), local classes declared in their method, enum
-// constants with bodies; javac's asserts. Each small program is
+// constants with bodies; javac's asserts; annotations of declarations. Each small program is
 // compiled with and without -g, decompiled with no method falling back, compiled again and run
 // beside the original; the source must read as the shapes below.
 #include "ClassTree.h"
@@ -46,6 +46,10 @@ const struct {
     {"Overloads", "this.pick((java.lang.CharSequence) "},
     {"EnumBody", "    PLUS(\"+\") {\n        int apply("},
     {"EnumBody", "    abstract int apply(int "},
+    {"Annotated", "@Annotated.Note(text = \"abstract class\", weight = (0.0f / 0.0f), kinds = {Annotated.Kind.ONE})\n"},
+    {"Annotated", "Member(@Annotated.Note(text = \"only\") java.lang.String "},
+    {"Annotated", " nested() default @Annotated.Inner;"},
+    {"Annotated", "        @Annotated.Note(text = \"abstract \")\n        abstract int apply(int "},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions)
