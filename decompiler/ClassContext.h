@@ -11,6 +11,7 @@
 class CJavaClass;
 class CPoolReader;
 class CSourceNames;
+struct SEnumSwitchMap;
 struct SExpression;
 
 // A synthetic accessor javac made for its nest (access$000): what it does, over its parameters
@@ -50,6 +51,9 @@ struct SClassContext {
     // Another class of the same file by its slashed name (a nested class, or a sibling such as the
     // Outer$1 that holds an enum switch's table); null when it is not at hand.
     std::function<const CJavaClass*(std::string_view)> lookup;
+    // The table of an enum switch that the synthetic class owner keeps in field, read from its
+    // initializer; null when it is not at hand or not exactly javac's.
+    std::function<const SEnumSwitchMap*(std::string_view owner, std::string_view field)> enumSwitchMap;
     // The accessor owner.name(descriptor) when it is one that can be written as what it does; null when not.
     std::function<const SAccessor*(std::string_view owner, std::string_view name, std::string_view descriptor)> accessor;
     // An anonymous class that the code at site (method and offset) creates with the given constructor,

@@ -254,6 +254,7 @@ void Assertions(std::vector<SStatement>& statements, const std::string& thisName
             Assertions(c.body, thisName);
         for (SCatch& c : s.catches)
             Assertions(c.body, thisName);
+        Assertions(s.finallyBody, thisName);
     }
 }
 
@@ -516,6 +517,9 @@ void CClassDecompiler::Prepare(SWriting& w)
     w.context.lookup = m_lookup;
     w.context.accessor = [this](std::string_view owner, std::string_view name, std::string_view descriptor) {
         return Accessor(owner, name, descriptor);
+    };
+    w.context.enumSwitchMap = [this](std::string_view owner, std::string_view field) {
+        return EnumSwitchMap(owner, field);
     };
 
     w.flags = static_cast<std::uint16_t>(javaClass.m_accessFlags);
@@ -1632,6 +1636,20 @@ bool CClassDecompiler::LocalDeclarations(SWriting& w, const SMethodShape& shape,
         WriteClass(out, lw, *m_unit);
     }
     return true;
+}
+
+const SEnumSwitchMap* CClassDecompiler::EnumSwitchMap(std::string_view owner, std::string_view field)
+{
+    const std::string key = std::string(owner) + "." + std::string(field);
+    const auto found = m_switchMaps.find(key);
+    if (found != m_switchMaps.end())
+        return found->second.get();
+    std::unique_ptr<SEnumSwitchMap>& slot = m_switchMaps[key];
+    const CJavaClass* javaClass = m_lookup ? m_lookup(owner) : nullptr;
+    auto map = std::make_unique<SEnumSwitchMap>();
+    if (javaClass && StoredName(*javaClass) == owner && SEnumSwitchMap::Read(*javaClass, owner, field, *map))
+        slot = std::move(map);
+    return slot.get();
 }
 
 const SAccessor* CClassDecompiler::Accessor(std::string_view owner, std::string_view name, std::string_view descriptor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EnumSwitchMap.h"
 #include "MethodDecompiler.h"
 #include "SourceUnit.h"
 
@@ -61,6 +62,7 @@ private:
 
     // A nest's synthetic accessor, as what it does; null when it is not one that can be.
     const SAccessor* Accessor(std::string_view owner, std::string_view name, std::string_view descriptor);
+    const SEnumSwitchMap* EnumSwitchMap(std::string_view owner, std::string_view field);
 
     // Anonymous classes, written where the code makes them.
     std::unique_ptr<SLocalWriting> PrepareNested(const SWriting& parent, std::string_view name, bool anonymous);
@@ -89,5 +91,6 @@ private:
     struct SAccessorClass;
     std::map<std::string, std::unique_ptr<SAccessorClass>, std::less<>> m_accessorClasses;
     std::map<std::string, std::unique_ptr<SAccessor>, std::less<>> m_accessors;  // null: no accessor to resolve
+    std::map<std::string, std::unique_ptr<SEnumSwitchMap>, std::less<>> m_switchMaps;  // null: not javac's table
     SDecompileLimits m_limits;
 };

@@ -673,10 +673,13 @@ void CJavaPrinter::Switch(std::string& out, const SStatement& s, int indent)
         out += s.label + ": ";
     out += "switch (" + Coerced(s.expr, s.expr->type == "Z" ? "I" : s.expr->type) + ") {\n";
     for (const SSwitchCase& c : s.cases) {
+        for (const std::string& constant : c.constants)
+            out += pad + "case " + constant + ":\n";
         for (std::int64_t key : c.keys)
-            out += pad + "case " + (s.expr->type == "C" && key >= 0 && key <= 0xFFFF ? CharLiteral(key)
-                                                                                      : std::to_string(key)) +
-                   ":\n";
+            if (c.constants.empty())
+                out += pad + "case " +
+                       (s.expr->type == "C" && key >= 0 && key <= 0xFFFF ? CharLiteral(key) : std::to_string(key)) +
+                       ":\n";
         if (c.isDefault)
             out += pad + "default:\n";
         Statements(out, c.body, indent + 4);

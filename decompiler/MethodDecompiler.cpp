@@ -4,6 +4,7 @@
 #include "ClassContext.h"
 #include "Conditions.h"
 #include "Descriptors.h"
+#include "EnumSwitchMap.h"
 #include "JavaLiterals.h"
 #include "Opcodes.h"
 #include "ModifiedUtf8.h"
@@ -200,6 +201,8 @@ bool CMethodDecompiler::Nameable(const std::vector<SStatement>& statements)
             return e.kind == EExpression::outerThis && names.IsUnnameable(e.owner) && !names.IsLocal(e.owner);
         }))
         return Fail("an anonymous class's outer instance is used as a value");
+    if (AnyExpression(statements, [&](const SExpression& e) { return SwitchTable(e) != nullptr; }))
+        return Fail("a field of an anonymous or local class");
     return true;
 }
 
@@ -1444,7 +1447,11 @@ bool CMethodDecompiler::AccessField(int index, bool isStatic, bool isPut, Stack&
         }
     }
     const bool unnameable = m_context.names->IsUnnameable(ref.owner) && !m_context.names->IsLocal(ref.owner);
-    if (unnameable && ref.owner != m_context.thisName &&
+    // An enum switch's table, read as the key of a switch, which writes the enum instead (Nameable
+    // sees that nothing else reads it).
+    const bool switchTable = isStatic && !isPut && unnameable && type == "[I" && m_context.enumSwitchMap &&
+                             m_context.enumSwitchMap(ref.owner, ref.name);
+    if (unnameable && ref.owner != m_context.thisName && !switchTable &&
         !(object && object->kind == EExpression::outerThis && object->owner == ref.owner &&
           ref.name.rfind("this$", 0) == 0))
         return Fail("a field of an anonymous or local class");
@@ -2106,6 +2113,9 @@ bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follo
         return false;
     if (KindOf(key->type) != 'I' || key->type == "Z" || key->kind == EExpression::compareThree)
         return Fail("a switch on a value that is no int");
+    const SEnumSwitchMap* table = nullptr;
+    if (!EnumSwitchKey(key, table))
+        return false;
     if (!stack.empty())
         return Fail("a switch inside an expression");
     int lastStart = insn.defaultTarget;
@@ -2190,9 +2200,50 @@ bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follo
             statement.cases.push_back(std::move(c));
         }
     }
+    if (table && !CaseConstants(*table, statement.cases))
+        return false;
     statement.label = breakable.label;
     out.push_back(std::move(statement));
     next = switchEnd;
+    return true;
+}
+
+const SEnumSwitchMap* CMethodDecompiler::SwitchTable(const SExpression& e) const
+{
+    if (e.kind != EExpression::staticField || e.type != "[I" || !m_context.enumSwitchMap ||
+        !m_context.names->IsUnnameable(e.owner))
+        return nullptr;
+    return m_context.enumSwitchMap(e.owner, e.name);
+}
+
+// javac's key of a switch on an enum, table[e.ordinal()], becomes e.
+bool CMethodDecompiler::EnumSwitchKey(ExpressionPtr& key, const SEnumSwitchMap*& table)
+{
+    table = key->kind == EExpression::arrayElement ? SwitchTable(*key->args[0]) : nullptr;
+    if (!table)
+        return true;
+    const ExpressionPtr& ordinal = key->args[1];
+    if (ordinal->kind != EExpression::invoke || ordinal->name != "ordinal" || ordinal->descriptor != "()I" ||
+        ordinal->owner != table->enumName || ordinal->args.size() != 1)
+        return Fail("an enum switch's table read at another index than the enum's ordinal");
+    if (ordinal->args[0]->type != ClassDescriptor(table->enumName))
+        return Fail("an enum switch on a value of another type than its enum");
+    key = ordinal->args[0];
+    return true;
+}
+
+// The case numbers of a switch on an enum as the constants its table gives them to.
+bool CMethodDecompiler::CaseConstants(const SEnumSwitchMap& table, std::vector<SSwitchCase>& cases)
+{
+    for (SSwitchCase& c : cases)
+        for (std::int64_t key : c.keys) {
+            const auto constant = table.constants.find(key);
+            if (constant == table.constants.end())
+                return Fail("a case of an enum switch that its table gives no constant");
+            if (!CSourceNames::IsIdentifier(constant->second))
+                return Fail("an enum constant whose name is no Java identifier");
+            c.constants.push_back(constant->second);
+        }
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 struct SClassContext;
+struct SEnumSwitchMap;
 
 // One local of the source: a parameter, a variable of the body or a temporary.
 struct SVariable {
@@ -151,6 +152,10 @@ private:
                 int& next);
     bool Switch(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
                 int& next);
+    // The table of an enum switch that e reads; null when e is no such read.
+    const SEnumSwitchMap* SwitchTable(const SExpression& e) const;
+    bool EnumSwitchKey(ExpressionPtr& key, const SEnumSwitchMap*& table);
+    bool CaseConstants(const SEnumSwitchMap& table, std::vector<SSwitchCase>& cases);
     bool Try(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
              int& next);
     bool TryBounds(int index, int end, const std::vector<int>& follows, std::vector<SHandler*>& group,

@@ -11,6 +11,7 @@ struct SStatement;
 
 struct SSwitchCase {
     std::vector<std::int64_t> keys;
+    std::vector<std::string> constants;  // a switch on an enum: the constant of each key, written instead
     bool isDefault = false;
     std::vector<SStatement> body;
 };
@@ -80,6 +81,8 @@ bool AnyExpression(const std::vector<SStatement>& statements, const Pred& pred)
         for (const SCatch& c : s.catches)
             if (AnyExpression(c.body, pred))
                 return true;
+        if (AnyExpression(s.resources, pred) || AnyExpression(s.finallyBody, pred))
+            return true;
     }
     return false;
 }

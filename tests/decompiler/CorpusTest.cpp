@@ -23,9 +23,8 @@ const fs::path kCorpus = fs::path(TESSARIN_DECOMPILER_TESTS) / "corpus";
 // The methods that still fall back, by variant: the test fails when one more falls back
 // and when one of these no longer does, so that the list says what is left.
 const std::map<std::string, std::set<std::string>> kFallingBack = {
-    {"plain",
-     {"Switches.ofEnum(Switches.Color)"}},
-    {"debug", {"Switches.ofEnum(Switches.Color)"}},
+    {"plain", {}},
+    {"debug", {}},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions)

@@ -55,6 +55,26 @@ const SShape kShapes[] = {
      "static Number g(int i) { return i == 1 ? (Number) 7 : (Number) 2L; }"
      "public static void main(String[] a) { System.out.println(f(1) + \" \" + f(0) + \" \" + g(1) + \" \" + g(0)); }",
      "(java.lang.Number) java.lang.Integer.valueOf(7)", "(java.lang.Number) java.lang.Integer.valueOf(7)"},
+    {"AssertInFinally",
+     "static int f(int n) { try { return n * 2; } finally { assert n >= 0 : \"negative\"; } }"
+     "public static void main(String[] a) { System.out.println(f(3) + \" \" + f(-1)); }",
+     "assert i >= 0 : \"negative\";", "assert n >= 0 : \"negative\";"},
+    // Switches on enums read javac's table in a synthetic class; the switch in the nested class reads the same one.
+    {"EnumSwitchShapes",
+     "enum Dir { N, E, S, W }"
+     "static int f(Dir d) { int r = 0; switch (d) { case N: r = 1; case E: r += 2; break; case W: return -1; default: r = 9; } return r; }"
+     "static String g(java.util.concurrent.TimeUnit u, Dir d) { switch (u) { case SECONDS: switch (d) { case S: return \"s-s\";"
+     " default: return \"s\"; } case DAYS: return \"d\"; } return u.name(); }"
+     "static int h(Dir[] ds) { int n = 0; loop: for (Dir d : ds) { switch (d) { case E: continue; case W: break loop; default: n++; } } return n; }"
+     "class Inner { int k(Dir d) { switch (d) { case S: return 3; } return 0; } }"
+     "static Runnable say(Dir d) { return new Runnable() { public void run() { switch (d) { case W: System.out.println(\"west\"); break;"
+     " default: System.out.println(d); } } }; }"
+     "public static void main(String[] a) { for (Dir d : Dir.values()) { System.out.println(f(d) + \" \""
+     " + g(java.util.concurrent.TimeUnit.SECONDS, d) + g(java.util.concurrent.TimeUnit.DAYS, d) + g(java.util.concurrent.TimeUnit.HOURS, d)"
+     " + \" \" + new EnumSwitchShapes().new Inner().k(d)); say(d).run(); }"
+     " System.out.println(h(Dir.values()) + \" \" + h(new Dir[] {Dir.N, Dir.S}));"
+     " try { f(null); } catch (NullPointerException e) { System.out.println(\"npe\"); } }",
+     "switch (timeUnit) {\n        case SECONDS:", "switch (u) {\n        case SECONDS:"},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions, bool named)
