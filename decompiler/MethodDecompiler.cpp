@@ -1904,21 +1904,30 @@ bool CMethodDecompiler::IfJump(int index, const SNode& merged, int end, const st
         statement.expr = Negate(merged.cond);
         if (!IsInside(S, end))
             return Fail("a jump into the middle of a block");
+        std::vector<bool> consumed;
+        for (const SHandler& h : m_handlers)
+            consumed.push_back(h.consumed);
         Stack inner;
         if (!Region(S, end, follows, inner, statement.body, false))
             return false;
-        if (!inner.empty())
-            return Fail("a value left on the stack at the end of a block");
-        next = end;
-    } else {
-        SStatement jump;
-        if (!JumpStatement(T, jump))
-            return Fail("a conditional jump at " + std::to_string(m_insns[static_cast<std::size_t>(index)].in.pc) +
-                        " that is no break, continue or end of a block");
-        statement.expr = merged.cond;
-        statement.body.push_back(std::move(jump));
-        next = S;
+        if (inner.empty()) {
+            out.push_back(std::move(statement));
+            next = end;
+            return true;
+        }
+        // What follows computes the test of the loop the jump goes to: the jump is a continue or
+        // break of its own, and what follows is read again after it.
+        for (std::size_t h = 0; h < m_handlers.size(); ++h)
+            m_handlers[h].consumed = consumed[h];
+        statement.body.clear();
     }
+    SStatement jump;
+    if (!JumpStatement(T, jump))
+        return Fail("a conditional jump at " + std::to_string(m_insns[static_cast<std::size_t>(index)].in.pc) +
+                    " that is no break, continue or end of a block");
+    statement.expr = merged.cond;
+    statement.body.push_back(std::move(jump));
+    next = S;
     out.push_back(std::move(statement));
     return true;
 }
@@ -2008,6 +2017,27 @@ bool CMethodDecompiler::LoopBody(int head, int last, int continueAt, std::vector
     for (const SStatement& s : update)
         loop.update.push_back(s.expr);
     if (cond) {
+        // The tests of a || or && in the loop's condition come out of the body as its last statements,
+        // if (a) continue; and if (!a) break;: when those hold every continue, they join the test.
+        std::size_t first = body.size();
+        int continues = 0;
+        while (update.empty() && first > 0) {
+            const SStatement& test = body[first - 1];
+            if (test.kind != EStatement::ifElse || !test.elseBody.empty() || test.body.size() != 1 ||
+                !test.body.front().label.empty() || (test.body.front().kind != EStatement::continueLoop &&
+                                                     test.body.front().kind != EStatement::breakLoop))
+                break;
+            continues += test.body.front().kind == EStatement::continueLoop;
+            --first;
+        }
+        if (continues == breakable.continues) {
+            for (std::size_t t = body.size(); t-- > first;)
+                cond = body[t].body.front().kind == EStatement::continueLoop
+                           ? Logical("||", body[t].expr, cond)
+                           : Logical("&&", Negate(body[t].expr), cond);
+            body.erase(body.begin() + static_cast<std::ptrdiff_t>(first), body.end());
+            breakable.continues = 0;
+        }
         if (breakable.continues == 0 && update.empty()) {
             loop.doWhile = true;
             loop.expr = cond;

@@ -75,6 +75,18 @@ const SShape kShapes[] = {
      " System.out.println(h(Dir.values()) + \" \" + h(new Dir[] {Dir.N, Dir.S}));"
      " try { f(null); } catch (NullPointerException e) { System.out.println(\"npe\"); } }",
      "switch (timeUnit) {\n        case SECONDS:", "switch (u) {\n        case SECONDS:"},
+    {"DoWhileOfSeveralTests",
+     "static int f(int k) { do k -= k % 7 == 0 ? 7 : 1; while (k > 50 || k % 5 != 0); return k; }"
+     "static int g(int k, int m) { int n = 0; do { n++; k--; } while (k > 0 && n < m); return n; }"
+     "static int h(int n) { int s = 0; do { n--; if (n % 3 == 0) continue; s += n; } while (n > 0 && s < 100); return s; }"
+     "public static void main(String[] a) { for (int k = 40; k < 120; k += 13) System.out.println(f(k) + \" \" + g(k, 5)"
+     " + \" \" + g(k % 3, 9) + \" \" + h(k)); }",
+     "} while (i > 50 || i % 5 != 0);", "} while (k > 50 || k % 5 != 0);"},
+    {"ContinueBeforeTheLoopsTest",
+     "static int f(int limit) { int total = 0; rows: for (int i = 0; ; i++) { int k = i; cols: while (true) {"
+     " if (--k < 0) continue rows; if (k == 3) continue cols; total += k * i; if (total > limit) break rows; } } return total; }"
+     "public static void main(String[] a) { for (int n = 0; n < 300; n += 70) System.out.println(f(n)); }",
+     "if (i4 == 3) {\n                    continue;", "if (k == 3) {\n                    continue;"},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions, bool named)
