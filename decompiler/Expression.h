@@ -28,7 +28,7 @@ enum class EExpression : std::uint8_t {
     binary,         // text: the operator; args[0] op args[1]
     compareThree,   // lcmp fcmpl fcmpg dcmpl dcmpg (text); only a conditional jump may use it
     cast,           // to type; args[0]
-    instanceOf,     // text: the descriptor tested; args[0]
+    instanceOf,     // text: the descriptor tested; args[0]; variable a type pattern's binding (-1: none)
     ternary,        // args[0] ? args[1] : args[2]
     assign,         // args[0] (a local, field, static field or array element) = args[1]
     postIncrement,  // args[0] a local; value is the step (1 or -1 print as ++ and --, else a compound assignment)

@@ -252,7 +252,8 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
         return Cast(e, precedence);
     case EExpression::instanceOf:
         precedence = 10;
-        return Operand(e->args[0], 10) + " instanceof " + names.TypeName(e->text);
+        return Operand(e->args[0], 10) + " instanceof " + names.TypeName(e->text) +
+               (e->variable >= 0 ? " " + m_body.variables[static_cast<std::size_t>(e->variable)].name : std::string());
     case EExpression::ternary:
         precedence = kTernary;
         return Choice(e, e->type);
@@ -771,7 +772,7 @@ void CJavaPrinter::AppendBody(std::string& out, int indent)
     const std::string pad(static_cast<std::size_t>(indent), ' ');
     for (std::size_t v = 0; v < m_body.variables.size(); ++v) {
         const SVariable& variable = m_body.variables[v];
-        if (variable.parameter || variable.catchParameter || inPlace.count(static_cast<int>(v)))
+        if (variable.parameter || variable.catchParameter || variable.binding || inPlace.count(static_cast<int>(v)))
             continue;
         out += pad + m_context.names->TypeName(variable.type) + " " + variable.name + " = " + DefaultValue(variable.type) +
                ";\n";

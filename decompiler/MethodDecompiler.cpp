@@ -40,6 +40,8 @@ void ChangedLocals(const ExpressionPtr& e, std::vector<int>& changed)
     if ((e->kind == EExpression::assign || e->kind == EExpression::postIncrement) && !e->args.empty() &&
         e->args[0]->kind == EExpression::local)
         changed.push_back(e->args[0]->variable);
+    if (e->kind == EExpression::instanceOf && e->variable >= 0)
+        changed.push_back(e->variable);
     for (const ExpressionPtr& arg : e->args)
         if (arg)
             ChangedLocals(arg, changed);
@@ -169,9 +171,9 @@ bool CMethodDecompiler::CapturedFinal(std::vector<SStatement>& statements)
         SVariable& local = m_variables[v];
         if (local.name.empty() && field.rfind("val$", 0) == 0 && CSourceNames::IsIdentifier(field.substr(4)))
             local.name = field.substr(4);
-        if (local.parameter) {
+        if (local.parameter || local.binding) {
             if (writes[v] != 0)
-                return Fail("a captured parameter is written");
+                return Fail(local.parameter ? "a captured parameter is written" : "a captured binding is written");
             continue;
         }
         std::vector<SStatement>* list = nullptr;
@@ -297,6 +299,7 @@ bool CMethodDecompiler::Decode()
     if (!FindWebs() || !FindRegions())
         return false;
     IndexSources();
+    FindPatterns();
     return true;
 }
 
@@ -354,6 +357,22 @@ bool CMethodDecompiler::Run(SMethodBody& out)
 {
     if (!Decode())
         return false;
+    // Patterns first; code they do not fit exactly (a binding used where the source could not
+    // see it) is read again with each store a statement of its own.
+    if (Attempts(out))
+        return true;
+    if (m_patterns.empty())
+        return false;
+    const std::string reason = m_reason;
+    const bool scoped = m_bindingsOutOfScope;
+    DropPatterns();
+    if (Attempts(out))
+        return true;
+    return scoped ? false : Fail(reason);
+}
+
+bool CMethodDecompiler::Attempts(SMethodBody& out)
+{
     for (int attempt = 0; attempt < 4; ++attempt) {
         out = SMethodBody();
         m_variables.clear();
@@ -374,7 +393,7 @@ bool CMethodDecompiler::Run(SMethodBody& out)
             return false;
         if (!retry) {
             CatchOwnVariables(out.statements, out.statements, m_variables);
-            if (!CapturedFinal(out.statements) || !Nameable(out.statements))
+            if (!CapturedFinal(out.statements) || !Nameable(out.statements) || !BindingsInScope(out.statements))
                 return false;
             out.variables = m_variables;
             return true;
@@ -459,8 +478,11 @@ void CMethodDecompiler::FinishTypes(bool& retry)
 int CMethodDecompiler::Variable(int slot, char kind, int index, bool store)
 {
     const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
-    const std::uint32_t pc = insn.in.pc;
-    const std::uint32_t next = pc + insn.length;
+    return VariableAt(slot, kind, insn.in.pc, insn.in.pc + insn.length, index, store);
+}
+
+int CMethodDecompiler::VariableAt(int slot, char kind, std::uint32_t pc, std::uint32_t next, int index, bool store)
+{
     for (int pass = 0; pass < (store ? 2 : 1); ++pass) {
         const std::uint32_t at = pass == 0 ? pc : next;
         for (const CCodeAttribute::SLocalVariable& local : m_code.m_localVariables) {
@@ -1546,6 +1568,17 @@ bool CMethodDecompiler::CheckType(const SInsn& insn, Stack& stack)
         return Push(stack, MakeExpression(EExpression::cast, type, {a}));
     auto e = MakeExpression(EExpression::instanceOf, "Z", {a});
     e->text = type;
+    const auto site = m_patterns.find(static_cast<int>(&insn - m_insns.data()));
+    if (site != m_patterns.end()) {
+        const SPatternSite& p = site->second;
+        e->variable = VariableAt(p.slot, 'A', p.pc, p.next, p.store, true);
+        SVariable& binding = m_variables[static_cast<std::size_t>(e->variable)];
+        binding.binding = true;
+        if (binding.type.empty())
+            binding.type = type;
+        if (!binding.typeFromTable)
+            m_storeTypes[static_cast<std::size_t>(e->variable)].push_back(type);
+    }
     return Push(stack, e);
 }
 

@@ -25,6 +25,7 @@ struct SVariable {
     bool parameter = false;
     bool catchParameter = false;  // declared by its catch clause, not at the top
     bool typeFromTable = false;   // the LocalVariableTable gave the type
+    bool binding = false;         // a pattern's: declared where the instanceof matches, never at the top
     int slot = -1;                // for a local of the code (no temporary)
 };
 
@@ -105,9 +106,17 @@ private:
 
     bool Fail(std::string reason);
     bool Decode();
+    // The instanceof patterns javac wrote as a test and a store: each store goes into its test.
+    void FindPatterns();
+    // Back to the code as it was read, for an attempt without patterns.
+    void DropPatterns();
     // The webs of the locals, for the slots no LocalVariableTable entry names.
     bool FindWebs();
+    // Attempt until the types of the locals settle.
+    bool Attempts(SMethodBody& out);
     bool Attempt(SMethodBody& out);
+    // Every pattern's binding is used only where the source sees it matched.
+    bool BindingsInScope(const std::vector<SStatement>& statements);
     bool Region(int begin, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
                 bool expressionOnly);
     // One instruction on the simulated stack, by family: constants, loads and stores of locals
@@ -219,6 +228,9 @@ private:
     bool StoreLocal(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     bool Duplicate(int index, int words, int skip, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
     int Variable(int slot, char kind, int index, bool store);
+    // The variable of slot at pc (a store's also at next, where its value's range starts); index is
+    // the instruction whose web it is when no table names the slot.
+    int VariableAt(int slot, char kind, std::uint32_t pc, std::uint32_t next, int index, bool store);
     int AddVariable(SVariable variable);
     // A new local of type declared with value; the local's expression is returned.
     ExpressionPtr DeclareTemporary(const ExpressionPtr& value, std::string type, std::vector<SStatement>& out);
@@ -245,6 +257,16 @@ private:
     std::vector<bool> m_erased;  // instructions of copies taken out
     std::vector<SBreakable> m_breakables;
     std::map<int, std::string> m_captured;  // locals anonymous classes capture, and the field each is kept in
+    // A type pattern: the store javac wrote after the instanceof, taken into it.
+    struct SPatternSite {
+        int store = -1;  // the store's index, for its web
+        int slot = -1;
+        std::uint32_t pc = 0;
+        std::uint32_t next = 0;
+    };
+    std::map<int, SPatternSite> m_patterns;  // by the instanceof's index
+    std::vector<SInsn> m_unpatterned;        // the instructions before the patterns took their stores
+    bool m_bindingsOutOfScope = false;       // what ended the attempt with patterns
     std::vector<char> m_noChoice;  // per instruction: no choice of values starts at its jump
     int m_depth = 0;
     std::size_t m_steps = 0;

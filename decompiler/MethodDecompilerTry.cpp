@@ -21,41 +21,6 @@ constexpr std::uint8_t kAthrow = 191;
 constexpr std::uint8_t kMonitorEnter = 194;
 constexpr std::uint8_t kMonitorExit = 195;
 
-// A load, store or iinc of a local, whatever form the instruction takes.
-struct SLocalAccess {
-    char kind = 'I';
-    int slot = -1;
-    bool store = false;
-    bool increment = false;
-};
-
-bool LocalAccess(const SInstruction& in, SLocalAccess& out)
-{
-    const std::uint8_t op = in.opcode;
-    out = SLocalAccess();
-    if (op >= 21 && op <= 25) {
-        out.kind = "IJFDA"[op - 21];
-        out.slot = static_cast<int>(in.operand);
-    } else if (op >= 26 && op <= 45) {
-        out.kind = "IJFDA"[(op - 26) / 4];
-        out.slot = (op - 26) % 4;
-    } else if (op >= 54 && op <= 58) {
-        out.kind = "IJFDA"[op - 54];
-        out.slot = static_cast<int>(in.operand);
-        out.store = true;
-    } else if (op >= 59 && op <= 78) {
-        out.kind = "IJFDA"[(op - 59) / 4];
-        out.slot = (op - 59) % 4;
-        out.store = true;
-    } else if (op == 132) {
-        out.slot = static_cast<int>(in.operand);
-        out.increment = true;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 bool IsLocal(const SInstruction& in, char kind, int slot, bool store)
 {
     SLocalAccess access;

@@ -87,6 +87,31 @@ const SShape kShapes[] = {
      " if (--k < 0) continue rows; if (k == 3) continue cols; total += k * i; if (total > limit) break rows; } } return total; }"
      "public static void main(String[] a) { for (int n = 0; n < 300; n += 70) System.out.println(f(n)); }",
      "if (i4 == 3) {\n                    continue;", "if (k == 3) {\n                    continue;"},
+    // javac stores a pattern's binding right after its test: the store goes back into the instanceof.
+    {"InstanceofPatterns",
+     "record P(int x, int y) {}"
+     "static int a(Object o) { if (o instanceof String s && s.length() > 2) return s.length(); return 0; }"
+     "static String b(Object o) { return !(o instanceof Integer f) ? \"no\" : \"yes\" + f; }"
+     "static boolean c(Object o) { return o instanceof P p && p.x() == 1; }"
+     "static int h(Object o) { int k = 0; while (o instanceof Integer i && i > 0) { o = i - 1; k++; } return k; }"
+     "static String t(Object o, Object q) { return o instanceof String s ? s + (q instanceof String r && r.isEmpty() ? \"\""
+     " : \"?\") : q instanceof P p ? \"p\" + p.y() : \"-\"; }"
+     "public static void main(String[] args) { Object[] v = {\"abcd\", \"\", 3, -1, new P(1, 2), new P(2, 1), null};"
+     " for (Object o : v) System.out.println(a(o) + \" \" + b(o) + \" \" + c(o) + \" \" + h(o) + \" \" + t(o, o) + \" \""
+     " + t(o, \"\") + t(3, o)); }",
+     "return object instanceof InstanceofPatterns.P p && p.x() == 1;",
+     "if (o instanceof java.lang.String s && s.length() > 2)"},
+    // A binding matched where its negated test cannot go on is in scope after the statement.
+    {"NegatedPatterns",
+     "static String d(Object o) { if (!(o instanceof String t)) return \"none\"; return t.trim(); }"
+     "static String w(Object o) { while (!(o instanceof String s)) { o = String.valueOf(o); } return s + \"!\"; }"
+     "static int e(Object o) { if (!(o instanceof Integer i) || i < 0) { return -1; } return i * 2; }"
+     "static String f(Object o) { if (o instanceof Number n) { return \"n\" + n.intValue(); }"
+     " else if (!(o instanceof CharSequence cs)) { throw new IllegalArgumentException(); } else { return \"c\" + cs.length(); } }"
+     "public static void main(String[] args) { Object[] v = {\" ab \", 3, -4, 2.5, null}; for (Object o : v) { String x;"
+     " try { x = f(o); } catch (IllegalArgumentException ex) { x = \"iae\"; }"
+     " System.out.println(d(o) + \" \" + w(o) + \" \" + e(o) + \" \" + x); } }",
+     "while (!(object instanceof java.lang.String string))", "if (!(o instanceof java.lang.Integer i) || i.intValue() < 0)"},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions, bool named)
