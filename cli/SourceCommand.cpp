@@ -42,26 +42,6 @@ struct CSourceCommand::SMode {
     bool Stopped() const { return command.WriteFailed(); }
 };
 
-namespace {
-
-// A part of a path made a Java identifier: other characters become '_', and a keyword or a
-// name that starts with a digit gets a leading '_'.
-std::string SafePart(const std::string& part)
-{
-    std::string out;
-    for (const char c : part) {
-        const auto u = static_cast<unsigned char>(c);
-        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-                        u == '$';
-        out += ok ? c : '_';
-    }
-    if (!CSourceNames::IsIdentifier(out))
-        out = "_" + out;
-    return out;
-}
-
-}  // namespace
-
 CSourceCommand::CSourceCommand(SOptions options, std::FILE* out, std::FILE* err)
     : m_options(std::move(options)), m_err(err), m_pOut(std::make_unique<CTextOut>(out))
 {
@@ -116,10 +96,7 @@ bool CSourceCommand::SafePath(const SClass& top, std::string& path)
         if (end == std::string::npos)
             end = stem.size();
         const std::string part = stem.substr(start, end - start);
-        std::string fixed = part.empty() || part == "." || part == ".." || !CSourceNames::IsIdentifier(part)
-                                ? SafePart(part)
-                                : part;
-        safe += (safe.empty() ? "" : "/") + fixed;
+        safe += (safe.empty() ? "" : "/") + CSourceNames::SafeName(part);
         start = end + 1;
     }
     safe += ".java";
@@ -192,6 +169,8 @@ void CSourceCommand::WriteUnit(const SClass& top, SSourceUnit& unit)
         m_bFailed = true;
         Complain(top.path, n.method + " not decompiled: " + n.reason);
     }
+    for (const auto& [stored, written] : unit.renamed)
+        Complain(top.path, "names " + stored + " as " + written + ": its name is no Java identifier");
     std::string relative = unit.path;
     if (!SafePath(top, relative))
         return;

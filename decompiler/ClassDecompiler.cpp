@@ -286,6 +286,7 @@ void ReplaceLocal(std::vector<SStatement>& statements, int variable, const Expre
 }
 
 const char* const kThrowNotDecompiled = "throw new java.lang.UnsupportedOperationException(\"not decompiled\");\n";
+const char* const kNoIdentifier = "its name is no Java identifier";
 
 // Everything one class of the unit needs while it is written.
 struct SClassParts {
@@ -437,14 +438,29 @@ SSourceUnit CClassDecompiler::Decompile()
     const std::string package = slash == std::string::npos ? std::string() : name.substr(0, slash);
     std::string out;
     if (!package.empty()) {
-        std::string dotted = CSourceNames::Text(package);
-        std::replace(dotted.begin(), dotted.end(), '/', '.');
+        // A part that is no identifier is written under its safe name, as the unit's path is.
+        std::string dotted;
+        for (std::size_t start = 0; start <= package.size();) {
+            const std::size_t cut = std::min(package.find('/', start), package.size());
+            dotted += (start ? "." : "") + CSourceNames::SafeName(std::string_view(package).substr(start, cut - start));
+            start = cut + 1;
+        }
         out += "package " + dotted + ";\n\n";
     }
     m_unit = &unit;
     AppendClass(out, m_class, 0, 0, unit);
+    for (const auto& [local, writing] : m_locals)
+        if (writing)
+            KeepRenamed(writing->writing->names);
     m_unit = nullptr;
     m_locals.clear();
+    // The other classes the text names under a safe name; the unit's own name is told with its path.
+    std::string own = CSourceNames::Text(name);
+    std::replace(own.begin(), own.end(), '/', '.');
+    for (const auto& [stored, written] : m_renamed)
+        if (stored != own && out.find(written) != std::string::npos)
+            unit.renamed.push_back({stored, written});
+    m_renamed.clear();
     unit.text = std::move(out);
     unit.path = name + ".java";
     return unit;
@@ -460,13 +476,29 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
         out += "// An inner class of " + w.names.ClassName(w.names.OuterOf(w.thisName)) + ", written on its own.\n";
     LearnMembers(w);
     WriteClass(out, w, unit);
+    KeepRenamed(w.names);
+}
+
+void CClassDecompiler::KeepRenamed(const CSourceNames& names)
+{
+    m_renamed.insert(names.Renamed().begin(), names.Renamed().end());
+}
+
+// A member whose name Java cannot spell (Kotlin's contains-WZ4Q5Ns, a keyword) is left out: a
+// comment stands in its place, and it is told as not decompiled.
+void CClassDecompiler::LeaveOut(SWriting& w, const std::string& member, SSourceUnit& unit) const
+{
+    const auto same = [&](const SNotDecompiled& n) { return n.method == member && n.reason == kNoIdentifier; };
+    if (std::none_of(unit.notDecompiled.begin(), unit.notDecompiled.end(), same))
+        unit.notDecompiled.push_back({member, kNoIdentifier});
+    w.methodsText += "\n" + w.pad4 + "// " + CommentText(member) + " not decompiled: " + kNoIdentifier + "\n";
 }
 
 // The declaration, the members and the member classes of a class prepared.
 void CClassDecompiler::WriteClass(std::string& out, SWriting& w, SSourceUnit& unit)
 {
     AppendDeclaration(out, w);
-    CollectFields(w);
+    CollectFields(w, unit);
     for (std::size_t m = 0; m < w.javaClass.m_members.size(); ++m)
         if (w.javaClass.m_members[m].m_kind == kindMethod)
             AppendMethod(w, m, unit);
@@ -527,30 +559,38 @@ void CClassDecompiler::Prepare(SWriting& w)
         if (inner.inner == std::string_view(w.thisName) && !inner.outer.empty() && !inner.name.empty()) {
             w.flags = inner.flags;
             w.nested = true;
-            w.simpleName = CSourceNames::Text(inner.name);
+            w.simpleName = CSourceNames::SafeName(inner.name);
         }
     for (const SInnerClass& inner : w.attributes.innerClasses)
         if (inner.inner == std::string_view(w.thisName) && inner.outer.empty() && !inner.name.empty() && w.local) {
             w.flags = inner.flags;
-            w.simpleName = CSourceNames::Text(inner.name);
+            w.simpleName = CSourceNames::SafeName(inner.name);
         }
     if (w.simpleName.empty()) {
         const std::size_t cut = w.thisName.find_last_of('/');
-        w.simpleName = CSourceNames::Text(cut == std::string::npos ? w.thisName : w.thisName.substr(cut + 1));
+        w.simpleName = CSourceNames::SafeName(cut == std::string::npos ? w.thisName : w.thisName.substr(cut + 1));
     }
     w.context.isInterface = (w.flags & accInterface) != 0;
     w.isEnum = (w.flags & accEnum) != 0 && w.superName == "java/lang/Enum";
     w.isRecord = w.attributes.isRecord && w.superName == "java/lang/Record";
     w.canonical = "(";
+    bool unspelled = false;
     for (const SRecordComponent& component : w.attributes.recordComponents) {
-        w.componentNames.push_back(CSourceNames::Text(component.name));
         w.canonical += std::string(component.descriptor);
+        // A component Java cannot spell is left out of the header; its field tells it is not decompiled.
+        if (!CSourceNames::IsIdentifier(component.name)) {
+            unspelled = true;
+            continue;
+        }
+        w.componentNames.push_back(CSourceNames::Text(component.name));
         std::string type;
         if (component.signature.empty() || !CGenericSignature(component.signature, w.names).ReadField(type))
             type = w.names.TypeName(component.descriptor);
         w.header += (w.header.empty() ? "" : ", ") + type + " " + w.componentNames.back();
     }
     w.canonical += ")V";
+    if (unspelled)
+        w.canonical.clear();  // no constructor is the header's
     w.isInner = w.nested && depth > 0 && !(w.flags & accStatic) && !(w.flags & accInterface) && !w.isEnum;
     w.context.localClass = [this, &w](std::string_view name, std::string_view constructor, const std::string& site) {
         return LocalClass(w, name, constructor, site);
@@ -570,7 +610,7 @@ void CClassDecompiler::LearnMembers(SWriting& w) const
                 ++start;
             const std::size_t cut = name.find('/', start);
             if (start != std::string_view::npos && cut != std::string_view::npos)
-                w.reserved.insert(CSourceNames::Text(name.substr(start, cut - start)));
+                w.reserved.insert(CSourceNames::SafeName(name.substr(start, cut - start)));
         }
         // An anonymous class reads its static fields by their simple names, which no local may hide.
         SMemberRef ref;
@@ -682,7 +722,7 @@ void CClassDecompiler::AppendDeclaration(std::string& out, const SWriting& w) co
     out += " {\n";
 }
 
-void CClassDecompiler::CollectFields(SWriting& w) const
+void CClassDecompiler::CollectFields(SWriting& w, SSourceUnit& unit) const
 {
     for (std::size_t m = 0; m < w.javaClass.m_members.size(); ++m) {
         const CJavaMember& member = w.javaClass.m_members[m];
@@ -690,8 +730,12 @@ void CClassDecompiler::CollectFields(SWriting& w) const
             continue;
         const SMemberAttributes& memberAttributes = w.parts.attributes.Member(m);
         const std::string name = CSourceNames::Text(member.m_name);
+        const bool spelled = CSourceNames::IsIdentifier(member.m_name);
         if (w.isEnum && (member.m_access & accEnum)) {
-            w.constants.push_back(name);
+            if (spelled)
+                w.constants.push_back(name);
+            else
+                LeaveOut(w, w.names.ClassName(w.thisName) + "." + CSourceNames::Shown(member.m_name), unit);
             continue;
         }
         if (w.isEnum && name == "$VALUES" && (member.m_access & accSynthetic))
@@ -706,6 +750,10 @@ void CClassDecompiler::CollectFields(SWriting& w) const
         const auto captured = w.context.captured.find(w.thisName);
         if (captured != w.context.captured.end() && captured->second.count(std::string(member.m_name)))
             continue;
+        if (!spelled) {
+            LeaveOut(w, w.names.ClassName(w.thisName) + "." + CSourceNames::Shown(member.m_name), unit);
+            continue;
+        }
         std::string type = w.names.TypeName(member.m_descriptor);
         const auto& field = w.context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)];
         if (!field.genericType.empty())
@@ -796,6 +844,13 @@ void CClassDecompiler::AppendMethod(SWriting& w, std::size_t m, SSourceUnit& uni
     if (!ReadShape(w, m, shape))
         return;
     const CJavaMember& member = w.javaClass.m_members[m];
+    if (!shape.isConstructor && !shape.isInitializer && !CSourceNames::IsIdentifier(member.m_name)) {
+        std::string method = w.names.ClassName(w.thisName) + "." + CSourceNames::Shown(member.m_name) + "(";
+        for (std::size_t p = 0; p < shape.parameters.size(); ++p)
+            method += (p ? ", " : "") + w.names.TypeName(shape.parameters[p]);
+        LeaveOut(w, method + ")", unit);
+        return;
+    }
     if (shape.isConstructor && w.isEnum && w.enumArguments == "()" && shape.hidden == 2)
         w.enumArguments = DefaultArguments(shape.parameters, 2, w.names);
 
@@ -1419,7 +1474,7 @@ std::string CClassDecompiler::WriteLocalClass(const SWriting& parent, const SExp
     w.blankInterfaceFields.clear();
     w.methodsText.clear();
     m_placed.insert(w.thisName);
-    CollectFields(w);
+    CollectFields(w, *m_unit);
     std::string out;
     for (const std::string& line : w.fieldLines)
         out += line + ";\n";

@@ -13,6 +13,7 @@
 #include <string_view>
 
 class CJavaClass;
+class CSourceNames;
 struct SAccessor;
 struct SLocalClass;
 
@@ -44,7 +45,9 @@ private:
     void AppendClass(std::string& out, const CJavaClass& javaClass, int indent, int depth, SSourceUnit& unit);
     void LearnMembers(SWriting& w) const;
     void AppendDeclaration(std::string& out, const SWriting& w) const;
-    void CollectFields(SWriting& w) const;
+    void CollectFields(SWriting& w, SSourceUnit& unit) const;
+    void LeaveOut(SWriting& w, const std::string& member, SSourceUnit& unit) const;
+    void KeepRenamed(const CSourceNames& names);
     void AppendMethod(SWriting& w, std::size_t member, SSourceUnit& unit);
     void WriteClass(std::string& out, SWriting& w, SSourceUnit& unit);
     bool ReadShape(const SWriting& w, std::size_t member, SMethodShape& shape);
@@ -93,4 +96,5 @@ private:
     std::map<std::string, std::unique_ptr<SAccessor>, std::less<>> m_accessors;  // null: no accessor to resolve
     std::map<std::string, std::unique_ptr<SEnumSwitchMap>, std::less<>> m_switchMaps;  // null: not javac's table
     SDecompileLimits m_limits;
+    std::map<std::string, std::string, std::less<>> m_renamed;  // classes named under a safe name, as stored
 };

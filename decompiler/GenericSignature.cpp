@@ -156,7 +156,7 @@ bool CGenericSignature::ClassType(std::string& out)
             return false;
         binary += "$" + inner;
         std::string simple;
-        out += "." + (m_names.SimpleName(binary, simple) ? simple : inner);
+        out += "." + (m_names.SimpleName(binary, simple) ? simple : CSourceNames::SafeName(inner));
         if (!TypeArguments(out))
             return false;
     }

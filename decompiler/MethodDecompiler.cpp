@@ -34,6 +34,12 @@ ExpressionPtr TextLiteral(std::string type, std::string text)
     return e;
 }
 
+// Why code naming a member Java cannot spell (Kotlin's contains-WZ4Q5Ns, a keyword) is not decompiled.
+std::string NoIdentifier(const char* what, std::string_view name)
+{
+    return std::string(what) + " " + CSourceNames::Shown(name) + ", whose name is no Java identifier";
+}
+
 // Adds to changed the locals e assigns or increments anywhere in its tree.
 void ChangedLocals(const ExpressionPtr& e, std::vector<int>& changed)
 {
@@ -802,6 +808,8 @@ bool CMethodDecompiler::Invoke(int index, Stack& stack, std::vector<SStatement>&
         return ConstructorCall(ref, returnType, parameters, args, receiver, stack, out, expressionOnly);
     if (ref.name.empty() || ref.name[0] == '<')
         return Fail("a call of a special method");
+    if (!CSourceNames::IsIdentifier(ref.name))
+        return Fail(NoIdentifier("a call of", ref.name));
     if (receiver && receiver->kind == EExpression::uninitialized)
         return Fail("a method called on an object under construction");
     if (op == 184) {
@@ -978,6 +986,8 @@ bool CMethodDecompiler::Lambda(const SBootstrap& bootstrap, bool alternative, st
     const std::size_t receiver = impl.kind == 6 || impl.kind == 8 ? 0 : 1;
     if (implParameters.size() + receiver != captured.size() + samParameters.size())
         return Fail("a lambda whose method does not take what it is given");
+    if (impl.member.name != "<init>" && !CSourceNames::IsIdentifier(impl.member.name))
+        return Fail(NoIdentifier("a lambda of", impl.member.name));
     // A lambda an anonymous or local class makes of its own methods is written inside it.
     if ((m_context.names->IsUnnameable(impl.member.owner) && impl.member.owner != m_context.thisName) ||
         m_context.names->IsUnnameable(interfaceType.substr(1, interfaceType.size() - 2)))
@@ -1494,6 +1504,8 @@ bool CMethodDecompiler::AccessField(int index, bool isStatic, bool isPut, Stack&
     }
     if (value && KindOf(value->type) != KindOf(type) && !(value->type == "N" && KindOf(type) == 'A'))
         return Fail("a field stored with the wrong kind of value");
+    if (!CSourceNames::IsIdentifier(ref.name))
+        return Fail(NoIdentifier("a field", ref.name));
     auto target =
         isStatic ? MakeExpression(EExpression::staticField, type) : MakeExpression(EExpression::field, type, {object});
     target->owner = std::string(ref.owner);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+
 void CSourceNames::Learn(const SClassAttributes& attributes)
 {
     for (const SInnerClass& inner : attributes.innerClasses)
@@ -48,7 +49,9 @@ bool CSourceNames::SimpleName(std::string_view slashed, std::string& out) const
     const auto it = m_nested.find(slashed);
     if (it == m_nested.end())
         return false;
-    out = Text(it->second.simple);
+    out = SafeName(it->second.simple);
+    if (out != Text(it->second.simple))
+        ClassName(slashed);  // remembers the class as renamed
     return true;
 }
 
@@ -57,20 +60,39 @@ std::string CSourceNames::ClassName(std::string_view slashed) const
     // A chain of outers is followed a bounded number of times: a hostile attribute may loop.
     std::string suffix;
     std::string current(slashed);
+    std::string plain;  // as it would read, were every part an identifier
+    const auto part = [&plain](std::string_view stored, std::string_view before) {
+        plain.insert(0, std::string(before) + Shown(stored));
+        return SafeName(stored);
+    };
     for (int depth = 0; depth < 64; ++depth) {
         const auto it = m_nested.find(current);
         if (it == m_nested.end())
             break;
-        suffix = "." + Text(it->second.simple) + suffix;
+        suffix = "." + part(it->second.simple, ".") + suffix;
         current = it->second.outer;
     }
     // A local class (and what is nested in it) goes by its simple name, in the method that declares it.
     const auto local = m_local.find(current);
-    if (local != m_local.end())
-        return Text(local->second) + suffix;
-    std::string out = Text(current);
-    std::replace(out.begin(), out.end(), '/', '.');
-    return out + suffix;
+    std::string out;
+    if (local != m_local.end()) {
+        out = part(local->second, "");
+    } else if (!current.empty()) {
+        const std::string tail = plain;
+        plain.clear();
+        for (std::size_t start = 0; start <= current.size();) {
+            const std::size_t slash = std::min(current.find('/', start), current.size());
+            const std::string_view stored = std::string_view(current).substr(start, slash - start);
+            out += (start ? "." : "") + SafeName(stored);
+            plain += (start ? "." : "") + Shown(stored);
+            start = slash + 1;
+        }
+        plain += tail;
+    }
+    out += suffix;
+    if (plain != out)
+        m_renamed.emplace(plain, out);
+    return out;
 }
 
 std::string CSourceNames::TypeName(std::string_view descriptor) const
@@ -142,4 +164,37 @@ bool CSourceNames::IsIdentifier(std::string_view name)
 std::string CSourceNames::Text(std::string_view stored)
 {
     return ModifiedUtf8ToUtf8(stored);
+}
+
+std::string CSourceNames::SafeName(std::string_view stored)
+{
+    if (IsIdentifier(stored))
+        return std::string(stored);
+    std::string out;
+    for (const char c : stored) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+                        u == '$';
+        out += ok ? c : '_';
+    }
+    if (!IsIdentifier(out))
+        out = "_" + out;
+    return out;
+}
+
+std::string CSourceNames::Shown(std::string_view stored)
+{
+    std::string out;
+    for (const char c : Text(stored)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) {
+            out += c;
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += "\\x";
+        out += kHex[u >> 4];
+        out += kHex[u & 15];
+    }
+    return out;
 }

@@ -10,7 +10,9 @@ struct SClassAttributes;
 // Class names as Java source writes them: dotted, fully qualified, and a nested
 // class as Outer.Inner (the InnerClasses attributes of the unit's classes say
 // which '$' separates an inner name). Every name is qualified, so a unit needs
-// no imports and no simple name can be taken for another.
+// no imports and no simple name can be taken for another. A part of a name that
+// is no Java identifier (kotlin.native, Scala's package) is written under its
+// safe name, as the unit of that class is written, and remembered.
 class CSourceNames
 {
 public:
@@ -39,6 +41,15 @@ public:
     static bool IsIdentifier(std::string_view name);
     // A name from the class file in UTF-8.
     static std::string Text(std::string_view stored);
+    // One part of a class or package name (as stored) as source may write it: itself when it is
+    // an identifier; otherwise every character but ASCII letters, digits, '_' and '$' becomes '_',
+    // and a '_' goes first when that is still no identifier (a keyword, a leading digit).
+    static std::string SafeName(std::string_view stored);
+    // A name from the class file shown in a message or comment: control characters escaped.
+    static std::string Shown(std::string_view stored);
+
+    // The classes named so far under a safe name (dotted, as stored), each with the name written.
+    const std::map<std::string, std::string, std::less<>>& Renamed() const { return m_renamed; }
 
 private:
     struct SNested {
@@ -49,4 +60,5 @@ private:
     std::map<std::string, SNested, std::less<>> m_nested;
     std::map<std::string, bool, std::less<>> m_unnameable;
     std::map<std::string, std::string, std::less<>> m_local;  // simple names, as stored
+    mutable std::map<std::string, std::string, std::less<>> m_renamed;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A method the decompiler left as bytecode, and why.
@@ -14,4 +15,7 @@ struct SSourceUnit {
     std::string path;  // relative: java/util/Map.java; empty for a class with no usable name
     std::string text;
     std::vector<SNotDecompiled> notDecompiled;
+    // Other classes the text names under a safe name, their names being no Java identifiers:
+    // {kotlin.native.Foo, kotlin._native.Foo}.
+    std::vector<std::pair<std::string, std::string>> renamed;
 };

@@ -93,6 +93,25 @@ TEST(SourceEndToEndTest, OutputFolderHoldsEveryUnitAndNothingOutsideIt)
     EXPECT_NE(run.err.find("not a folder"), std::string::npos) << run.err;
 }
 
+TEST(SourceEndToEndTest, ANameJavaCannotSpellIsToldAndNeverWrittenAsItIs)
+{
+    CClassBuilder builder("p/native/Uses");
+    builder.Field(0x0001, "held", "Lscala/package;");
+    builder.Method(0x0401, "default", "()V");
+    CScratchFolder scratch("source");
+    const std::string path = scratch.Write("Uses.class", builder.Build());
+    const SProgramRun run = Tessarin({"--source", "--output-dir", (scratch / "out").string(), path});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "tessarin: " + path + ": p._native.Uses.default() not decompiled: its name is no Java identifier\n"
+                       "tessarin: " + path + ": names scala.package as scala._package: its name is no Java identifier\n"
+                       "tessarin: " + path + ": written as p/_native/Uses.java: its name is no Java identifier\n");
+    const std::string unit = ReadText(scratch / "out" / "p" / "_native" / "Uses.java");
+    EXPECT_EQ(unit.rfind("package p._native;\n", 0), 0u) << unit;
+    EXPECT_NE(unit.find("    public scala._package held;\n"), std::string::npos) << unit;
+    EXPECT_NE(unit.find("    // p._native.Uses.default() not decompiled: its name is no Java identifier\n"), std::string::npos)
+        << unit;
+}
+
 TEST(SourceEndToEndTest, AMethodNotDecompiledKeepsItsBytecodeAndMakesTheStatusOne)
 {
     CClassBuilder builder("p/Old");

@@ -4,6 +4,7 @@
 #include "ClassDecompiler.h"
 #include "Diagnostics.h"
 #include "JavaClass.h"
+#include "SourceNames.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -50,7 +51,11 @@ bool DecompileClassTree(const std::string& classDir, const std::string& outDir,
             continue;
         CClassDecompiler decompiler(*javaClass, lookup, limits);
         SSourceUnit unit = decompiler.Decompile();
-        const fs::path target = fs::path(outDir) / unit.path;
+        // Each part of the path under its safe name, as --output-dir writes it.
+        fs::path target = outDir;
+        for (const fs::path& part : fs::path(unit.path.substr(0, unit.path.size() - 5)))
+            target /= CSourceNames::SafeName(part.string());
+        target += ".java";
         fs::create_directories(target.parent_path());
         std::ofstream out(target, std::ios::binary);
         out << unit.text;
