@@ -4,6 +4,7 @@
 #include "ModifiedUtf8.h"
 #include "SourceNames.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::string ElementValueSource(const SElementValue& value, const CSourceNames& names)
@@ -68,11 +69,35 @@ std::string AnnotationSource(const SAnnotation& annotation, const CSourceNames& 
     return out + ")";
 }
 
-std::string AnnotationsSource(const SAnnotations& annotations, const CSourceNames& names, const std::string& separator)
+namespace {
+
+bool Spelled(const SAnnotation& annotation)
+{
+    return std::all_of(annotation.elements.begin(), annotation.elements.end(), [](const SElement& e) {
+        return CSourceNames::IsIdentifier(e.name) && Spelled(e.value);
+    });
+}
+
+}  // namespace
+
+bool Spelled(const SElementValue& value)
+{
+    if (value.tag == 'e' && !CSourceNames::IsIdentifier(value.name))
+        return false;
+    return std::all_of(value.nested.begin(), value.nested.end(), [](const SAnnotation& a) { return Spelled(a); }) &&
+           std::all_of(value.values.begin(), value.values.end(), [](const SElementValue& v) { return Spelled(v); });
+}
+
+std::string AnnotationsSource(const SAnnotations& annotations, const CSourceNames& names, const std::string& separator,
+                              std::vector<std::string>& leftOut)
 {
     std::string out;
     for (const auto* list : {&annotations.visible, &annotations.invisible})
-        for (const SAnnotation& a : *list)
-            out += AnnotationSource(a, names) + separator;
+        for (const SAnnotation& a : *list) {
+            if (Spelled(a))
+                out += AnnotationSource(a, names) + separator;
+            else
+                leftOut.push_back("@" + names.TypeName(a.type));
+        }
     return out;
 }

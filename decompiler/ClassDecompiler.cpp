@@ -479,6 +479,36 @@ void CClassDecompiler::AppendClass(std::string& out, const CJavaClass& javaClass
     KeepRenamed(w.names);
 }
 
+// A method as messages name it: p.Outer.Inner.name(int, java.lang.String), its hidden parameters too.
+std::string CClassDecompiler::MethodText(const SWriting& w, const SMethodShape& shape)
+{
+    std::string method = w.names.ClassName(w.thisName) + "." +
+                         (shape.isConstructor ? w.simpleName : CSourceNames::Shown(w.javaClass.m_members[shape.member].m_name)) +
+                         "(";
+    for (std::size_t p = 0; p < shape.parameters.size(); ++p)
+        method += (p ? ", " : "") + w.names.TypeName(shape.parameters[p]);
+    return method + ")";
+}
+
+// The annotations of a declaration (where, as messages name it); one that names what Java cannot spell is told.
+std::string CClassDecompiler::Annotations(const SWriting& w, const SAnnotations& annotations,
+                                          const std::string& separator, const std::string& where) const
+{
+    std::vector<std::string> leftOut;
+    std::string out = AnnotationsSource(annotations, w.names, separator, leftOut);
+    for (const std::string& annotation : leftOut)
+        Tell(where, "its annotation " + annotation + " names what is no Java identifier");
+    return out;
+}
+
+// Tells a part of the unit not decompiled, once.
+void CClassDecompiler::Tell(const std::string& where, const std::string& reason) const
+{
+    std::vector<SNotDecompiled>& told = m_unit->notDecompiled;
+    if (std::none_of(told.begin(), told.end(), [&](const SNotDecompiled& n) { return n.method == where && n.reason == reason; }))
+        told.push_back({where, reason});
+}
+
 void CClassDecompiler::KeepRenamed(const CSourceNames& names)
 {
     m_renamed.insert(names.Renamed().begin(), names.Renamed().end());
@@ -486,11 +516,9 @@ void CClassDecompiler::KeepRenamed(const CSourceNames& names)
 
 // A member whose name Java cannot spell (Kotlin's contains-WZ4Q5Ns, a keyword) is left out: a
 // comment stands in its place, and it is told as not decompiled.
-void CClassDecompiler::LeaveOut(SWriting& w, const std::string& member, SSourceUnit& unit) const
+void CClassDecompiler::LeaveOut(SWriting& w, const std::string& member) const
 {
-    const auto same = [&](const SNotDecompiled& n) { return n.method == member && n.reason == kNoIdentifier; };
-    if (std::none_of(unit.notDecompiled.begin(), unit.notDecompiled.end(), same))
-        unit.notDecompiled.push_back({member, kNoIdentifier});
+    Tell(member, kNoIdentifier);
     w.methodsText += "\n" + w.pad4 + "// " + CommentText(member) + " not decompiled: " + kNoIdentifier + "\n";
 }
 
@@ -498,7 +526,7 @@ void CClassDecompiler::LeaveOut(SWriting& w, const std::string& member, SSourceU
 void CClassDecompiler::WriteClass(std::string& out, SWriting& w, SSourceUnit& unit)
 {
     AppendDeclaration(out, w);
-    CollectFields(w, unit);
+    CollectFields(w);
     for (std::size_t m = 0; m < w.javaClass.m_members.size(); ++m)
         if (w.javaClass.m_members[m].m_kind == kindMethod)
             AppendMethod(w, m, unit);
@@ -685,7 +713,8 @@ void CClassDecompiler::AppendDeclaration(std::string& out, const SWriting& w) co
     }
     if (!w.nested || w.depth == 0)
         allowed &= static_cast<std::uint16_t>(~(accPrivate | accProtected | accStatic));
-    out += w.pad + AnnotationsSource(w.attributes.annotations, names, "\n" + w.pad) + Modifiers(w.flags, allowed) +
+    out += w.pad + Annotations(w, w.attributes.annotations, "\n" + w.pad, names.ClassName(w.thisName)) +
+           Modifiers(w.flags, allowed) +
            keyword + " " + w.simpleName;
     std::string typeParameters;
     std::string superclass;
@@ -722,7 +751,7 @@ void CClassDecompiler::AppendDeclaration(std::string& out, const SWriting& w) co
     out += " {\n";
 }
 
-void CClassDecompiler::CollectFields(SWriting& w, SSourceUnit& unit) const
+void CClassDecompiler::CollectFields(SWriting& w) const
 {
     for (std::size_t m = 0; m < w.javaClass.m_members.size(); ++m) {
         const CJavaMember& member = w.javaClass.m_members[m];
@@ -735,7 +764,7 @@ void CClassDecompiler::CollectFields(SWriting& w, SSourceUnit& unit) const
             if (spelled)
                 w.constants.push_back(name);
             else
-                LeaveOut(w, w.names.ClassName(w.thisName) + "." + CSourceNames::Shown(member.m_name), unit);
+                LeaveOut(w, w.names.ClassName(w.thisName) + "." + CSourceNames::Shown(member.m_name));
             continue;
         }
         if (w.isEnum && name == "$VALUES" && (member.m_access & accSynthetic))
@@ -751,14 +780,16 @@ void CClassDecompiler::CollectFields(SWriting& w, SSourceUnit& unit) const
         if (captured != w.context.captured.end() && captured->second.count(std::string(member.m_name)))
             continue;
         if (!spelled) {
-            LeaveOut(w, w.names.ClassName(w.thisName) + "." + CSourceNames::Shown(member.m_name), unit);
+            LeaveOut(w, w.names.ClassName(w.thisName) + "." + CSourceNames::Shown(member.m_name));
             continue;
         }
         std::string type = w.names.TypeName(member.m_descriptor);
         const auto& field = w.context.fields[std::string(member.m_name) + ":" + std::string(member.m_descriptor)];
         if (!field.genericType.empty())
             type = field.genericType;
-        std::string line = w.pad4 + AnnotationsSource(memberAttributes.annotations, w.names, "\n" + w.pad4) +
+        std::string line = w.pad4 +
+                           Annotations(w, memberAttributes.annotations, "\n" + w.pad4,
+                                       w.names.ClassName(w.thisName) + "." + name) +
                            Modifiers(member.m_access, accPublic | accPrivate | accProtected | accStatic | accFinal |
                                                           accTransient | accVolatile) +
                            type + " " + name;
@@ -845,10 +876,7 @@ void CClassDecompiler::AppendMethod(SWriting& w, std::size_t m, SSourceUnit& uni
         return;
     const CJavaMember& member = w.javaClass.m_members[m];
     if (!shape.isConstructor && !shape.isInitializer && !CSourceNames::IsIdentifier(member.m_name)) {
-        std::string method = w.names.ClassName(w.thisName) + "." + CSourceNames::Shown(member.m_name) + "(";
-        for (std::size_t p = 0; p < shape.parameters.size(); ++p)
-            method += (p ? ", " : "") + w.names.TypeName(shape.parameters[p]);
-        LeaveOut(w, method + ")", unit);
+        LeaveOut(w, MethodText(w, shape));
         return;
     }
     if (shape.isConstructor && w.isEnum && w.enumArguments == "()" && shape.hidden == 2)
@@ -1051,12 +1079,7 @@ std::string CClassDecompiler::FallbackBody(const SWriting& w, const SMethodShape
 {
     const CJavaMember& member = w.javaClass.m_members[shape.member];
     const CSourceNames& names = w.names;
-    std::string method =
-        names.ClassName(w.thisName) + "." + (shape.isConstructor ? w.simpleName : shape.name) + "(";
-    for (std::size_t p = 0; p < shape.parameters.size(); ++p)
-        method += (p ? ", " : "") + names.TypeName(shape.parameters[p]);
-    method += ")";
-    unit.notDecompiled.push_back({method, reason});
+    unit.notDecompiled.push_back({MethodText(w, shape), reason});
     std::string bytecode;
     AppendMemberCode(bytecode, w.javaClass, w.parts.index, w.parts.poolText, shape.member, false);
     const std::string pad8 = w.pad + "        ";
@@ -1149,7 +1172,7 @@ void CClassDecompiler::AppendMethodDeclaration(SWriting& w, const SMethodShape& 
             pname = "arg" + std::to_string(p);
         std::string annotations;
         if (annotationsFrom + p < parameterAnnotations.size())
-            annotations = AnnotationsSource(parameterAnnotations[annotationsFrom + p], w.names, " ");
+            annotations = Annotations(w, parameterAnnotations[annotationsFrom + p], " ", MethodText(w, shape));
         parameterTexts.push_back(annotations + shape.declared[p] + " " + pname);
     }
     std::uint16_t allowed =
@@ -1165,7 +1188,8 @@ void CClassDecompiler::AppendMethodDeclaration(SWriting& w, const SMethodShape& 
             allowed &= static_cast<std::uint16_t>(~(accPublic | accProtected | accPrivate));
         modifiers = Modifiers(member.m_access, allowed);
     }
-    std::string head = w.pad4 + AnnotationsSource(memberAttributes.annotations, w.names, "\n" + w.pad4) + modifiers;
+    std::string head = w.pad4 + Annotations(w, memberAttributes.annotations, "\n" + w.pad4, MethodText(w, shape)) +
+                       modifiers;
     if (!shape.genericTypeParameters.empty())
         head += shape.genericTypeParameters + " ";
     if (shape.isConstructor)
@@ -1176,8 +1200,10 @@ void CClassDecompiler::AppendMethodDeclaration(SWriting& w, const SMethodShape& 
     head += "(" + ParameterList(parameterTexts) + ")";
     if (!shape.throws.empty())
         head += " throws " + ParameterList(shape.throws);
-    if (memberAttributes.annotationDefault)
+    if (memberAttributes.annotationDefault && Spelled(*memberAttributes.annotationDefault))
         head += " default " + ElementValueSource(*memberAttributes.annotationDefault, w.names);
+    else if (memberAttributes.annotationDefault)
+        Tell(MethodText(w, shape), "its default names what is no Java identifier");
     // An enum's abstract method is implemented by its constants' bodies: written once it is known
     // whether they are.
     if (!hasCode && w.isEnum && (member.m_access & accAbstract)) {
@@ -1474,7 +1500,7 @@ std::string CClassDecompiler::WriteLocalClass(const SWriting& parent, const SExp
     w.blankInterfaceFields.clear();
     w.methodsText.clear();
     m_placed.insert(w.thisName);
-    CollectFields(w, *m_unit);
+    CollectFields(w);
     std::string out;
     for (const std::string& line : w.fieldLines)
         out += line + ";\n";

@@ -14,6 +14,7 @@
 
 class CJavaClass;
 class CSourceNames;
+struct SAnnotations;
 struct SAccessor;
 struct SLocalClass;
 
@@ -45,8 +46,12 @@ private:
     void AppendClass(std::string& out, const CJavaClass& javaClass, int indent, int depth, SSourceUnit& unit);
     void LearnMembers(SWriting& w) const;
     void AppendDeclaration(std::string& out, const SWriting& w) const;
-    void CollectFields(SWriting& w, SSourceUnit& unit) const;
-    void LeaveOut(SWriting& w, const std::string& member, SSourceUnit& unit) const;
+    void CollectFields(SWriting& w) const;
+    void LeaveOut(SWriting& w, const std::string& member) const;
+    void Tell(const std::string& where, const std::string& reason) const;
+    static std::string MethodText(const SWriting& w, const SMethodShape& shape);
+    std::string Annotations(const SWriting& w, const SAnnotations& annotations, const std::string& separator,
+                            const std::string& where) const;
     void KeepRenamed(const CSourceNames& names);
     void AppendMethod(SWriting& w, std::size_t member, SSourceUnit& unit);
     void WriteClass(std::string& out, SWriting& w, SSourceUnit& unit);

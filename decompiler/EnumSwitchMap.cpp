@@ -6,6 +6,7 @@
 #include "InstructionReader.h"
 #include "JavaClass.h"
 #include "PoolReader.h"
+#include "SourceNames.h"
 
 #include <set>
 #include <span>
@@ -140,7 +141,8 @@ bool SEnumSwitchMap::Read(const CJavaClass& holder, std::string_view holderName,
                 !init.Guarded(insns[i].pc, insns[i + 5].pc, insns[i + 6].pc))
                 return false;
             // 0 is what the table holds for a constant it does not name: a case numbered 0 is the default's.
-            if (mine && (number == 0 || found.constants.count(number) || !constants.insert(constant.name).second))
+            if (mine && (number == 0 || found.constants.count(number) || !constants.insert(constant.name).second ||
+                         !CSourceNames::IsIdentifier(constant.name)))
                 return false;
             if (mine)
                 found.constants[number] = std::string(constant.name);

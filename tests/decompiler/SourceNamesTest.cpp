@@ -98,7 +98,8 @@ std::vector<std::uint8_t> ObjectConstructor(CClassBuilder& builder)
 
 // Kotlin and Scala name what Java cannot spell: a package kotlin.native, a class package, a method
 // default or contains-WZ4Q5Ns. The class and package go by their safe names; a member is left out
-// with a comment and told, and so is a method whose code names one. What is written compiles.
+// with a comment and told, a method whose code names one falls back, and an annotation that names
+// one is left out and told. What is written compiles.
 TEST(SourceNamesTest, NamesJavaCannotSpellAreNeverWrittenAsTheyAre)
 {
     if (!RequireJdk17())
@@ -124,8 +125,18 @@ TEST(SourceNamesTest, NamesJavaCannotSpellAreNeverWrittenAsTheyAre)
                    {Code(builder, 1, {0x1a, 0xb8, static_cast<std::uint8_t>(call >> 8), static_cast<std::uint8_t>(call), 0xac})});
     // iload_0; iconst_1; iadd; ireturn
     builder.Method(0x0009, "fine", "(I)I", {Code(builder, 2, {0x1a, 0x04, 0x60, 0xac})});
-    // aload_0; areturn
-    builder.Method(0x0009, "same", "(Lq/package;)Lq/package;", {Code(builder, 1, {0x2a, 0xb0})});
+    // aload_0; areturn, annotated @java.lang.Deprecated @q.Mark(default = 1)
+    std::vector<std::uint8_t> annotations;
+    CClassBuilder::PutU2(annotations, 2);
+    CClassBuilder::PutU2(annotations, builder.Utf8("Ljava/lang/Deprecated;"));
+    CClassBuilder::PutU2(annotations, 0);
+    CClassBuilder::PutU2(annotations, builder.Utf8("Lq/Mark;"));
+    CClassBuilder::PutU2(annotations, 1);
+    CClassBuilder::PutU2(annotations, builder.Utf8("default"));
+    annotations.push_back('I');
+    CClassBuilder::PutU2(annotations, builder.Integer(1));
+    builder.Method(0x0009, "same", "(Lq/package;)Lq/package;",
+                   {Code(builder, 1, {0x2a, 0xb0}), builder.Attribute("RuntimeVisibleAnnotations", annotations)});
     scratch.Write("classes/p/native/default.class", builder.Build());
 
     const fs::path source = SubFolder(scratch, "source");
@@ -137,6 +148,7 @@ TEST(SourceNamesTest, NamesJavaCannotSpellAreNeverWrittenAsTheyAre)
         {"p._native._default.default(int)", "its name is no Java identifier"},
         {"p._native._default.contains-WZ4Q5Ns(int)", "its name is no Java identifier"},
         {"p._native._default.calls(int)", "a call of default, whose name is no Java identifier"},
+        {"p._native._default.same(q._package)", "its annotation @q.Mark names what is no Java identifier"},
     };
     ASSERT_EQ(notDecompiled.size(), told.size());
     for (std::size_t i = 0; i < told.size(); ++i) {
@@ -147,10 +159,12 @@ TEST(SourceNamesTest, NamesJavaCannotSpellAreNeverWrittenAsTheyAre)
     for (const char* piece : {"package p._native;\n", "public class _default {\n", "    public int ok;\n",
                               "    // p._native._default.na-me not decompiled: its name is no Java identifier\n",
                               "    // p._native._default.contains-WZ4Q5Ns(int) not decompiled: its name is no Java identifier\n",
-                              "    public static q._package same(q._package ", "    public _default() {\n"})
+                              "    @java.lang.Deprecated\n    public static q._package same(q._package ",
+                              "    public _default() {\n"})
         EXPECT_NE(unit.find(piece), std::string::npos) << piece << "\n" << unit;
     EXPECT_EQ(unit.find("na-me;"), std::string::npos) << unit;
     EXPECT_EQ(unit.find(" default("), std::string::npos) << unit;
+    EXPECT_EQ(unit.find("q.Mark"), std::string::npos) << unit;
 
     const fs::path again = SubFolder(scratch, "again");
     std::vector<std::string> args = {"-d", again.string()};
