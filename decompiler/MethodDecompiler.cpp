@@ -1977,6 +1977,31 @@ bool CMethodDecompiler::IfJump(int index, const SNode& merged, int end, const st
     return true;
 }
 
+int CMethodDecompiler::ElseEnd(int S, int T, int end) const
+{
+    auto jumpsOut = [&](int target) {
+        for (const SBreakable& b : m_breakables) {
+            const bool exitGoesThere = b.exit >= 0 && static_cast<std::size_t>(b.exit) < m_insns.size() &&
+                                       IsGoto(m_insns[static_cast<std::size_t>(b.exit)].in.opcode) &&
+                                       m_insns[static_cast<std::size_t>(b.exit)].target == target;
+            if ((b.isLoop && b.head == target) || b.exit == target || exitGoesThere)
+                return true;
+        }
+        return false;
+    };
+    int nearest = -1;
+    for (int k = S; k < T - 1; ++k) {
+        const SInsn& insn = m_insns[static_cast<std::size_t>(k)];
+        std::vector<int> targets = insn.targets;
+        targets.push_back(insn.target);
+        targets.push_back(insn.defaultTarget);
+        for (int t : targets)
+            if (t > T && t <= end && (nearest < 0 || t < nearest) && !jumpsOut(t))
+                nearest = t;
+    }
+    return nearest;
+}
+
 bool CMethodDecompiler::IfElse(const SNode& merged, int end, const std::vector<int>& follows,
                                std::vector<SStatement>& out, int& next)
 {
@@ -2002,8 +2027,18 @@ bool CMethodDecompiler::IfElse(const SNode& merged, int end, const std::vector<i
             if (elseEnd == end)
                 thenFollows.insert(thenFollows.end(), follows.begin(), follows.end());
         }
+    } else if (T - 1 > S && (IsReturn(lastInsn.in.opcode) || lastInsn.in.opcode == 191)) {
+        // A then block that ends in a return or throw may leave the if/else from inside (a try
+        // statement's exit, say): the else block runs to the nearest place past it so reached.
+        const int G = ElseEnd(S, T, end);
+        if (G >= 0 && IsInside(T, G)) {
+            elseEnd = G;
+            thenFollows = {G};
+            if (elseEnd == end)
+                thenFollows.insert(thenFollows.end(), follows.begin(), follows.end());
+        }
     }
-    if (!IsInside(S, elseEnd >= 0 ? T - 1 : T) || (elseEnd >= 0 && !IsInside(T, elseEnd)))
+    if (!IsInside(S, thenEnd) || (elseEnd >= 0 && !IsInside(T, elseEnd)))
         return Fail("a jump into the middle of a block");
     Stack inner;
     if (!Region(S, thenEnd, thenFollows, inner, statement.body, false))

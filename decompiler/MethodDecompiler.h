@@ -159,6 +159,9 @@ private:
                 std::vector<SStatement>& out, int& next);
     bool IfElse(const SNode& merged, int end, const std::vector<int>& follows, std::vector<SStatement>& out,
                 int& next);
+    // Where the else block of an if whose then block [S, T) ends in a return or throw ends, when a
+    // jump inside the then block leaves the if/else; -1 when none does.
+    int ElseEnd(int S, int T, int end) const;
     bool Switch(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
                 int& next);
     // The table of an enum switch that e reads; null when e is no such read.

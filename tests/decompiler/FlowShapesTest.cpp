@@ -112,6 +112,17 @@ const SShape kShapes[] = {
      " try { x = f(o); } catch (IllegalArgumentException ex) { x = \"iae\"; }"
      " System.out.println(d(o) + \" \" + w(o) + \" \" + e(o) + \" \" + x); } }",
      "while (!(object instanceof java.lang.String string))", "if (!(o instanceof java.lang.Integer i) || i.intValue() < 0)"},
+    // The then block ends in a throw or return; the try statement's exit jump leaves the if/else.
+    {"ElseAfterThenThatThrows",
+     "static int f(int[] a, int k) { int r = 0; for (int i = 0; i < a.length; i++) { if (a[i] != 0) { try { r += k / a[i]; }"
+     " catch (ArithmeticException e) { throw new IllegalStateException(e); } } else { r--; } } return r; }"
+     "static int g(int[] a, int k) { int r = 0; if (k > 0) { try { r = a[k]; } catch (ArrayIndexOutOfBoundsException e) {"
+     " return -1; } } else { r = 7; } return r * 2; }"
+     "static int h(String s) { while (true) { int v; if (s.length() > 1) { try { v = Integer.parseInt(s); if (v > 10) return v; }"
+     " catch (NumberFormatException e) { throw new IllegalArgumentException(s); } } else { return 0; } s = s + \"1\"; } }"
+     "public static void main(String[] x) { System.out.println(f(new int[] {1, 2, 0, 3}, 12) + \" \" + g(new int[] {1, 2}, 1)"
+     " + \" \" + g(new int[] {1}, 3) + \" \" + g(null, 0) + \" \" + h(\"12\") + \" \" + h(\"3\") + \" \" + h(\"\")); }",
+     "} else {\n                i2--;", "} else {\n                r--;"},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions, bool named)
