@@ -49,6 +49,11 @@ bool CCodeAttribute::Decode(std::span<const std::uint8_t> info, std::size_t info
         std::string_view name;
         if (!pool.Utf8(nameIndex, name))
             continue;
+        if (name == "StackMapTable" && m_stackMap.empty()) {
+            m_stackMap = body;
+            m_stackMapOffset = infoOffset + start + 6;
+            continue;
+        }
         const bool lines = name == "LineNumberTable";
         if (!lines && name != "LocalVariableTable")
             continue;

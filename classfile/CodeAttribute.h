@@ -55,6 +55,9 @@ public:
     std::vector<SLineNumber> m_lineNumbers;
     std::vector<SLocalVariable> m_localVariables;
     std::vector<STable> m_tables;
+    // The first StackMapTable's bytes (empty when there is none), which start at m_stackMapOffset in the image.
+    std::span<const std::uint8_t> m_stackMap;
+    std::size_t m_stackMapOffset = 0;
 
     // Why decoding stopped, e.g. "the exception table runs past the end of the Code attribute", and where.
     struct SProblem {

@@ -25,6 +25,12 @@ void CLocalWebs::Handler(int start, int end, int handler)
         m_guarded[handler].push_back({start, end});
 }
 
+void CLocalWebs::Watch(int index)
+{
+    if (index >= 0 && index < m_count)
+        m_watched[index];
+}
+
 int CLocalWebs::Find(int node) const
 {
     while (m_parent[static_cast<std::size_t>(node)] != node) {
@@ -90,6 +96,8 @@ bool CLocalWebs::Build(std::size_t& steps, std::size_t limit)
                 }
                 markedSlot[static_cast<std::size_t>(at)] = slot;
                 mark = load;
+                if (const auto watched = m_watched.find(at); watched != m_watched.end())
+                    watched->second[slot] = load;
                 if (at == 0)
                     Join(load, entry);
                 const auto reach = [&](int from, bool before) {
@@ -125,6 +133,15 @@ int CLocalWebs::Web(int index) const
     if (index < 0 || index >= m_count || m_access[static_cast<std::size_t>(index)].slot < 0 || m_parent.empty())
         return -1;
     return Find(index);
+}
+
+int CLocalWebs::WebAt(int index, int slot) const
+{
+    const auto watched = m_watched.find(index);
+    if (watched == m_watched.end())
+        return -1;
+    const auto load = watched->second.find(slot);
+    return load == watched->second.end() ? -1 : Find(load->second);
 }
 
 int CLocalWebs::EntryWeb(int slot) const

@@ -21,6 +21,8 @@ public:
     void Edge(int from, int to);
     // Instructions [start, end) are guarded by the handler starting at handler.
     void Handler(int start, int end, int handler);
+    // The point before instruction index is one whose webs WebAt tells.
+    void Watch(int index);
 
     // Finds the webs; false when that would take more than the steps left (steps counts up to limit).
     bool Build(std::size_t& steps, std::size_t limit);
@@ -33,6 +35,9 @@ public:
     int Web(int index) const;
     // The web of slot's value on entry (a parameter, or this).
     int EntryWeb(int slot) const;
+    // The web whose value slot holds at the point before instruction index (one watched); -1 when
+    // no load reads the value it holds there.
+    int WebAt(int index, int slot) const;
 
 private:
     struct SAccess {
@@ -53,5 +58,6 @@ private:
     std::vector<std::vector<int>> m_predecessors;
     std::map<int, std::vector<SRange>> m_guarded;  // by handler
     std::map<int, int> m_entryNodes;                // by slot, after the instructions' nodes
+    std::map<int, std::map<int, int>> m_watched;    // by point watched and slot, a load its value reaches
     mutable std::vector<int> m_parent;              // union-find over the nodes
 };

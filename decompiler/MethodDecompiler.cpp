@@ -10,6 +10,7 @@
 #include "ModifiedUtf8.h"
 #include "PoolReader.h"
 #include "SourceNames.h"
+#include "StackMapTable.h"
 #include "ValueText.h"
 
 #include <algorithm>
@@ -313,6 +314,7 @@ bool CMethodDecompiler::FindWebs()
 {
     const int count = static_cast<int>(m_insns.size());
     m_webs = CLocalWebs(count);
+    ReadFrames();
     for (int i = 0; i < count; ++i) {
         const SInsn& insn = m_insns[static_cast<std::size_t>(i)];
         const std::uint8_t op = insn.in.opcode;
@@ -341,6 +343,72 @@ bool CMethodDecompiler::FindWebs()
     for (const SHandler& handler : m_handlers)
         m_webs.Handler(handler.start, handler.end, handler.handler);
     return m_webs.Build(m_steps, m_limits.steps) || Fail("the method takes too long to decompile");
+}
+
+void CMethodDecompiler::ReadFrames()
+{
+    CStackMapTable table;
+    if (m_code.m_stackMap.empty())
+        return;
+    // A table that cannot be trusted as a whole tells nothing.
+    if (!table.Decode(m_code.m_stackMap, m_code.m_stackMapOffset, static_cast<std::uint32_t>(m_code.m_code.size())))
+        return;
+    // The locals as frames list them (a long or double is one entry for two slots), from the entry's on.
+    std::vector<SVerificationType> locals;
+    if (!(m_access & accStatic))
+        locals.push_back({SVerificationType::tagObject, 0});
+    std::vector<std::string> parameters;
+    std::string returnType;
+    if (!ReadMethodDescriptor(m_descriptor, parameters, returnType))
+        return;
+    for (const std::string& p : parameters)
+        locals.push_back({p == "J" ? SVerificationType::tagLong
+                                   : p == "D" ? SVerificationType::tagDouble : SVerificationType::tagTop, 0});
+    for (const SStackMapFrame& frame : table.m_frames) {
+        const std::uint8_t type = frame.frameType;
+        if (type >= 248 && type <= 250) {
+            const std::size_t chop = 251u - type;
+            if (chop > locals.size())
+                return;
+            locals.resize(locals.size() - chop);
+        } else if (type >= 252 && type <= 254) {
+            locals.insert(locals.end(), frame.locals.begin(), frame.locals.end());
+        } else if (type == 255) {
+            locals = frame.locals;
+        }
+        const int index = frame.offset < m_indexOfPc.size() ? m_indexOfPc[frame.offset] : -1;
+        if (index < 0)
+            return;
+        std::vector<std::string> slots;
+        for (const SVerificationType& local : locals) {
+            std::string_view name;
+            if (local.tag == SVerificationType::tagObject && local.value != 0 && m_context.pool->ClassName(local.value, name) &&
+                !name.empty())
+                slots.push_back(name[0] == '[' ? std::string(name) : "L" + std::string(name) + ";");
+            else
+                slots.emplace_back();
+            if (local.tag == SVerificationType::tagLong || local.tag == SVerificationType::tagDouble)
+                slots.emplace_back();
+        }
+        m_webs.Watch(index);
+        m_frameLocals.emplace_back(index, std::move(slots));
+    }
+}
+
+std::string CMethodDecompiler::FrameType(const SVariable& variable) const
+{
+    if (variable.web < 0 || variable.slot < 0)
+        return std::string();
+    std::string type;
+    for (const auto& [index, slots] : m_frameLocals) {
+        if (m_webs.WebAt(index, variable.slot) != variable.web)
+            continue;
+        const std::size_t slot = static_cast<std::size_t>(variable.slot);
+        if (slot >= slots.size() || slots[slot].empty() || (!type.empty() && type != slots[slot]))
+            return std::string();
+        type = slots[slot];
+    }
+    return type;
 }
 
 void CMethodDecompiler::IndexSources()
@@ -467,7 +535,12 @@ void CMethodDecompiler::FinishTypes(bool& retry)
         const bool isInt = !variable.type.empty() && IsIntCategory(variable.type[0]);
         if (joined.empty())
             joined = isInt ? "I" : (variable.type.empty() ? "Ljava/lang/Object;" : variable.type);
-        if (several) {
+        // Values of several classes meet where the code joins, and there its frame names the class
+        // the verifier checked each of them against: the source's type of the local.
+        const std::string framed = several && !isInt ? FrameType(variable) : std::string();
+        if (!framed.empty()) {
+            joined = framed;
+        } else if (several) {
             if (!isInt || std::find(stores.begin(), stores.end(), "Z") != stores.end()) {
                 m_reason = "local " + std::to_string(variable.slot) + " holds values of different types";
                 return;
@@ -524,6 +597,7 @@ int CMethodDecompiler::VariableAt(int slot, char kind, std::uint32_t pc, std::ui
         return it->second;
     SVariable variable;
     variable.slot = slot;
+    variable.web = web;
     const int id = static_cast<int>(m_variables.size());
     const auto seeded = m_seededTypes.find(id);
     if (seeded != m_seededTypes.end())

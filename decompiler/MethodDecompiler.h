@@ -27,6 +27,7 @@ struct SVariable {
     bool typeFromTable = false;   // the LocalVariableTable gave the type
     bool binding = false;         // a pattern's: declared where the instanceof matches, never at the top
     int slot = -1;                // for a local of the code (no temporary)
+    int web = -1;                 // without a table: the web of the slot it is
 };
 
 struct SMethodBody {
@@ -114,6 +115,10 @@ private:
     bool FindWebs();
     // Attempt until the types of the locals settle.
     bool Attempts(SMethodBody& out);
+    // The class each stack map frame gives each local, by the frame's instruction; the frames' points are watched.
+    void ReadFrames();
+    // The one class the frames give the value of a local of the code where it is live, if they give one.
+    std::string FrameType(const SVariable& variable) const;
     bool Attempt(SMethodBody& out);
     // Every pattern's binding is used only where the source sees it matched.
     bool BindingsInScope(const std::vector<SStatement>& statements);
@@ -254,6 +259,7 @@ private:
     std::vector<int> m_indexOfPc;
     std::vector<std::vector<int>> m_sources;
     CLocalWebs m_webs;
+    std::vector<std::pair<int, std::vector<std::string>>> m_frameLocals;  // per frame: a descriptor per slot, or ""
     std::vector<SHandler> m_handlers;
     std::vector<SRegion> m_regions;
     std::vector<std::vector<SHandler>> m_regionRanges;  // each region's entries as the table had them

@@ -123,6 +123,18 @@ public class Expressions {
         return over(o) + " " + over((String) o) + " " + over(none ? null : (Object) "x");
     }
 
+    static int causes(RuntimeException e, CharSequence text) {
+        // Without -g, t holds a RuntimeException and Throwables, and s a String and a CharSequence:
+        // the frames where they meet name the types the locals are declared with.
+        int depth = 0;
+        for (Throwable t = e; t != null; t = t.getCause())
+            depth++;
+        CharSequence s = "start";
+        if (text.length() > 2)
+            s = text;
+        return depth * 100 + s.length();
+    }
+
     public static void main(String[] args) {
         System.out.println(readThenChange(1));
         System.out.println(storeIntoIndexed(new int[] {10, 20, 30}, 0, 2));
@@ -132,5 +144,6 @@ public class Expressions {
         System.out.println(intersections(2));
         System.out.println(typedByTheirValues());
         System.out.println(staticOverloads(false));
+        System.out.println(causes(new RuntimeException(new Error(new Exception())), new StringBuilder("abcd")));
     }
 }
