@@ -248,6 +248,7 @@ void Assertions(std::vector<SStatement>& statements, const std::string& thisName
     for (SStatement& s : statements) {
         if (AsAssertion(s, thisName))
             continue;
+        EverySwitchExpression(s.expr, [&](std::vector<SStatement>& inner) { Assertions(inner, thisName); });
         Assertions(s.body, thisName);
         Assertions(s.elseBody, thisName);
         for (SSwitchCase& c : s.cases)
@@ -259,6 +260,8 @@ void Assertions(std::vector<SStatement>& statements, const std::string& thisName
 }
 
 // Every read of a local in the expression replaced by with.
+void ReplaceLocal(std::vector<SStatement>& statements, int variable, const ExpressionPtr& with);
+
 void ReplaceLocal(ExpressionPtr& e, int variable, const ExpressionPtr& with)
 {
     if (e->kind == EExpression::local && e->variable == variable) {
@@ -267,6 +270,8 @@ void ReplaceLocal(ExpressionPtr& e, int variable, const ExpressionPtr& with)
     }
     for (ExpressionPtr& arg : e->args)
         ReplaceLocal(arg, variable, with);
+    if (e->statements)
+        ReplaceLocal(*e->statements, variable, with);
 }
 
 void ReplaceLocal(std::vector<SStatement>& statements, int variable, const ExpressionPtr& with)

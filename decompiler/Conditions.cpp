@@ -118,6 +118,8 @@ bool IsFlexibleIntValue(const ExpressionPtr& e)
 {
     if (e->kind == EExpression::literal && !e->type.empty() && IsIntCategory(e->type[0]) && e->text.empty())
         return true;
+    if (e->kind == EExpression::switchValue)
+        return e->value != 0;
     return e->kind == EExpression::ternary && IsFlexibleIntValue(e->args[1]) && IsFlexibleIntValue(e->args[2]);
 }
 
@@ -125,26 +127,27 @@ ExpressionPtr Ternary(ExpressionPtr c, ExpressionPtr a, ExpressionPtr b)
 {
     if (c->kind == EExpression::unary && c->text == "!")
         return Ternary(c->args[0], std::move(b), std::move(a));
-    std::string type;
-    const bool fa = IsFlexibleIntValue(a);
-    const bool fb = IsFlexibleIntValue(b);
-    if (a->type == b->type)
-        type = a->type;
-    else if (a->type == "N")
-        type = b->type;
-    else if (b->type == "N")
-        type = a->type;
-    else if (IsReferenceType(a->type) && IsReferenceType(b->type) && (IsBoxType(a->type) || IsBoxType(b->type)))
-        type = "Ljava/lang/Object;";  // written with its boxes cast to Object, or Java would unbox them
-    else if (fa && !fb && IsIntCategory(b->type[0]))
-        type = b->type;
-    else if (fb && !fa && IsIntCategory(a->type[0]))
-        type = a->type;
-    else if (IsIntCategory(a->type[0]) && IsIntCategory(b->type[0]))
-        type = "I";
-    else if (IsReferenceType(a->type) && IsReferenceType(b->type))
-        type = "Ljava/lang/Object;";  // two classes meet in one the code does not name: Object holds either
-    else
-        type = a->type;
+    std::string type = ChoiceType(a->type, IsFlexibleIntValue(a), b->type, IsFlexibleIntValue(b));
     return MakeExpression(EExpression::ternary, type, {std::move(c), std::move(a), std::move(b)});
+}
+
+std::string ChoiceType(const std::string& a, bool fa, const std::string& b, bool fb)
+{
+    if (a == b)
+        return a;
+    if (a == "N")
+        return b;
+    if (b == "N")
+        return a;
+    if (IsReferenceType(a) && IsReferenceType(b) && (IsBoxType(a) || IsBoxType(b)))
+        return "Ljava/lang/Object;";  // written with its boxes cast to Object, or Java would unbox them
+    if (fa && !fb && IsIntCategory(b[0]))
+        return b;
+    if (fb && !fa && IsIntCategory(a[0]))
+        return a;
+    if (IsIntCategory(a[0]) && IsIntCategory(b[0]))
+        return "I";
+    if (IsReferenceType(a) && IsReferenceType(b))
+        return "Ljava/lang/Object;";  // two classes meet in one the code does not name: Object holds either
+    return a;
 }

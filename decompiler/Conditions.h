@@ -15,6 +15,8 @@ ExpressionPtr CompareThree(const ExpressionPtr& compare, const char* op);
 ExpressionPtr Negate(const ExpressionPtr& e);
 // c ? a : b, typed as Java types it.
 ExpressionPtr Ternary(ExpressionPtr c, ExpressionPtr a, ExpressionPtr b);
+// The type of a choice between values of types a and b (fa, fb: an int of no type of its own).
+std::string ChoiceType(const std::string& a, bool fa, const std::string& b, bool fb);
 // The condition c when e is c ? 1 : 0 (!c for c ? 0 : 1), else null: what a test of e against 0 asks.
 ExpressionPtr TestOfChoice(const ExpressionPtr& e);
 // True for the class of a boxed primitive (java/lang/Integer...): a ?: of two different ones is

@@ -7,6 +7,7 @@
 
 struct SExpression;
 using ExpressionPtr = std::shared_ptr<SExpression>;
+struct SStatement;
 
 // One node of an expression as the operand stack builds it. Types are field
 // descriptors ("I", "Ljava/lang/String;", "[I"); "N" is the type of null.
@@ -40,6 +41,8 @@ enum class EExpression : std::uint8_t {
     outerThis,      // Outer.this, for the field an inner class keeps its outer instance in; owner: Outer
     captured,       // a local captured by an anonymous or local class, read through its field: owner the class,
                     // name the field
+    switchValue,    // a switch expression: args[0] the value switched on; statements the switch, whose cases end in
+                    // yield or throw; value 1 when every value it yields is an int of no type of its own
 };
 
 struct SExpression {
@@ -51,6 +54,7 @@ struct SExpression {
     std::string descriptor;  // a method's
     std::vector<ExpressionPtr> args;
     std::vector<std::string> bounds;  // a lambda's further interfaces (slashed): (Iface & Serializable)
+    std::shared_ptr<std::vector<SStatement>> statements;  // a switch expression's switch statement, alone
     std::int64_t value = 0;
     int variable = -1;
     bool ownerIsInterface = false;

@@ -115,6 +115,9 @@ std::string CJavaPrinter::Coerced(const ExpressionPtr& e, const std::string& exp
     if (expected.empty() || expected == "V")
         return Operand(e, minimum);
     const char want = expected[0];
+    if (e->kind == EExpression::switchValue &&
+        (IsFlexibleIntValue(e) || !IsPrimitive(expected) || !IsPrimitive(e->type) || e->type == expected))
+        return wrap(SwitchExpression(e, expected), kUnary);
     if (IsFlexibleIntValue(e) && e->kind == EExpression::literal && IsPrimitive(expected)) {
         const std::string text = Literal(e, expected);
         return wrap(text, text[0] == '(' || text[0] == '-' ? kUnary : kPrimary);
@@ -285,6 +288,9 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
         return names.ClassName(e->owner) + ".this";
     case EExpression::captured:
         return CapturedName(*e);
+    case EExpression::switchValue:
+        precedence = kUnary;
+        return SwitchExpression(e, e->type);
     case EExpression::compareThree:
     case EExpression::uninitialized:
         break;
@@ -456,6 +462,10 @@ std::string CJavaPrinter::Cast(const ExpressionPtr& e, int& precedence)
     if (e->type == "Z")
         return "(" + Coerced(e->args[0], "Z") + ")";
     precedence = kUnary;
+    // A switch of literals cast to char, byte or short is one of that type's literals.
+    if (e->args[0]->kind == EExpression::switchValue && IsFlexibleIntValue(e->args[0]) && IsPrimitive(e->type) &&
+        IsIntCategory(e->type[0]))
+        return SwitchExpression(e->args[0], e->type);
     std::string operand = Coerced(e->args[0], IsPrimitive(e->type) && e->args[0]->type == "Z" ? "I" : "", false, kUnary);
     if (IsPrimitive(e->type) && e->args[0]->type == "Z")
         operand = "(" + Operand(e->args[0], kTernary + 1) + " ? 1 : 0)";
@@ -613,6 +623,9 @@ void CJavaPrinter::Statement(std::string& out, const SStatement& s, int indent)
     case EStatement::constructorCall:
         ConstructorCall(out, s, indent);
         return;
+    case EStatement::yieldValue:
+        out += pad + "yield " + Yielded(s.expr) + ";\n";
+        return;
     case EStatement::assertion:
         out += pad + "assert " + Coerced(s.expr, "Z");
         if (!s.update.empty())
@@ -688,6 +701,57 @@ void CJavaPrinter::Switch(std::string& out, const SStatement& s, int indent)
     out += pad + "}\n";
 }
 
+std::string CJavaPrinter::Yielded(const ExpressionPtr& value)
+{
+    if (m_yields.empty())
+        return Operand(value, kAssign);
+    const auto& [own, type] = m_yields.back();
+    // Two different boxes meet in Object: cast, or Java would unbox them.
+    if (own == "Ljava/lang/Object;" && IsBoxType(value->type))
+        return "(" + m_context.names->TypeName(type) + ") " + Operand(value, kUnary);
+    return Coerced(value, type, false, kAssign);
+}
+
+std::string CJavaPrinter::SwitchExpression(const ExpressionPtr& e, const std::string& type)
+{
+    const SStatement& s = e->statements->front();
+    const int indent = m_indent;
+    const std::string pad(static_cast<std::size_t>(indent) + 4, ' ');
+    const std::string& keyType = s.expr->type == "Z" ? std::string("I") : s.expr->type;
+    m_yields.emplace_back(e->type, type.empty() || type == "V" ? e->type : type);
+    std::string out = "switch (" + Coerced(s.expr, keyType) + ") {\n";
+    for (const SSwitchCase& c : s.cases) {
+        std::string label;
+        for (std::int64_t key : c.keys) {
+            const std::string text = s.expr->type == "C" && key >= 0 && key <= 0xFFFF ? CharLiteral(key)
+                                                                                     : std::to_string(key);
+            label += s.arrows ? (label.empty() ? "case " : ", ") + text : pad + "case " + text + ":\n";
+        }
+        if (c.isDefault)
+            label = s.arrows ? "default" : pad + "default:\n";
+        if (!s.arrows) {
+            out += label;
+            Statements(out, c.body, indent + 8);
+            continue;
+        }
+        out += pad + label + " -> ";
+        if (c.body.size() == 1 && c.body.front().kind == EStatement::yieldValue) {
+            m_indent = indent + 4;  // a switch expression as the value is written at the case's indent
+            out += Yielded(c.body.front().expr) + ";\n";
+            m_indent = indent;
+        } else if (c.body.size() == 1 && c.body.front().kind == EStatement::throwValue) {
+            out += "throw " + Operand(c.body.front().expr, kAssign) + ";\n";
+        } else {
+            out += "{\n";
+            Statements(out, c.body, indent + 8);
+            out += pad + "}\n";
+        }
+    }
+    m_yields.pop_back();
+    m_indent = indent;
+    return out + std::string(static_cast<std::size_t>(indent), ' ') + "}";
+}
+
 void CJavaPrinter::TryCatch(std::string& out, const SStatement& s, int indent)
 {
     out += std::string(static_cast<std::size_t>(indent), ' ') + "try";
@@ -759,6 +823,10 @@ void CJavaPrinter::AppendBody(std::string& out, int indent)
         for (const SStatement& s : *list) {
             if (s.kind == EStatement::declare)
                 inPlace.insert(s.variable);
+            auto inExpressions = [&](const std::vector<SStatement>& inner) { pending.push_back(&inner); };
+            EverySwitchExpression(s.expr, inExpressions);
+            for (const ExpressionPtr& u : s.update)
+                EverySwitchExpression(u, inExpressions);
             pending.push_back(&s.body);
             pending.push_back(&s.elseBody);
             for (const SSwitchCase& c : s.cases)
@@ -772,7 +840,8 @@ void CJavaPrinter::AppendBody(std::string& out, int indent)
     const std::string pad(static_cast<std::size_t>(indent), ' ');
     for (std::size_t v = 0; v < m_body.variables.size(); ++v) {
         const SVariable& variable = m_body.variables[v];
-        if (variable.parameter || variable.catchParameter || variable.binding || inPlace.count(static_cast<int>(v)))
+        if (variable.parameter || variable.catchParameter || variable.binding || variable.unused ||
+            inPlace.count(static_cast<int>(v)))
             continue;
         out += pad + m_context.names->TypeName(variable.type) + " " + variable.name + " = " + DefaultValue(variable.type) +
                ";\n";

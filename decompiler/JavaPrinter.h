@@ -60,6 +60,9 @@ private:
                         int minimum = 0);
     // c ? a : b read as type; two different boxes are cast to it, so that Java does not unbox them.
     std::string Choice(const ExpressionPtr& e, const std::string& type);
+    // switch (k) { case 1 -> v; ... } with each value read as type.
+    std::string SwitchExpression(const ExpressionPtr& e, const std::string& type);
+    std::string Yielded(const ExpressionPtr& value);
     std::string Target(const ExpressionPtr& target);
     std::string Literal(const ExpressionPtr& e, const std::string& type);
     void Statements(std::string& out, const std::vector<SStatement>& statements, int indent);
@@ -79,4 +82,6 @@ private:
     bool m_staticInitializer;
     int m_indent = 0;
     std::string m_prelude;  // of the statement being written, for the bodies of anonymous classes inside it
+    // The switch expressions being written, innermost last: each one's own type and the type its values are read as.
+    std::vector<std::pair<std::string, std::string>> m_yields;
 };

@@ -52,6 +52,12 @@ void ChangedLocals(const ExpressionPtr& e, std::vector<int>& changed)
     for (const ExpressionPtr& arg : e->args)
         if (arg)
             ChangedLocals(arg, changed);
+    if (e->statements)
+        EveryExpression(*e->statements, [&](const SExpression& x) {
+            if ((x.kind == EExpression::assign || x.kind == EExpression::postIncrement) && !x.args.empty() &&
+                x.args[0]->kind == EExpression::local)
+                changed.push_back(x.args[0]->variable);
+        });
 }
 
 // Values that may be read twice, or later than they were pushed, with the same result.
@@ -65,11 +71,15 @@ bool IsStable(const ExpressionPtr& e)
 
 namespace {
 
+void CountUses(const std::vector<SStatement>& statements, std::vector<int>& reads, std::vector<int>& writes);
+
 // How often each variable is read and written below the statements.
 void CountUses(const ExpressionPtr& e, std::vector<int>& reads, std::vector<int>& writes, bool written = false)
 {
     if (!e)
         return;
+    if (e->statements)
+        CountUses(*e->statements, reads, writes);
     if (e->kind == EExpression::local && e->variable >= 0 && static_cast<std::size_t>(e->variable) < reads.size())
         ++(written ? writes : reads)[static_cast<std::size_t>(e->variable)];
     for (std::size_t i = 0; i < e->args.size(); ++i)
@@ -102,6 +112,10 @@ void CatchOwnVariables(std::vector<SStatement>& statements, std::vector<SStateme
                        std::vector<SVariable>& variables)
 {
     for (SStatement& s : statements) {
+        auto inExpressions = [&](std::vector<SStatement>& inner) { CatchOwnVariables(inner, all, variables); };
+        EverySwitchExpression(s.expr, inExpressions);
+        for (const ExpressionPtr& u : s.update)
+            EverySwitchExpression(u, inExpressions);
         CatchOwnVariables(s.body, all, variables);
         CatchOwnVariables(s.elseBody, all, variables);
         for (SSwitchCase& c : s.cases)
@@ -466,6 +480,7 @@ bool CMethodDecompiler::Attempts(SMethodBody& out)
         if (!m_reason.empty())
             return false;
         if (!retry) {
+            FoldYieldTemporaries(out.statements);
             CatchOwnVariables(out.statements, out.statements, m_variables);
             if (!CapturedFinal(out.statements) || !Nameable(out.statements) || !BindingsInScope(out.statements))
                 return false;
@@ -2288,20 +2303,9 @@ bool CMethodDecompiler::Loop(int head, int end, Stack& stack, std::vector<SState
     return Fail(firstReason);
 }
 
-bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follows, Stack& stack,
-                               std::vector<SStatement>& out, int& next)
+int CMethodDecompiler::SwitchEnd(int index, int end, const std::vector<int>& follows) const
 {
     const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
-    ExpressionPtr key;
-    if (!Pop(stack, key))
-        return false;
-    if (KindOf(key->type) != 'I' || key->type == "Z" || key->kind == EExpression::compareThree)
-        return Fail("a switch on a value that is no int");
-    const SEnumSwitchMap* table = nullptr;
-    if (!EnumSwitchKey(key, table))
-        return false;
-    if (!stack.empty())
-        return Fail("a switch inside an expression");
     int lastStart = insn.defaultTarget;
     int firstStart = insn.defaultTarget;
     for (int t : insn.targets) {
@@ -2309,7 +2313,7 @@ bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follo
         firstStart = std::min(firstStart, t);
     }
     if (firstStart <= index || lastStart > end)
-        return Fail("a switch whose cases lie outside it");
+        return -1;
     // The end is where the cases before the last one break to: the nearest place past the last
     // case's start that one of their jumps reaches. A jump inside the last case may end an arm
     // of an if or a ?: there, and past the end lies code of the enclosing block.
@@ -2332,6 +2336,26 @@ bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follo
             keyAtLast = keyAtLast || t == lastStart;
         switchEnd = insn.defaultTarget == lastStart && !keyAtLast ? lastStart : end;
     }
+    return switchEnd;
+}
+
+bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follows, Stack& stack,
+                               std::vector<SStatement>& out, int& next)
+{
+    const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
+    ExpressionPtr key;
+    if (!Pop(stack, key))
+        return false;
+    if (KindOf(key->type) != 'I' || key->type == "Z" || key->kind == EExpression::compareThree)
+        return Fail("a switch on a value that is no int");
+    const SEnumSwitchMap* table = nullptr;
+    if (!EnumSwitchKey(key, table))
+        return false;
+    if (!stack.empty())
+        return Fail("a switch inside an expression");
+    const int switchEnd = SwitchEnd(index, end, follows);
+    if (switchEnd < 0)
+        return Fail("a switch whose cases lie outside it");
     if (!IsInside(index, switchEnd))
         return Fail("a jump into the middle of a switch");
     std::vector<int> starts;
@@ -2444,6 +2468,8 @@ bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follo
     } leave{m_depth};
     int i = begin;
     bool ended = false;
+    const bool entered = stack.empty();
+    const std::size_t written = out.size();
     while (i < end) {
         if (++m_steps > m_limits.steps)
             return Fail("the method takes too long to decompile");
@@ -2479,6 +2505,17 @@ bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follo
             if (expressionOnly && !(i + 1 == end && (insn.target == end || std::find(follows.begin(), follows.end(),
                                                                                      insn.target) != follows.end())))
                 return Fail("a jump inside an expression");
+            if (!expressionOnly && IsYieldTarget(insn.target)) {
+                if (stack.empty()) {
+                    m_noValue = true;
+                    return Fail("a jump out of a switch expression without its value");
+                }
+                if (!Yield(stack, out))
+                    return false;
+                ended = true;
+                i = next;
+                continue;
+            }
             if (!stack.empty() && !expressionOnly)
                 return Fail("a jump with values on the stack");
             if (!Jump(i, insn.target, end, follows, out))
@@ -2488,13 +2525,15 @@ bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follo
             if (!Synchronized(i, end, follows, stack, out, next))
                 return false;
         } else if (op == 170 || op == 171) {
-            if (expressionOnly)
-                return Fail("a switch inside an expression");
-            if (!Switch(i, end, follows, stack, out, next))
+            if (!SwitchAt(i, end, follows, stack, out, expressionOnly, next))
                 return false;
         } else if ((op >= 172 && op <= 177) || op == 191) {
             if (expressionOnly)
                 return Fail("a return inside an expression");
+            if (op != 191 && !m_yielding.empty()) {
+                m_noValue = true;
+                return Fail("a return inside a switch expression");
+            }
             SStatement statement;
             statement.kind = op == 191 ? EStatement::throwValue : EStatement::returnValue;
             if (op != 177) {
@@ -2515,6 +2554,18 @@ bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follo
             return false;
         }
         i = next;
+    }
+    // A block inside a switch expression that goes on to where the switch ends yields the value it leaves.
+    if (!expressionOnly && !ended && entered && end > begin) {
+        const SInsn& last = m_insns[static_cast<std::size_t>(end) - 1];
+        if (IsYieldTarget(IsGoto(last.in.opcode) ? last.target : end)) {
+            if (!stack.empty())
+                return Yield(stack, out);
+            if (out.size() == written || MayComplete(out)) {
+                m_noValue = true;
+                return Fail("a block of a switch expression ends without its value");
+            }
+        }
     }
     return true;
 }

@@ -28,6 +28,7 @@ struct SVariable {
     bool binding = false;         // a pattern's: declared where the instanceof matches, never at the top
     int slot = -1;                // for a local of the code (no temporary)
     int web = -1;                 // without a table: the web of the slot it is
+    bool unused = false;          // nothing reads or writes it any more: not declared
 };
 
 struct SMethodBody {
@@ -95,6 +96,26 @@ private:
         int continues = 0;
     };
     using Stack = std::vector<ExpressionPtr>;
+    // A switch expression being read: where its values go and what it has yielded so far.
+    struct SYielding {
+        std::vector<int> exits;             // its end, and the places that end counts as
+        std::vector<ExpressionPtr> values;  // each value yielded
+        // The locals javac keeps the values below a switch expression in (when a case holds a try
+        // statement), loaded again before each value: the same at every yield.
+        std::vector<int> kept;
+        bool keptKnown = false;
+    };
+    // What reading a switch as a statement changes, kept so that it can be read again as an expression.
+    struct SReadState {
+        std::vector<SVariable> variables;
+        std::map<std::string, int> variableKeys;
+        std::vector<std::vector<std::string>> storeTypes;
+        std::map<int, std::string> captured;
+        std::vector<SBreakable> breakables;
+        std::vector<bool> consumed;
+    };
+    SReadState SaveState() const;
+    void RestoreState(SReadState state);
     // One test of a condition (its operands computed from start, then the jump at jump), or a
     // goto of the condition (cond null, target where it goes).
     struct SNode {
@@ -173,6 +194,24 @@ private:
     const SEnumSwitchMap* SwitchTable(const SExpression& e) const;
     bool EnumSwitchKey(ExpressionPtr& key, const SEnumSwitchMap*& table);
     bool CaseConstants(const SEnumSwitchMap& table, std::vector<SSwitchCase>& cases);
+    // Where a switch's cases before the last one break to (its end), or the region's end.
+    int SwitchEnd(int index, int end, const std::vector<int>& follows) const;
+    // A switch as a statement or, where its cases leave a value at its end, as an expression.
+    bool SwitchAt(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
+                  bool expressionOnly, int& next);
+    // switch (k) { case 1 -> v; ... } read as the value its cases leave at its end.
+    bool SwitchExpression(int index, int end, const std::vector<int>& follows, Stack& stack, int& next);
+    // True when a jump to target with a value takes it to the end of the switch expression being read.
+    bool IsYieldTarget(int target) const;
+    // The value on top of the stack as the switch expression's value: yield value.
+    bool Yield(Stack& stack, std::vector<SStatement>& out);
+    // Where a chain of gotos from target leads.
+    int Resolved(int target) const;
+    // True when the instructions from index load locals and jump with them to the end of the switch
+    // expression being read: a yield's jump, which javac leaves out of a try block's range.
+    bool IsYieldTail(int index) const;
+    // The locals javac keeps a switch expression's value in before it yields it, taken out where nothing else reads them.
+    void FoldYieldTemporaries(std::vector<SStatement>& statements);
     bool Try(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
              int& next);
     bool TryBounds(int index, int end, const std::vector<int>& follows, std::vector<SHandler*>& group,
@@ -286,5 +325,7 @@ private:
     std::map<int, std::string> m_seededTypes;            // from an earlier attempt
     int m_parameterCount = 0;
     bool m_fillingArray = false;  // an array initializer's store may take one of its array's copies
+    std::vector<SYielding> m_yielding;  // the switch expressions being read, innermost last
+    bool m_noValue = false;  // a switch read as an expression failed where it cannot be one (a case gives no value)
     std::string m_reason;
 };

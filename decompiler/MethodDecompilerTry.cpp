@@ -28,12 +28,16 @@ bool IsLocal(const SInstruction& in, char kind, int slot, bool store)
            !access.increment;
 }
 
+bool Writes(const std::vector<SStatement>& statements, int variable);
+
 bool Writes(const ExpressionPtr& e, int variable)
 {
     if (!e)
         return false;
     if ((e->kind == EExpression::assign || e->kind == EExpression::postIncrement) && !e->args.empty() &&
         e->args[0]->kind == EExpression::local && e->args[0]->variable == variable)
+        return true;
+    if (e->statements && Writes(*e->statements, variable))
         return true;
     return std::any_of(e->args.begin(), e->args.end(), [&](const ExpressionPtr& a) { return Writes(a, variable); });
 }
@@ -676,13 +680,13 @@ bool CMethodDecompiler::TryBounds(int index, int end, const std::vector<int>& fo
         std::find(handlerStarts.begin(), handlerStarts.end(), tryEnd) == handlerStarts.end())
         ++tryEnd;
     // javac also leaves out of the range the jumps that leave the try block before its last one,
-    // the jump to where the statement ends, right before the first handler.
+    // the jump to where the statement ends, right before the first handler (and a yield's loads before its jump).
     const int first = handlerStarts.front();
     const int bodyEnd = first > 0 && IsGoto(m_insns[static_cast<std::size_t>(first) - 1].in.opcode) ? first - 1 : first;
     bool leaves = tryEnd < bodyEnd;
     for (int k = tryEnd; k < bodyEnd && leaves; ++k) {
         const std::uint8_t op = m_insns[static_cast<std::size_t>(k)].in.opcode;
-        leaves = IsGoto(op) || IsReturn(op) || m_erased[static_cast<std::size_t>(k)];
+        leaves = IsGoto(op) || IsReturn(op) || m_erased[static_cast<std::size_t>(k)] || IsYieldTail(k);
     }
     if (leaves)
         tryEnd = bodyEnd;

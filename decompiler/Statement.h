@@ -37,6 +37,7 @@ enum class EStatement : std::uint8_t {
     synchronizedBlock,  // expr: the monitor; body
     constructorCall,  // expr an invokeSpecial of <init> on this: super(...) or this(...)
     assertion,        // assert expr : update[0] (the message, when there is one, passed as type label)
+    yieldValue,       // yield expr, the value of the switch expression the statement is in
 };
 
 struct SStatement {
@@ -53,7 +54,11 @@ struct SStatement {
     std::vector<SStatement> resources;
     std::vector<SStatement> finallyBody;
     bool hasFinally = false;
+    bool arrows = false;  // a switch expression's cases written case K -> ..., none falling into the next
 };
+
+template <typename Pred>
+bool AnyExpression(const std::vector<SStatement>& statements, const Pred& pred);
 
 // True when pred holds for an expression anywhere in the statements.
 template <typename Pred>
@@ -62,6 +67,8 @@ bool AnyExpression(const ExpressionPtr& e, const Pred& pred)
     if (!e)
         return false;
     if (pred(*e))
+        return true;
+    if (e->statements && AnyExpression(*e->statements, pred))
         return true;
     return std::any_of(e->args.begin(), e->args.end(), [&](const ExpressionPtr& a) { return AnyExpression(a, pred); });
 }
@@ -87,3 +94,94 @@ bool AnyExpression(const std::vector<SStatement>& statements, const Pred& pred)
     return false;
 }
 
+
+// Calls f on every expression in the statements, every part of each and the statements of the
+// switch expressions among them.
+template <typename F>
+void EveryExpression(const std::vector<SStatement>& statements, const F& f);
+
+template <typename F>
+void EveryExpression(const ExpressionPtr& e, const F& f)
+{
+    if (!e)
+        return;
+    f(*e);
+    if (e->statements)
+        EveryExpression(*e->statements, f);
+    for (const ExpressionPtr& a : e->args)
+        EveryExpression(a, f);
+}
+
+template <typename F>
+void EveryExpression(const std::vector<SStatement>& statements, const F& f)
+{
+    for (const SStatement& s : statements) {
+        EveryExpression(s.expr, f);
+        for (const ExpressionPtr& u : s.update)
+            EveryExpression(u, f);
+        for (const std::vector<SStatement>* list : {&s.body, &s.elseBody, &s.resources, &s.finallyBody})
+            EveryExpression(*list, f);
+        for (const SSwitchCase& c : s.cases)
+            EveryExpression(c.body, f);
+        for (const SCatch& c : s.catches)
+            EveryExpression(c.body, f);
+    }
+}
+
+// The statement lists of the switch expressions in e (not those inside their own statements).
+template <typename F>
+void EverySwitchExpression(const ExpressionPtr& e, const F& f)
+{
+    if (!e)
+        return;
+    if (e->statements)
+        f(*e->statements);
+    for (const ExpressionPtr& a : e->args)
+        EverySwitchExpression(a, f);
+}
+
+// False only where Java finds that the statements cannot complete normally; true where unsure.
+inline bool MayComplete(const std::vector<SStatement>& statements)
+{
+    if (statements.empty())
+        return true;
+    const SStatement& s = statements.back();
+    switch (s.kind) {
+    case EStatement::returnValue: case EStatement::throwValue: case EStatement::breakLoop:
+    case EStatement::continueLoop: case EStatement::yieldValue:
+        return false;
+    case EStatement::ifElse:
+        return s.elseBody.empty() || MayComplete(s.body) || MayComplete(s.elseBody);
+    case EStatement::synchronizedBlock:
+        return MayComplete(s.body);
+    case EStatement::tryCatch: {
+        bool may = MayComplete(s.body);
+        for (const SCatch& c : s.catches)
+            may = may || MayComplete(c.body);
+        return may && !(s.hasFinally && !MayComplete(s.finallyBody));
+    }
+    case EStatement::loop: {
+        // while (true) with no break anywhere inside it.
+        if (s.expr || s.doWhile)
+            return true;
+        bool breaks = false;
+        std::vector<const std::vector<SStatement>*> pending = {&s.body};
+        while (!pending.empty() && !breaks) {
+            const std::vector<SStatement>* list = pending.back();
+            pending.pop_back();
+            for (const SStatement& inner : *list) {
+                breaks = breaks || inner.kind == EStatement::breakLoop;
+                for (const std::vector<SStatement>* l : {&inner.body, &inner.elseBody, &inner.finallyBody})
+                    pending.push_back(l);
+                for (const SSwitchCase& c : inner.cases)
+                    pending.push_back(&c.body);
+                for (const SCatch& c : inner.catches)
+                    pending.push_back(&c.body);
+            }
+        }
+        return breaks;
+    }
+    default:
+        return true;
+    }
+}

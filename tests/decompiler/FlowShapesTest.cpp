@@ -123,6 +123,31 @@ const SShape kShapes[] = {
      "public static void main(String[] x) { System.out.println(f(new int[] {1, 2, 0, 3}, 12) + \" \" + g(new int[] {1, 2}, 1)"
      " + \" \" + g(new int[] {1}, 3) + \" \" + g(null, 0) + \" \" + h(\"12\") + \" \" + h(\"3\") + \" \" + h(\"\")); }",
      "} else {\n                i2--;", "} else {\n                r--;"},
+    {"SwitchExpressionValues",
+     "static String f(char c, String p) { return p + \"-\" + switch (c) { case 'x' -> \"ex\"; case 'y', 'z' -> \"yz\";"
+     " default -> String.valueOf(c); } + \"!\"; }"
+     "static int g(int k, int m) { return Math.max(k, switch (k) { case 1 -> switch (m) { case 1 -> 11; default -> 12; };"
+     " case 2 -> { int q = k * 3; for (int i = 0; i < m; i++) q += i; yield q; } default -> -k; }); }"
+     "static boolean h(int k) { boolean b = switch (k) { case 1, 2 -> true; default -> false; }; return !b; }"
+     "static String s(String s) { return switch (s) { case \"Aa\", \"BB\" -> \"same hash\"; case \"x\" -> \"x\";"
+     " default -> s.toUpperCase(); }; }"
+     "static char t(int k) { return switch (k) { case 0 -> 'a'; case 1 -> 'b'; default -> { if (k < 0) yield '-'; yield '+'; } }; }"
+     "public static void main(String[] a) { String[] keys = {\"Aa\", \"BB\", \"x\", \"y\", \"Ab\"};"
+     " for (int n = -1; n < 4; n++) System.out.println(f((char) ('w' + n), \"p\") + g(n, 3) + g(1, n) + h(n) + s(keys[n + 1])"
+     " + t(n) + t(n * 3)); }",
+     "case 'y', 'z' -> \"yz\";", "case 'y', 'z' -> \"yz\";"},
+    {"SwitchExpressionTryAndFallThrough",
+     "static int t(int k, int[] arr) { return arr[0] + switch (k) { case 1 -> { try { yield Integer.parseInt(\"7\"); }"
+     " catch (NumberFormatException e) { yield 8; } } case 2 -> { try { yield Integer.parseInt(\"x\"); }"
+     " catch (NumberFormatException e) { yield -8; } } default -> 9; }; }"
+     "static long l(String key) { long v = switch (key) { case \"a\": case \"b\": yield 1L; default: try {"
+     " yield Long.parseLong(key); } catch (NumberFormatException e) { yield -1L; } }; return v * 10; }"
+     "static int f(int k) { return switch (k) { case 1: System.out.print(\"one \"); case 2: yield 2 * k;"
+     " default: throw new IllegalStateException(); }; }"
+     "public static void main(String[] a) { for (int n = 0; n < 3; n++) System.out.println(t(n, new int[] {n * 100})"
+     " + \" \" + l(n == 0 ? \"a\" : n == 1 ? \"42\" : \"?\") + \" \" + f(n + 1 == 3 ? 2 : n + 1)); try { f(3); }"
+     " catch (IllegalStateException e) { System.out.println(\"thrown\"); } }",
+     "yield java.lang.Integer.parseInt(\"7\");", "yield java.lang.Integer.parseInt(\"7\");"},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions, bool named)
