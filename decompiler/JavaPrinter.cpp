@@ -687,18 +687,23 @@ void CJavaPrinter::Switch(std::string& out, const SStatement& s, int indent)
         out += s.label + ": ";
     out += "switch (" + Coerced(s.expr, s.expr->type == "Z" ? "I" : s.expr->type) + ") {\n";
     for (const SSwitchCase& c : s.cases) {
-        for (const std::string& constant : c.constants)
-            out += pad + "case " + constant + ":\n";
-        for (std::int64_t key : c.keys)
-            if (c.constants.empty())
-                out += pad + "case " +
-                       (s.expr->type == "C" && key >= 0 && key <= 0xFFFF ? CharLiteral(key) : std::to_string(key)) +
-                       ":\n";
+        for (const std::string& label : Labels(s, c))
+            out += pad + "case " + label + ":\n";
         if (c.isDefault)
             out += pad + "default:\n";
         Statements(out, c.body, indent + 4);
     }
     out += pad + "}\n";
+}
+
+std::vector<std::string> CJavaPrinter::Labels(const SStatement& s, const SSwitchCase& c)
+{
+    if (!c.constants.empty())
+        return c.constants;
+    std::vector<std::string> labels;
+    for (std::int64_t key : c.keys)
+        labels.push_back(s.expr->type == "C" && key >= 0 && key <= 0xFFFF ? CharLiteral(key) : std::to_string(key));
+    return labels;
 }
 
 std::string CJavaPrinter::Yielded(const ExpressionPtr& value)
@@ -720,13 +725,19 @@ std::string CJavaPrinter::SwitchExpression(const ExpressionPtr& e, const std::st
     const std::string& keyType = s.expr->type == "Z" ? std::string("I") : s.expr->type;
     m_yields.emplace_back(e->type, type.empty() || type == "V" ? e->type : type);
     std::string out = "switch (" + Coerced(s.expr, keyType) + ") {\n";
-    for (const SSwitchCase& c : s.cases) {
+    // With arrows no case goes on into another: the default is written last.
+    std::vector<const SSwitchCase*> cases;
+    for (const SSwitchCase& c : s.cases)
+        if (!s.arrows || !c.isDefault)
+            cases.push_back(&c);
+    for (const SSwitchCase& c : s.cases)
+        if (s.arrows && c.isDefault)
+            cases.push_back(&c);
+    for (const SSwitchCase* pc : cases) {
+        const SSwitchCase& c = *pc;
         std::string label;
-        for (std::int64_t key : c.keys) {
-            const std::string text = s.expr->type == "C" && key >= 0 && key <= 0xFFFF ? CharLiteral(key)
-                                                                                     : std::to_string(key);
+        for (const std::string& text : Labels(s, c))
             label += s.arrows ? (label.empty() ? "case " : ", ") + text : pad + "case " + text + ":\n";
-        }
         if (c.isDefault)
             label = s.arrows ? "default" : pad + "default:\n";
         if (!s.arrows) {

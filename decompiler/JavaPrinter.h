@@ -72,6 +72,8 @@ private:
     void IfElse(std::string& out, const SStatement& s, int indent);
     void Loop(std::string& out, const SStatement& s, int indent);
     void Switch(std::string& out, const SStatement& s, int indent);
+    // What each of a case's labels names: its enum constants, or its keys.
+    static std::vector<std::string> Labels(const SStatement& s, const SSwitchCase& c);
     void TryCatch(std::string& out, const SStatement& s, int indent);
     void ConstructorCall(std::string& out, const SStatement& s, int indent);
 

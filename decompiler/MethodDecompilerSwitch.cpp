@@ -231,6 +231,9 @@ bool CMethodDecompiler::SwitchExpression(int index, int end, const std::vector<i
         return false;
     if (KindOf(key->type) != 'I' || key->type == "Z" || key->kind == EExpression::compareThree)
         return Fail("a switch on a value that is no int");
+    const SEnumSwitchMap* table = nullptr;
+    if (!EnumSwitchKey(key, table))
+        return false;
     const int exit = SwitchEnd(index, end, follows);
     if (exit < 0)
         return Fail("a switch whose cases lie outside it");
@@ -281,7 +284,7 @@ bool CMethodDecompiler::SwitchExpression(int index, int end, const std::vector<i
     yielding = std::move(m_yielding.back());
     m_yielding.pop_back();
     m_breakables.swap(outer);
-    if (!ok)
+    if (!ok || (table && !CaseConstants(*table, statement.cases)))
         return false;
     if (yielding.values.empty()) {
         m_noValue = true;
