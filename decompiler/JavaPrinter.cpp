@@ -219,6 +219,14 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     case EExpression::thisRef:
         return "this";
     case EExpression::field:
+        // A field of this that the code looks up in another class is one this class's own may hide:
+        // it is looked up where the code looks, from super or this cast to that class.
+        if (e->args[0]->kind == EExpression::thisRef && e->owner != m_context.thisName) {
+            if (e->owner == m_context.superName)
+                return "super." + CSourceNames::Text(e->name);
+            if (!names.IsUnnameable(e->owner))
+                return "((" + names.ClassName(e->owner) + ") this)." + CSourceNames::Text(e->name);
+        }
         return Qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name);
     case EExpression::staticField:
         // An anonymous class's own static members (or those it inherits) are read by their simple names.

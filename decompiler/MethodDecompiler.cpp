@@ -1483,6 +1483,83 @@ bool CMethodDecompiler::Convert(const char* type, Stack& stack)
     return Push(stack, MakeExpression(EExpression::cast, type, {a}));
 }
 
+bool CMethodDecompiler::Increment(int index, int end, Stack& stack, int& next)
+{
+    const std::uint8_t op = m_insns[static_cast<std::size_t>(index)].in.opcode;
+    if (stack.empty() || index + 3 >= end)
+        return false;
+    const ExpressionPtr value = stack.back();
+    const std::string& type = value->type;
+    const char kind = KindOf(type);
+    const bool wide = kind == 'J' || kind == 'D';
+    // The dup that copies the value below what its store takes: nothing for a static field, the
+    // object for a field, the array and index for an element.
+    std::size_t below = 0;
+    if (value->kind == EExpression::staticField && op == (wide ? 92 : 89))
+        below = 0;
+    else if (value->kind == EExpression::field && op == (wide ? 93 : 90))
+        below = 1;
+    else if (value->kind == EExpression::arrayElement && op == (wide ? 94 : 91))
+        below = 2;
+    else
+        return false;
+    if (stack.size() < below + 1)
+        return false;
+    for (std::size_t i = 0; i < below; ++i)
+        if (stack[stack.size() - 1 - below + i] != value->args[i])
+            return false;
+    static const std::string kKinds = "IJFD";
+    const std::size_t k = kKinds.find(kind);
+    if (k == std::string::npos)
+        return false;
+    const auto at = [&](int i) { return m_insns[static_cast<std::size_t>(i)].in.opcode; };
+    int i = index + 1;
+    if (at(i) != (kind == 'I' ? 4 : kind == 'J' ? 10 : kind == 'F' ? 12 : 15))
+        return false;
+    ++i;
+    std::int64_t step = 0;
+    if (at(i) == 96 + k)
+        step = 1;
+    else if (at(i) == 100 + k)
+        step = -1;
+    else
+        return false;
+    ++i;
+    // A byte, char or short is narrowed back before it is stored.
+    const std::uint8_t narrowing = type == "B" ? 145 : type == "C" ? 146 : type == "S" ? 147 : 0;
+    if (narrowing != 0) {
+        if (i >= end || at(i) != narrowing)
+            return false;
+        ++i;
+    }
+    if (i >= end)
+        return false;
+    const std::uint8_t store = at(i);
+    if (value->kind == EExpression::arrayElement) {
+        // iastore lastore fastore dastore aastore bastore castore sastore
+        static const std::string kElements = "IJFDABCS";
+        const char element = type == "Z" ? 'B' : type[0];
+        if (kElements.find(element) == std::string::npos || store != 79 + kElements.find(element))
+            return false;
+    } else {
+        SMemberRef ref;
+        if (store != (value->kind == EExpression::staticField ? 179 : 181) ||
+            !m_context.pool->Member(m_insns[static_cast<std::size_t>(i)].in.operand, ref) || ref.owner != value->owner ||
+            ref.name != value->name || ref.descriptor != type)
+            return false;
+    }
+    // Nothing may jump into the middle of the pattern.
+    for (int j = index + 1; j <= i; ++j)
+        if (!m_sources[static_cast<std::size_t>(j)].empty())
+            return false;
+    auto inc = MakeExpression(EExpression::postIncrement, type, {value});
+    inc->value = step;
+    stack.resize(stack.size() - 1 - below);
+    stack.push_back(inc);
+    next = i + 1;
+    return true;
+}
+
 bool CMethodDecompiler::Increment(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly)
 {
     const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
@@ -2550,6 +2627,7 @@ bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follo
             if (!stack.empty())
                 return Fail("values left on the stack at a return");
             ended = true;
+        } else if (Increment(i, end, stack, next)) {
         } else if (!Step(i, stack, out, expressionOnly)) {
             return false;
         }

@@ -148,6 +148,9 @@ private:
     // One instruction on the simulated stack, by family: constants, loads and stores of locals
     // and array elements, the stack's own operations, arithmetic, then fields, calls, new and casts.
     bool Step(int index, Stack& stack, std::vector<SStatement>& out, bool expressionOnly);
+    // f++ or f-- inside an expression, of a field or array element, from the dup at index: its copy
+    // below the value, one added or taken, the store; true, and next past the store, when it is that.
+    bool Increment(int index, int end, Stack& stack, int& next);
     bool PushConstant(const SInsn& insn, Stack& stack);
     bool LoadConstant(long poolIndex, Stack& stack);
     bool LoadLocal(int index, int slot, char kind, Stack& stack);

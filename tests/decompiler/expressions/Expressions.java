@@ -135,6 +135,42 @@ public class Expressions {
         return depth * 100 + s.length();
     }
 
+    static class Base {
+        static int next = 10;
+        String kind = "base";
+        long total;
+        byte small = 127;
+        final int id;
+
+        Base(long start) {
+            // A post-increment inside the arguments of this(...): no statement may come before the call.
+            this(next++, start);
+        }
+
+        Base(int id, long start) {
+            this.id = id;
+            this.total = start;
+        }
+    }
+
+    static class Derived extends Base {
+        String kind = "derived";
+        int[] counts = {5, 6};
+
+        Derived() {
+            super(next--);
+        }
+
+        String steps(int i) {
+            // f++ and a[i]-- inside expressions, of a long, a byte, an int array and a static field.
+            long was = total++;
+            byte b = small++;
+            int c = counts[i]--;
+            return id + " " + was + " " + total + " " + b + " " + small + " " + c + " " + counts[i] + " " + next++
+                    + " " + kind + " " + super.kind + " " + ((Base) this).kind;
+        }
+    }
+
     public static void main(String[] args) {
         System.out.println(readThenChange(1));
         System.out.println(storeIntoIndexed(new int[] {10, 20, 30}, 0, 2));
@@ -144,6 +180,7 @@ public class Expressions {
         System.out.println(intersections(2));
         System.out.println(typedByTheirValues());
         System.out.println(staticOverloads(false));
+        System.out.println(new Base(3L).id + " " + new Derived().steps(1));
         System.out.println(causes(new RuntimeException(new Error(new Exception())), new StringBuilder("abcd")));
     }
 }
