@@ -1091,12 +1091,20 @@ bool CMethodDecompiler::Lambda(const SBootstrap& bootstrap, bool alternative, st
     }
     // What a lambda captures is evaluated when it is made: each value goes into a local of
     // its own, declared once, so the lambda may read it (it is effectively final).
+    std::vector<int> changed;
+    for (const ExpressionPtr& waiting : stack)
+        ChangedLocals(waiting, changed);
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i]->kind == EExpression::thisRef || values[i]->kind == EExpression::literal)
             continue;
         if (expressionOnly)
             return Fail("a lambda that captures a value inside an expression");
-        if (!Spill(stack, out, -1))
+        // A local that nothing waiting on the stack assigns has that value before it too: it is
+        // declared ahead of them (such as an object under construction, new Thread(() -> ...)).
+        const bool early = IsStable(values[i]) && (values[i]->kind != EExpression::local ||
+                                                   std::find(changed.begin(), changed.end(), values[i]->variable) ==
+                                                       changed.end());
+        if (!early && !Spill(stack, out, -1))
             return false;
         values[i] = DeclareTemporary(values[i], values[i]->type == "N" ? captured[i] : values[i]->type, out);
     }

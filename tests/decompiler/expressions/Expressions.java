@@ -171,6 +171,20 @@ public class Expressions {
         }
     }
 
+    static String underConstruction(String s, int n) {
+        // The lambda's captured locals are read before the object being made: no statement splits it.
+        StringBuilder sb = new StringBuilder(s);
+        java.util.function.Supplier<String> made = new java.util.function.Supplier<String>() {
+            public String get() {
+                return "anon";
+            }
+        };
+        Thread t = new Thread(() -> sb.append(n).append(s));
+        t.run();
+        return sb + " " + new StringBuilder(String.valueOf((java.util.function.IntSupplier) () -> n + s.length()).isEmpty()
+                ? "" : "made").append(made.get());
+    }
+
     public static void main(String[] args) {
         System.out.println(readThenChange(1));
         System.out.println(storeIntoIndexed(new int[] {10, 20, 30}, 0, 2));
@@ -180,6 +194,7 @@ public class Expressions {
         System.out.println(intersections(2));
         System.out.println(typedByTheirValues());
         System.out.println(staticOverloads(false));
+        System.out.println(underConstruction("x", 4));
         System.out.println(new Base(3L).id + " " + new Derived().steps(1));
         System.out.println(causes(new RuntimeException(new Error(new Exception())), new StringBuilder("abcd")));
     }
