@@ -30,7 +30,8 @@ import javax.tools.StandardJavaFileManager;
  * the decompiler gave up on does not count as compiled. Members whose names hold '$' are the
  * compiler's own (lambda bodies, outer instances, captured values) and are left out of the
  * comparison, as are synthetic classes (older javacs made one to reach a private constructor) and
- * the order of the members. REPORT gets one line per unit; standard output gets
+ * the order of the members, and so are members marked synthetic (javac 8's constructors that
+ * take an Outer$1 to reach a private one, bridges). REPORT gets one line per unit; standard output gets
  * "units N missing N fallback N compiled N same N".
  */
 public class CompileEach {
@@ -129,7 +130,8 @@ public class CompileEach {
                 return new Result(name, "declarations differ", "classes lost " + lost + " added " + added);
             }
             for (String c : produced) {
-                List<String> a = declarations(jar.toString(), c), b = declarations(out.toString(), c);
+                List<String> a = declarations(jar.toString(), c, classBytes(jar.toString(), c));
+                List<String> b = declarations(out.toString(), c, classBytes(out.toString(), c));
                 if (!a.equals(b)) {
                     List<String> onlyA = new ArrayList<>(a), onlyB = new ArrayList<>(b);
                     onlyA.removeAll(b);
@@ -149,25 +151,62 @@ public class CompileEach {
     static boolean isSynthetic(byte[] b) {
         java.nio.ByteBuffer buf = java.nio.ByteBuffer.wrap(b);
         try {
-            buf.position(8);
-            int count = buf.getShort() & 0xFFFF;
-            for (int i = 1; i < count; i++) {
-                int tag = buf.get();
-                switch (tag) {
-                    case 1 -> {
-                        int length = buf.getShort() & 0xFFFF;
-                        buf.position(buf.position() + length);
-                    }
-                    case 7, 8, 16, 19, 20 -> buf.position(buf.position() + 2);
-                    case 15 -> buf.position(buf.position() + 3);
-                    case 3, 4, 9, 10, 11, 12, 17, 18 -> buf.position(buf.position() + 4);
-                    case 5, 6 -> { buf.position(buf.position() + 8); i++; }
-                    default -> { return false; }
-                }
-            }
+            skipPool(buf);
             return (buf.getShort() & 0x1000) != 0;
         } catch (RuntimeException e) {
             return false;
+        }
+    }
+
+    private static void skipPool(java.nio.ByteBuffer buf) {
+        buf.position(8);
+        int count = buf.getShort() & 0xFFFF;
+        for (int i = 1; i < count; i++) {
+            int tag = buf.get();
+            switch (tag) {
+                case 1 -> {
+                    int length = buf.getShort() & 0xFFFF;
+                    buf.position(buf.position() + length);
+                }
+                case 7, 8, 16, 19, 20 -> buf.position(buf.position() + 2);
+                case 15 -> buf.position(buf.position() + 3);
+                case 3, 4, 9, 10, 11, 12, 17, 18 -> buf.position(buf.position() + 4);
+                case 5, 6 -> { buf.position(buf.position() + 8); i++; }
+                default -> throw new IllegalArgumentException("constant pool tag " + tag);
+            }
+        }
+    }
+
+    /**
+     * For each field and then each method, in the class file's order (javap's), whether it is
+     * ACC_SYNTHETIC; null when the class file cannot be read so far.
+     */
+    static boolean[] syntheticMembers(byte[] b) {
+        java.nio.ByteBuffer buf = java.nio.ByteBuffer.wrap(b);
+        try {
+            skipPool(buf);
+            buf.position(buf.position() + 6);
+            int interfaces = buf.getShort() & 0xFFFF;
+            buf.position(buf.position() + 2 * interfaces);
+            List<Boolean> synthetic = new ArrayList<>();
+            for (int kind = 0; kind < 2; kind++) {
+                int count = buf.getShort() & 0xFFFF;
+                for (int m = 0; m < count; m++) {
+                    synthetic.add((buf.getShort() & 0x1000) != 0);
+                    buf.position(buf.position() + 4);
+                    int attributes = buf.getShort() & 0xFFFF;
+                    for (int a = 0; a < attributes; a++) {
+                        buf.position(buf.position() + 2);
+                        int length = buf.getInt();
+                        buf.position(buf.position() + length);
+                    }
+                }
+            }
+            boolean[] out = new boolean[synthetic.size()];
+            for (int i = 0; i < out.length; i++) out[i] = synthetic.get(i);
+            return out;
+        } catch (RuntimeException e) {
+            return null;
         }
     }
 
@@ -176,21 +215,48 @@ public class CompileEach {
         return errors.lines().findFirst().orElse("");
     }
 
-    /** javap -p's lines for one class, sorted, without the source file line and the compiler's own members. */
-    private static List<String> declarations(String classpath, String binaryName) {
+    /**
+     * javap -p's lines for one class, sorted, without the source file line and the compiler's own
+     * members: those whose names hold '$' and those marked ACC_SYNTHETIC (javac 8's access
+     * constructors Outer(Outer$1), bridges), which javap lists one a line in the class file's order.
+     */
+    private static List<String> declarations(String classpath, String binaryName, byte[] classFile) {
         StringWriter text = new StringWriter();
         PrintWriter w = new PrintWriter(text);
         ToolProvider.findFirst("javap").orElseThrow().run(w, w, "-p", "-cp", classpath, binaryName.replace('/', '.'));
         w.flush();
+        List<String> body = new ArrayList<>();
         List<String> lines = new ArrayList<>();
+        boolean inBody = false;
         for (String line : text.toString().split("\n")) {
             String t = line.trim();
             if (t.isEmpty() || t.startsWith("Compiled from")) continue;
+            if (inBody && !t.equals("}")) body.add(t);
+            else lines.add(t);
+            if (t.endsWith("{")) inBody = true;
+        }
+        boolean[] synthetic = syntheticMembers(classFile);
+        for (int i = 0; i < body.size(); i++) {
+            String t = body.get(i);
+            if (synthetic != null && synthetic.length == body.size() && synthetic[i]) continue;
             if (t.endsWith(";") && memberName(t).contains("$")) continue;
             lines.add(t);
         }
         lines.sort(null);
         return lines;
+    }
+
+    /** The bytes of a class in a jar or under a folder. */
+    private static byte[] classBytes(String where, String binaryName) throws IOException {
+        Path path = Path.of(where);
+        if (Files.isDirectory(path)) return Files.readAllBytes(path.resolve(binaryName + ".class"));
+        try (ZipFile zip = new ZipFile(path.toFile())) {
+            var entry = zip.getEntry(binaryName + ".class");
+            if (entry == null) return new byte[0];
+            try (var in = zip.getInputStream(entry)) {
+                return in.readAllBytes();
+            }
+        }
     }
 
     private static String memberName(String member) {
