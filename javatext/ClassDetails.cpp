@@ -8,6 +8,7 @@
 #include "ValueText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -71,15 +72,21 @@ public:
 
     void operator()(std::string& text)
     {
-        if (!m_bSpent && text.size() <= m_left) {
-            m_left -= text.size();
-            return;
+        if (!Fits(text.size()))
+            text = kCutMark;
+    }
+    // Charges a text of size bytes; false when it is past the budget, to be written "…".
+    bool Fits(std::size_t size)
+    {
+        if (!m_bSpent && size <= m_left) {
+            m_left -= size;
+            return true;
         }
         if (!m_bSpent)
             m_problems.push_back({0, "the declarations are longer than the " + std::to_string(m_total) +
                                          " bytes kept for them; the rest is cut"});
         m_bSpent = true;
-        text = kCutMark;
+        return false;
     }
     bool Spent() const { return m_bSpent; }
 
@@ -90,12 +97,47 @@ private:
     bool m_bSpent = false;
 };
 
-// A member's declaration, annotations, constant or default value, and what made it.
-void DescribeMember(CClassDetails::SMember& out, const CJavaMember& member, const SMemberAttributes& attributes,
-                    std::string declaration, CTextBudget& charge)
+// Keeps texts one after another in pieces, each written once and never moved, so that
+// a view of a text stays valid: a piece as long as a few usual texts, the next ones
+// longer up to a limit, and a text longer than that in a piece of its own size.
+class CTextPieces
 {
-    out.declaration = std::move(declaration);
-    charge(out.declaration);
+public:
+    CTextPieces(std::vector<std::unique_ptr<char[]>>& pieces, std::size_t firstPiece)
+        : m_pieces(pieces), m_nextPiece(std::min(firstPiece, kLongestPiece))
+    {
+    }
+
+    std::string_view Keep(std::string_view text)
+    {
+        if (text.size() > m_left) {
+            const std::size_t size = std::max(text.size(), m_nextPiece);
+            m_pieces.push_back(std::make_unique_for_overwrite<char[]>(size));
+            m_at = m_pieces.back().get();
+            m_left = size;
+            m_nextPiece = std::min(2 * m_nextPiece, kLongestPiece);
+        }
+        if (text.empty())
+            return {};
+        std::memcpy(m_at, text.data(), text.size());
+        const std::string_view kept(m_at, text.size());
+        m_at += text.size();
+        m_left -= text.size();
+        return kept;
+    }
+
+private:
+    static constexpr std::size_t kLongestPiece = std::size_t{64} << 10;
+    std::vector<std::unique_ptr<char[]>>& m_pieces;
+    std::size_t m_nextPiece;
+    char* m_at = nullptr;
+    std::size_t m_left = 0;
+};
+
+// A member's annotations, constant or default value, and what made it (its declaration charged before).
+void DescribeMember(CClassDetails::SMember& out, const CJavaMember& member, const SMemberAttributes& attributes,
+                    CTextBudget& charge)
+{
     if (!charge.Spent())
         out.annotations = AnnotationTexts(attributes.annotations, charge);
     for (const SAnnotations& parameter : attributes.parameterAnnotations) {
@@ -200,9 +242,20 @@ CClassDetails::CClassDetails(const CJavaClass& javaClass) : m_attributes(javaCla
     m_annotations = AnnotationTexts(attributes.annotations, charge);
 
     m_members.resize(javaClass.m_members.size());
-    for (std::size_t i = 0; i < m_members.size(); ++i)
-        DescribeMember(m_members[i], javaClass.m_members[i], m_attributes.Member(i),
-                       charge.Spent() ? std::string() : writer.MemberDeclaration(i), charge);
+    {
+        // Each declaration is written apart first (the writer cuts a long one by its own
+        // length), then kept with the others.
+        std::string declaration;
+        CTextPieces kept(m_declarationPieces, 64 * m_members.size());
+        for (std::size_t i = 0; i < m_members.size(); ++i) {
+            if (charge.Spent())
+                declaration.clear();
+            else
+                writer.WriteMemberDeclaration(i, declaration);
+            m_members[i].declaration = charge.Fits(declaration.size()) ? kept.Keep(declaration) : kCutMark;
+            DescribeMember(m_members[i], javaClass.m_members[i], m_attributes.Member(i), charge);
+        }
+    }
     DescribeRecord(*this, attributes, charge);
     m_permittedSubclasses = DottedAll(attributes.permittedSubclasses, charge);
     m_nestHost = Dotted(attributes.nestHost);

@@ -2,6 +2,7 @@
 
 #include "ClassAttributes.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@ class CClassDetails
 {
 public:
     struct SMember {
-        std::string declaration;               // as javap -p writes it
+        std::string_view declaration;          // as javap -p writes it; held by the class's details
         std::vector<std::string> annotations;  // Java source form, visible ones first
         std::vector<std::vector<std::string>> parameterAnnotations;  // by parameter, as the attributes list them
         bool hasConstantValue = false;
@@ -32,6 +33,9 @@ public:
 
     // record must have been parsed; it must outlive this.
     explicit CClassDetails(const CJavaClass& javaClass);
+    // The members' declarations refer to texts this object holds.
+    CClassDetails(const CClassDetails&) = delete;
+    CClassDetails& operator=(const CClassDetails&) = delete;
 
     const CClassAttributes& Attributes() const { return m_attributes; }
     // What the declarations read that is damaged, as every way of showing them tells it:
@@ -59,5 +63,8 @@ public:
     std::vector<SProblem> m_declarationProblems;
 
 private:
+    // The members' declarations, one after another in pieces that never move: a few
+    // pieces for the class instead of a text for each member.
+    std::vector<std::unique_ptr<char[]>> m_declarationPieces;
     CClassAttributes m_attributes;
 };

@@ -115,7 +115,7 @@ std::string CDeclarationWriter::ClassDeclaration()
     if (!attributes.signature.empty()) {
         SClassSignature signature;
         CSignatureParser parser(attributes.signature, m_bVerbose);
-        const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().ClassAttributes(), "the class");
+        const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().ClassAttributes(), SOwner{});
         if (!placer.Empty())
             parser.SetAnnotator(&placer);
         if (parser.ParseClass(signature)) {
@@ -148,18 +148,24 @@ std::string CDeclarationWriter::ClassDeclaration()
 
 std::string CDeclarationWriter::MemberDeclaration(std::size_t index)
 {
+    std::string out;
+    WriteMemberDeclaration(index, out);
+    return out;
+}
+
+void CDeclarationWriter::WriteMemberDeclaration(std::size_t index, std::string& out)
+{
+    out.clear();
     if (index >= m_class.m_members.size())
-        return {};
+        return;
     const CJavaMember& member = m_class.m_members[index];
     const SMemberAttributes& attributes = m_attributes.Member(index);
     // Room for the usual declaration at once: modifiers, the name, and types a little longer than their descriptors.
-    std::string out;
     out.reserve(48 + member.m_name.size() + 2 * std::max(member.m_descriptor.size(), attributes.signature.size()));
     if (member.m_kind == kindField)
         AppendField(index, out);
     else
         AppendMethod(index, out);
-    return out;
 }
 
 SOwner CDeclarationWriter::MemberOwner(std::size_t index) const
@@ -179,7 +185,7 @@ void CDeclarationWriter::AppendField(std::size_t index, std::string& out)
     const SMemberAttributes& attributes = m_attributes.Member(index);
     AppendFlagWords(out, member.m_access, kFieldModifierWords);
     std::string type;
-    const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().MemberAttributes(index), MemberOwner(index).Text());
+    const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().MemberAttributes(index), MemberOwner(index));
     if (!attributes.signature.empty()) {
         CSignatureParser parser(attributes.signature, m_bVerbose);
         if (!placer.Empty())
@@ -236,7 +242,7 @@ void CDeclarationWriter::AppendMethod(std::size_t index, std::string& out)
 {
     const CJavaMember& member = m_class.m_members[index];
     SMethodSignature signature;
-    const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().MemberAttributes(index), MemberOwner(index).Text());
+    const CTypeAnnotationPlacer placer = Placer(m_attributes.Index().MemberAttributes(index), MemberOwner(index));
     const bool generic = ReadMethodSignature(index, placer, signature);
     // Without a signature the types are written straight from the descriptor.
     const std::string_view d = member.m_descriptor;
@@ -270,19 +276,24 @@ void CDeclarationWriter::AppendMethod(std::size_t index, std::string& out)
     }
     const std::size_t open = out.size();
     out += '(';
-    const bool receiver = AppendReceiver(index, placer, out);
-    std::string parameters;
-    if (generic)
-        parameters = signature.parameters;
-    else
-        AppendParameterTypes(parameters, d);
-    // An inner class's constructor receives the instance it is in as its descriptor's first
-    // parameter, which the receiver stands for (a Signature leaves it out).
-    if (receiver && member.m_name == "<init>" && m_attributes.Member(index).signature.empty())
-        parameters.erase(0, FirstParameterEnd(parameters));
-    if (receiver && !parameters.empty())
-        out += ", ";
-    out += parameters;
+    if (AppendReceiver(index, placer, out)) {
+        std::string parameters;
+        if (generic)
+            parameters = signature.parameters;
+        else
+            AppendParameterTypes(parameters, d);
+        // An inner class's constructor receives the instance it is in as its descriptor's first
+        // parameter, which the receiver stands for (a Signature leaves it out).
+        if (member.m_name == "<init>" && m_attributes.Member(index).signature.empty())
+            parameters.erase(0, FirstParameterEnd(parameters));
+        if (!parameters.empty())
+            out += ", ";
+        out += parameters;
+    } else if (generic) {
+        out += signature.parameters;
+    } else {
+        AppendParameterTypes(out, d);
+    }
     out += ')';
     if (member.m_access & accVarargs) {
         const std::size_t last = out.rfind("[]");
@@ -314,12 +325,16 @@ void CDeclarationWriter::AppendThrows(const SMemberAttributes& attributes, const
     }
 }
 
-CTypeAnnotationPlacer CDeclarationWriter::Placer(std::span<const SAttribute> attributes, const std::string& owner)
+CTypeAnnotationPlacer CDeclarationWriter::Placer(std::span<const SAttribute> attributes, const SOwner& owner)
 {
-    if (!m_bTypeAnnotations)
+    // Most declarations have no type annotation: their owner is not put into words for nothing.
+    const auto annotated = [](const SAttribute& attribute) {
+        return attribute.name == "RuntimeVisibleTypeAnnotations" || attribute.name == "RuntimeInvisibleTypeAnnotations";
+    };
+    if (!m_bTypeAnnotations || std::none_of(attributes.begin(), attributes.end(), annotated))
         return CTypeAnnotationPlacer({});
-    return CTypeAnnotationPlacer(ReadTypeAnnotations(m_class.m_image, m_attributes.Index().Pool(), attributes, owner,
-                                                     m_problems),
+    return CTypeAnnotationPlacer(ReadTypeAnnotations(m_class.m_image, m_attributes.Index().Pool(), attributes,
+                                                     owner.Text(), m_problems),
                                  m_attributes.Class().innerClasses);
 }
 

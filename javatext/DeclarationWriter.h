@@ -33,6 +33,8 @@ public:
     std::string ClassDeclaration();
     // member: index into CJavaClass::m_members.
     std::string MemberDeclaration(std::size_t member);
+    // The same into out, which it replaces: one text can then serve every member.
+    void WriteMemberDeclaration(std::size_t member, std::string& out);
     // A module's directives in javap's order, each as javap writes it: a directive
     // javap spreads over several lines has them joined by '\n'. Empty when the
     // class is no module.
@@ -49,7 +51,7 @@ public:
 
 private:
     // The type annotations of an attribute table, when they are written.
-    class CTypeAnnotationPlacer Placer(std::span<const SAttribute> attributes, const std::string& owner);
+    class CTypeAnnotationPlacer Placer(std::span<const SAttribute> attributes, const SOwner& owner);
     void SignatureProblem(const SAttribute* attribute, const SOwner& owner, std::size_t at,
                           const std::string& reason);
     SOwner MemberOwner(std::size_t member) const;

@@ -2,7 +2,17 @@
 
 #include "JavaText.h"
 
+#include <array>
+
 namespace {
+
+// The characters no identifier holds: . ; [ / < > :
+constexpr auto kEndsName = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char c : std::string_view(".;[/<>:"))
+        ends[c] = true;
+    return ends;
+}();
 
 // Counts one level of nesting for as long as it lives.
 class CDepth
@@ -47,17 +57,23 @@ bool CSignatureParser::Identifier(std::string& out, bool isClassName)
 {
     const std::size_t start = m_pos;
     bool partStart = true;
-    for (; m_pos < m_text.size(); ++m_pos) {
-        const char c = m_text[m_pos];
-        if (c == '/' && isClassName && !partStart) {
+    while (m_pos < m_text.size()) {
+        // A part's characters go in at once.
+        std::size_t end = m_pos;
+        while (end < m_text.size() && !kEndsName[static_cast<unsigned char>(m_text[end])])
+            ++end;
+        if (end > m_pos) {
+            out.append(m_text.data() + m_pos, end - m_pos);
+            m_pos = end;
+            partStart = false;
+        }
+        if (m_pos < m_text.size() && m_text[m_pos] == '/' && isClassName && !partStart) {
             out += '.';
             partStart = true;
+            ++m_pos;
             continue;
         }
-        if (c == '.' || c == ';' || c == '[' || c == '/' || c == '<' || c == '>' || c == ':')
-            break;
-        out += c;
-        partStart = false;
+        break;
     }
     if (partStart)
         return Fail(m_pos == start ? "a name is expected" : "a name part is empty");
@@ -178,13 +194,22 @@ bool CSignatureParser::TypeArguments(std::string& out)
             return Fail("it ends inside the type arguments");
         if (!first)
             out += ", ";
-        m_path.push_back({3, static_cast<std::uint8_t>(argument++)});
+        // The path is only read to place type annotations.
+        const auto push = [&](STypeAnnotation::SPathStep step) {
+            if (m_pAnnotator)
+                m_path.push_back(step);
+        };
+        const auto pop = [&] {
+            if (m_pAnnotator)
+                m_path.pop_back();
+        };
+        push({3, static_cast<std::uint8_t>(argument++)});
         const char c = Peek();
         if (c == '*') {
             ++m_pos;
             Annotate(out);
             out += '?';
-            m_path.pop_back();
+            pop();
             continue;
         }
         const bool wildcard = c == '+' || c == '-';
@@ -192,13 +217,13 @@ bool CSignatureParser::TypeArguments(std::string& out)
             ++m_pos;
             Annotate(out);
             out += c == '+' ? "? extends " : "? super ";
-            m_path.push_back({2, 0});
+            push({2, 0});
         }
         if (!ReferenceType(out))
             return false;
         if (wildcard)
-            m_path.pop_back();
-        m_path.pop_back();
+            pop();
+        pop();
     }
     ++m_pos;
     out += '>';

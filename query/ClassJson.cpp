@@ -229,9 +229,11 @@ private:
         item.Text("name", member.m_name);
         item.Text("descriptor", member.m_descriptor);
         item.Number("flags", member.m_access);
-        m_line.clear();
-        AppendMemberSignature(m_line, member, m_bFullNames);
-        item.Text("line", m_line);
+        std::string& line = item.Key("line");
+        const std::size_t quote = line.size();
+        line += '"';
+        AppendMemberSignature(line, member, m_bFullNames);
+        CJsonText::CloseClassText(line, quote);
         item.Text("declaration", text.declaration);
         item.TextOrNull("signature", attributes.signature);
         item.Texts("exceptions", attributes.exceptions, m_spill, true);
@@ -344,7 +346,7 @@ private:
     const SJsonExtras& m_extras;
     std::string* m_pDamagedCode;
     std::vector<SProblem>* m_pDangling;
-    std::string m_line;  // one text for every member line and pool entry
+    std::string m_line;  // one text for every pool entry
     std::vector<SProblem> m_codeProblems;
 };
 

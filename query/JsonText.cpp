@@ -58,27 +58,33 @@ std::size_t PlainRun(std::string_view text, std::size_t i)
     return run - i;
 }
 
-// Whether the whole text passes as it is: a word at a time, the last word
-// overlapping the one before, so that no byte is looked at on its own.
-bool IsPlain(std::string_view text)
+// Copies text to out, which has room for it, as long as it passes as it is: a word
+// at a time, looked at as it is copied; false at the first word that does not pass.
+bool CopyPlain(char* out, std::string_view text)
 {
     const char* bytes = text.data();
     const std::size_t size = text.size();
-    std::uint64_t word;
-    if (size == 0)
-        return true;
     if (size < 8) {
-        word = 0x2020202020202020ull;  // blanks, which pass, after the text
-        std::memcpy(&word, bytes, size);
-        return PlainWord(word);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (!kPlain[static_cast<unsigned char>(bytes[i])])
+                return false;
+            out[i] = bytes[i];
+        }
+        return true;
     }
+    std::uint64_t word;
     for (std::size_t i = 0; i + 8 <= size; i += 8) {
         std::memcpy(&word, bytes + i, sizeof word);
         if (!PlainWord(word))
             return false;
+        std::memcpy(out + i, &word, sizeof word);
     }
+    // The last word overlaps the one before, so that no byte is looked at on its own.
     std::memcpy(&word, bytes + size - 8, sizeof word);
-    return PlainWord(word);
+    if (!PlainWord(word))
+        return false;
+    std::memcpy(out + size - 8, &word, sizeof word);
+    return true;
 }
 
 } // namespace
@@ -87,14 +93,14 @@ void CJsonText::AppendClassText(std::string& out, std::string_view text)
 {
     // Almost every text is plain ASCII that needs no escape: it is appended whole,
     // else a run at a time.
-    if (IsPlain(text)) {
-        const std::size_t at = out.size();
-        out.resize(at + text.size() + 2);
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + 2);
+    if (CopyPlain(out.data() + at + 1, text)) {
         out[at] = '"';
-        text.copy(out.data() + at + 1, text.size());
         out[at + 1 + text.size()] = '"';
         return;
     }
+    out.resize(at);
     out += '"';
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t run = PlainRun(text, i);
@@ -117,6 +123,18 @@ void CJsonText::AppendClassText(std::string& out, std::string_view text)
         AppendUnit(out, unit);
     }
     out += '"';
+}
+
+void CJsonText::CloseClassText(std::string& out, std::size_t quote)
+{
+    const std::string_view text = std::string_view(out).substr(quote + 1);
+    if (PlainRun(text, 0) == text.size()) {
+        out += '"';
+        return;
+    }
+    const std::string written(text);
+    out.resize(quote);
+    AppendClassText(out, written);
 }
 
 void CJsonText::AppendClassName(std::string& out, std::string_view name)

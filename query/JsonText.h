@@ -21,6 +21,9 @@ public:
     static void AppendPath(std::string& out, std::string_view path);
     // AppendClassText, or null for an empty text.
     static void AppendClassTextOrNull(std::string& out, std::string_view text);
+    // AppendClassText of a text written into out itself, after a '"' at quote: it stays
+    // where it is when it needs no escape, which saves writing it elsewhere first.
+    static void CloseClassText(std::string& out, std::size_t quote);
 
 private:
     static void AppendUnit(std::string& out, std::uint32_t cp);

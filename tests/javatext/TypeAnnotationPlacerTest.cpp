@@ -28,7 +28,7 @@ TEST(TypeAnnotationPlacerTest, DeclarationsCarryTypeAnnotations)
               "implements @Inv java.lang.Comparable<TypeUses<T>>");
     std::vector<std::string> declarations;
     for (const auto& member : details.m_members)
-        declarations.push_back(member.declaration);
+        declarations.emplace_back(member.declaration);
     const std::vector<std::string> expected = {
         "@N java.util.List<@N java.lang.String> names",
         "@N(v=2) java.lang.String @N [] arr",
@@ -71,7 +71,7 @@ TEST(TypeAnnotationPlacerTest, InnerTypesAndReceiversAreWhereSourceHasThem)
         const CClassDetails details(*javaClass);
         std::vector<std::string> declarations;
         for (const auto& member : details.m_members)
-            declarations.push_back(member.declaration);
+            declarations.emplace_back(member.declaration);
         EXPECT_EQ(declarations, row.declarations) << row.fixture;
         EXPECT_TRUE(details.m_problems.empty()) << row.fixture;
         // javap's declarations have neither.
