@@ -51,8 +51,9 @@ struct SClassContext {
     // Another class of the same file by its slashed name (a nested class, or a sibling such as the
     // Outer$1 that holds an enum switch's table); null when it is not at hand.
     std::function<const CJavaClass*(std::string_view)> lookup;
-    // The table of an enum switch that the synthetic class owner keeps in field, read from its
-    // initializer; null when it is not at hand or not exactly javac's.
+    // The constants a switch on an enum names by number: those of the table of an enum switch that
+    // the synthetic class owner keeps in field, or with field empty those of the enum owner by
+    // ordinal; null when it is not at hand or not exactly what javac writes.
     std::function<const SEnumSwitchMap*(std::string_view owner, std::string_view field)> enumSwitchMap;
     // The accessor owner.name(descriptor) when it is one that can be written as what it does; null when not.
     std::function<const SAccessor*(std::string_view owner, std::string_view name, std::string_view descriptor)> accessor;

@@ -954,6 +954,22 @@ bool CClassDecompiler::DecompileBody(SWriting& w, const SMethodShape& shape, con
     if (shape.hidden > 0 && !statements.empty() && statements.front().kind == EStatement::constructorCall &&
         statements.front().expr->owner == "java/lang/Enum")
         statements.erase(statements.begin());
+    // An enum's constructor that calls another hands it the name and ordinal, which this(...) implies.
+    if (w.isEnum && shape.hidden == 2 && !statements.empty() && statements.front().kind == EStatement::constructorCall &&
+        statements.front().expr->owner == w.thisName) {
+        SExpression& call = *statements.front().expr;
+        const auto hands = [&](std::size_t a) {
+            return a < call.args.size() && call.args[a]->kind == EExpression::local &&
+                   call.args[a]->variable == static_cast<int>(a);
+        };
+        const std::string hidden = "(Ljava/lang/String;I";
+        if (!hands(0) || !hands(1) || call.descriptor.rfind(hidden, 0) != 0) {
+            reason = "an enum constructor hands another name or ordinal on";
+            return false;
+        }
+        call.args.erase(call.args.begin(), call.args.begin() + 2);
+        call.descriptor = "(" + call.descriptor.substr(hidden.size());
+    }
     // After the super call, an inner class's constructor may read its outer instance from the
     // parameter rather than the field: both are Outer.this.
     if (shape.hidden == 1 && (w.isInner || w.local) && !w.context.outerClass.empty() && !statements.empty() &&
@@ -1733,7 +1749,9 @@ const SEnumSwitchMap* CClassDecompiler::EnumSwitchMap(std::string_view owner, st
     std::unique_ptr<SEnumSwitchMap>& slot = m_switchMaps[key];
     const CJavaClass* javaClass = m_lookup ? m_lookup(owner) : nullptr;
     auto map = std::make_unique<SEnumSwitchMap>();
-    if (javaClass && StoredName(*javaClass) == owner && SEnumSwitchMap::Read(*javaClass, owner, field, *map))
+    if (javaClass && StoredName(*javaClass) == owner &&
+        (field.empty() ? SEnumSwitchMap::ReadOrdinals(*javaClass, owner, m_lookup, *map)
+                       : SEnumSwitchMap::Read(*javaClass, owner, field, *map)))
         slot = std::move(map);
     return slot.get();
 }

@@ -2434,7 +2434,7 @@ bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follo
     if (KindOf(key->type) != 'I' || key->type == "Z" || key->kind == EExpression::compareThree)
         return Fail("a switch on a value that is no int");
     const SEnumSwitchMap* table = nullptr;
-    if (!EnumSwitchKey(key, table))
+    if (!EnumSwitchKey(key, insn.keys, table))
         return false;
     if (!stack.empty())
         return Fail("a switch inside an expression");
@@ -2493,8 +2493,8 @@ bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follo
             statement.cases.push_back(std::move(c));
         }
     }
-    if (table && !CaseConstants(*table, statement.cases))
-        return false;
+    if (table)
+        CaseConstants(*table, statement.cases);
     statement.label = breakable.label;
     out.push_back(std::move(statement));
     next = switchEnd;
@@ -2503,41 +2503,56 @@ bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follo
 
 const SEnumSwitchMap* CMethodDecompiler::SwitchTable(const SExpression& e) const
 {
-    if (e.kind != EExpression::staticField || e.type != "[I" || !m_context.enumSwitchMap ||
+    if (e.kind != EExpression::staticField || e.type != "[I" || e.name.empty() || !m_context.enumSwitchMap ||
         !m_context.names->IsUnnameable(e.owner))
         return nullptr;
     return m_context.enumSwitchMap(e.owner, e.name);
 }
 
-// javac's key of a switch on an enum, table[e.ordinal()], becomes e.
-bool CMethodDecompiler::EnumSwitchKey(ExpressionPtr& key, const SEnumSwitchMap*& table)
+// javac's key of a switch on an enum, table[e.ordinal()] or e.ordinal(), becomes e where each
+// case's number names a constant. A switch on e.ordinal() that does not is one the source wrote
+// so, and stays.
+bool CMethodDecompiler::EnumSwitchKey(ExpressionPtr& key, const std::vector<std::int64_t>& keys,
+                                      const SEnumSwitchMap*& table)
 {
-    table = key->kind == EExpression::arrayElement ? SwitchTable(*key->args[0]) : nullptr;
-    if (!table)
+    const auto named = [&keys](const SEnumSwitchMap& map) {
+        return std::all_of(keys.begin(), keys.end(), [&map](std::int64_t k) {
+            const auto constant = map.constants.find(k);
+            return constant != map.constants.end() && CSourceNames::IsIdentifier(constant->second);
+        });
+    };
+    table = nullptr;
+    if (key->kind == EExpression::invoke && key->name == "ordinal" && key->descriptor == "()I" &&
+        key->args.size() == 1 && key->args[0]->type == ClassDescriptor(key->owner) && m_context.enumSwitchMap) {
+        const SEnumSwitchMap* ordinals = m_context.enumSwitchMap(key->owner, "");
+        if (ordinals && named(*ordinals)) {
+            table = ordinals;
+            key = key->args[0];
+        }
+        return true;
+    }
+    const SEnumSwitchMap* map = key->kind == EExpression::arrayElement ? SwitchTable(*key->args[0]) : nullptr;
+    if (!map)
         return true;
     const ExpressionPtr& ordinal = key->args[1];
     if (ordinal->kind != EExpression::invoke || ordinal->name != "ordinal" || ordinal->descriptor != "()I" ||
-        ordinal->owner != table->enumName || ordinal->args.size() != 1)
+        ordinal->owner != map->enumName || ordinal->args.size() != 1)
         return Fail("an enum switch's table read at another index than the enum's ordinal");
-    if (ordinal->args[0]->type != ClassDescriptor(table->enumName))
+    if (ordinal->args[0]->type != ClassDescriptor(map->enumName))
         return Fail("an enum switch on a value of another type than its enum");
+    if (!named(*map))
+        return Fail("a case of an enum switch that its table names no constant by");
+    table = map;
     key = ordinal->args[0];
     return true;
 }
 
-// The case numbers of a switch on an enum as the constants its table gives them to.
-bool CMethodDecompiler::CaseConstants(const SEnumSwitchMap& table, std::vector<SSwitchCase>& cases)
+// The case numbers of a switch on an enum as the constants they stand for.
+void CMethodDecompiler::CaseConstants(const SEnumSwitchMap& table, std::vector<SSwitchCase>& cases)
 {
     for (SSwitchCase& c : cases)
-        for (std::int64_t key : c.keys) {
-            const auto constant = table.constants.find(key);
-            if (constant == table.constants.end())
-                return Fail("a case of an enum switch that its table gives no constant");
-            if (!CSourceNames::IsIdentifier(constant->second))
-                return Fail("an enum constant whose name is no Java identifier");
-            c.constants.push_back(constant->second);
-        }
-    return true;
+        for (std::int64_t key : c.keys)
+            c.constants.push_back(table.constants.at(key));
 }
 
 bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follows, Stack& stack,

@@ -195,8 +195,8 @@ private:
                 int& next);
     // The table of an enum switch that e reads; null when e is no such read.
     const SEnumSwitchMap* SwitchTable(const SExpression& e) const;
-    bool EnumSwitchKey(ExpressionPtr& key, const SEnumSwitchMap*& table);
-    bool CaseConstants(const SEnumSwitchMap& table, std::vector<SSwitchCase>& cases);
+    bool EnumSwitchKey(ExpressionPtr& key, const std::vector<std::int64_t>& keys, const SEnumSwitchMap*& table);
+    static void CaseConstants(const SEnumSwitchMap& table, std::vector<SSwitchCase>& cases);
     // Where a switch's cases before the last one break to (its end), or the region's end.
     int SwitchEnd(int index, int end, const std::vector<int>& follows) const;
     // A switch as a statement or, where its cases leave a value at its end, as an expression.

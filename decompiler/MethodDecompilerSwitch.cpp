@@ -232,7 +232,7 @@ bool CMethodDecompiler::SwitchExpression(int index, int end, const std::vector<i
     if (KindOf(key->type) != 'I' || key->type == "Z" || key->kind == EExpression::compareThree)
         return Fail("a switch on a value that is no int");
     const SEnumSwitchMap* table = nullptr;
-    if (!EnumSwitchKey(key, table))
+    if (!EnumSwitchKey(key, insn.keys, table))
         return false;
     const int exit = SwitchEnd(index, end, follows);
     if (exit < 0)
@@ -284,8 +284,10 @@ bool CMethodDecompiler::SwitchExpression(int index, int end, const std::vector<i
     yielding = std::move(m_yielding.back());
     m_yielding.pop_back();
     m_breakables.swap(outer);
-    if (!ok || (table && !CaseConstants(*table, statement.cases)))
+    if (!ok)
         return false;
+    if (table)
+        CaseConstants(*table, statement.cases);
     if (yielding.values.empty()) {
         m_noValue = true;
         return Fail("a switch expression that yields no value");

@@ -1,9 +1,11 @@
 // javac's table for a switch on an enum is read only in the exact shape javac writes: each
 // damage to the synthetic class that holds it leaves the table unread, and the switch falls
-// back as a read of any other field of that class does.
+// back as a read of any other field of that class does. Newer javac switches on the ordinal of
+// an enum of the same file: those switches are written on the enum too, as the original reads.
 #include "ClassTree.h"
 #include "EnumSwitchMap.h"
 #include "JdkForTests.h"
+#include "JdkTools.h"
 #include "ProgramRun.h"
 #include "ScratchFolder.h"
 
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -104,6 +107,35 @@ const SDamage kDamages[] = {
      "an enum switch's table read at another index than the enum's ordinal"},
 };
 
+// Enums of the same file (with constant bodies, constructors with arguments, a constructor that
+// calls another) and of the JDK.
+const char* const kOrdinalSource =
+    "public class Ordinals {\n"
+    "    enum Dir { N, E, S, W }\n"
+    "    enum Op {\n"
+    "        ADD(\"+\") { int apply(int a, int b) { return a + b; } },\n"
+    "        NEG { int apply(int a, int b) { return -a; } },\n"
+    "        MUL(\"*\", 2) { int apply(int a, int b) { return a * b; } };\n"
+    "        final String symbol;\n"
+    "        final int rank;\n"
+    "        Op() { this(\"-\"); }\n"
+    "        Op(String symbol) { this(symbol, 1); }\n"
+    "        Op(String symbol, int rank) { this.symbol = symbol; this.rank = rank; }\n"
+    "        abstract int apply(int a, int b);\n"
+    "    }\n"
+    "    static int f(Dir d) { int r = 0; switch (d) { case N: r = 1; case E: r += 2; break; case W: return -1; default: r = 9; } return r; }\n"
+    "    static String g(Op op, java.time.DayOfWeek day) {\n"
+    "        switch (op) { case MUL: return op.symbol + op.apply(3, 4); case NEG: switch (day) { case MONDAY: return \"m\"; default: break; } }\n"
+    "        return op.symbol + op.rank;\n"
+    "    }\n"
+    "    static int h(Dir d) { switch (d.ordinal()) { case 1: return 10; case 7: return 70; default: return 0; } }\n"
+    "    public static void main(String[] a) {\n"
+    "        for (Dir d : Dir.values()) System.out.print(f(d) + \" \" + h(d) + \" \");\n"
+    "        for (Op op : Op.values()) for (java.time.DayOfWeek day : java.time.DayOfWeek.values()) System.out.print(g(op, day));\n"
+    "        System.out.println();\n"
+    "    }\n"
+    "}\n";
+
 Bytes ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -155,4 +187,55 @@ TEST(DecompilerEnumSwitchTest, OnlyJavacsTableIsRead)
         EXPECT_EQ(notDecompiled[0].method, "Table.f(Table.Dir)") << d.what;
         EXPECT_EQ(notDecompiled[0].reason, d.reason) << d.what;
     }
+}
+
+TEST(DecompilerEnumSwitchTest, SwitchesOnTheOrdinalOfAnEnumOfTheSameFile)
+{
+    std::optional<SJdk> newer;
+    for (const SJdk& jdk : InstalledJdks())
+        if (jdk.feature >= 21 && fs::exists(jdk.Tool("javac")))
+            newer = jdk;
+    if (!newer)
+        GTEST_SKIP() << "no javac 21 or later";
+    if (!RequireJdk17())
+        GTEST_SKIP() << "no javac 17";
+    CScratchFolder scratch("enum-ordinals");
+    const fs::path file = SubFolder(scratch, "java") / "Ordinals.java";
+    std::ofstream(file) << kOrdinalSource;
+    for (const char* release : {"17", "8"}) {
+        const std::string variant = std::string("release") + release;
+        const fs::path classes = SubFolder(scratch, variant + "-classes");
+        const fs::path source = SubFolder(scratch, variant + "-source");
+        const fs::path again = SubFolder(scratch, variant + "-again");
+        SProgramRun run =
+            RunProgram(newer->Tool("javac"), {"--release", release, "-nowarn", "-d", classes.string(), file.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::vector<SNotDecompiled> notDecompiled;
+        std::string error;
+        ASSERT_TRUE(DecompileClassTree(classes.string(), source.string(), notDecompiled, error)) << error;
+        for (const SNotDecompiled& n : notDecompiled)
+            ADD_FAILURE() << variant << ": " << n.method << " not decompiled: " << n.reason;
+        const std::string unit = ReadText(source / "Ordinals.java");
+        for (const char* shows : {"case W:\n", "case MUL:\n", "case MONDAY:\n", ".ordinal()) {\n", "case 7:\n"})
+            EXPECT_NE(unit.find(shows), std::string::npos) << variant << " does not show " << shows << "\n" << unit;
+        run = RunProgram(Jdk17()->Tool("javac"), {"-nowarn", "-d", again.string(), (source / "Ordinals.java").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err << unit;
+        const SProgramRun before = RunProgram(Jdk17()->Tool("java"), {"-cp", classes.string(), "Ordinals"});
+        const SProgramRun after = RunProgram(Jdk17()->Tool("java"), {"-cp", again.string(), "Ordinals"});
+        ASSERT_EQ(before.exitCode, 0) << before.err;
+        EXPECT_EQ(after.out, before.out) << variant << "\n" << unit;
+    }
+
+    // Two constants made with one ordinal: the switch stays on the ordinal.
+    const fs::path damaged = scratch.Path() / "release17-classes";
+    Bytes image = ReadBytes(damaged / "Ordinals$Dir.class");
+    ASSERT_TRUE(Replace(image, {0x04, 0xb7}, {0x03, 0xb7}, true));  // iconst_1 invokespecial
+    std::ofstream(damaged / "Ordinals$Dir.class", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    std::vector<SNotDecompiled> notDecompiled;
+    std::string error;
+    const fs::path source = SubFolder(scratch, "damaged-source");
+    ASSERT_TRUE(DecompileClassTree(damaged.string(), source.string(), notDecompiled, error)) << error;
+    EXPECT_NE(ReadText(source / "Ordinals.java").find("switch (dir.ordinal()) {\n        case 0:"), std::string::npos)
+        << ReadText(source / "Ordinals.java");
 }
