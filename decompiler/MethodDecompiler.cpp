@@ -7,6 +7,7 @@
 #include "EnumSwitchMap.h"
 #include "JavaLiterals.h"
 #include "Opcodes.h"
+#include "PatternScopes.h"
 #include "ModifiedUtf8.h"
 #include "PoolReader.h"
 #include "SourceNames.h"
@@ -2326,12 +2327,67 @@ bool CMethodDecompiler::LoopBody(int head, int last, int continueAt, std::vector
     return true;
 }
 
+bool CMethodDecompiler::OpenLoop(int head, int exit, std::vector<SStatement>& out, int& next)
+{
+    SBreakable breakable;
+    breakable.isLoop = true;
+    breakable.head = head;
+    breakable.exit = exit;
+    m_breakables.push_back(breakable);
+    SStatement loop;
+    loop.kind = EStatement::loop;
+    Stack stack;
+    // Every jump back is a continue: none ends the body, whose end is the loop's exit.
+    bool ok = Region(head, exit, {}, stack, loop.body, false);
+    if (ok && !stack.empty())
+        ok = Fail("a value left on the stack in a loop");
+    loop.label = m_breakables.back().label;
+    m_breakables.pop_back();
+    if (!ok)
+        return false;
+    if (loop.body.size() == 1 && loop.body.front().kind == EStatement::ifElse && loop.body.front().elseBody.empty() &&
+        !CanCompleteNormally(loop.body.front().body)) {
+        // while (true) { if (c) { ... } break; } is while (c) { ... }.
+        loop.expr = loop.body.front().expr;
+        std::vector<SStatement> inner = std::move(loop.body.front().body);
+        loop.body = std::move(inner);
+    } else if (CanCompleteNormally(loop.body)) {
+        SStatement stop;
+        stop.kind = EStatement::breakLoop;
+        loop.body.push_back(stop);
+    }
+    // while (true) { if (c) break; ... } is while (!c) { ... }.
+    if (!loop.expr && !loop.body.empty() && loop.body.front().kind == EStatement::ifElse && loop.body.front().elseBody.empty() &&
+        loop.body.front().body.size() == 1 && loop.body.front().body.front().kind == EStatement::breakLoop &&
+        loop.body.front().body.front().label.empty()) {
+        loop.expr = Negate(loop.body.front().expr);
+        loop.body.erase(loop.body.begin());
+    }
+    out.push_back(std::move(loop));
+    next = exit;
+    return true;
+}
+
 bool CMethodDecompiler::Loop(int head, int end, Stack& stack, std::vector<SStatement>& out, int& next)
 {
     int last = -1;
     IsLoopHeadCandidate(head, end, last);
     if (!stack.empty())
         return Fail("a loop inside an expression");
+    // A loop inside this one may jump back from past this one's last jump back (javac jumps from the
+    // inner loop straight to this head): the body then runs to the end of that loop.
+    int reach = last;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int t = head + 1; t <= reach; ++t)
+            for (int source : m_sources[static_cast<std::size_t>(t)])
+                if (source > reach && source < end && m_insns[static_cast<std::size_t>(source)].target == t) {
+                    reach = source;
+                    grew = true;
+                }
+    }
+    if (reach > last && IsInside(head, reach + 1))
+        return OpenLoop(head, reach + 1, out, next);
     if (!IsInside(head, last + 1))
         return Fail("a jump into the middle of a loop");
     const SInsn& back = m_insns[static_cast<std::size_t>(last)];

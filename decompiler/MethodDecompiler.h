@@ -170,6 +170,8 @@ private:
     bool NewArray(const SInsn& insn, Stack& stack);
     bool CheckType(const SInsn& insn, Stack& stack);
     bool Loop(int head, int end, Stack& stack, std::vector<SStatement>& out, int& next);
+    // A loop whose body runs to exit with every jump back to head inside it (a continue).
+    bool OpenLoop(int head, int exit, std::vector<SStatement>& out, int& next);
     bool LoopBody(int head, int last, int continueAt, std::vector<SStatement>& body, SBreakable& breakable);
     // A condition from the jump at index on: a choice of values (?:), or an if with or without else.
     bool Conditional(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,

@@ -148,6 +148,17 @@ const SShape kShapes[] = {
      " + \" \" + l(n == 0 ? \"a\" : n == 1 ? \"42\" : \"?\") + \" \" + f(n + 1 == 3 ? 2 : n + 1)); try { f(3); }"
      " catch (IllegalStateException e) { System.out.println(\"thrown\"); } }",
      "yield java.lang.Integer.parseInt(\"7\");", "yield java.lang.Integer.parseInt(\"7\");"},
+    // The inner loop at the end of the outer one jumps back to the outer head, from past the outer's last jump back.
+    {"LoopsLeftFromInnerLoops",
+     "static int f(int[] a) { int n = 0; retry: for (;;) { int i = 0; for (;; i++) { if (i >= a.length) return n;"
+     " if (a[i] < 0) { a[i] = -a[i]; n++; continue retry; } } } }"
+     "static int g(int[] v, int len) { int off = 0, stop, s = 0; while (off < len) { if (v[off] == 0) { off++; continue; }"
+     " else { stop = Math.min(len, off + v[off]); } while (off < stop) { s += v[off++]; } } return s; }"
+     "static int h(int[] v) { int i = 0, s = 0; outer: while (true) { s++; while (i < v.length) { if (v[i++] < 0) continue outer;"
+     " s += 2; } break; } return s; }"
+     "public static void main(String[] x) { System.out.println(f(new int[] {1, -2, 3, -4}) + \" \""
+     " + g(new int[] {0, 2, 5, 1, 0, 3}, 6) + \" \" + h(new int[] {1, -1, 2, -3, 4})); }",
+     "label1: while (i2 < i) {", "label1: while (off < len) {"},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions, bool named)
