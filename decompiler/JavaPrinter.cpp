@@ -634,6 +634,8 @@ void CJavaPrinter::Statement(std::string& out, const SStatement& s, int indent)
     case EStatement::yieldValue:
         out += pad + "yield " + Yielded(s.expr) + ";\n";
         return;
+    case EStatement::guard:
+        return;  // written in its case's label
     case EStatement::assertion:
         out += pad + "assert " + Coerced(s.expr, "Z");
         if (!s.update.empty())
@@ -695,13 +697,51 @@ void CJavaPrinter::Switch(std::string& out, const SStatement& s, int indent)
         out += s.label + ": ";
     out += "switch (" + Coerced(s.expr, s.expr->type == "Z" ? "I" : s.expr->type) + ") {\n";
     for (const SSwitchCase& c : s.cases) {
-        for (const std::string& label : Labels(s, c))
-            out += pad + "case " + label + ":\n";
-        if (c.isDefault)
-            out += pad + "default:\n";
+        for (const std::string& head : CaseHeads(s, c, false))
+            out += pad + head + ":\n";
         Statements(out, c.body, indent + 4);
     }
     out += pad + "}\n";
+}
+
+std::vector<std::string> CJavaPrinter::CaseHeads(const SStatement& s, const SSwitchCase& c, bool arrows)
+{
+    std::vector<std::string> heads;
+    if (!c.labels.empty()) {
+        // A pattern switch's case: its labels in one head, then its guard.
+        std::string head;
+        bool onlyNull = true;
+        for (const SCaseLabel& label : c.labels) {
+            head += head.empty() ? "case " : ", ";
+            if (label.isNull)
+                head += "null";
+            else if (!label.type.empty())
+                head += m_context.names->TypeName(label.type) +
+                        (label.binding >= 0 ? " " + m_body.variables[static_cast<std::size_t>(label.binding)].name
+                                            : std::string());
+            else
+                head += label.constant;
+            onlyNull = onlyNull && label.isNull;
+        }
+        if (!c.body.empty() && c.body.front().kind == EStatement::guard)
+            head += " when " + Coerced(c.body.front().expr, "Z");
+        if (c.isDefault && onlyNull)
+            return {head + ", default"};
+        if (c.isDefault && arrows)
+            return {"default"};
+        heads.push_back(head);
+    } else if (arrows && !c.isDefault) {
+        std::string head;
+        for (const std::string& label : Labels(s, c))
+            head += (head.empty() ? "case " : ", ") + label;
+        heads.push_back(head);
+    } else if (!arrows) {
+        for (const std::string& label : Labels(s, c))
+            heads.push_back("case " + label);
+    }
+    if (c.isDefault)
+        heads.push_back("default");
+    return heads;
 }
 
 std::vector<std::string> CJavaPrinter::Labels(const SStatement& s, const SSwitchCase& c)
@@ -743,23 +783,23 @@ std::string CJavaPrinter::SwitchExpression(const ExpressionPtr& e, const std::st
             cases.push_back(&c);
     for (const SSwitchCase* pc : cases) {
         const SSwitchCase& c = *pc;
-        std::string label;
-        for (const std::string& text : Labels(s, c))
-            label += s.arrows ? (label.empty() ? "case " : ", ") + text : pad + "case " + text + ":\n";
-        if (c.isDefault)
-            label = s.arrows ? "default" : pad + "default:\n";
+        const std::vector<std::string> heads = CaseHeads(s, c, s.arrows);
         if (!s.arrows) {
-            out += label;
+            for (const std::string& head : heads)
+                out += pad + head + ":\n";
             Statements(out, c.body, indent + 8);
             continue;
         }
-        out += pad + label + " -> ";
-        if (c.body.size() == 1 && c.body.front().kind == EStatement::yieldValue) {
+        out += pad + heads.front() + " -> ";
+        // After a guard (written in the head), one yield or throw is written alone.
+        const std::size_t first = !c.body.empty() && c.body.front().kind == EStatement::guard ? 1 : 0;
+        const SStatement* only = c.body.size() == first + 1 ? &c.body[first] : nullptr;
+        if (only && only->kind == EStatement::yieldValue) {
             m_indent = indent + 4;  // a switch expression as the value is written at the case's indent
-            out += Yielded(c.body.front().expr) + ";\n";
+            out += Yielded(only->expr) + ";\n";
             m_indent = indent;
-        } else if (c.body.size() == 1 && c.body.front().kind == EStatement::throwValue) {
-            out += "throw " + Operand(c.body.front().expr, kAssign) + ";\n";
+        } else if (only && only->kind == EStatement::throwValue) {
+            out += "throw " + Operand(only->expr, kAssign) + ";\n";
         } else {
             out += "{\n";
             Statements(out, c.body, indent + 8);

@@ -74,6 +74,9 @@ private:
     void Switch(std::string& out, const SStatement& s, int indent);
     // What each of a case's labels names: its enum constants, or its keys.
     static std::vector<std::string> Labels(const SStatement& s, const SSwitchCase& c);
+    // The heads a case is written with ("case 1", "case Integer i when i > 0", "default"); with
+    // arrows, one.
+    std::vector<std::string> CaseHeads(const SStatement& s, const SSwitchCase& c, bool arrows);
     void TryCatch(std::string& out, const SStatement& s, int indent);
     void ConstructorCall(std::string& out, const SStatement& s, int indent);
 

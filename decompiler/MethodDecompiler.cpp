@@ -9,6 +9,7 @@
 #include "Opcodes.h"
 #include "PatternScopes.h"
 #include "ModifiedUtf8.h"
+#include "PatternScopes.h"
 #include "PoolReader.h"
 #include "SourceNames.h"
 #include "StackMapTable.h"
@@ -322,6 +323,7 @@ bool CMethodDecompiler::Decode()
         return false;
     IndexSources();
     FindPatterns();
+    FindTypeSwitches();
     return true;
 }
 
@@ -2632,6 +2634,12 @@ bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follo
         if (ended)
             return Fail("code after a jump, return or throw that nothing reaches");
         int next = i + 1;
+        if (const auto site = m_typeSwitches.find(i); site != m_typeSwitches.end()) {
+            if (!PatternSwitch(site->second, end, follows, stack, out, expressionOnly, next))
+                return false;
+            i = next;
+            continue;
+        }
         int loopLast = -1;
         const bool loop = !expressionOnly && IsLoopHeadCandidate(i, end, loopLast);
         if (StartsTry(i) && !expressionOnly) {
@@ -2718,7 +2726,10 @@ bool CMethodDecompiler::Region(int begin, int end, const std::vector<int>& follo
         if (IsYieldTarget(IsGoto(last.in.opcode) ? last.target : end)) {
             if (!stack.empty())
                 return Yield(stack, out);
-            if (out.size() == written || MayComplete(out)) {
+            bool goesOn = true;
+            for (std::size_t k = written; k < out.size(); ++k)
+                goesOn = goesOn && CanCompleteNormally(out[k]);
+            if (goesOn) {
                 m_noValue = true;
                 return Fail("a block of a switch expression ends without its value");
             }

@@ -114,6 +114,29 @@ private:
         std::vector<SBreakable> breakables;
         std::vector<bool> consumed;
     };
+    // javac's pattern switch: the selector kept in a local and a restart index beside it, then a loop
+    // around invokedynamic typeSwitch (or enumSwitch) and the switch on the case it finds; a guard
+    // that does not hold sets the index past its case and goes round again.
+    struct STypeSwitch {
+        int start = 0;         // where the selector is on the stack: its null check, or its store
+        int call = 0;          // the invokedynamic; the switch follows it, the loop starts two before
+        int selectorSlot = -1;
+        int indexSlot = -1;
+        bool nullCheck = false;  // Objects.requireNonNull(selector) first: there is no case null
+    };
+    void FindTypeSwitches();
+    bool PatternSwitch(const STypeSwitch& site, int end, const std::vector<int>& follows, Stack& stack,
+                       std::vector<SStatement>& out, bool expressionOnly, int& next);
+    // The pattern switch read as a statement, or as an expression (yielding).
+    bool PatternSwitchAs(bool expression, const STypeSwitch& site, const std::vector<SCaseLabel>& labels, int end,
+                         const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out, int& next);
+    // The labels the bootstrap method's arguments give, in order.
+    bool SwitchLabels(const STypeSwitch& site, std::vector<SCaseLabel>& labels);
+    bool EnumLabel(std::uint16_t index, std::string& text);
+    // One case from start: a type pattern's binding stored, a guard, the body; where the loads and
+    // stores of the selector and the index are, in seen.
+    bool PatternCase(const STypeSwitch& site, int start, int caseEnd, int label, SSwitchCase& c, int& bodyStart,
+                     std::vector<int>& seen);
     SReadState SaveState() const;
     void RestoreState(SReadState state);
     // One test of a condition (its operands computed from start, then the jump at jump), or a
@@ -204,8 +227,16 @@ private:
     // A switch as a statement or, where its cases leave a value at its end, as an expression.
     bool SwitchAt(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
                   bool expressionOnly, int& next);
+    // A switch read by read(false) as a statement or read(true) as an expression: an expression where
+    // values wait below it; else first as a statement, and again as an expression where that fails
+    // (inside a switch expression, the other way round). What the failed reading changed is undone.
+    bool EitherForm(Stack& stack, std::vector<SStatement>& out, bool expressionOnly,
+                    const std::function<bool(bool)>& read);
     // switch (k) { case 1 -> v; ... } read as the value its cases leave at its end.
     bool SwitchExpression(int index, int end, const std::vector<int>& follows, Stack& stack, int& next);
+    // The switch expression of the switch statement read with yielding, on the stack.
+    bool SwitchValue(const std::shared_ptr<std::vector<SStatement>>& statements, const SYielding& yielding,
+                     const ExpressionPtr& key, Stack& stack);
     // True when a jump to target with a value takes it to the end of the switch expression being read.
     bool IsYieldTarget(int target) const;
     // The value on top of the stack as the switch expression's value: yield value.
@@ -331,6 +362,7 @@ private:
     int m_parameterCount = 0;
     bool m_fillingArray = false;  // an array initializer's store may take one of its array's copies
     std::vector<SYielding> m_yielding;  // the switch expressions being read, innermost last
+    std::map<int, STypeSwitch> m_typeSwitches;  // by start
     bool m_noValue = false;  // a switch read as an expression failed where it cannot be one (a case gives no value)
     std::string m_reason;
 };

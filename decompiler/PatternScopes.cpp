@@ -52,6 +52,7 @@ bool CanCompleteNormally(const SStatement& s)
     case EStatement::throwValue:
     case EStatement::breakLoop:
     case EStatement::continueLoop:
+    case EStatement::yieldValue:
         return false;
     case EStatement::ifElse:
         return s.elseBody.empty() || CanCompleteNormally(s.body) || CanCompleteNormally(s.elseBody);
@@ -155,7 +156,7 @@ bool CPatternScopes::Expression(const ExpressionPtr& e, const Scope& scope, SInt
         if (arg && !Expression(arg, scope, inner))
             return false;
     }
-    return true;
+    return !e->statements || Statements(*e->statements, scope);
 }
 
 bool CPatternScopes::Statements(const std::vector<SStatement>& statements, Scope scope)
@@ -211,9 +212,25 @@ bool CPatternScopes::Statement(const SStatement& s, Scope& scope)
     case EStatement::switchInt:
         if (!Condition(s.expr, scope, c))
             return false;
-        for (const SSwitchCase& k : s.cases)
-            if (!Statements(k.body, scope))
+        for (const SSwitchCase& k : s.cases) {
+            // A case's type patterns declare their bindings for its guard and body.
+            Scope inner = scope;
+            for (const SCaseLabel& label : k.labels) {
+                if (label.binding < 0)
+                    continue;
+                if (!IsBinding(label.binding) || inner.count(label.binding))
+                    return false;
+                ++m_declared[static_cast<std::size_t>(label.binding)];
+                inner.insert(label.binding);
+            }
+            if (!Statements(k.body, inner))
                 return false;
+        }
+        return true;
+    case EStatement::guard:
+        if (!Condition(s.expr, scope, c))
+            return false;
+        Join(scope, c.whenTrue);
         return true;
     case EStatement::tryCatch: {
         Scope inner = scope;

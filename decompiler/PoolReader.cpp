@@ -85,6 +85,16 @@ bool CPoolReader::InvokeDynamic(long index, std::uint16_t& bootstrap, std::strin
     return NameAndType(dynamic.nameAndTypeIndex, name, descriptor);
 }
 
+bool CPoolReader::Dynamic(long index, std::uint16_t& bootstrap, std::string_view& name,
+                          std::string_view& descriptor) const
+{
+    if (m_pool.TagOf(index) != CConstantPool::tagDynamic)
+        return false;
+    const CConstantPool::SDynamic dynamic = m_pool.Dynamic(index);
+    bootstrap = dynamic.bootstrapIndex;
+    return NameAndType(dynamic.nameAndTypeIndex, name, descriptor);
+}
+
 bool CPoolReader::MethodHandle(long index, SMethodHandle& out) const
 {
     if (m_pool.TagOf(index) != CConstantPool::tagMethodHandle)

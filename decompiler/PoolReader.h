@@ -57,6 +57,8 @@ public:
     bool InvokeDynamic(long index, std::uint16_t& bootstrap, std::string_view& name,
                        std::string_view& descriptor) const;
     bool MethodHandle(long index, SMethodHandle& out) const;
+    // A Dynamic entry (a constant a bootstrap method makes): which bootstrap method, and its name and type.
+    bool Dynamic(long index, std::uint16_t& bootstrap, std::string_view& name, std::string_view& descriptor) const;
     bool MethodType(long index, std::string_view& descriptor) const;
     // Bootstrap method i of the class's BootstrapMethods attribute; null when absent.
     const SBootstrap* Bootstrap(std::size_t i) const { return i < m_bootstraps.size() ? &m_bootstraps[i] : nullptr; }

@@ -9,10 +9,19 @@
 
 struct SStatement;
 
+// A label of a pattern switch's case: a type pattern (its type and binding), a constant, or null.
+struct SCaseLabel {
+    std::string type;      // a type pattern's descriptor
+    int binding = -1;      // a type pattern's variable
+    std::string constant;  // a constant as written ("text", 5, Outer.Kind.NAME)
+    bool isNull = false;
+};
+
 struct SSwitchCase {
     std::vector<std::int64_t> keys;
     std::vector<std::string> constants;  // a switch on an enum: the constant of each key, written instead
     bool isDefault = false;
+    std::vector<SCaseLabel> labels;  // a pattern switch's: written instead of keys; a guard is the body's first statement
     std::vector<SStatement> body;
 };
 
@@ -38,6 +47,7 @@ enum class EStatement : std::uint8_t {
     constructorCall,  // expr an invokeSpecial of <init> on this: super(...) or this(...)
     assertion,        // assert expr : update[0] (the message, when there is one, passed as type label)
     yieldValue,       // yield expr, the value of the switch expression the statement is in
+    guard,            // first in a pattern switch's case: when expr, written in the case's label
 };
 
 struct SStatement {
@@ -138,50 +148,4 @@ void EverySwitchExpression(const ExpressionPtr& e, const F& f)
         f(*e->statements);
     for (const ExpressionPtr& a : e->args)
         EverySwitchExpression(a, f);
-}
-
-// False only where Java finds that the statements cannot complete normally; true where unsure.
-inline bool MayComplete(const std::vector<SStatement>& statements)
-{
-    if (statements.empty())
-        return true;
-    const SStatement& s = statements.back();
-    switch (s.kind) {
-    case EStatement::returnValue: case EStatement::throwValue: case EStatement::breakLoop:
-    case EStatement::continueLoop: case EStatement::yieldValue:
-        return false;
-    case EStatement::ifElse:
-        return s.elseBody.empty() || MayComplete(s.body) || MayComplete(s.elseBody);
-    case EStatement::synchronizedBlock:
-        return MayComplete(s.body);
-    case EStatement::tryCatch: {
-        bool may = MayComplete(s.body);
-        for (const SCatch& c : s.catches)
-            may = may || MayComplete(c.body);
-        return may && !(s.hasFinally && !MayComplete(s.finallyBody));
-    }
-    case EStatement::loop: {
-        // while (true) with no break anywhere inside it.
-        if (s.expr || s.doWhile)
-            return true;
-        bool breaks = false;
-        std::vector<const std::vector<SStatement>*> pending = {&s.body};
-        while (!pending.empty() && !breaks) {
-            const std::vector<SStatement>* list = pending.back();
-            pending.pop_back();
-            for (const SStatement& inner : *list) {
-                breaks = breaks || inner.kind == EStatement::breakLoop;
-                for (const std::vector<SStatement>* l : {&inner.body, &inner.elseBody, &inner.finallyBody})
-                    pending.push_back(l);
-                for (const SSwitchCase& c : inner.cases)
-                    pending.push_back(&c.body);
-                for (const SCatch& c : inner.catches)
-                    pending.push_back(&c.body);
-            }
-        }
-        return breaks;
-    }
-    default:
-        return true;
-    }
 }
