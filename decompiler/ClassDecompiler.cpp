@@ -466,6 +466,7 @@ SSourceUnit CClassDecompiler::Decompile()
         if (stored != own && out.find(written) != std::string::npos)
             unit.renamed.push_back({stored, written});
     m_renamed.clear();
+    m_anonymousWritten.clear();
     unit.text = std::move(out);
     unit.path = name + ".java";
     return unit;
@@ -514,6 +515,24 @@ void CClassDecompiler::Tell(const std::string& where, const std::string& reason)
         told.push_back({where, reason});
 }
 
+// The lowest number n of the anonymous classes Outer$n of owner written since the first `from`; 0 for none.
+long CClassDecompiler::LowestAnonymous(std::string_view owner, std::size_t from) const
+{
+    long lowest = 0;
+    for (std::size_t i = from; i < m_anonymousWritten.size(); ++i) {
+        const std::string& name = m_anonymousWritten[i];
+        if (name.size() <= owner.size() + 1 || name.compare(0, owner.size(), owner) != 0 || name[owner.size()] != '$')
+            continue;
+        const std::string_view digits = std::string_view(name).substr(owner.size() + 1);
+        if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const long n = std::stol(std::string(digits));
+        if (n > 0 && (lowest == 0 || n < lowest))
+            lowest = n;
+    }
+    return lowest;
+}
+
 void CClassDecompiler::KeepRenamed(const CSourceNames& names)
 {
     m_renamed.insert(names.Renamed().begin(), names.Renamed().end());
@@ -532,9 +551,37 @@ void CClassDecompiler::WriteClass(std::string& out, SWriting& w, SSourceUnit& un
 {
     AppendDeclaration(out, w);
     CollectFields(w);
-    for (std::size_t m = 0; m < w.javaClass.m_members.size(); ++m)
-        if (w.javaClass.m_members[m].m_kind == kindMethod)
-            AppendMethod(w, m, unit);
+    // Where each method's text starts, and the lowest number of the anonymous classes it wrote.
+    std::vector<std::pair<std::size_t, long>> starts;
+    std::string initializer;
+    long initializerLowest = 0;
+    for (std::size_t m = 0; m < w.javaClass.m_members.size(); ++m) {
+        const CJavaMember& member = w.javaClass.m_members[m];
+        if (member.m_kind != kindMethod)
+            continue;
+        const std::size_t at = w.methodsText.size();
+        const std::size_t made = m_anonymousWritten.size();
+        AppendMethod(w, m, unit);
+        const long lowest = LowestAnonymous(w.thisName, made);
+        if (member.m_name == "<clinit>" && lowest > 0 && !w.isEnum && !w.context.isInterface && initializer.empty()) {
+            initializer = w.methodsText.substr(at);
+            initializerLowest = lowest;
+            w.methodsText.resize(at);
+        } else {
+            starts.push_back({at, lowest});
+        }
+    }
+    if (!initializer.empty()) {
+        // javac numbers anonymous classes in the order its source holds them and puts the static
+        // initializer last: it goes before the first method whose anonymous classes come after its own.
+        std::size_t at = w.methodsText.size();
+        for (const auto& [start, lowest] : starts)
+            if (lowest > initializerLowest) {
+                at = start;
+                break;
+            }
+        w.methodsText.insert(at, initializer);
+    }
 
     if (w.isEnum) {
         if (w.constantsFound != w.constants.size() || w.enumConstantsText.empty()) {
@@ -1509,6 +1556,7 @@ std::string CClassDecompiler::WriteLocalClass(const SWriting& parent, const SExp
         return " {\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
     SLocalWriting& local = *found->second;
     SWriting& w = *local.writing;
+    m_anonymousWritten.push_back(creation.owner);
     w.Indent(indent);
     w.context.captured = parent.context.captured;
     std::map<std::string, std::string>& own = w.context.captured[w.thisName];

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CJavaClass;
 class CSourceNames;
@@ -53,6 +54,7 @@ private:
     std::string Annotations(const SWriting& w, const SAnnotations& annotations, const std::string& separator,
                             const std::string& where) const;
     void KeepRenamed(const CSourceNames& names);
+    long LowestAnonymous(std::string_view owner, std::size_t from) const;
     void AppendMethod(SWriting& w, std::size_t member, SSourceUnit& unit);
     void WriteClass(std::string& out, SWriting& w, SSourceUnit& unit);
     bool ReadShape(const SWriting& w, std::size_t member, SMethodShape& shape);
@@ -101,5 +103,6 @@ private:
     std::map<std::string, std::unique_ptr<SAccessor>, std::less<>> m_accessors;  // null: no accessor to resolve
     std::map<std::string, std::unique_ptr<SEnumSwitchMap>, std::less<>> m_switchMaps;  // null: not javac's table
     SDecompileLimits m_limits;
-    std::map<std::string, std::string, std::less<>> m_renamed;  // classes named under a safe name, as stored
+    std::map<std::string, std::string, std::less<>> m_renamed;
+    std::vector<std::string> m_anonymousWritten;  // slashed names, in the order their bodies are written  // classes named under a safe name, as stored
 };

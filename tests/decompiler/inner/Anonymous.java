@@ -3,9 +3,17 @@ import java.util.Comparator;
 import java.util.List;
 
 // Anonymous classes: captured locals and parameters, Outer.this, super arguments, an initializer,
-// a generic interface, one inside another, one in a static method, one extending an inner class.
+// a generic interface, one inside another, one in a static method, one extending an inner class;
+// one in a static field's initializer, which javac numbers first as it comes first.
 public class Anonymous {
     int base = 10;
+
+    static final Comparator<String> FIRST = new Comparator<String>() {
+        @Override
+        public int compare(String a, String b) {
+            return a.charAt(0) - b.charAt(0);
+        }
+    };
 
     abstract static class Named {
         final String name;
@@ -104,5 +112,10 @@ public class Anonymous {
         List<String> words = new ArrayList<>(List.of("ccc", "a", "bb"));
         words.sort(byLength(true));
         System.out.println(words);
+        words.sort(FIRST);
+        System.out.println(words);
+        // The classes' names are the original's.
+        System.out.println(FIRST.getClass().getName() + " " + n.getClass().getName() + " "
+                + byLength(false).getClass().getName());
     }
 }
