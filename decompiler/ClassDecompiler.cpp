@@ -765,8 +765,15 @@ void CClassDecompiler::AppendDeclaration(std::string& out, const SWriting& w) co
     }
     if (!w.nested || w.depth == 0)
         allowed &= static_cast<std::uint16_t>(~(accPrivate | accProtected | accStatic));
+    // sealed ... permits, as the class lists its subclasses; a subclass that is neither final nor sealed is non-sealed.
+    std::vector<std::string> permits;
+    for (std::string_view sub : w.attributes.permittedSubclasses)
+        if (!names.IsUnnameable(sub))
+            permits.push_back(names.ClassName(sub));
+    const bool sealed = !w.isEnum && !w.isRecord && !(w.flags & accAnnotation) && !permits.empty() &&
+                        permits.size() == w.attributes.permittedSubclasses.size();
     out += w.pad + Annotations(w, w.attributes.annotations, "\n" + w.pad, names.ClassName(w.thisName)) +
-           Modifiers(w.flags, allowed) +
+           Modifiers(w.flags, allowed) + (sealed ? "sealed " : NonSealed(w) ? "non-sealed " : "") +
            keyword + " " + w.simpleName;
     std::string typeParameters;
     std::string superclass;
@@ -800,7 +807,31 @@ void CClassDecompiler::AppendDeclaration(std::string& out, const SWriting& w) co
     }
     if (!interfaces.empty())
         out += std::string((w.flags & accInterface) ? " extends " : " implements ") + ParameterList(interfaces);
+    if (sealed)
+        out += " permits " + ParameterList(permits);
     out += " {\n";
+}
+
+bool CClassDecompiler::NonSealed(const SWriting& w) const
+{
+    if ((w.flags & (accFinal | accAnnotation)) || w.isEnum || w.isRecord || !w.attributes.permittedSubclasses.empty())
+        return false;
+    // Its direct super types that this unit holds: one of them sealed and permitting it.
+    std::vector<std::string> supers = {w.superName};
+    for (std::string_view i : w.javaClass.m_interfaces) {
+        supers.emplace_back(i);
+        std::replace(supers.back().begin(), supers.back().end(), '.', '/');
+    }
+    for (const std::string& super : supers) {
+        const CJavaClass* javaClass = StoredName(m_class) == super ? &m_class : m_lookup ? m_lookup(super) : nullptr;
+        if (super.empty() || !javaClass || StoredName(*javaClass) != super)
+            continue;
+        const SClassParts parts(*javaClass);
+        for (std::string_view sub : parts.attributes.Class().permittedSubclasses)
+            if (sub == w.thisName)
+                return true;
+    }
+    return false;
 }
 
 void CClassDecompiler::CollectFields(SWriting& w) const

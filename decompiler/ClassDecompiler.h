@@ -47,6 +47,8 @@ private:
     void AppendClass(std::string& out, const CJavaClass& javaClass, int indent, int depth, SSourceUnit& unit);
     void LearnMembers(SWriting& w) const;
     void AppendDeclaration(std::string& out, const SWriting& w) const;
+    // A class that the sealed type it extends or implements in this unit permits, and that is not final or sealed.
+    bool NonSealed(const SWriting& w) const;
     void CollectFields(SWriting& w) const;
     void LeaveOut(SWriting& w, const std::string& member) const;
     void Tell(const std::string& where, const std::string& reason) const;

@@ -123,6 +123,20 @@ const SShape kShapes[] = {
      "public static void main(String[] x) { System.out.println(f(new int[] {1, 2, 0, 3}, 12) + \" \" + g(new int[] {1, 2}, 1)"
      " + \" \" + g(new int[] {1}, 3) + \" \" + g(null, 0) + \" \" + h(\"12\") + \" \" + h(\"3\") + \" \" + h(\"\")); }",
      "} else {\n                i2--;", "} else {\n                r--;"},
+    // Sealed types with what they permit; a subclass neither final nor sealed is non-sealed.
+    {"SealedDeclarations",
+     "sealed interface Shape permits Circle, Poly {}"
+     "record Circle(double r) implements Shape {}"
+     "static non-sealed class Poly implements Shape { int n = 5; }"
+     "static class Hex extends Poly {}"
+     "static abstract sealed class Node permits Leaf, Twig {}"
+     "static final class Leaf extends Node {}"
+     "static sealed class Twig extends Node permits Bud {}"
+     "static final class Bud extends Twig {}"
+     "public static void main(String[] a) { System.out.println(Shape.class.isSealed() + \" \" + Poly.class.isSealed()"
+     " + \" \" + Node.class.getPermittedSubclasses().length + \" \" + new Hex().n + \" \" + Twig.class.isSealed()); }",
+     "static sealed interface Shape permits SealedDeclarations.Circle, SealedDeclarations.Poly {",
+     "static non-sealed class Poly implements SealedDeclarations.Shape {"},
     {"SwitchExpressionValues",
      "static String f(char c, String p) { return p + \"-\" + switch (c) { case 'x' -> \"ex\"; case 'y', 'z' -> \"yz\";"
      " default -> String.valueOf(c); } + \"!\"; }"
