@@ -2474,9 +2474,16 @@ int CMethodDecompiler::SwitchEnd(int index, int end, const std::vector<int>& fol
             switchEnd = candidate;
     }
     if (switchEnd < 0) {
+        // A tableswitch fills the gaps between its keys with the default's target: where a case breaks
+        // to that target, it is where the switch ends, and those keys are no case.
+        bool breaksToLast = false;
+        for (int j = firstStart; j < lastStart; ++j)
+            breaksToLast = breaksToLast || (IsGoto(m_insns[static_cast<std::size_t>(j)].in.opcode) &&
+                                            m_insns[static_cast<std::size_t>(j)].target == lastStart);
+        const bool gaps = breaksToLast && insn.in.opcode == 170;
         bool keyAtLast = false;
         for (int t : insn.targets)
-            keyAtLast = keyAtLast || t == lastStart;
+            keyAtLast = keyAtLast || (t == lastStart && !(gaps && t == insn.defaultTarget));
         switchEnd = insn.defaultTarget == lastStart && !keyAtLast ? lastStart : end;
     }
     return switchEnd;

@@ -173,6 +173,13 @@ const SShape kShapes[] = {
      "public static void main(String[] x) { System.out.println(f(new int[] {1, -2, 3, -4}) + \" \""
      " + g(new int[] {0, 2, 5, 1, 0, 3}, 6) + \" \" + h(new int[] {1, -1, 2, -3, 4})); }",
      "label1: while (i2 < i) {", "label1: while (off < len) {"},
+    // A tableswitch sends the keys between its cases where its default goes, here where the switch ends.
+    {"SwitchGapsToItsEnd",
+     "static int days(int m, boolean leap) { int d = 31; switch (m) { case 2 -> d = leap ? 29 : 28; case 4, 6, 9, 11 -> d = 30; }"
+     " return d; }"
+     "static int g(int f) { switch (f) { case 1: case 2: case 5: if (f > 1) break; return -f; } return f * 10; }"
+     "public static void main(String[] a) { for (int m = 0; m < 13; m++) System.out.println(days(m, m % 2 == 0) + \" \" + g(m)); }",
+     "case 11:\n            i2 = 30;\n        }", "case 11:\n            d = 30;\n        }"},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions, bool named)
