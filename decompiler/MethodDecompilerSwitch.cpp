@@ -204,8 +204,7 @@ bool CMethodDecompiler::SwitchAt(int index, int end, const std::vector<int>& fol
 bool CMethodDecompiler::EitherForm(Stack& stack, std::vector<SStatement>& out, bool expressionOnly,
                                    const std::function<bool(bool)>& read)
 {
-    // Below the switch's own value, values wait for its value: it can only be an expression.
-    if (expressionOnly || stack.size() > 1)
+    if (expressionOnly)
         return read(true);
     SReadState saved = SaveState();
     const Stack before = stack;
@@ -216,6 +215,44 @@ bool CMethodDecompiler::EitherForm(Stack& stack, std::vector<SStatement>& out, b
         out.resize(written);
         m_reason.clear();
     };
+    // Below the switch's own value, values wait: most often for its value. Else it is a statement
+    // inside an expression (javac's switch on a String's hash before the switch on its case): what
+    // waits is evaluated first, in temporaries where it could change.
+    if (stack.size() > 1) {
+        m_noValue = false;
+        if (read(true))
+            return true;
+        if (!m_noValue)
+            return false;
+        const std::string reason = m_reason;
+        again();
+        const ExpressionPtr key = stack.back();
+        Stack below(stack.begin(), stack.end() - 1);
+        for (std::size_t i = 0; i < below.size(); ++i) {
+            const ExpressionPtr e = below[i];
+            if (e->kind == EExpression::uninitialized || e->kind == EExpression::compareThree || e->initializing)
+                return Fail(reason);
+            if (e->kind == EExpression::literal || e->kind == EExpression::thisRef ||
+                e->kind == EExpression::classLiteral || e->kind == EExpression::local)
+                continue;
+            const ExpressionPtr local = DeclareTemporary(e, e->type == "N" ? "Ljava/lang/Object;" : e->type, out);
+            std::replace(below.begin(), below.end(), e, local);
+        }
+        stack = {key};
+        const std::size_t before = out.size();
+        if (!read(false))
+            return false;
+        // A local waiting below that the statement changes is read before it.
+        std::vector<SStatement> statement(std::make_move_iterator(out.begin() + static_cast<std::ptrdiff_t>(before)),
+                                          std::make_move_iterator(out.end()));
+        out.resize(before);
+        for (ExpressionPtr& e : below)
+            if (e->kind == EExpression::local && WritesAny(statement, {e->variable}))
+                e = DeclareTemporary(e, e->type, out);
+        out.insert(out.end(), std::make_move_iterator(statement.begin()), std::make_move_iterator(statement.end()));
+        stack.insert(stack.begin(), below.begin(), below.end());
+        return true;
+    }
     // Inside a switch expression a switch is most often one too (its cases then yield the inner one's values).
     if (!m_yielding.empty()) {
         m_noValue = false;

@@ -150,6 +150,18 @@ const SShape kShapes[] = {
      " for (int n = -1; n < 4; n++) System.out.println(f((char) ('w' + n), \"p\") + g(n, 3) + g(1, n) + h(n) + s(keys[n + 1])"
      " + t(n) + t(n * 3)); }",
      "case 'y', 'z' -> \"yz\";", "case 'y', 'z' -> \"yz\";"},
+    // javac switches on a String's hash first, a statement while the values below the switch expression wait.
+    {"StringSwitchExpressionInsideAnExpression",
+     "String f; int n = 3;"
+     "void set(String s) { this.f = switch (s) { case \"a\" -> \"A\"; case \"bb\" -> \"B\" + n;"
+     " default -> throw new IllegalArgumentException(s); }; }"
+     "static int g(int x, String s) { return Math.max(x, switch (s) { case \"Aa\", \"BB\" -> 10; case \"q\" -> x * 2;"
+     " default -> s.length(); }); }"
+     "public static void main(String[] a) { StringSwitchExpressionInsideAnExpression t = new StringSwitchExpressionInsideAnExpression();"
+     " t.set(\"a\"); System.out.print(t.f); t.set(\"bb\"); System.out.print(t.f);"
+     " try { t.set(\"z\"); } catch (IllegalArgumentException e) { System.out.print(\"iae\"); }"
+     " System.out.println(g(1, \"Aa\") + \" \" + g(20, \"BB\") + \" \" + g(4, \"q\") + \" \" + g(0, \"hello\")); }",
+     "this.f = switch (i) {", "this.f = switch (i) {"},
     {"SwitchExpressionTryAndFallThrough",
      "static int t(int k, int[] arr) { return arr[0] + switch (k) { case 1 -> { try { yield Integer.parseInt(\"7\"); }"
      " catch (NumberFormatException e) { yield 8; } } case 2 -> { try { yield Integer.parseInt(\"x\"); }"
