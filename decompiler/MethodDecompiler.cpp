@@ -12,6 +12,7 @@
 #include "PatternScopes.h"
 #include "PoolReader.h"
 #include "SourceNames.h"
+#include "StringSwitch.h"
 #include "StackMapTable.h"
 #include "ValueText.h"
 
@@ -484,6 +485,7 @@ bool CMethodDecompiler::Attempts(SMethodBody& out)
             return false;
         if (!retry) {
             FoldYieldTemporaries(out.statements);
+            CStringSwitch::Fold(out.statements, out.statements, m_variables);
             CatchOwnVariables(out.statements, out.statements, m_variables);
             if (!CapturedFinal(out.statements) || !Nameable(out.statements) || !BindingsInScope(out.statements))
                 return false;

@@ -75,6 +75,28 @@ const SShape kShapes[] = {
      " System.out.println(h(Dir.values()) + \" \" + h(new Dir[] {Dir.N, Dir.S}));"
      " try { f(null); } catch (NullPointerException e) { System.out.println(\"npe\"); } }",
      "switch (timeUnit) {\n        case SECONDS:", "switch (u) {\n        case SECONDS:"},
+    // Switches on strings (colliding hash codes, escapes, fall-through past a default in the middle, a
+    // switch expression); two written as javac writes one, but with a hash code that is not the label's
+    // and with the temporary read again, stay the two switches they are.
+    {"StringSwitchShapes",
+     R"java(static int f(String s) { switch (s) { case "Aa": return 1; case "BB": return 2; case "a\n\"\u00e9": return 3; case "": return 4; default: return 0; } }
+static String g(String s) { String r = ""; switch (s.trim()) { case "one": r += "1"; case "two": r += "2"; break; default: r += "d"; case "three": r += "3"; } return r; }
+static long h(String s) { return switch (s) { case "x", "y" -> 1L; case "Aa" -> { long v = s.length(); yield v * 7; } default -> -1L; }; }
+static int notJavacs(String s) { String t = s; int k = -1; switch (t.hashCode()) { case 98: if (t.equals("a")) { k = 0; } } switch (k) { case 0: return 1; default: return 2; } }
+static int reused(String s) { String t = s; int k = -1; switch (t.hashCode()) { case 97: if (t.equals("a")) { k = 0; } } switch (k) { case 0: return t.length(); default: return 2; } }
+public static void main(String[] a) { for (String s : new String[] {"Aa", "BB", "a\n\"\u00e9", "", "zz", " one ", "two", "three", "x", "y", "a"}) System.out.println(f(s) + " " + g(s) + " " + h(s) + " " + notJavacs(s) + " " + reused(s)); })java",
+     R"java(switch (string) {
+        case "Aa":
+            return 1;
+        case "BB":
+            return 2;
+        case "a\n\"\u00e9":)java",
+     R"java(switch (s) {
+        case "Aa":
+            return 1;
+        case "BB":
+            return 2;
+        case "a\n\"\u00e9":)java"},
     {"DoWhileOfSeveralTests",
      "static int f(int k) { do k -= k % 7 == 0 ? 7 : 1; while (k > 50 || k % 5 != 0); return k; }"
      "static int g(int k, int m) { int n = 0; do { n++; k--; } while (k > 0 && n < m); return n; }"
