@@ -570,8 +570,15 @@ bool CMethodDecompiler::PatternCase(const STypeSwitch& site, int start, int case
         c.isDefault = false;
     }
     const bool typed = c.labels.size() == 1 && !c.labels.front().type.empty();
-    // A type pattern's binding: aload selector; checkcast T; astore binding.
-    if (typed) {
+    // A type pattern's binding: aload selector; checkcast T; astore binding. Without them it binds
+    // nothing (case T _): written with a binding nothing reads.
+    if (typed && !IsAccess(at(pos).in, 'A', site.selectorSlot, false)) {
+        SVariable unnamed;
+        unnamed.type = c.labels.front().type;
+        unnamed.typeFromTable = true;
+        unnamed.binding = true;
+        c.labels.front().binding = AddVariable(std::move(unnamed));
+    } else if (typed) {
         SLocalAccess binding;
         std::string_view name;
         if (pos + 3 > caseEnd || !IsAccess(at(pos).in, 'A', site.selectorSlot, false) ||

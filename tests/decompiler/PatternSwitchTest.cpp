@@ -96,6 +96,32 @@ TEST(DecompilerPatternSwitchTest, WithDebugInformation)
     RoundTrip("g", true);
 }
 
+// A pattern that binds nothing (case byte[] _, release 22) stores nothing: written with a binding
+// nothing reads, which release 21 reads too.
+TEST(DecompilerPatternSwitchTest, PatternThatBindsNothing)
+{
+    CScratchFolder scratch("pattern-switch-unnamed");
+    const fs::path source = SubFolder(scratch, "source");
+    std::vector<SNotDecompiled> notDecompiled;
+    std::string error;
+    ASSERT_TRUE(DecompileClassTree((kFixtures / "unnamed").string(), source.string(), notDecompiled, error)) << error;
+    EXPECT_TRUE(notDecompiled.empty()) << notDecompiled.front().method << ": " << notDecompiled.front().reason;
+    const std::string text = ReadText(source / "Unnamed.java");
+    EXPECT_NE(text.find("case byte[] bytes -> \"bytes\";"), std::string::npos) << text;
+    const SJdk* jdk = Jdk21();
+    if (!jdk)
+        GTEST_SKIP() << "no JDK of release 21 or later to compile the unit again";
+    const fs::path again = SubFolder(scratch, "again");
+    SProgramRun run = RunProgram(jdk->Tool("javac"), {"--release", "21", "-nowarn", "-d", again.string(),
+                                                      (source / "Unnamed.java").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err << text;
+    const SProgramRun before = RunProgram(jdk->Tool("java"), {"-cp", (kFixtures / "unnamed").string(), "Unnamed"});
+    const SProgramRun after = RunProgram(jdk->Tool("java"), {"-cp", again.string(), "Unnamed"});
+    if (before.exitCode != 0)
+        GTEST_SKIP() << "the JDK installed runs no class of release 22";
+    EXPECT_EQ(after.out, before.out) << text;
+}
+
 TEST(DecompilerPatternSwitchTest, GuardThatRestartsElsewhereFallsBack)
 {
     CScratchFolder scratch("pattern-switch-patched");
