@@ -6,26 +6,26 @@
 #include <QPlainTextEdit>
 
 CTextLinks::CTextLinks(QPlainTextEdit* text, std::function<QString(int)> linkAt)
-    : QObject(text), m_pText(text), m_linkAt(std::move(linkAt))
+    : QObject(text), m_pText(text), m_pViewport(text->viewport()), m_linkAt(std::move(linkAt))
 {
     m_click.setSingleShot(true);
     m_click.setInterval(QApplication::doubleClickInterval());
     connect(&m_click, &QTimer::timeout, this, [this] { emit activated(m_clicked); });
     text->installEventFilter(this);
-    text->viewport()->installEventFilter(this);
-    text->viewport()->setMouseTracking(true);
+    m_pViewport->installEventFilter(this);
+    m_pViewport->setMouseTracking(true);
 }
 
 bool CTextLinks::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool viewport = watched == m_pText->viewport();
+    // The text is not asked for its viewport here: this filter still sees events while the text is destroyed.
+    const bool viewport = watched == m_pViewport;
     switch (event->type()) {
     case QEvent::MouseMove:
         if (viewport) {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            m_pText->viewport()->setCursor(m_linkAt(m_pText->cursorForPosition(at).position()).isEmpty()
-                                               ? Qt::IBeamCursor
-                                               : Qt::PointingHandCursor);
+            m_pViewport->setCursor(m_linkAt(m_pText->cursorForPosition(at).position()).isEmpty() ? Qt::IBeamCursor
+                                                                                                  : Qt::PointingHandCursor);
         }
         break;
     case QEvent::MouseButtonRelease:

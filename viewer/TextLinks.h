@@ -7,6 +7,7 @@
 #include <functional>
 
 class QPlainTextEdit;
+class QWidget;
 
 // Follows the class names a read-only text draws as links: the pointer turns
 // to a hand over one, a click that selects nothing opens it, and so does Enter
@@ -28,6 +29,7 @@ protected:
 
 private:
     QPlainTextEdit* m_pText;
+    QWidget* m_pViewport;
     std::function<QString(int)> m_linkAt;
     QTimer m_click;
     QString m_clicked;
