@@ -252,8 +252,10 @@ private:
              int& next);
     bool TryBounds(int index, int end, const std::vector<int>& follows, std::vector<SHandler*>& group,
                    std::vector<int>& handlerStarts, int& tryEnd, int& catchEnd);
+    // One catch clause; left: what its handler leaves on the stack.
     bool Catch(int handler, int handlerEnd, const std::vector<SHandler*>& group, const std::vector<int>& follows,
-               SCatch& out);
+               SCatch& out, Stack& left);
+    bool ReadsCaught(const Stack& values, const SCatch& c) const;
     void StoreCaught(int handler, int slot, SCatch& out);
     bool TryRegion(int index, SHandler& entry, int end, const std::vector<int>& follows, std::vector<SStatement>& out,
                    int& next);

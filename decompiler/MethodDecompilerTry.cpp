@@ -5,6 +5,7 @@
 #include "ClassContext.h"
 #include "Descriptors.h"
 #include "Opcodes.h"
+#include "PatternScopes.h"
 #include "PoolReader.h"
 
 #include <algorithm>
@@ -640,16 +641,39 @@ bool CMethodDecompiler::Try(int index, int end, const std::vector<int>& follows,
         return false;
     if (!inner.empty())
         return Fail("a value left on the stack in a try block");
+    bool othersGoOn = CanCompleteNormally(statement.body);
     for (std::size_t k = 0; k < handlerStarts.size(); ++k) {
         SCatch c;
-        if (!Catch(handlerStarts[k], k + 1 < handlerStarts.size() ? handlerStarts[k + 1] : catchEnd, group,
-                   exitFollows, c))
+        Stack left;
+        const bool lastCatch = k + 1 == handlerStarts.size();
+        if (!Catch(handlerStarts[k], lastCatch ? catchEnd : handlerStarts[k + 1], group, exitFollows, c, left))
             return false;
+        // Only the last handler goes on, to the end of the block, where what it leaves is the test
+        // of the loop the block is the body of (do { try { return ..; } catch (E e) { .. } } while (..)).
+        if (!left.empty() && (!lastCatch || othersGoOn || catchEnd != end || ReadsCaught(left, c)))
+            return Fail("a value left on the stack in an exception handler");
+        othersGoOn = othersGoOn || CanCompleteNormally(c.body);
+        stack = std::move(left);
         statement.catches.push_back(std::move(c));
     }
     out.push_back(std::move(statement));
     next = catchEnd;
     return true;
+}
+
+// Whether values read the exception a catch caught, which is out of scope past the catch.
+bool CMethodDecompiler::ReadsCaught(const Stack& values, const SCatch& c) const
+{
+    int stored = -1;
+    if (!c.body.empty() && c.body.front().kind == EStatement::expression && c.body.front().expr &&
+        c.body.front().expr->kind == EExpression::assign && c.body.front().expr->args[0]->kind == EExpression::local)
+        stored = c.body.front().expr->args[0]->variable;
+    for (const ExpressionPtr& value : values)
+        if (AnyExpression(value, [&](const SExpression& e) {
+                return e.kind == EExpression::local && (e.variable == c.variable || e.variable == stored);
+            }))
+            return true;
+    return false;
 }
 
 bool CMethodDecompiler::TryBounds(int index, int end, const std::vector<int>& follows, std::vector<SHandler*>& group,
@@ -719,7 +743,7 @@ bool CMethodDecompiler::TryBounds(int index, int end, const std::vector<int>& fo
 }
 
 bool CMethodDecompiler::Catch(int handler, int handlerEnd, const std::vector<SHandler*>& group,
-                              const std::vector<int>& follows, SCatch& out)
+                              const std::vector<int>& follows, SCatch& out, Stack& left)
 {
     if (!IsInside(handler, handlerEnd))
         return Fail("a jump into the middle of an exception handler");
@@ -740,12 +764,7 @@ bool CMethodDecompiler::Catch(int handler, int handlerEnd, const std::vector<SHa
         return Fail("an exception handler that does not store its exception");
     if (op != 87)
         StoreCaught(handler, store.slot, out);
-    Stack handlerStack;
-    if (!Region(handler + 1, handlerEnd, follows, handlerStack, out.body, false))
-        return false;
-    if (!handlerStack.empty())
-        return Fail("a value left on the stack in an exception handler");
-    return true;
+    return Region(handler + 1, handlerEnd, follows, left, out.body, false);
 }
 
 // The caught exception goes into the local the handler stores it in (which may become the catch's own).

@@ -214,6 +214,15 @@ public static void main(String[] a) { for (String s : new String[] {"Aa", "BB", 
      "static int g(int f) { switch (f) { case 1: case 2: case 5: if (f > 1) break; return -f; } return f * 10; }"
      "public static void main(String[] a) { for (int m = 0; m < 13; m++) System.out.println(days(m, m % 2 == 0) + \" \" + g(m)); }",
      "case 11:\n            i2 = 30;\n        }", "case 11:\n            d = 30;\n        }"},
+    // Only the last catch goes on, to the loop's test, which it leaves on the stack.
+    {"RetryInDoWhile",
+     "static int f(int[] a) { int i = 0; Exception last = null; do { try { return 100 / a[i]; } catch (ArithmeticException e) {"
+     " if (last == null) last = e; i++; } } while (i < a.length); return last == null ? -1 : -2; }"
+     "static int g(int[] a) { int i = 0; do { try { return 100 / a[i]; } catch (NullPointerException e) {"
+     " throw new IllegalStateException(); } catch (ArithmeticException e) { i++; } } while (i < a.length && a[i] != 7); return -i; }"
+     "public static void main(String[] x) { System.out.println(f(new int[] {0, 0, 4}) + \" \" + f(new int[] {0}) + \" \""
+     " + g(new int[] {0, 5}) + \" \" + g(new int[] {0, 7, 1}) + \" \" + g(new int[] {0, 0})); }",
+     "} while (i < ints.length);", "} while (i < a.length);"},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions, bool named)
