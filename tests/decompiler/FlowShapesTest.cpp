@@ -297,3 +297,31 @@ TEST(DecompilerFlowShapesTest, WithDebugInformation)
         GTEST_SKIP() << "no javac 17";
     RoundTrip("debug", {"-g"}, true);
 }
+
+// A case of a switch expression that goes to its end without a value (the push of 22 taken out
+// of the class file) is no switch expression, and no statement: the method falls back.
+TEST(DecompilerFlowShapesTest, SwitchExpressionCaseWithoutValueFallsBack)
+{
+    if (!RequireJdk17())
+        GTEST_SKIP() << "no javac 17";
+    CScratchFolder scratch("flow-shapes-no-value");
+    const fs::path classes = SubFolder(scratch, "classes");
+    const fs::path source = SubFolder(scratch, "source");
+    const fs::path file = scratch.Path() / "NoValue.java";
+    std::ofstream(file) << "public class NoValue {\n"
+                           "    static int f(int k) { return switch (k) { case 1 -> 11; case 2 -> 22; default -> 33; }; }\n"
+                           "    static int g(int k) { return switch (k) { case 1 -> 11; case 2 -> 23; default -> 33; }; }\n"
+                           "}\n";
+    SProgramRun run = RunProgram(Jdk17()->Tool("javac"), {"-d", classes.string(), file.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string bytes = ReadText(classes / "NoValue.class");
+    const std::size_t at = bytes.find(std::string("\x10\x16", 2));  // bipush 22
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 2, std::string(2, '\0'));
+    std::ofstream(classes / "NoValue.class", std::ios::binary | std::ios::trunc) << bytes;
+    std::vector<SNotDecompiled> notDecompiled;
+    std::string error;
+    ASSERT_TRUE(DecompileClassTree(classes.string(), source.string(), notDecompiled, error)) << error;
+    ASSERT_EQ(notDecompiled.size(), 1u);
+    EXPECT_EQ(notDecompiled.front().method, "NoValue.f(int)");
+}
