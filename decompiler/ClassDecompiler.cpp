@@ -1011,6 +1011,15 @@ bool CClassDecompiler::DecompileBody(SWriting& w, const SMethodShape& shape, con
     reason = decompiler.Reason();
     if (!ok)
         return false;
+    // The parameters the source declares with a generic type read as that type in the body.
+    for (std::size_t p = 0; p < shape.declared.size() && p + shape.hidden < decompiled.variables.size(); ++p) {
+        std::string declared = shape.declared[p];
+        if (declared.ends_with("..."))
+            declared.replace(declared.size() - 3, 3, "[]");
+        SVariable& variable = decompiled.variables[p + shape.hidden];
+        if (variable.parameter && declared != w.names.TypeName(variable.type))
+            variable.genericType = declared;
+    }
     std::vector<SStatement>& statements = decompiled.statements;
     if (shape.isConstructor)
         RemoveConstantAssignments(w, statements);

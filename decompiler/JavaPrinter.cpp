@@ -6,6 +6,7 @@
 #include "JavaLiterals.h"
 #include "SourceNames.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -54,6 +55,14 @@ std::string DefaultValue(const std::string& type)
 bool IsBoolOp(const std::string& op)
 {
     return op == "&&" || op == "||";
+}
+
+bool HasReferenceParameter(const std::string& descriptor)
+{
+    std::vector<std::string> parameters;
+    std::string returnType;
+    ReadMethodDescriptor(descriptor, parameters, returnType);
+    return std::any_of(parameters.begin(), parameters.end(), [](const std::string& p) { return IsReferenceType(p); });
 }
 
 }  // namespace
@@ -167,7 +176,7 @@ std::string CJavaPrinter::Arguments(const std::vector<ExpressionPtr>& args, std:
         const std::string expected = p < parameters.size() ? parameters[p] : std::string();
         if (genericParameters && p < genericParameters->size() && !(*genericParameters)[p].empty() &&
             IsReferenceType(expected))
-            out += "(" + (*genericParameters)[p] + ") " + Operand(args[i], kUnary);
+            out += GenericCast((*genericParameters)[p], expected, args[i]);
         else if (castReferences && expected.size() > 2 && expected[0] == 'L' && args[i]->type != expected &&
                  args[i]->type != "N")
             out += "(" + m_context.names->TypeName(expected) + ") " + Operand(args[i], kUnary);
@@ -240,8 +249,9 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     case EExpression::invoke:
         return Call(e);
     case EExpression::invokeSpecial: {
+        // Interface.super.m() names a direct superinterface; a class's method, however far up, is super.m().
         std::string qualifier = "super";
-        if (e->owner != m_context.superName)
+        if (e->owner != m_context.superName && e->ownerIsInterface)
             qualifier = names.ClassName(e->owner) + ".super";
         return qualifier + "." + CSourceNames::Text(e->name) +
                Arguments(e->args, 1, e->descriptor, nullptr, Overloaded(*e, e->args.size() - 1));
@@ -280,6 +290,11 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
             IsReferenceType(target->type))
             return "((java.lang.Object[]) " + Operand(target->args[0], kUnary) + ")[" + Coerced(target->args[1], "I") +
                    "] = " + Coerced(e->args[1], "Ljava/lang/Object;", false, kAssign);
+        const std::string generic = SourceType(target);
+        if (!generic.empty() && IsReferenceType(target->type) && e->args[1]->type != "N" &&
+            SourceType(e->args[1]) != generic &&
+            (generic.find('<') == std::string::npos || ThroughErasure(e->args[1], generic)))
+            return Target(target) + " = " + GenericCast(generic, target->type, e->args[1]);
         return Target(target) + " = " + Coerced(e->args[1], target->type, false, kAssign);
     }
     case EExpression::postIncrement:
@@ -314,8 +329,79 @@ std::string CJavaPrinter::Call(const ExpressionPtr& e)
         if (it != m_context.methods.end() && !it->second.usesMethodVariables)
             generic = &it->second.genericParameters;
     }
+    // A receiver whose source type is generic (a parameter's List<T>, a field's AtomicReference<T>, a T) would
+    // take the code's erased arguments as its type arguments: the call goes through the erased class, as the code's does.
+    const ExpressionPtr& receiver = e->args[0];
+    if (!generic && MaybeGeneric(receiver) && HasReferenceParameter(e->descriptor) && !e->owner.empty() &&
+        e->owner[0] != '[' && !m_context.names->IsUnnameable(e->owner))
+        return "((" + m_context.names->ClassName(e->owner) + ") " + Operand(receiver, kUnary) + ")." +
+               CSourceNames::Text(e->name) + Arguments(e->args, 1, e->descriptor, nullptr, Overloaded(*e, e->args.size() - 1));
     return Qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name) +
            Arguments(e->args, 1, e->descriptor, generic, Overloaded(*e, e->args.size() - 1));
+}
+
+std::string CJavaPrinter::SourceType(const ExpressionPtr& e) const
+{
+    switch (e->kind) {
+    case EExpression::local:
+        return m_body.variables[static_cast<std::size_t>(e->variable)].genericType;
+    case EExpression::arrayElement: {
+        // An element of a T[] is a T.
+        const std::string array = SourceType(e->args[0]);
+        return array.ends_with("[]") ? array.substr(0, array.size() - 2) : std::string();
+    }
+    case EExpression::field:
+    case EExpression::staticField: {
+        if (e->owner != m_context.thisName || (e->kind == EExpression::field && e->args[0]->kind != EExpression::thisRef))
+            return std::string();
+        const auto it = m_context.fields.find(e->name + ":" + e->type);
+        return it == m_context.fields.end() ? std::string() : it->second.genericType;
+    }
+    case EExpression::invoke:
+    case EExpression::invokeStatic: {
+        if (e->owner != m_context.thisName ||
+            (e->kind == EExpression::invoke && e->args[0]->kind != EExpression::thisRef))
+            return std::string();
+        const auto it = m_context.methods.find(e->name + e->descriptor);
+        return it == m_context.methods.end() ? std::string() : it->second.genericReturn;
+    }
+    default:
+        return std::string();
+    }
+}
+
+bool CJavaPrinter::MaybeGeneric(const ExpressionPtr& e) const
+{
+    if (!SourceType(e).empty())
+        return true;
+    // A generic member of this class read through another of its instances (or one of its parameterizations).
+    if ((e->kind == EExpression::field || e->kind == EExpression::invoke) && e->owner == m_context.thisName) {
+        if (e->kind == EExpression::field) {
+            const auto it = m_context.fields.find(e->name + ":" + e->type);
+            return it != m_context.fields.end() && !it->second.genericType.empty();
+        }
+        const auto it = m_context.methods.find(e->name + e->descriptor);
+        return it != m_context.methods.end() && !it->second.genericReturn.empty();
+    }
+    return false;
+}
+
+bool CJavaPrinter::ThroughErasure(const ExpressionPtr& e, const std::string& generic) const
+{
+    if (e->kind == EExpression::invoke || e->kind == EExpression::invokeStatic || e->kind == EExpression::invokeSpecial)
+        return true;  // a generic method's type arguments are inferred without the cast's
+    if ((e->kind == EExpression::field || e->kind == EExpression::staticField) && e->owner != m_context.thisName)
+        return true;  // its generic type is not known here
+    const std::string own = SourceType(e);
+    return !own.empty() && own != generic;
+}
+
+std::string CJavaPrinter::GenericCast(const std::string& generic, const std::string& erased, const ExpressionPtr& e)
+{
+    // A parameterized type takes no other parameterization by a cast: that goes through the erasure.
+    if (generic.find('<') != std::string::npos && e->type != "N" && ThroughErasure(e, generic))
+        return "(" + generic + ") (" + m_context.names->TypeName(erased) + ") " + Operand(e, kUnary);
+    return "(" + generic + ") " + Operand(e, kUnary);
 }
 
 bool CJavaPrinter::Overloaded(const SExpression& e, std::size_t count) const
@@ -597,7 +683,7 @@ void CJavaPrinter::Statement(std::string& out, const SStatement& s, int indent)
         if (!s.expr) {
             out += pad + "return;\n";
         } else if (!m_genericReturn.empty() && IsReferenceType(m_returnType)) {
-            out += pad + "return (" + m_genericReturn + ") " + Operand(s.expr, kUnary) + ";\n";
+            out += pad + "return " + GenericCast(m_genericReturn, m_returnType, s.expr) + ";\n";
         } else {
             out += pad + "return " + Coerced(s.expr, m_returnType) + ";\n";
         }

@@ -64,6 +64,15 @@ private:
     std::string SwitchExpression(const ExpressionPtr& e, const std::string& type);
     std::string Yielded(const ExpressionPtr& value);
     std::string Target(const ExpressionPtr& target);
+    // The generic type source gives the value where it is more than its erasure: a parameter's, a
+    // field's or a method's of this class read through this; empty elsewhere.
+    std::string SourceType(const ExpressionPtr& e) const;
+    // Whether the value's source type may be generic: its SourceType, or a generic member of this class.
+    bool MaybeGeneric(const ExpressionPtr& e) const;
+    // Whether a cast of the value to the parameterized type generic must go through its erasure.
+    bool ThroughErasure(const ExpressionPtr& e, const std::string& generic) const;
+    // The value cast to generic (source text), whose erasure is the descriptor erased.
+    std::string GenericCast(const std::string& generic, const std::string& erased, const ExpressionPtr& e);
     std::string Literal(const ExpressionPtr& e, const std::string& type);
     void Statements(std::string& out, const std::vector<SStatement>& statements, int indent);
     void Statement(std::string& out, const SStatement& s, int indent);

@@ -1,6 +1,7 @@
 // Expressions decompiled exactly: the programs under expressions/ are compiled by
 // javac 17 with and without -g; every method must decompile, and the source,
 // compiled again, must print what the original prints.
+#include "ClassBuilder.h"
 #include "ClassTree.h"
 #include "JdkForTests.h"
 #include "ProgramRun.h"
@@ -68,4 +69,41 @@ TEST(DecompilerExpressionTest, CompiledWithDebugInformation)
     if (!RequireJdk17())
         GTEST_SKIP() << "no javac 17";
     RoundTrip("debug", {"-g"});
+}
+
+// Older javacs named the class that declares a method in a super call (invokespecial
+// java/lang/Object.toString from a class that extends Thread): that is super.toString(), which
+// the virtual machine looks up from the direct superclass all the same, never Object.super.
+TEST(DecompilerExpressionTest, ASuperCallNamingAClassFurtherUpIsSuper)
+{
+    if (!RequireJdk17())
+        GTEST_SKIP() << "no javac 17";
+    CClassBuilder builder("p/Old");
+    builder.Super(builder.Class("java/lang/Thread"));
+    const auto call = [&](const char* owner, const char* name, const char* descriptor) {
+        const std::uint16_t ref =
+            builder.Methodref(builder.Class(owner), builder.NameAndType(builder.Utf8(name), builder.Utf8(descriptor)));
+        return std::vector<std::uint8_t>{0x2a, 0xb7, static_cast<std::uint8_t>(ref >> 8), static_cast<std::uint8_t>(ref)};
+    };
+    std::vector<std::uint8_t> init = call("java/lang/Thread", "<init>", "()V");
+    init.push_back(0xb1);  // return
+    std::vector<std::uint8_t> text = call("java/lang/Object", "toString", "()Ljava/lang/String;");
+    text.push_back(0xb0);  // areturn
+    const std::uint16_t code = builder.Utf8("Code");
+    builder.Method(0x0001, "<init>", "()V", {CClassBuilder::AttributeOf(code, CClassBuilder::CodeBody(1, 1, init))});
+    builder.Method(0x0001, "toString", "()Ljava/lang/String;",
+                   {CClassBuilder::AttributeOf(code, CClassBuilder::CodeBody(1, 1, text))});
+    CScratchFolder scratch("expressions-super");
+    fs::create_directories(scratch / "classes" / "p");
+    scratch.Write("classes/p/Old.class", builder.Build());
+    const fs::path source = SubFolder(scratch, "source");
+    std::vector<SNotDecompiled> notDecompiled;
+    std::string error;
+    ASSERT_TRUE(DecompileClassTree((scratch / "classes").string(), source.string(), notDecompiled, error)) << error;
+    EXPECT_TRUE(notDecompiled.empty());
+    const std::string unit = ReadText(source / "p" / "Old.java");
+    EXPECT_NE(unit.find("        return super.toString();\n"), std::string::npos) << unit;
+    const SProgramRun run =
+        RunProgram(Jdk17()->Tool("javac"), {"-d", SubFolder(scratch, "again").string(), (source / "p" / "Old.java").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err << unit;
 }
