@@ -243,6 +243,9 @@ bool SEnumSwitchMap::ReadOrdinals(const CJavaClass& enumClass, std::string_view 
         if (init.Is(i, opNew) && pool.ClassName(init.insns[i].operand, made) && made != "java/lang/String" &&
             init.Is(i + 1, opDup) && init.Is(i + 2, opLdc) && pool.Loadable(init.insns[i + 2].operand, name) &&
             name.kind == SLoadable::kindString && constants.count(name.text) && init.Int(i + 3, madeOrdinal)) {
+            // One constant made inside the making of another is no code of javac's.
+            if (!madeName.empty())
+                return false;
             madeClass = made;
             madeName = name.text;
         } else if (init.Member(i, opPutstatic, ref) && ref.owner == enumName && constants.count(ref.name) &&

@@ -1660,8 +1660,8 @@ bool CMethodDecompiler::AccessField(int index, bool isStatic, bool isPut, Stack&
     const bool unnameable = m_context.names->IsUnnameable(ref.owner) && !m_context.names->IsLocal(ref.owner);
     // An enum switch's table, read as the key of a switch, which writes the enum instead (Nameable
     // sees that nothing else reads it).
-    const bool switchTable = isStatic && !isPut && unnameable && type == "[I" && m_context.enumSwitchMap &&
-                             m_context.enumSwitchMap(ref.owner, ref.name);
+    const bool switchTable = isStatic && !isPut && unnameable && type == "[I" && !ref.name.empty() &&
+                             m_context.enumSwitchMap && m_context.enumSwitchMap(ref.owner, ref.name);
     if (unnameable && ref.owner != m_context.thisName && !switchTable &&
         !(object && object->kind == EExpression::outerThis && object->owner == ref.owner &&
           ref.name.rfind("this$", 0) == 0))

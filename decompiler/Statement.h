@@ -19,7 +19,7 @@ struct SCaseLabel {
 
 struct SSwitchCase {
     std::vector<std::int64_t> keys;
-    std::vector<std::string> constants;  // a switch on an enum: the constant of each key, written instead
+    std::vector<std::string> constants;  // a switch on an enum or a String: the labels written instead of the keys
     bool isDefault = false;
     std::vector<SCaseLabel> labels;  // a pattern switch's: written instead of keys; a guard is the body's first statement
     std::vector<SStatement> body;
