@@ -239,6 +239,10 @@ private:
                      const ExpressionPtr& key, Stack& stack);
     // True when a jump to target with a value takes it to the end of the switch expression being read.
     bool IsYieldTarget(int target) const;
+    // The cases of a switch expression that ends at exit are read between these two: its yields go
+    // there, the loops around it are out of reach (kept in outer).
+    void BeginYielding(int exit, int end, const std::vector<int>& follows, std::vector<SBreakable>& outer);
+    SYielding EndYielding(std::vector<SBreakable>& outer);
     // The value on top of the stack as the switch expression's value: yield value.
     bool Yield(Stack& stack, std::vector<SStatement>& out);
     // Where a chain of gotos from target leads.

@@ -1,5 +1,6 @@
 // Switch expressions: a switch whose cases each leave one value where it ends, read as
-// switch (k) { case 1 -> v; ... } with yield where a case has statements.
+// switch (k) { case 1 -> v; ... } with yield where a case has statements; and pattern switches,
+// javac's loop around invokedynamic typeSwitch (or enumSwitch), as statements or expressions.
 #include "MethodDecompiler.h"
 
 #include "AccessFlags.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-// Every local the statements assign or increment, expressions' switches included.
+// True when the statements assign or increment one of the locals, switch expressions' included.
 bool WritesAny(const std::vector<SStatement>& statements, const std::vector<int>& locals)
 {
     bool writes = false;
@@ -192,6 +193,26 @@ bool CMethodDecompiler::Yield(Stack& stack, std::vector<SStatement>& out)
     return true;
 }
 
+void CMethodDecompiler::BeginYielding(int exit, int end, const std::vector<int>& follows,
+                                      std::vector<SBreakable>& outer)
+{
+    SYielding yielding;
+    yielding.exits = {exit};
+    if (exit == end)
+        yielding.exits.insert(yielding.exits.end(), follows.begin(), follows.end());
+    // No break or continue leaves a switch expression: the loops around it are out of reach.
+    outer.swap(m_breakables);
+    m_yielding.push_back(std::move(yielding));
+}
+
+CMethodDecompiler::SYielding CMethodDecompiler::EndYielding(std::vector<SBreakable>& outer)
+{
+    SYielding yielding = std::move(m_yielding.back());
+    m_yielding.pop_back();
+    m_breakables.swap(outer);
+    return yielding;
+}
+
 bool CMethodDecompiler::SwitchAt(int index, int end, const std::vector<int>& follows, Stack& stack,
                                  std::vector<SStatement>& out, bool expressionOnly, int& next)
 {
@@ -239,13 +260,13 @@ bool CMethodDecompiler::EitherForm(Stack& stack, std::vector<SStatement>& out, b
             std::replace(below.begin(), below.end(), e, local);
         }
         stack = {key};
-        const std::size_t before = out.size();
+        const std::size_t start = out.size();
         if (!read(false))
             return false;
         // A local waiting below that the statement changes is read before it.
-        std::vector<SStatement> statement(std::make_move_iterator(out.begin() + static_cast<std::ptrdiff_t>(before)),
+        std::vector<SStatement> statement(std::make_move_iterator(out.begin() + static_cast<std::ptrdiff_t>(start)),
                                           std::make_move_iterator(out.end()));
-        out.resize(before);
+        out.resize(start);
         for (ExpressionPtr& e : below)
             if (e->kind == EExpression::local && WritesAny(statement, {e->variable}))
                 e = DeclareTemporary(e, e->type, out);
@@ -304,14 +325,8 @@ bool CMethodDecompiler::SwitchExpression(int index, int end, const std::vector<i
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
 
-    SYielding yielding;
-    yielding.exits = {exit};
-    if (exit == end)
-        yielding.exits.insert(yielding.exits.end(), follows.begin(), follows.end());
-    // No break or continue leaves a switch expression: the loops around it are out of reach.
     std::vector<SBreakable> outer;
-    outer.swap(m_breakables);
-    m_yielding.push_back(yielding);
+    BeginYielding(exit, end, follows, outer);
     auto statements = std::make_shared<std::vector<SStatement>>(1);
     SStatement& statement = statements->front();
     statement.kind = EStatement::switchInt;
@@ -336,9 +351,7 @@ bool CMethodDecompiler::SwitchExpression(int index, int end, const std::vector<i
             statement.arrows = false;
         statement.cases.push_back(std::move(c));
     }
-    yielding = std::move(m_yielding.back());
-    m_yielding.pop_back();
-    m_breakables.swap(outer);
+    const SYielding yielding = EndYielding(outer);
     if (!ok)
         return false;
     if (table)
@@ -687,12 +700,7 @@ bool CMethodDecompiler::PatternSwitchAs(bool expression, const STypeSwitch& site
     statement.arrows = expression;
     std::vector<SBreakable> outer;
     if (expression) {
-        SYielding yielding;
-        yielding.exits = {exit};
-        if (exit == end)
-            yielding.exits.insert(yielding.exits.end(), follows.begin(), follows.end());
-        outer.swap(m_breakables);
-        m_yielding.push_back(std::move(yielding));
+        BeginYielding(exit, end, follows, outer);
     } else {
         SBreakable breakable;
         breakable.exit = exit;
@@ -742,9 +750,7 @@ bool CMethodDecompiler::PatternSwitchAs(bool expression, const STypeSwitch& site
     }
     SYielding yielding;
     if (expression) {
-        yielding = std::move(m_yielding.back());
-        m_yielding.pop_back();
-        m_breakables.swap(outer);
+        yielding = EndYielding(outer);
     } else {
         statement.label = m_breakables.back().label;
         m_breakables.pop_back();
