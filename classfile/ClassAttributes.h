@@ -134,6 +134,9 @@ struct SDeclaredAttributes {
 
 // What the attributes of one field or method declare.
 struct SMemberAttributes : SDeclaredAttributes {
+    // One for each member: a constructor of its own leaves what an absent attribute would fill
+    // unwritten, where value-initializing would first fill the whole with zeros.
+    SMemberAttributes() {}
     std::vector<std::string_view> exceptions;  // class names; hasExceptions says whether the attribute is there
     bool hasExceptions = false;
     std::optional<SConstant> constantValue;

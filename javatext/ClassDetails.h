@@ -16,6 +16,7 @@ class CClassDetails
 {
 public:
     struct SMember {
+        SMember() {}  // not filled with zeros first: there is one for each member
         std::string_view declaration;          // as javap -p writes it; held by the class's details
         std::vector<std::string> annotations;  // Java source form, visible ones first
         std::vector<std::vector<std::string>> parameterAnnotations;  // by parameter, as the attributes list them

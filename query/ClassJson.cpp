@@ -225,7 +225,8 @@ private:
         const SMemberAttributes& attributes = m_attributes.Member(i);
         const CClassDetails::SMember& text = m_details.m_members[i];
         CJsonObject item(out);
-        item.Text("kind", member.m_kind == kindField ? "field" : "method");
+        // A literal needs no look.
+        item.Key("kind") += member.m_kind == kindField ? std::string_view("\"field\"") : std::string_view("\"method\"");
         item.Text("name", member.m_name);
         item.Text("descriptor", member.m_descriptor);
         item.Number("flags", member.m_access);

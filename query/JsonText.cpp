@@ -58,6 +58,28 @@ std::size_t PlainRun(std::string_view text, std::size_t i)
     return run - i;
 }
 
+// Whether the whole text passes as it is: a word at a time, the last word
+// overlapping the one before, so that no byte is looked at on its own.
+bool IsPlain(std::string_view text)
+{
+    const char* bytes = text.data();
+    const std::size_t size = text.size();
+    std::uint64_t word;
+    if (size < 8) {
+        for (std::size_t i = 0; i < size; ++i)
+            if (!kPlain[static_cast<unsigned char>(bytes[i])])
+                return false;
+        return true;
+    }
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (!PlainWord(word))
+            return false;
+    }
+    std::memcpy(&word, bytes + size - 8, sizeof word);
+    return PlainWord(word);
+}
+
 // Copies text to out, which has room for it, as long as it passes as it is: a word
 // at a time, looked at as it is copied; false at the first word that does not pass.
 bool CopyPlain(char* out, std::string_view text)
@@ -128,7 +150,7 @@ void CJsonText::AppendClassText(std::string& out, std::string_view text)
 void CJsonText::CloseClassText(std::string& out, std::size_t quote)
 {
     const std::string_view text = std::string_view(out).substr(quote + 1);
-    if (PlainRun(text, 0) == text.size()) {
+    if (IsPlain(text)) {
         out += '"';
         return;
     }
