@@ -9,6 +9,15 @@ struct SExpression;
 using ExpressionPtr = std::shared_ptr<SExpression>;
 struct SStatement;
 
+// What an instanceof matches beyond its type: a type pattern binds a variable, a record pattern
+// matches each of the record's components with a pattern of its own.
+struct SPattern {
+    std::string type;  // a descriptor: the type a type pattern declares, a record pattern's record
+    int variable = -1;  // a type pattern's binding
+    bool record = false;
+    std::vector<SPattern> components;
+};
+
 // One node of an expression as the operand stack builds it. Types are field
 // descriptors ("I", "Ljava/lang/String;", "[I"); "N" is the type of null.
 enum class EExpression : std::uint8_t {
@@ -29,7 +38,8 @@ enum class EExpression : std::uint8_t {
     binary,         // text: the operator; args[0] op args[1]
     compareThree,   // lcmp fcmpl fcmpg dcmpl dcmpg (text); only a conditional jump may use it
     cast,           // to type; args[0]
-    instanceOf,     // text: the descriptor tested; args[0]; variable a type pattern's binding (-1: none)
+    instanceOf,     // text: the descriptor tested; args[0]; variable a type pattern's binding (-1: none),
+                    // or pattern a record pattern
     ternary,        // args[0] ? args[1] : args[2]
     assign,         // args[0] (a local, field, static field or array element) = args[1]
     postIncrement,  // args[0] a local; value is the step (1 or -1 print as ++ and --, else a compound assignment)
@@ -55,6 +65,7 @@ struct SExpression {
     std::vector<ExpressionPtr> args;
     std::vector<std::string> bounds;  // a lambda's further interfaces (slashed): (Iface & Serializable)
     std::shared_ptr<std::vector<SStatement>> statements;  // a switch expression's switch statement, alone
+    std::shared_ptr<const SPattern> pattern;  // an instanceof's record pattern
     std::int64_t value = 0;
     int variable = -1;
     bool ownerIsInterface = false;
@@ -62,6 +73,15 @@ struct SExpression {
     bool initializing = false;  // a new array whose elements are being stored, shared on the stack  // written as a statement: i++ or i += 2
     int depth = 1;             // of the tree below, bounded so that printing cannot recurse without end
 };
+
+// Adds the variables a pattern binds, in order.
+inline void PatternBindings(const SPattern& pattern, std::vector<int>& out)
+{
+    if (pattern.variable >= 0)
+        out.push_back(pattern.variable);
+    for (const SPattern& component : pattern.components)
+        PatternBindings(component, out);
+}
 
 inline ExpressionPtr MakeExpression(EExpression kind, std::string type, std::vector<ExpressionPtr> args = {})
 {

@@ -273,6 +273,8 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
         return Cast(e, precedence);
     case EExpression::instanceOf:
         precedence = 10;
+        if (e->pattern)
+            return Operand(e->args[0], 10) + " instanceof " + Pattern(*e->pattern);
         return Operand(e->args[0], 10) + " instanceof " + names.TypeName(e->text) +
                (e->variable >= 0 ? " " + m_body.variables[static_cast<std::size_t>(e->variable)].name : std::string());
     case EExpression::ternary:
@@ -319,6 +321,19 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
         break;
     }
     return "/* not decompiled */";
+}
+
+// Record(Type a, Nested(int b)): each binding declared with its variable's type.
+std::string CJavaPrinter::Pattern(const SPattern& pattern) const
+{
+    if (!pattern.record) {
+        const SVariable& v = m_body.variables[static_cast<std::size_t>(pattern.variable)];
+        return m_context.names->TypeName(v.type) + " " + v.name;
+    }
+    std::string text = m_context.names->TypeName(pattern.type) + "(";
+    for (std::size_t i = 0; i < pattern.components.size(); ++i)
+        text += (i ? ", " : "") + Pattern(pattern.components[i]);
+    return text + ")";
 }
 
 std::string CJavaPrinter::Call(const ExpressionPtr& e)

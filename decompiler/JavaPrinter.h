@@ -40,6 +40,7 @@ private:
     std::string Expression(const ExpressionPtr& e, int& precedence);
     std::string Receiver(const ExpressionPtr& r);
     std::string Qualifier(const ExpressionPtr& r, const std::string& owner);
+    std::string Pattern(const SPattern& pattern) const;
     std::string Call(const ExpressionPtr& e);
     // This class has another method of e's name with count parameters: its reference arguments
     // are cast to their parameters' types, so that the overload the code calls is the one chosen.

@@ -52,6 +52,8 @@ void ChangedLocals(const ExpressionPtr& e, std::vector<int>& changed)
         changed.push_back(e->args[0]->variable);
     if (e->kind == EExpression::instanceOf && e->variable >= 0)
         changed.push_back(e->variable);
+    if (e->kind == EExpression::instanceOf && e->pattern)
+        PatternBindings(*e->pattern, changed);
     for (const ExpressionPtr& arg : e->args)
         if (arg)
             ChangedLocals(arg, changed);
@@ -317,6 +319,7 @@ bool CMethodDecompiler::Decode()
         m_handlers.push_back(std::move(handler));
     }
     m_erased.assign(m_insns.size(), false);
+    m_codeEnd = static_cast<int>(m_insns.size());
     IndexSources();
     // The webs of the locals come from the code as it is, copies and all (a copy's accesses are its
     // finally block's); the regions take the copies out.
@@ -528,7 +531,7 @@ bool CMethodDecompiler::Attempt(SMethodBody& out)
     }
     m_parameterCount = static_cast<int>(m_variables.size());
     Stack stack;
-    if (!Region(0, static_cast<int>(m_insns.size()), {}, stack, out.statements, false))
+    if (!Region(0, m_codeEnd, {}, stack, out.statements, false))
         return false;
     if (!stack.empty())
         return Fail("values are left on the stack at the end");
@@ -1761,14 +1764,13 @@ bool CMethodDecompiler::CheckType(const SInsn& insn, Stack& stack)
     e->text = type;
     const auto site = m_patterns.find(static_cast<int>(&insn - m_insns.data()));
     if (site != m_patterns.end()) {
-        const SPatternSite& p = site->second;
-        e->variable = VariableAt(p.slot, 'A', p.pc, p.next, p.store, true);
-        SVariable& binding = m_variables[static_cast<std::size_t>(e->variable)];
-        binding.binding = true;
-        if (binding.type.empty())
-            binding.type = type;
-        if (!binding.typeFromTable)
-            m_storeTypes[static_cast<std::size_t>(e->variable)].push_back(type);
+        auto pattern = std::make_shared<SPattern>();
+        if (!MakePattern(site->second, *pattern))
+            return false;
+        if (pattern->record)
+            e->pattern = std::move(pattern);
+        else
+            e->variable = pattern->variable;
     }
     return Push(stack, e);
 }

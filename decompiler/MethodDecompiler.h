@@ -139,6 +139,27 @@ private:
                      std::vector<int>& seen);
     SReadState SaveState() const;
     void RestoreState(SReadState state);
+    // A pattern found in the code: a type pattern's binding (the store javac wrote after its test),
+    // or a record pattern's components.
+    struct SPatternSite {
+        std::string type;  // the type tested or declared; a record pattern's record
+        bool record = false;
+        std::vector<SPatternSite> components;
+        int store = -1;  // the binding's store, for its web
+        int slot = -1;
+        char kind = 'A';
+        std::uint32_t pc = 0;
+        std::uint32_t next = 0;
+    };
+    // What reading a record pattern's components gathers: the accessor calls, each alone in a range
+    // of the MatchException handler; the stores of javac's own locals; where its tests go when
+    // they do not match (-1 until one is found).
+    struct SDeconstruction {
+        std::vector<int> calls;
+        std::vector<int> stores;
+        int handler = -1;
+        int fail = -1;
+    };
     // One test of a condition (its operands computed from start, then the jump at jump), or a
     // goto of the condition (cond null, target where it goes).
     struct SNode {
@@ -155,6 +176,19 @@ private:
     void FindPatterns();
     // Back to the code as it was read, for an attempt without patterns.
     void DropPatterns();
+    // The components of the record (a descriptor) whose value the local slot holds, read from at on
+    // (the instruction after its store); at ends after them. For a record pattern's test, or a
+    // case label's once the switch has tested the record's type.
+    bool RecordComponents(int& at, int slot, const std::string& record, SPatternSite& out,
+                          SDeconstruction& into) const;
+    bool AccessorCall(int at, int slot, const std::string& record, std::string& type, int& handler) const;
+    bool IsMatchExceptionHandler(int handler) const;
+    bool FailsTo(int at, int& fail) const;
+    // The binding a pattern stores with the instruction at store, of type; false for none javac writes.
+    bool BindingSite(int store, const std::string& type, SPatternSite& out) const;
+    bool TableTypes(int slot, std::uint32_t next, const std::string& type) const;
+    // The pattern of a site, its bindings made variables of this attempt.
+    bool MakePattern(const SPatternSite& site, SPattern& out);
     // The webs of the locals, for the slots no LocalVariableTable entry names.
     bool FindWebs();
     // Attempt until the types of the locals settle.
@@ -347,15 +381,10 @@ private:
     std::vector<bool> m_erased;  // instructions of copies taken out
     std::vector<SBreakable> m_breakables;
     std::map<int, std::string> m_captured;  // locals anonymous classes capture, and the field each is kept in
-    // A type pattern: the store javac wrote after the instanceof, taken into it.
-    struct SPatternSite {
-        int store = -1;  // the store's index, for its web
-        int slot = -1;
-        std::uint32_t pc = 0;
-        std::uint32_t next = 0;
-    };
     std::map<int, SPatternSite> m_patterns;  // by the instanceof's index
     std::vector<SInsn> m_unpatterned;        // the instructions before the patterns took their stores
+    std::vector<SHandler> m_unpatternedHandlers;
+    int m_codeEnd = 0;                       // where the code ends, before a MatchException handler taken out
     bool m_bindingsOutOfScope = false;       // what ended the attempt with patterns
     std::vector<char> m_noChoice;  // per instruction: no choice of values starts at its jump
     int m_depth = 0;

@@ -108,12 +108,21 @@ bool CPatternScopes::Expression(const ExpressionPtr& e, const Scope& scope, SInt
         return true;
     if (e->kind == EExpression::local && IsBinding(e->variable))
         return scope.count(e->variable) > 0;
-    if (e->kind == EExpression::instanceOf && e->variable >= 0) {
+    if (e->kind == EExpression::instanceOf && (e->variable >= 0 || e->pattern)) {
         SIntroduced operand;
-        if (!IsBinding(e->variable) || scope.count(e->variable) || !Expression(e->args[0], scope, operand))
+        std::vector<int> declared;
+        if (e->variable >= 0)
+            declared.push_back(e->variable);
+        if (e->pattern)
+            PatternBindings(*e->pattern, declared);
+        if (!Expression(e->args[0], scope, operand))
             return false;
-        ++m_declared[static_cast<std::size_t>(e->variable)];
-        out.whenTrue.insert(e->variable);
+        for (int v : declared) {
+            if (!IsBinding(v) || scope.count(v) || out.whenTrue.count(v))
+                return false;
+            ++m_declared[static_cast<std::size_t>(v)];
+            out.whenTrue.insert(v);
+        }
         return true;
     }
     if (e->kind == EExpression::unary && e->text == "!") {
@@ -156,6 +165,7 @@ bool CPatternScopes::Expression(const ExpressionPtr& e, const Scope& scope, SInt
         if (arg && !Expression(arg, scope, inner))
             return false;
     }
+    // A switch expression's cases see what is matched where it stands.
     return !e->statements || Statements(*e->statements, scope);
 }
 
