@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,12 @@ struct SClassContext {
     bool isInterface = false;
     std::string outerField;  // an inner class's field for its outer instance (this$0), read as Outer.this
     std::string outerClass;  // slashed
+    // The class's Signature gives it type parameters or its supertypes type arguments: what it
+    // inherits may take generic types.
+    bool genericClass = false;
+    bool typeParameters = false;  // the class declares its own: its raw type erases what it inherits
+    // The classes around this one that declare type parameters: Outer.this is an Outer<T>.
+    std::set<std::string, std::less<>> genericOuters;
     const CPoolReader* pool = nullptr;
     const CSourceNames* names = nullptr;
     // Another class of the same file by its slashed name (a nested class, or a sibling such as the

@@ -651,6 +651,8 @@ void CClassDecompiler::Prepare(SWriting& w)
         w.simpleName = CSourceNames::SafeName(cut == std::string::npos ? w.thisName : w.thisName.substr(cut + 1));
     }
     w.context.isInterface = (w.flags & accInterface) != 0;
+    w.context.genericClass = !w.attributes.signature.empty();
+    w.context.typeParameters = w.attributes.signature.starts_with("<");
     w.isEnum = (w.flags & accEnum) != 0 && w.superName == "java/lang/Enum";
     w.isRecord = w.attributes.isRecord && w.superName == "java/lang/Record";
     w.canonical = "(";
@@ -742,6 +744,21 @@ void CClassDecompiler::LearnMembers(SWriting& w) const
     if (w.isInner && w.context.outerField.empty()) {
         // Without the field the outer instance cannot be named; the constructors still take it.
         w.context.outerClass = names.OuterOf(w.thisName);
+    }
+    // The classes around it that declare type parameters, by their Signatures.
+    std::string outer = w.names.OuterOf(w.thisName);
+    if (outer.empty())
+        outer = w.context.outerClass;
+    for (int up = 0; up < kMaxNesting && !outer.empty() && m_lookup; ++up) {
+        const CJavaClass* outerClass = m_lookup(outer);
+        if (!outerClass)
+            break;
+        const CClassAttributes outerAttributes(*outerClass);
+        if (outerAttributes.Class().signature.starts_with("<"))
+            w.context.genericOuters.insert(outer);
+        CSourceNames outerNames;
+        outerNames.Learn(outerAttributes.Class());
+        outer = outerNames.OuterOf(outer);
     }
 }
 

@@ -163,7 +163,7 @@ std::string CJavaPrinter::Coerced(const ExpressionPtr& e, const std::string& exp
 
 std::string CJavaPrinter::Arguments(const std::vector<ExpressionPtr>& args, std::size_t first,
                                     const std::string& descriptor, const std::vector<std::string>* genericParameters,
-                                    bool castReferences)
+                                    bool castReferences, const std::vector<bool>* raw)
 {
     std::vector<std::string> parameters;
     std::string returnType;
@@ -177,6 +177,8 @@ std::string CJavaPrinter::Arguments(const std::vector<ExpressionPtr>& args, std:
         if (genericParameters && p < genericParameters->size() && !(*genericParameters)[p].empty() &&
             IsReferenceType(expected))
             out += GenericCast((*genericParameters)[p], expected, args[i]);
+        else if (raw && i < raw->size() && (*raw)[i])
+            out += "(" + m_context.names->TypeName(expected) + ") " + Operand(args[i], kUnary);
         else if (castReferences && expected.size() > 2 && expected[0] == 'L' && args[i]->type != expected &&
                  args[i]->type != "N")
             out += "(" + m_context.names->TypeName(expected) + ") " + Operand(args[i], kUnary);
@@ -259,8 +261,10 @@ std::string CJavaPrinter::Expression(const ExpressionPtr& e, int& precedence)
     case EExpression::invokeStatic:
         return (names.IsUnnameable(e->owner) && !names.IsLocal(e->owner) ? std::string()
                                                                           : names.ClassName(e->owner) + ".") +
-               CSourceNames::Text(e->name) +
-               Arguments(e->args, 0, e->descriptor, nullptr, Overloaded(*e, e->args.size()));
+               CSourceNames::Text(e->name) + [&] {
+                   const std::vector<bool> raw = RawArguments(*e, 0, false);
+                   return Arguments(e->args, 0, e->descriptor, nullptr, Overloaded(*e, e->args.size()), &raw);
+               }();
     case EExpression::newObject:
         return NewObject(e);
     case EExpression::newArray:
@@ -347,12 +351,49 @@ std::string CJavaPrinter::Call(const ExpressionPtr& e)
     // A receiver whose source type is generic (a parameter's List<T>, a field's AtomicReference<T>, a T) would
     // take the code's erased arguments as its type arguments: the call goes through the erased class, as the code's does.
     const ExpressionPtr& receiver = e->args[0];
-    if (!generic && MaybeGeneric(receiver) && HasReferenceParameter(e->descriptor) && !e->owner.empty() &&
-        e->owner[0] != '[' && !m_context.names->IsUnnameable(e->owner))
+    const bool inherited = receiver->kind == EExpression::thisRef && m_context.typeParameters &&
+                           e->owner == m_context.thisName && !m_context.methods.count(e->name + e->descriptor);
+    const std::vector<bool> raw = RawArguments(*e, 1, generic != nullptr);
+    if (!generic && (inherited || MaybeGeneric(receiver)) && HasReferenceParameter(e->descriptor) &&
+        !e->owner.empty() && e->owner[0] != '[' && !m_context.names->IsUnnameable(e->owner))
         return "((" + m_context.names->ClassName(e->owner) + ") " + Operand(receiver, kUnary) + ")." +
-               CSourceNames::Text(e->name) + Arguments(e->args, 1, e->descriptor, nullptr, Overloaded(*e, e->args.size() - 1));
+               CSourceNames::Text(e->name) +
+               Arguments(e->args, 1, e->descriptor, nullptr, Overloaded(*e, e->args.size() - 1), &raw);
     return Qualifier(e->args[0], e->owner) + "." + CSourceNames::Text(e->name) +
-           Arguments(e->args, 1, e->descriptor, generic, Overloaded(*e, e->args.size() - 1));
+           Arguments(e->args, 1, e->descriptor, generic, Overloaded(*e, e->args.size() - 1), &raw);
+}
+
+std::vector<bool> CJavaPrinter::RawArguments(const SExpression& e, std::size_t first, bool ownGeneric) const
+{
+    // A generic method infers its type arguments from all its arguments: one of a generic source type
+    // (List<T>, a T) beside the code's erased values (Object) would bind them apart. The generic ones
+    // are passed erased, as the code passes them.
+    std::vector<bool> raw(e.args.size(), false);
+    if (ownGeneric)
+        return raw;
+    std::vector<std::string> parameters;
+    std::string returnType;
+    if (!ReadMethodDescriptor(e.descriptor, parameters, returnType))
+        return raw;
+    bool erased = first == 1 && e.args[0]->kind == EExpression::invokeStatic && e.args[0]->owner != m_context.thisName;
+    bool anyGeneric = false;
+    for (std::size_t i = first; i < e.args.size() && i - first < parameters.size(); ++i) {
+        const ExpressionPtr& arg = e.args[i];
+        const std::string& parameter = parameters[i - first];
+        if (!IsReferenceType(parameter) || arg->type == "N" || arg->kind == EExpression::literal ||
+            arg->kind == EExpression::classLiteral)
+            continue;
+        if (MaybeGeneric(arg)) {
+            raw[i] = parameter != "Ljava/lang/Object;";
+            anyGeneric = anyGeneric || raw[i];
+        } else if (arg->type.find_first_not_of('[') != std::string::npos &&
+                   arg->type.substr(arg->type.find_first_not_of('[')) == "Ljava/lang/Object;") {
+            erased = true;
+        }
+    }
+    if (!anyGeneric || !erased)
+        raw.assign(raw.size(), false);
+    return raw;
 }
 
 std::string CJavaPrinter::SourceType(const ExpressionPtr& e) const
@@ -389,6 +430,18 @@ bool CJavaPrinter::MaybeGeneric(const ExpressionPtr& e) const
 {
     if (!SourceType(e).empty())
         return true;
+    if (e->kind == EExpression::outerThis)
+        return m_context.genericOuters.count(e->owner) != 0;
+    // A member read through a generic outer instance, or one this generic class inherits.
+    if ((e->kind == EExpression::field || e->kind == EExpression::invoke) && !e->args.empty()) {
+        const ExpressionPtr& object = e->args[0];
+        if (object->kind == EExpression::outerThis && m_context.genericOuters.count(object->owner))
+            return true;
+        if (object->kind == EExpression::thisRef && m_context.genericClass &&
+            (e->kind == EExpression::field ? !m_context.fields.count(e->name + ":" + e->type)
+                                           : !m_context.methods.count(e->name + e->descriptor)))
+            return true;
+    }
     // A generic member of this class read through another of its instances (or one of its parameterizations).
     if ((e->kind == EExpression::field || e->kind == EExpression::invoke) && e->owner == m_context.thisName) {
         if (e->kind == EExpression::field) {

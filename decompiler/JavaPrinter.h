@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 struct SClassContext;
 
@@ -26,8 +27,10 @@ public:
 
     // The arguments of a call from first on, each as its parameter's type reads it: "(a, (byte) 1)".
     // castReferences: reference arguments are cast to their parameters' types too (an overload is near).
+    // raw: the arguments (by index in args) passed as their parameters' erased types.
     std::string Arguments(const std::vector<ExpressionPtr>& args, std::size_t first, const std::string& descriptor,
-                          const std::vector<std::string>* genericParameters = nullptr, bool castReferences = false);
+                          const std::vector<std::string>* genericParameters = nullptr, bool castReferences = false,
+                          const std::vector<bool>* raw = nullptr);
 
     // A value as a variable of type (a descriptor) reads it.
     std::string Value(const ExpressionPtr& e, const std::string& type) { return Coerced(e, type, false, 2); }
@@ -68,6 +71,8 @@ private:
     // The generic type source gives the value where it is more than its erasure: a parameter's, a
     // field's or a method's of this class read through this; empty elsewhere.
     std::string SourceType(const ExpressionPtr& e) const;
+    // Which arguments of a call (from first on) go erased; ownGeneric: they take this class's generic parameters.
+    std::vector<bool> RawArguments(const SExpression& e, std::size_t first, bool ownGeneric) const;
     // Whether the value's source type may be generic: its SourceType, or a generic member of this class.
     bool MaybeGeneric(const ExpressionPtr& e) const;
     // Whether a cast of the value to the parameterized type generic must go through its erasure.

@@ -1,4 +1,5 @@
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.Collections;
 import java.util.Comparator;
 import java.util.Iterator;
@@ -7,8 +8,10 @@ import java.util.concurrent.atomic.AtomicReference;
 import java.util.function.Supplier;
 
 // Values whose erased types meet generic ones: a call on a receiver of a generic type (a
-// parameter's, a field's) given the code's erased values, a field of a type variable or its array
-// given an Object, and a generic method's result returned as a parameterized type.
+// parameter's, a field's, a generic outer instance, this inheriting a generic class's method) given
+// the code's erased values, a generic method given one argument of a generic type beside an erased
+// one, a field of a type variable or its array given an Object, and a generic method's result
+// returned as a parameterized type.
 public class GenericValues {
     static final Object NONE = new Object();
 
@@ -61,6 +64,34 @@ public class GenericValues {
         return true;
     }
 
+    static class Guard<T extends Runnable> extends AtomicReference<T> {
+        boolean claim(T r) {
+            T same = r;
+            return compareAndSet(null, same);
+        }
+    }
+
+    static class Outer<T> {
+        final List<T> items = new ArrayList<>();
+
+        void take(T item) {
+            items.add(item);
+        }
+
+        class Adder {
+            void add(T item) {
+                T copy = item;
+                take(copy);
+            }
+        }
+    }
+
+    static <T> T[] sortedCopy(T[] values, Comparator<? super T> order) {
+        T[] copy = values.clone();
+        Arrays.sort(copy, order);
+        return copy;
+    }
+
     static <T> List<T> none() {
         return Collections.emptyList();
     }
@@ -81,5 +112,10 @@ public class GenericValues {
         List<String> list = new ArrayList<>();
         addTwice(list, "x");
         System.out.println(list);
+        Guard<Runnable> guard = new Guard<>();
+        System.out.println(guard.claim(() -> { }) + " " + guard.claim(() -> { }));
+        Outer<String> outer = new Outer<>();
+        outer.new Adder().add("z");
+        System.out.println(outer.items + " " + Arrays.toString(sortedCopy(new String[] {"b", "a"}, Comparator.naturalOrder())));
     }
 }
