@@ -2158,18 +2158,20 @@ bool CMethodDecompiler::IfJump(int index, const SNode& merged, int end, const st
     return true;
 }
 
+bool CMethodDecompiler::IsBreakOrContinue(int target) const
+{
+    for (const SBreakable& b : m_breakables) {
+        const bool exitGoesThere = b.exit >= 0 && static_cast<std::size_t>(b.exit) < m_insns.size() &&
+                                   IsGoto(m_insns[static_cast<std::size_t>(b.exit)].in.opcode) &&
+                                   m_insns[static_cast<std::size_t>(b.exit)].target == target;
+        if ((b.isLoop && b.head == target) || b.exit == target || exitGoesThere)
+            return true;
+    }
+    return false;
+}
+
 int CMethodDecompiler::ElseEnd(int S, int T, int end) const
 {
-    auto jumpsOut = [&](int target) {
-        for (const SBreakable& b : m_breakables) {
-            const bool exitGoesThere = b.exit >= 0 && static_cast<std::size_t>(b.exit) < m_insns.size() &&
-                                       IsGoto(m_insns[static_cast<std::size_t>(b.exit)].in.opcode) &&
-                                       m_insns[static_cast<std::size_t>(b.exit)].target == target;
-            if ((b.isLoop && b.head == target) || b.exit == target || exitGoesThere)
-                return true;
-        }
-        return false;
-    };
     int nearest = -1;
     for (int k = S; k < T - 1; ++k) {
         const SInsn& insn = m_insns[static_cast<std::size_t>(k)];
@@ -2177,7 +2179,7 @@ int CMethodDecompiler::ElseEnd(int S, int T, int end) const
         targets.push_back(insn.target);
         targets.push_back(insn.defaultTarget);
         for (int t : targets)
-            if (t > T && t <= end && (nearest < 0 || t < nearest) && !jumpsOut(t))
+            if (t > T && t <= end && (nearest < 0 || t < nearest) && !IsBreakOrContinue(t))
                 nearest = t;
     }
     return nearest;

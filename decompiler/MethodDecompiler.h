@@ -250,6 +250,8 @@ private:
     // Where the else block of an if whose then block [S, T) ends in a return or throw ends, when a
     // jump inside the then block leaves the if/else; -1 when none does.
     int ElseEnd(int S, int T, int end) const;
+    // Whether a jump to target is a break or continue of a statement being read (JumpStatement's test).
+    bool IsBreakOrContinue(int target) const;
     bool Switch(int index, int end, const std::vector<int>& follows, Stack& stack, std::vector<SStatement>& out,
                 int& next);
     // The table of an enum switch that e reads; null when e is no such read.

@@ -733,8 +733,13 @@ bool CMethodDecompiler::TryBounds(int index, int end, const std::vector<int>& fo
     if (catchEnd < 0)
         catchEnd = end;
     if (catchEnd > end || catchEnd <= handlerStarts.back()) {
-        if (std::find(follows.begin(), follows.end(), catchEnd) == follows.end())
+        if (catchEnd == tryExit && (tryExit > end || tryExit < index) && IsBreakOrContinue(tryExit)) {
+            // The jump after the try block is a break or continue of its own: the block holds it,
+            // and the handlers run to the end.
+            ++tryEnd;
+        } else if (std::find(follows.begin(), follows.end(), catchEnd) == follows.end()) {
             return Fail("a try statement whose end cannot be found");
+        }
         catchEnd = end;
     }
     if (!IsInside(index, tryEnd))

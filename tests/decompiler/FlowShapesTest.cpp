@@ -223,6 +223,14 @@ public static void main(String[] a) { for (String s : new String[] {"Aa", "BB", 
      "public static void main(String[] x) { System.out.println(f(new int[] {0, 0, 4}) + \" \" + f(new int[] {0}) + \" \""
      " + g(new int[] {0, 5}) + \" \" + g(new int[] {0, 7, 1}) + \" \" + g(new int[] {0, 0})); }",
      "} while (i < ints.length);", "} while (i < a.length);"},
+    // The jump after the try block leaves the loop around it: the try block ends in a break of its own.
+    {"TryBlockEndsInBreak",
+     "static int f(int[] a) { int n = 0; for (int i = 0; i < a.length; i++) { while (true) { try { n += 10 / a[i]; break; }"
+     " catch (ArithmeticException e) { a[i] = 1; } } } return n; }"
+     "static int g(int[] a) { int n = 0; outer: for (int i = 0; i < a.length; i++) { while (true) { try { n += 10 / a[i];"
+     " continue outer; } catch (ArithmeticException e) { a[i] = 2; } } } return n; }"
+     "public static void main(String[] x) { System.out.println(f(new int[] {0, 5, 0}) + \" \" + g(new int[] {3, 0})); }",
+     "i = i + 10 / ints[i2];\n                    break;", "n = n + 10 / a[i];\n                    break;"},
 };
 
 void RoundTrip(const std::string& variant, const std::vector<std::string>& javacOptions, bool named)
