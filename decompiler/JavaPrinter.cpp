@@ -1027,7 +1027,11 @@ void CJavaPrinter::AppendBody(std::string& out, int indent)
         Statement(out, statements.front(), indent);
         first = 1;
     }
-    out += m_prelude;
+    // The local classes come after the statements that declare the locals they capture; the locals
+    // of types that name them, after them.
+    const std::size_t classesAt = std::max(first, std::min(m_body.localClassesAfter, statements.size()));
+    if (classesAt == first)
+        out += m_prelude;
     std::set<int> inPlace;
     std::vector<const std::vector<SStatement>*> pending = {&statements};
     while (!pending.empty()) {
@@ -1051,14 +1055,24 @@ void CJavaPrinter::AppendBody(std::string& out, int indent)
         }
     }
     const std::string pad(static_cast<std::size_t>(indent), ' ');
+    std::string local;
     for (std::size_t v = 0; v < m_body.variables.size(); ++v) {
         const SVariable& variable = m_body.variables[v];
         if (variable.parameter || variable.catchParameter || variable.binding || variable.unused ||
             inPlace.count(static_cast<int>(v)))
             continue;
-        out += pad + m_context.names->TypeName(variable.type) + " " + variable.name + " = " + DefaultValue(variable.type) +
-               ";\n";
+        const std::size_t start = variable.type.find_first_not_of('[');
+        const bool ofLocal = classesAt > first && start != std::string::npos && variable.type[start] == 'L' &&
+                             m_context.names->IsUnnameable(
+                                 std::string_view(variable.type).substr(start + 1, variable.type.size() - start - 2));
+        (ofLocal ? local : out) += pad + m_context.names->TypeName(variable.type) + " " + variable.name + " = " +
+                                   DefaultValue(variable.type) + ";\n";
     }
-    for (std::size_t i = first; i < statements.size(); ++i)
+    for (std::size_t i = first; i < statements.size(); ++i) {
+        if (i == classesAt && classesAt > first)
+            out += m_prelude + local;
         Statement(out, statements[i], indent);
+    }
+    if (classesAt == statements.size() && classesAt > first)
+        out += m_prelude + local;
 }

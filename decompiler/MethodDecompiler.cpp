@@ -221,6 +221,73 @@ bool CMethodDecompiler::CapturedFinal(std::vector<SStatement>& statements)
     return true;
 }
 
+namespace {
+
+// True when a descriptor, or a text of several, names a class that has no name outside its method.
+bool NamesUnnameable(std::string_view text, const CSourceNames& names)
+{
+    for (std::size_t at = text.find('L'); at != std::string_view::npos; at = text.find('L', at + 1)) {
+        const std::size_t end = text.find(';', at);
+        if (end == std::string_view::npos)
+            return false;
+        if (names.IsUnnameable(text.substr(at + 1, end - at - 1)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CMethodDecompiler::LocalClassesPlace(SMethodBody& body)
+{
+    if (m_localCaptured.empty())
+        return true;
+    std::vector<SStatement>& statements = body.statements;
+    std::size_t after = 0;
+    for (const int variable : m_localCaptured) {
+        const auto at = std::find_if(statements.begin(), statements.end(), [&](const SStatement& s) {
+            return s.kind == EStatement::declare && s.variable == variable;
+        });
+        if (at == statements.end())
+            return Fail("a local class captures a local declared inside a block");
+        after = std::max(after, static_cast<std::size_t>(at - statements.begin()) + 1);
+    }
+    // What comes before may not name a local or anonymous class, nor make one: it is written before
+    // the local classes are declared.
+    const CSourceNames& names = *m_context.names;
+    const auto namesOne = [&](const SExpression& e) {
+        return (!e.owner.empty() && names.IsUnnameable(e.owner)) || NamesUnnameable(e.type, names) ||
+               NamesUnnameable(e.descriptor, names) ||
+               ((e.kind == EExpression::instanceOf || e.kind == EExpression::classLiteral) &&
+                NamesUnnameable(e.text, names));
+    };
+    bool named = false;
+    const std::vector<SStatement> before(statements.begin(), statements.begin() + static_cast<std::ptrdiff_t>(after));
+    std::vector<const std::vector<SStatement>*> pending = {&before};
+    while (!pending.empty() && !named) {
+        const std::vector<SStatement>& list = *pending.back();
+        pending.pop_back();
+        for (const SStatement& s : list) {
+            named = named || AnyExpression(s.expr, namesOne) ||
+                    std::any_of(s.update.begin(), s.update.end(),
+                                [&](const ExpressionPtr& u) { return AnyExpression(u, namesOne); });
+            for (const auto* inner : {&s.body, &s.elseBody, &s.resources, &s.finallyBody})
+                pending.push_back(inner);
+            for (const SSwitchCase& c : s.cases)
+                pending.push_back(&c.body);
+            for (const SCatch& c : s.catches) {
+                pending.push_back(&c.body);
+                for (const std::string& type : c.types)
+                    named = named || names.IsUnnameable(type);
+            }
+        }
+    }
+    if (named)
+        return Fail("a local class is named before the locals it captures are declared");
+    body.localClassesAfter = after;
+    return true;
+}
+
 // Outer.this of an anonymous class cannot be written: it may only lead to the fields it is read through.
 bool CMethodDecompiler::Nameable(const std::vector<SStatement>& statements)
 {
@@ -475,6 +542,7 @@ bool CMethodDecompiler::Attempts(SMethodBody& out)
         m_storeTypes.clear();
         m_breakables.clear();
         m_captured.clear();
+        m_localCaptured.clear();
         m_noChoice.assign(m_insns.size(), 0);
         m_depth = 0;
         for (SHandler& handler : m_handlers)
@@ -490,7 +558,8 @@ bool CMethodDecompiler::Attempts(SMethodBody& out)
             FoldYieldTemporaries(out.statements);
             CStringSwitch::Fold(out.statements, out.statements, m_variables);
             CatchOwnVariables(out.statements, out.statements, m_variables);
-            if (!CapturedFinal(out.statements) || !Nameable(out.statements) || !BindingsInScope(out.statements))
+            if (!CapturedFinal(out.statements) || !Nameable(out.statements) || !BindingsInScope(out.statements) ||
+                !LocalClassesPlace(out))
                 return false;
             out.variables = m_variables;
             return true;
@@ -1004,10 +1073,10 @@ bool CMethodDecompiler::LocalClassCreated(const SExpression& creation, SExpressi
         if (local->roles[i] != SLocalClass::ERole::captured)
             continue;
         // What it captures is a local, or a local that the class around this one captured. A local
-        // class is declared at the top of the method: it may capture parameters only.
+        // class is declared once the locals of the code it captures are (LocalClassesPlace sees where).
         if (arg->kind == EExpression::local && local->local &&
             !m_variables[static_cast<std::size_t>(arg->variable)].parameter)
-            return Fail("a local class captures a local that is no parameter");
+            m_localCaptured.push_back(arg->variable);
         if (arg->kind == EExpression::local)
             m_captured[arg->variable] = local->fields[field];
         else if (arg->kind != EExpression::captured)

@@ -34,6 +34,9 @@ struct SVariable {
 struct SMethodBody {
     std::vector<SVariable> variables;  // the parameters first, in order
     std::vector<SStatement> statements;
+    // The method's local classes are declared after this many statements (once the locals they
+    // capture are), and the locals of their types after them; before the statements when 0.
+    std::size_t localClassesAfter = 0;
 };
 
 // Limits that keep hostile code from taking unbounded time or memory: past them
@@ -345,6 +348,9 @@ private:
     bool LocalClassCreated(const SExpression& creation, SExpression& call);
     bool ResolveAccessor(const struct SAccessor& accessor, const std::vector<ExpressionPtr>& args, ExpressionPtr& out);
     bool CapturedFinal(std::vector<SStatement>& statements);
+    // Where the local classes go: after the declarations of the locals they capture, which stand in the
+    // method's own block, before anything that names a local class.
+    bool LocalClassesPlace(SMethodBody& body);
     bool Nameable(const std::vector<SStatement>& statements);
     // A lambda made by LambdaMetafactory.metafactory, or altMetafactory (alternative).
     bool Lambda(const struct SBootstrap& bootstrap, bool alternative, std::string_view descriptor, Stack& stack,
@@ -383,6 +389,7 @@ private:
     std::vector<bool> m_erased;  // instructions of copies taken out
     std::vector<SBreakable> m_breakables;
     std::map<int, std::string> m_captured;  // locals anonymous classes capture, and the field each is kept in
+    std::vector<int> m_localCaptured;       // of those, the locals of the code local classes capture
     std::map<int, SPatternSite> m_patterns;  // by the instanceof's index
     std::vector<SInsn> m_unpatterned;        // the instructions before the patterns took their stores
     std::vector<SHandler> m_unpatternedHandlers;

@@ -43,6 +43,7 @@ const struct {
     {"Locals", "        record Pair(java.lang.String name, int size) {\n"},
     {"Locals", "        enum Size {\n"},
     {"Locals", "        interface Namer {\n"},
+    {"Locals", " * 2;\n        class Step {\n"},
     {"Overloads", "this.pick((java.lang.CharSequence) "},
     {"EnumBody", "    PLUS(\"+\") {\n        int apply("},
     {"EnumBody", "    abstract int apply(int "},

@@ -1,8 +1,8 @@
 import java.util.ArrayList;
 import java.util.List;
 
-// Local classes declared in their method: capturing a parameter and Outer.this, made in a loop,
-// a local record, enum and interface.
+// Local classes declared in their method: capturing a parameter, locals of the code and Outer.this,
+// made in a loop, a local record, enum and interface.
 public class Locals {
     int scale = 3;
 
@@ -52,7 +52,33 @@ public class Locals {
         return namer.name(new Pair(size.name(), n)) + " " + new Pair("p", n);
     }
 
+    static String afterLocals(int n, String tag) {
+        // The class captures locals of the code: it is declared once they are, and the local of
+        // its type after it.
+        String joined = tag + n;
+        int twice = n * 2;
+        class Step {
+            final int at;
+
+            Step(int at) {
+                this.at = at;
+            }
+
+            String show() {
+                return joined + ":" + (at + twice);
+            }
+        }
+        Step last = null;
+        StringBuilder sb = new StringBuilder();
+        for (int i = 0; i < n; i++) {
+            last = new Step(i);
+            sb.append(last.show()).append(' ');
+        }
+        return sb + (last == null ? "none" : last.show());
+    }
+
     public static void main(String[] args) {
+        System.out.println(afterLocals(3, "s") + " " + afterLocals(0, "z"));
         System.out.println(new Locals().items(4, "#"));
         System.out.println(kinds(1) + " " + kinds(5));
     }
