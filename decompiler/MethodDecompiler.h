@@ -190,6 +190,8 @@ private:
     // The binding a pattern stores with the instruction at store, of type; false for none javac writes.
     bool BindingSite(int store, const std::string& type, SPatternSite& out) const;
     bool TableTypes(int slot, std::uint32_t next, const std::string& type) const;
+    // True when a local table names slot where a store's value starts (at next).
+    bool Named(int slot, std::uint32_t next) const;
     // The pattern of a site, its bindings made variables of this attempt.
     bool MakePattern(const SPatternSite& site, SPattern& out);
     // The webs of the locals, for the slots no LocalVariableTable entry names.

@@ -12,6 +12,7 @@
 #include "PoolReader.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -50,6 +51,14 @@ bool CMethodDecompiler::TableTypes(int slot, std::uint32_t next, const std::stri
             return false;
     }
     return true;
+}
+
+bool CMethodDecompiler::Named(int slot, std::uint32_t next) const
+{
+    for (const CCodeAttribute::SLocalVariable& local : m_code.m_localVariables)
+        if (local.slot == slot && next >= local.startPc && next < std::uint32_t{local.startPc} + local.length)
+            return true;
+    return false;
 }
 
 bool CMethodDecompiler::BindingSite(int store, const std::string& type, SPatternSite& out) const
@@ -216,6 +225,12 @@ void CMethodDecompiler::FindPatterns()
     const int count = static_cast<int>(m_insns.size());
     std::vector<SInsn> original = m_insns;
     SDeconstruction all;  // of every record pattern
+    std::map<int, int> loads;  // by web, the loads of the locals
+    for (int k = 0; k < count; ++k) {
+        SLocalAccess access;
+        if (LocalAccess(m_insns[static_cast<std::size_t>(k)].in, access) && !access.store)
+            ++loads[m_webs.Web(k)];
+    }
     for (int i = 1; i + 4 < count; ++i) {
         const auto at = [&](int k) -> SInsn& { return m_insns[static_cast<std::size_t>(k)]; };
         SLocalAccess tested;
@@ -228,6 +243,16 @@ void CMethodDecompiler::FindPatterns()
         if (!m_context.pool->ClassName(at(i).in.operand, name) || !BindingSite(i + 4, ClassDescriptor(name), site) ||
             site.kind != 'A' || site.slot == tested.slot)
             continue;
+        // javac keeps a tested value that is no local in a local of its own (`astore tmp; aload tmp;
+        // instanceof`) that only the cast reads again: where no table names it, the value is tested
+        // where it is computed.
+        SLocalAccess held;
+        const int web = i >= 2 ? m_webs.Web(i - 2) : -1;
+        const bool fold = i >= 2 && IsStore(at(i - 2).in, 'A', held) && held.slot == tested.slot &&
+                          m_sources[static_cast<std::size_t>(i - 1)].empty() &&
+                          m_sources[static_cast<std::size_t>(i)].empty() && web >= 0 && m_webs.Web(i - 1) == web &&
+                          m_webs.Web(i + 2) == web && loads[web] == 2 &&
+                          !Named(held.slot, at(i - 2).in.pc + at(i - 2).length);
         int end = i + 5;
         SDeconstruction record;
         record.fail = at(i + 1).target;
@@ -241,17 +266,29 @@ void CMethodDecompiler::FindPatterns()
                 continue;
             site = std::move(deconstructed);
         }
+        const int first = fold ? i - 2 : i;  // the first instruction taken out is first + 1
         bool alone = true;  // entered only from the test, and no try starts or ends inside but the calls'
         for (int k = i + 1; k < end; ++k)
             alone = alone && m_sources[static_cast<std::size_t>(k)].empty();
         for (const SHandler& h : m_handlers) {
             const bool call = std::find(record.calls.begin(), record.calls.end(), h.start) != record.calls.end() &&
                               h.handler == record.handler && h.end == h.start + 1;
-            alone = alone && (call || (!(h.start > i && h.start < end) && !(h.end > i && h.end < end))) &&
-                    !(h.handler > i && h.handler < end);
+            alone = alone && (call || (!(h.start > first && h.start < end) && !(h.end > first && h.end < end))) &&
+                    !(h.handler > first && h.handler < end);
         }
         if (!alone)
             continue;
+        if (fold) {
+            // The value stays on the stack for the instanceof.
+            for (int k = i - 2; k < i; ++k) {
+                SInsn& nop = at(k);
+                nop = SInsn{};
+                nop.in.pc = original[static_cast<std::size_t>(k)].in.pc;
+                nop.in.opcode = kNop;
+                nop.in.kind = OperandKind::none;
+                nop.length = original[static_cast<std::size_t>(k)].length;
+            }
+        }
         if (!record.calls.empty()) {
             all.handler = record.handler;
             all.calls.insert(all.calls.end(), record.calls.begin(), record.calls.end());

@@ -115,14 +115,15 @@ public static void main(String[] a) { for (String s : new String[] {"Aa", "BB", 
      "static int a(Object o) { if (o instanceof String s && s.length() > 2) return s.length(); return 0; }"
      "static String b(Object o) { return !(o instanceof Integer f) ? \"no\" : \"yes\" + f; }"
      "static boolean c(Object o) { return o instanceof P p && p.x() == 1; }"
+     "static String k(java.util.Map<String, Object> m) { return m.get(\"k\") instanceof String s ? s : \"none\"; }"
      "static int h(Object o) { int k = 0; while (o instanceof Integer i && i > 0) { o = i - 1; k++; } return k; }"
      "static String t(Object o, Object q) { return o instanceof String s ? s + (q instanceof String r && r.isEmpty() ? \"\""
      " : \"?\") : q instanceof P p ? \"p\" + p.y() : \"-\"; }"
      "public static void main(String[] args) { Object[] v = {\"abcd\", \"\", 3, -1, new P(1, 2), new P(2, 1), null};"
      " for (Object o : v) System.out.println(a(o) + \" \" + b(o) + \" \" + c(o) + \" \" + h(o) + \" \" + t(o, o) + \" \""
-     " + t(o, \"\") + t(3, o)); }",
+     " + t(o, \"\") + t(3, o) + \" \" + k(java.util.Map.of(\"k\", o == null ? 1 : o))); }",
      "return object instanceof InstanceofPatterns.P p && p.x() == 1;",
-     "if (o instanceof java.lang.String s && s.length() > 2)"},
+     ".get(\"k\") instanceof java.lang.String s ? s : \"none\";"},
     // A binding matched where its negated test cannot go on is in scope after the statement.
     {"NegatedPatterns",
      "static String d(Object o) { if (!(o instanceof String t)) return \"none\"; return t.trim(); }"
