@@ -1398,13 +1398,26 @@ const SLocalClass* CClassDecompiler::LocalClass(const SWriting& parent, std::str
                                                 std::string_view constructor, const std::string& at)
 {
     if (parent.names.IsLocal(name)) {
-        // Made in the method that declares it, or in its own code.
+        // Made in the method that declares it, in its own code, or in an anonymous class written
+        // inside that method (or inside one written there).
         const SLocalWriting* local = LocalDeclaration(parent, name);
         const auto it = local ? local->constructors.find(constructor) : decltype(local->constructors)::const_iterator();
-        if (!local || it == local->constructors.end() ||
-            (parent.thisName != name && parent.thisName + "." + at.substr(0, at.find('@')) != local->site))
+        if (!local || it == local->constructors.end())
             return nullptr;
-        return &it->second;
+        if (parent.thisName == name)
+            return &it->second;
+        std::string where = parent.thisName + "." + at;
+        for (int hops = 0; hops <= kMaxNesting; ++hops) {
+            const std::string method = where.substr(0, where.find('@'));
+            if (method == local->site)
+                return &it->second;
+            const std::size_t dot = method.rfind('.', method.find('('));
+            const auto around = dot == std::string::npos ? m_locals.end() : m_locals.find(method.substr(0, dot));
+            if (around == m_locals.end() || !around->second || around->second->shape.local)
+                return nullptr;
+            where = around->second->site;
+        }
+        return nullptr;
     }
     const std::string site = parent.thisName + "." + at;
     const auto found = m_locals.find(name);

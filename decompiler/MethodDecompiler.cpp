@@ -1077,6 +1077,12 @@ bool CMethodDecompiler::LocalClassCreated(const SExpression& creation, SExpressi
         if (arg->kind == EExpression::local && local->local &&
             !m_variables[static_cast<std::size_t>(arg->variable)].parameter)
             m_localCaptured.push_back(arg->variable);
+        // Inside another class (an anonymous class in the declaring method, or the local class itself),
+        // what a local class captures is what that class captured of the same local: javac names
+        // both fields after it.
+        if (local->local && m_context.names->IsUnnameable(m_context.thisName) &&
+            (arg->kind != EExpression::captured || field >= local->fields.size() || arg->name != local->fields[field]))
+            return Fail("a local class is given another value than the local it captures");
         if (arg->kind == EExpression::local)
             m_captured[arg->variable] = local->fields[field];
         else if (arg->kind != EExpression::captured)

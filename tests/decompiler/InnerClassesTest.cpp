@@ -44,6 +44,7 @@ const struct {
     {"Locals", "        enum Size {\n"},
     {"Locals", "        interface Namer {\n"},
     {"Locals", " * 2;\n        class Step {\n"},
+    {"Locals", "                return new Sink("},
     {"Overloads", "this.pick((java.lang.CharSequence) "},
     {"EnumBody", "    PLUS(\"+\") {\n        int apply("},
     {"EnumBody", "    abstract int apply(int "},

@@ -77,7 +77,32 @@ public class Locals {
         return sb + (last == null ? "none" : last.show());
     }
 
+    interface Maker {
+        Object make();
+    }
+
+    static Maker inAnonymous(String seed, int n) {
+        // The local class is made inside an anonymous class of the method that declares it.
+        class Sink {
+            final String text;
+
+            Sink(int k) {
+                text = seed + k + n;
+            }
+
+            public String toString() {
+                return text;
+            }
+        }
+        return new Maker() {
+            public Object make() {
+                return new Sink(n * 2);
+            }
+        };
+    }
+
     public static void main(String[] args) {
+        System.out.println(inAnonymous("a", 3).make());
         System.out.println(afterLocals(3, "s") + " " + afterLocals(0, "z"));
         System.out.println(new Locals().items(4, "#"));
         System.out.println(kinds(1) + " " + kinds(5));
