@@ -48,7 +48,7 @@ public:
     // A name from the class file shown in a message or comment: control characters escaped.
     static std::string Shown(std::string_view stored);
 
-    // The classes named so far under a safe name (dotted, as stored), each with the name written.
+    // The classes named so far under a safe name (dotted, as messages show them), each with the name written.
     const std::map<std::string, std::string, std::less<>>& Renamed() const { return m_renamed; }
 
 private:
