@@ -2570,17 +2570,32 @@ int CMethodDecompiler::SwitchEnd(int index, int end, const std::vector<int>& fol
     return switchEnd;
 }
 
+bool CMethodDecompiler::SwitchKey(const SInsn& insn, Stack& stack, ExpressionPtr& key, const SEnumSwitchMap*& table)
+{
+    if (!Pop(stack, key))
+        return false;
+    if (KindOf(key->type) != 'I' || key->type == "Z" || key->kind == EExpression::compareThree)
+        return Fail("a switch on a value that is no int");
+    return EnumSwitchKey(key, insn.keys, table);
+}
+
+SSwitchCase CMethodDecompiler::CaseAt(const SInsn& insn, int start)
+{
+    SSwitchCase c;
+    for (std::size_t k = 0; k < insn.targets.size(); ++k)
+        if (insn.targets[k] == start)
+            c.keys.push_back(insn.keys[k]);
+    c.isDefault = insn.defaultTarget == start;
+    return c;
+}
+
 bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follows, Stack& stack,
                                std::vector<SStatement>& out, int& next)
 {
     const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
     ExpressionPtr key;
-    if (!Pop(stack, key))
-        return false;
-    if (KindOf(key->type) != 'I' || key->type == "Z" || key->kind == EExpression::compareThree)
-        return Fail("a switch on a value that is no int");
     const SEnumSwitchMap* table = nullptr;
-    if (!EnumSwitchKey(key, insn.keys, table))
+    if (!SwitchKey(insn, stack, key, table))
         return false;
     if (!stack.empty())
         return Fail("a switch inside an expression");
@@ -2606,11 +2621,7 @@ bool CMethodDecompiler::Switch(int index, int end, const std::vector<int>& follo
     m_breakables.push_back(breakable);
     bool ok = true;
     for (std::size_t s = 0; s < starts.size() && ok; ++s) {
-        SSwitchCase c;
-        for (std::size_t k = 0; k < insn.targets.size(); ++k)
-            if (insn.targets[k] == starts[s])
-                c.keys.push_back(insn.keys[k]);
-        c.isDefault = insn.defaultTarget == starts[s];
+        SSwitchCase c = CaseAt(insn, starts[s]);
         const int caseEnd = s + 1 < starts.size() ? starts[s + 1] : switchEnd;
         std::vector<int> caseFollows = {caseEnd};
         if (caseEnd == switchEnd && switchEnd == end)

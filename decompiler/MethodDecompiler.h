@@ -262,6 +262,10 @@ private:
     // The table of an enum switch that e reads; null when e is no such read.
     const SEnumSwitchMap* SwitchTable(const SExpression& e) const;
     bool EnumSwitchKey(ExpressionPtr& key, const std::vector<std::int64_t>& keys, const SEnumSwitchMap*& table);
+    // The int the switch insn switches on, taken from the stack (an enum read through table, if javac's).
+    bool SwitchKey(const SInsn& insn, Stack& stack, ExpressionPtr& key, const SEnumSwitchMap*& table);
+    // A case of the switch insn at start: the keys that lead there, and whether the default does.
+    static SSwitchCase CaseAt(const SInsn& insn, int start);
     static void CaseConstants(const SEnumSwitchMap& table, std::vector<SSwitchCase>& cases);
     // Where a switch's cases before the last one break to (its end), or the region's end.
     int SwitchEnd(int index, int end, const std::vector<int>& follows) const;

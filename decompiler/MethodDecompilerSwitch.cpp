@@ -303,12 +303,8 @@ bool CMethodDecompiler::SwitchExpression(int index, int end, const std::vector<i
 {
     const SInsn& insn = m_insns[static_cast<std::size_t>(index)];
     ExpressionPtr key;
-    if (!Pop(stack, key))
-        return false;
-    if (KindOf(key->type) != 'I' || key->type == "Z" || key->kind == EExpression::compareThree)
-        return Fail("a switch on a value that is no int");
     const SEnumSwitchMap* table = nullptr;
-    if (!EnumSwitchKey(key, insn.keys, table))
+    if (!SwitchKey(insn, stack, key, table))
         return false;
     const int exit = SwitchEnd(index, end, follows);
     if (exit < 0)
@@ -334,11 +330,7 @@ bool CMethodDecompiler::SwitchExpression(int index, int end, const std::vector<i
     statement.arrows = true;
     bool ok = true;
     for (std::size_t s = 0; s < starts.size() && ok; ++s) {
-        SSwitchCase c;
-        for (std::size_t k = 0; k < insn.targets.size(); ++k)
-            if (insn.targets[k] == starts[s])
-                c.keys.push_back(insn.keys[k]);
-        c.isDefault = insn.defaultTarget == starts[s];
+        SSwitchCase c = CaseAt(insn, starts[s]);
         const int caseEnd = s + 1 < starts.size() ? starts[s + 1] : exit;
         std::vector<int> caseFollows = {caseEnd};
         caseFollows.insert(caseFollows.end(), m_yielding.back().exits.begin(), m_yielding.back().exits.end());
