@@ -233,6 +233,15 @@ void CMethodDecompiler::FindPatterns()
     }
     for (int i = 1; i + 4 < count; ++i) {
         const auto at = [&](int k) -> SInsn& { return m_insns[static_cast<std::size_t>(k)]; };
+        // What the pattern takes into its test becomes a nop of the same place and length.
+        const auto makeNop = [&](int k) {
+            SInsn& nop = at(k);
+            nop = SInsn{};
+            nop.in.pc = original[static_cast<std::size_t>(k)].in.pc;
+            nop.in.opcode = kNop;
+            nop.in.kind = OperandKind::none;
+            nop.length = original[static_cast<std::size_t>(k)].length;
+        };
         SLocalAccess tested;
         if (at(i).in.opcode != kInstanceOf || at(i + 1).in.opcode != kIfEq || at(i + 3).in.opcode != kCheckCast ||
             at(i + 3).in.operand != at(i).in.operand || !LocalAccess(at(i - 1).in, tested) || tested.store ||
@@ -280,14 +289,8 @@ void CMethodDecompiler::FindPatterns()
             continue;
         if (fold) {
             // The value stays on the stack for the instanceof.
-            for (int k = i - 2; k < i; ++k) {
-                SInsn& nop = at(k);
-                nop = SInsn{};
-                nop.in.pc = original[static_cast<std::size_t>(k)].in.pc;
-                nop.in.opcode = kNop;
-                nop.in.kind = OperandKind::none;
-                nop.length = original[static_cast<std::size_t>(k)].length;
-            }
+            for (int k = i - 2; k < i; ++k)
+                makeNop(k);
         }
         if (!record.calls.empty()) {
             all.handler = record.handler;
@@ -303,14 +306,8 @@ void CMethodDecompiler::FindPatterns()
             place = end;
         }
         m_patterns[i] = std::move(site);
-        for (int k = i + 1; k < place; ++k) {
-            SInsn& nop = at(k);
-            nop = SInsn{};
-            nop.in.pc = original[static_cast<std::size_t>(k)].in.pc;
-            nop.in.opcode = kNop;
-            nop.in.kind = OperandKind::none;
-            nop.length = original[static_cast<std::size_t>(k)].length;
-        }
+        for (int k = i + 1; k < place; ++k)
+            makeNop(k);
         at(place) = test;
         i = place;
     }
