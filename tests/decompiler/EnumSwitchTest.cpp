@@ -210,11 +210,8 @@ TEST(DecompilerEnumSwitchTest, SwitchesOnTheOrdinalOfAnEnumOfTheSameFile)
         SProgramRun run =
             RunProgram(newer->Tool("javac"), {"--release", release, "-nowarn", "-d", classes.string(), file.string()});
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        std::vector<SNotDecompiled> notDecompiled;
         std::string error;
-        ASSERT_TRUE(DecompileClassTree(classes.string(), source.string(), notDecompiled, error)) << error;
-        for (const SNotDecompiled& n : notDecompiled)
-            ADD_FAILURE() << variant << ": " << n.method << " not decompiled: " << n.reason;
+        ASSERT_TRUE(DecompileWhole(classes, source, variant + ": ", error)) << error;
         const std::string unit = ReadText(source / "Ordinals.java");
         for (const char* shows : {"case W:\n", "case MUL:\n", "case MONDAY:\n", ".ordinal()) {\n", "case 7:\n"})
             EXPECT_NE(unit.find(shows), std::string::npos) << variant << " does not show " << shows << "\n" << unit;

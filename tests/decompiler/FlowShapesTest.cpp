@@ -258,11 +258,8 @@ void RoundTrip(const std::string& variant, const std::vector<std::string>& javac
     run = CompileCorpusRunner(jdk, runnerClasses);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
-    std::vector<SNotDecompiled> notDecompiled;
     std::string error;
-    ASSERT_TRUE(DecompileClassTree(classes.string(), source.string(), notDecompiled, error)) << error;
-    for (const SNotDecompiled& n : notDecompiled)
-        ADD_FAILURE() << variant << ": " << n.method << " not decompiled: " << n.reason;
+    ASSERT_TRUE(DecompileWhole(classes, source, std::string(variant) + ": ", error)) << error;
     for (const SShape& shape : kShapes) {
         const char* shows = named ? shape.showsNamed : shape.shows;
         EXPECT_NE(ReadText(source / (std::string(shape.name) + ".java")).find(shows), std::string::npos)

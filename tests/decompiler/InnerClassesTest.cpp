@@ -71,11 +71,8 @@ void RoundTrip(const std::string& variant, const std::vector<std::string>& javac
     run = CompileCorpusRunner(jdk, runner);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
-    std::vector<SNotDecompiled> notDecompiled;
     std::string error;
-    ASSERT_TRUE(DecompileClassTree(classes.string(), source.string(), notDecompiled, error)) << error;
-    for (const SNotDecompiled& n : notDecompiled)
-        ADD_FAILURE() << variant << ": " << n.method << " not decompiled: " << n.reason;
+    ASSERT_TRUE(DecompileWhole(classes, source, std::string(variant) + ": ", error)) << error;
     for (const auto& shape : kShapes) {
         const std::string unit = ReadText(source / (std::string(shape.unit) + ".java"));
         EXPECT_NE(unit.find(shape.text), std::string::npos) << variant << ": " << shape.text << "\n" << unit;

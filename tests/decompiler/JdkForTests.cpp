@@ -1,5 +1,7 @@
 #include "JdkForTests.h"
 
+#include "ClassTree.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +69,16 @@ SProgramRun CompileCorpusRunner(const SJdk& jdk, const fs::path& into)
 {
     return RunProgram(jdk.Tool("javac"),
                       {"-d", into.string(), (fs::path(TESSARIN_DECOMPILER_TESTS) / "CorpusRunner.java").string()});
+}
+
+bool DecompileWhole(const fs::path& classes, const fs::path& source, const std::string& label, std::string& error)
+{
+    std::vector<SNotDecompiled> notDecompiled;
+    if (!DecompileClassTree(classes.string(), source.string(), notDecompiled, error))
+        return false;
+    for (const SNotDecompiled& n : notDecompiled)
+        ADD_FAILURE() << label << n.method << " not decompiled: " << n.reason;
+    return true;
 }
 
 std::string ReadText(const fs::path& path)

@@ -21,5 +21,10 @@ std::filesystem::path SubFolder(const CScratchFolder& scratch, const std::string
 SProgramRun CompileCorpusRunner(const SJdk& jdk, const std::filesystem::path& into);
 // A file's bytes as text; empty when it cannot be read.
 std::string ReadText(const std::filesystem::path& path);
+// Decompiles the class tree classes into source, as DecompileClassTree does: each method not
+// decompiled is a failure of the running test, told after label. False, with the reason in
+// error, when a file cannot be read or written.
+bool DecompileWhole(const std::filesystem::path& classes, const std::filesystem::path& source,
+                    const std::string& label, std::string& error);
 // The output of one CorpusRunner run by class: its lines after "=== NAME" until the next such line.
 std::map<std::string, std::string> RunnerOutputs(const std::string& text);

@@ -41,11 +41,8 @@ TEST(DecompilerRecordPatternsTest, InstanceofPatternsAreWrittenAsTheSourceHadThe
 {
     CScratchFolder scratch("record-patterns");
     const fs::path source = SubFolder(scratch, "source");
-    std::vector<SNotDecompiled> notDecompiled;
     std::string error;
-    ASSERT_TRUE(DecompileClassTree(kClasses.string(), source.string(), notDecompiled, error)) << error;
-    for (const SNotDecompiled& n : notDecompiled)
-        ADD_FAILURE() << n.method << " not decompiled: " << n.reason;
+    ASSERT_TRUE(DecompileWhole(kClasses, source, "", error)) << error;
     const std::string text = ReadText(source / "RecordShapes.java");
     for (const char* shows : kShows)
         EXPECT_NE(text.find(shows), std::string::npos) << "the source does not show " << shows << "\n" << text;
